@@ -1,0 +1,1 @@
+// The App shared library is assembled from its parts' static libraries.
