@@ -9,6 +9,7 @@
 
 #include <coroutine>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -173,6 +174,57 @@ template <typename T>
 QCoro::Task<TimedResult<T>> withTimeout(QCoro::Task<T> task, Millis limit) {
     return withTimeout(Shared<T>(std::move(task)), limit);
 }
+
+// A one-shot completion: the first complete() wins, later ones are ignored.
+// Awaiters wait for it, optionally for at most a duration.
+template <typename T>
+class Completion {
+public:
+    Completion() : state_(std::make_shared<State>()) {}
+
+    bool done() const { return state_->value.has_value(); }
+    const std::optional<T>& value() const { return state_->value; }
+    void complete(T value) {
+        if (state_->value) return;
+        state_->value.emplace(std::move(value));
+        auto waiters = std::move(state_->waiters);
+        for (auto& w : waiters) w();
+    }
+
+    // The value, or nullopt when `limit` passed first (the completion stays pending).
+    QCoro::Task<std::optional<T>> wait(Millis limit) const {
+        auto state = state_;
+        if (!state->value) {
+            if (limit.count() <= 0) co_return std::nullopt;
+            struct Wait {
+                std::shared_ptr<State> state;
+                Millis limit;
+                TimerHandle timer;
+                bool await_ready() const noexcept { return state->value.has_value(); }
+                void await_suspend(std::coroutine_handle<> h) {
+                    auto settled = std::make_shared<bool>(false);
+                    auto wake = [h, settled] {
+                        if (*settled) return;
+                        *settled = true;
+                        h.resume();
+                    };
+                    timer = Timers::instance().singleShot(limit, nullptr, wake);
+                    state->waiters.push_back(wake);
+                }
+                void await_resume() noexcept { timer.cancel(); }
+            };
+            co_await Wait{state, limit, {}};
+        }
+        co_return state->value;
+    }
+
+private:
+    struct State {
+        std::optional<T> value;
+        std::vector<std::function<void()>> waiters;
+    };
+    std::shared_ptr<State> state_;
+};
 
 // Starts a task without awaiting it. An error it raises is logged under `tag`
 // with its text, never dropped.

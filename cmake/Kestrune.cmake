@@ -34,7 +34,14 @@ function(kestrune_assemble_app)
     return()
   endif()
   add_library(KestruneApp SHARED ${CMAKE_SOURCE_DIR}/cmake/app_library.cpp)
-  target_link_libraries(KestruneApp PRIVATE kestrune_warnings "$<LINK_LIBRARY:WHOLE_ARCHIVE,${parts}>")
+  # Every part whole, so that nothing a host or QML reaches only at run time is dropped.
+  set(whole "")
+  foreach(p IN LISTS parts)
+    list(APPEND whole "$<TARGET_FILE:${p}>")
+  endforeach()
+  target_link_libraries(KestruneApp PRIVATE kestrune_warnings
+    "-Wl,--whole-archive" ${whole} "-Wl,--no-whole-archive" ${parts})
+  add_dependencies(KestruneApp ${parts})
 endfunction()
 
 # A test binary: one CTest test per binary, the shared test main, one label per area.
@@ -62,13 +69,20 @@ endfunction()
 # They are cache variables (override with -D) compiled into one generated header,
 # <kestrune/settings.h>, as `inline constexpr const char* kApiRoomId`-style constants
 # in namespace settings (NAME in UPPER_SNAKE becomes kUpperCamel). Integers: kestrune_setting_int.
+# A setting may be declared by several modules (the backend and App must agree); the first declaration wins.
 function(kestrune_setting name value doc)
   set(${name} "${value}" CACHE STRING "${doc}")
-  set_property(GLOBAL APPEND PROPERTY KESTRUNE_SETTINGS "${name}|STR")
+  get_property(known GLOBAL PROPERTY KESTRUNE_SETTINGS)
+  if(NOT "${name}|STR" IN_LIST known)
+    set_property(GLOBAL APPEND PROPERTY KESTRUNE_SETTINGS "${name}|STR")
+  endif()
 endfunction()
 function(kestrune_setting_int name value doc)
   set(${name} "${value}" CACHE STRING "${doc}")
-  set_property(GLOBAL APPEND PROPERTY KESTRUNE_SETTINGS "${name}|INT")
+  get_property(known GLOBAL PROPERTY KESTRUNE_SETTINGS)
+  if(NOT "${name}|INT" IN_LIST known)
+    set_property(GLOBAL APPEND PROPERTY KESTRUNE_SETTINGS "${name}|INT")
+  endif()
 endfunction()
 
 function(kestrune_write_settings)

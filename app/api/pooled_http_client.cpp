@@ -1,0 +1,203 @@
+#include "app/api/pooled_http_client.h"
+
+#include "app/api/tls_trust.h"
+#include "app/foundation/startup_trace.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <algorithm>
+#include <coroutine>
+#include <map>
+
+namespace app {
+
+namespace {
+
+std::map<std::string, std::string>& hostMap() {
+    static std::map<std::string, std::string> map;
+    return map;
+}
+
+std::shared_ptr<PooledHttpClient>& currentClient() {
+    static std::shared_ptr<PooledHttpClient> client;
+    return client;
+}
+
+// Resumes when the reply finished or was destroyed, whichever comes first.
+struct ReplyDone {
+    QNetworkReply* reply;
+    bool await_ready() const { return reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> h) {
+        auto resumed = std::make_shared<bool>(false);
+        auto wake = [h, resumed] {
+            if (*resumed) return;
+            *resumed = true;
+            h.resume();
+        };
+        QObject::connect(reply, &QNetworkReply::finished, reply, wake);
+        QObject::connect(reply, &QObject::destroyed, wake);
+    }
+    void await_resume() const noexcept {}
+};
+
+HttpFailure failureOf(QNetworkReply::NetworkError error, const QString& text) {
+    HttpFailure f;
+    f.kind = HttpFailure::Kind::transport;
+    f.message = text.toStdString();
+    switch (error) {
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::ConnectionRefusedError:
+            f.neverSent = true;
+            break;
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+            break;
+        case QNetworkReply::TimeoutError:
+            // The client's own connection time-out: no error from the system.
+            f.message = "HTTP connection timed out: " + f.message;
+            f.hasOsError = false;
+            break;
+        case QNetworkReply::SslHandshakeFailedError:
+            f.socketLevel = false;
+            break;
+        default:
+            f.socketLevel = error < QNetworkReply::ProxyConnectionRefusedError;
+            break;
+    }
+    return f;
+}
+
+}  // namespace
+
+std::optional<std::string> HttpAnswer::header(const std::string& lowerName) const {
+    for (const auto& [k, v] : headers)
+        if (k == lowerName) return v;
+    return std::nullopt;
+}
+
+PooledHttpClient::PooledHttpClient() : inner_(new QNetworkAccessManager()) {
+    inner_->setProxy(QNetworkProxy::NoProxy);  // our own control traffic never goes through a proxy
+    inner_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    inner_->setAutoDeleteReplies(false);
+}
+
+PooledHttpClient::~PooledHttpClient() {
+    if (inner_) inner_->deleteLater();
+}
+
+std::shared_ptr<PooledHttpClient> PooledHttpClient::create() {
+    return std::shared_ptr<PooledHttpClient>(new PooledHttpClient());
+}
+
+QCoro::Task<HttpOutcome> PooledHttpClient::sendTracked(HttpRequest request) {
+    return sendOn(shared_from_this(), std::move(request));
+}
+
+QCoro::Task<HttpOutcome> PooledHttpClient::sendOn(std::shared_ptr<PooledHttpClient> self, HttpRequest request) {
+    markStartup("first request sent",
+                request.method + " " + request.url.host().toStdString() + request.url.path().toStdString());
+    ++self->inFlight_;
+
+    HttpOutcome outcome = HttpFailure{HttpFailure::Kind::transport, "HTTP client is closed", true, true, true};
+    if (!self->closed_ && self->inner_) {
+        QUrl url = request.url;
+        QNetworkRequest req;
+        const std::string host = url.host().toStdString();
+        auto mapped = hostMap().find(host);
+        if (mapped != hostMap().end()) {
+            url.setHost(QString::fromStdString(mapped->second));
+            req.setPeerVerifyName(QString::fromStdString(host));
+            const QString hostHeader =
+                QString::fromStdString(host) + (request.url.port() > 0 ? ":" + QString::number(request.url.port()) : "");
+            req.setRawHeader("Host", hostHeader.toUtf8());
+        }
+        req.setUrl(url);
+        req.setSslConfiguration(apiSslConfiguration());
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         request.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                 : QNetworkRequest::ManualRedirectPolicy);
+        for (const auto& [name, value] : request.headers)
+            req.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+
+        const QByteArray body = request.body ? QByteArray::fromStdString(*request.body) : QByteArray();
+        QNetworkReply* raw = request.body ? self->inner_->sendCustomRequest(req, request.method.c_str(), body)
+                                          : self->inner_->sendCustomRequest(req, request.method.c_str());
+        QPointer<QNetworkReply> reply(raw);
+        auto timedOut = std::make_shared<bool>(false);
+        auto deadline = base::Timers::instance().singleShot(request.timeout, nullptr, [reply, timedOut] {
+            *timedOut = true;
+            if (reply) reply->abort();
+        });
+        co_await ReplyDone{raw};
+        deadline.cancel();
+
+        if (!reply) {
+            outcome = HttpFailure{HttpFailure::Kind::transport, "HTTP client was closed", true, true, false};
+        } else if (*timedOut) {
+            outcome = HttpFailure{HttpFailure::Kind::timeout, "Request timeout", true, false, false};
+        } else {
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (status.isValid() && (reply->error() == QNetworkReply::NoError ||
+                                     reply->error() >= QNetworkReply::ContentAccessDenied)) {
+                HttpAnswer answer;
+                answer.status = status.toInt();
+                for (const auto& pair : reply->rawHeaderPairs())
+                    answer.headers.emplace_back(pair.first.toLower().toStdString(), pair.second.toStdString());
+                answer.body = reply->readAll().toStdString();
+                markStartup("first response", "HTTP " + std::to_string(answer.status));
+                outcome = std::move(answer);
+            } else {
+                outcome = failureOf(reply->error(), reply->errorString());
+            }
+        }
+        if (reply) reply->deleteLater();
+    }
+    --self->inFlight_;
+    self->closeIfIdle();
+    co_return outcome;
+}
+
+void PooledHttpClient::requestClose() {
+    closeRequested_ = true;
+    closeIfIdle();
+}
+
+void PooledHttpClient::closeIfIdle() {
+    if (!closeRequested_ || closed_ || inFlight_ >= 1) return;
+    closed_ = true;
+    if (inner_) {
+        inner_->deleteLater();
+        inner_ = nullptr;
+    }
+}
+
+void PooledHttpClient::closeInnerClient() {
+    closed_ = true;
+    delete inner_;
+    inner_ = nullptr;
+}
+
+std::shared_ptr<PooledHttpClient> sharedHttpClient() {
+    auto& current = currentClient();
+    if (!current) current = PooledHttpClient::create();
+    return current;
+}
+
+void resetSharedHttpClient(const std::shared_ptr<PooledHttpClient>& expected) {
+    auto& current = currentClient();
+    if (expected && expected != current) return;
+    auto old = std::move(current);
+    current.reset();
+    if (old) old->requestClose();
+}
+
+void mapHostForTests(const std::string& name, const std::string& address) { hostMap()[name] = address; }
+void clearHostMappingForTests() { hostMap().clear(); }
+
+}  // namespace app
