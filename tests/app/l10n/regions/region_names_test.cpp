@@ -50,18 +50,10 @@ std::vector<std::string> codesOf(const app::RegionNameTable& table) {
     return out;
 }
 
-std::string flagOf(const std::string& code) {
-    std::string out;
-    for (char c : code) {
-        const char32_t cp = static_cast<char32_t>(c - 'A') + 0x1F1E6;
-        out += static_cast<char>(0xF0);
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
+// Regional indicator pairs, written out so that the test does not share the encoder.
+const std::string kFlagDE = "\U0001F1E9\U0001F1EA";
+const std::string kFlagGB = "\U0001F1EC\U0001F1E7";
+const std::string kFlagXK = "\U0001F1FD\U0001F1F0";
 const std::string kWhiteFlag = "\U0001F3F3\uFE0F";
 
 TEST(RegionTables, EveryLanguageHasTheSameCodesInOrder) {
@@ -178,11 +170,10 @@ TEST(RegionCodes, Normalize) {
 }
 
 TEST(RegionCodes, FlagEmoji) {
-    EXPECT_EQ(flagOf("DE"), "\U0001F1E9\U0001F1EA");
     for (const char* input : {"de", "DE", "Germany", " germany "})
-        EXPECT_EQ(toFlagEmoji(input), flagOf("DE")) << input;
-    EXPECT_EQ(toFlagEmoji(" uk "), flagOf("GB"));
-    EXPECT_EQ(toFlagEmoji("xk"), flagOf("XK"));  // any two letters make a flag
+        EXPECT_EQ(toFlagEmoji(input), kFlagDE) << input;
+    EXPECT_EQ(toFlagEmoji(" uk "), kFlagGB);
+    EXPECT_EQ(toFlagEmoji("xk"), kFlagXK);  // any two letters make a flag
     for (const char* input : {"001", "", "Atlantis", "D", "DEU", "é1"})
         EXPECT_EQ(toFlagEmoji(input), kWhiteFlag) << input;
 }
