@@ -98,83 +98,6 @@ private:
     std::shared_ptr<State> state_;
 };
 
-// Outcome of an await with a limit: the value, or timedOut with the work still
-// running in `work` (its later result or error stays observable there).
-template <typename T>
-struct TimedResult {
-    bool timedOut = false;
-    std::optional<T> value;  // set when !timedOut
-    Shared<T> work;
-};
-template <>
-struct TimedResult<void> {
-    bool timedOut = false;
-    Shared<void> work;
-};
-
-namespace detail {
-struct Race {
-    bool settled = false;
-    std::coroutine_handle<> waiter;
-    TimerHandle timer;
-};
-}  // namespace detail
-
-// Awaits `work` at most `limit`. Errors of the work are rethrown when they come in time.
-template <typename T>
-QCoro::Task<TimedResult<T>> withTimeout(Shared<T> work, Millis limit) {
-    if (!work.done()) {
-        auto race = std::make_shared<detail::Race>();
-        struct Wait {
-            std::shared_ptr<detail::Race> race;
-            Shared<T> work;
-            Millis limit;
-            bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<> h) {
-                race->waiter = h;
-                auto r = race;
-                race->timer = Timers::instance().singleShot(limit, nullptr, [r] {
-                    if (r->settled) return;
-                    r->settled = true;
-                    r->waiter.resume();
-                });
-                watch(race, work);
-            }
-            void await_resume() const noexcept {}
-            static QCoro::Task<void> watch(std::shared_ptr<detail::Race> r, Shared<T> w) {
-                try {
-                    co_await w;
-                } catch (...) {
-                }
-                if (r->settled) co_return;
-                r->settled = true;
-                r->timer.cancel();
-                r->waiter.resume();
-            }
-        };
-        co_await Wait{race, work, limit};
-        if (!work.done()) {
-            TimedResult<T> out;
-            out.timedOut = true;
-            out.work = work;
-            co_return out;
-        }
-    }
-    TimedResult<T> out;
-    out.work = work;
-    if constexpr (std::is_void_v<T>) {
-        co_await work;
-    } else {
-        out.value = co_await work;
-    }
-    co_return out;
-}
-
-template <typename T>
-QCoro::Task<TimedResult<T>> withTimeout(QCoro::Task<T> task, Millis limit) {
-    return withTimeout(Shared<T>(std::move(task)), limit);
-}
-
 // A one-shot completion: the first complete() wins, later ones are ignored.
 // Awaiters wait for it, optionally for at most a duration.
 template <typename T>
@@ -225,6 +148,63 @@ private:
     };
     std::shared_ptr<State> state_;
 };
+
+// Outcome of an await with a limit: the value, or timedOut with the work still
+// running in `work` (its later result or error stays observable there).
+template <typename T>
+struct TimedResult {
+    bool timedOut = false;
+    std::optional<T> value;  // set when !timedOut
+    Shared<T> work;
+};
+template <>
+struct TimedResult<void> {
+    bool timedOut = false;
+    Shared<void> work;
+};
+
+// Awaits `work` at most `limit`. Errors of the work are rethrown when they come in time.
+template <typename T>
+QCoro::Task<TimedResult<T>> withTimeout(Shared<T> work, Millis limit);
+
+namespace detail {
+template <typename T>
+QCoro::Task<void> notifyWhenDone(Shared<T> work, Completion<bool> finished) {
+    try {
+        co_await work;
+    } catch (...) {
+    }
+    finished.complete(true);
+}
+}  // namespace detail
+
+template <typename T>
+QCoro::Task<TimedResult<T>> withTimeout(Shared<T> work, Millis limit) {
+    if (!work.done()) {
+        Completion<bool> finished;
+        detail::notifyWhenDone(work, finished);
+        co_await finished.wait(limit);
+        if (!work.done()) {
+            TimedResult<T> out;
+            out.timedOut = true;
+            out.work = work;
+            co_return out;
+        }
+    }
+    TimedResult<T> out;
+    out.work = work;
+    if constexpr (std::is_void_v<T>) {
+        co_await work;
+    } else {
+        out.value = co_await work;
+    }
+    co_return out;
+}
+
+template <typename T>
+QCoro::Task<TimedResult<T>> withTimeout(QCoro::Task<T> task, Millis limit) {
+    return withTimeout(Shared<T>(std::move(task)), limit);
+}
 
 // Starts a task without awaiting it. An error it raises is logged under `tag`
 // with its text, never dropped.
