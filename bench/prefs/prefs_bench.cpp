@@ -1,17 +1,18 @@
 // Preference store writes and reads of texts and integers, each write committed.
-#include "platform/prefs/preference_store.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+
+#include "platform/prefs/preference_store.h"
 
 namespace {
 
 class TempStore {
 public:
     TempStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-prefs-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kestrune-prefs-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         folder_ = pattern;
         auto opened = platform::PreferenceStore::open(folder_ / "bench.sqlite");
@@ -34,7 +35,8 @@ const std::string kText(200, 'x');
 void writeText(benchmark::State& state) {
     TempStore t;
     std::int64_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(t.store->setText("text." + std::to_string(i++ % 1000), kText));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.store->setText("text." + std::to_string(i++ % 1000), kText));
 }
 
 void writeInteger(benchmark::State& state) {

@@ -31,7 +31,8 @@ std::filesystem::path homeFolder() {
 
 std::filesystem::path defaultRoot() {
     // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "Kestrune";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "Kestrune";
     return homeFolder() / ".local" / "share" / "Kestrune";
 }
 
@@ -74,7 +75,8 @@ base::Result<std::filesystem::path> makePrivateFolder(const std::filesystem::pat
 
 base::Result<std::filesystem::path> containerPath(std::string_view groupId) {
     if (!isValidStoreName(groupId))
-        return base::Result<std::filesystem::path>::failure("invalid application group \"" + std::string(groupId) + "\"");
+        return base::Result<std::filesystem::path>::failure("invalid application group \"" +
+                                                            std::string(groupId) + "\"");
     return makePrivateFolder(dataRoot() / "containers" / std::string(groupId));
 }
 

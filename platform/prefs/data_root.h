@@ -3,10 +3,10 @@
 // "$XDG_DATA_HOME/Kestrune", else "~/.local/share/Kestrune"), holding the
 // standard preference store, the named suites and the application-group
 // containers. Tests point the root at a temporary folder.
-#include "base/result.h"
-
 #include <filesystem>
 #include <string_view>
+
+#include "base/result.h"
 
 namespace platform {
 

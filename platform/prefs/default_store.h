@@ -1,10 +1,10 @@
 #pragma once
 // The process-wide preference store: opened on first use (the standard store under
 // dataRoot()), replaceable by tests. Nothing here runs at static initialisation.
+#include <memory>
+
 #include "base/result.h"
 #include "platform/prefs/preference_store.h"
-
-#include <memory>
 
 namespace platform {
 

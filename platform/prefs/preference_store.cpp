@@ -1,19 +1,18 @@
 #include "platform/prefs/preference_store.h"
 
-#include "base/log.h"
-#include "platform/prefs/data_root.h"
-#include "platform/prefs/sqlite_statement.h"
-#include "platform/prefs/text_list_codec.h"
-
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
+
+#include "base/log.h"
+#include "platform/prefs/data_root.h"
+#include "platform/prefs/sqlite_statement.h"
+#include "platform/prefs/text_list_codec.h"
 
 namespace platform {
 
@@ -33,11 +32,16 @@ std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""
 
 template <typename T>
 constexpr PrefType typeOf() {
-    if constexpr (std::is_same_v<T, std::string>) return PrefType::Text;
-    else if constexpr (std::is_same_v<T, std::int64_t>) return PrefType::Integer;
-    else if constexpr (std::is_same_v<T, bool>) return PrefType::Boolean;
-    else if constexpr (std::is_same_v<T, double>) return PrefType::Double;
-    else return PrefType::TextList;
+    if constexpr (std::is_same_v<T, std::string>)
+        return PrefType::Text;
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return PrefType::Integer;
+    else if constexpr (std::is_same_v<T, bool>)
+        return PrefType::Boolean;
+    else if constexpr (std::is_same_v<T, double>)
+        return PrefType::Double;
+    else
+        return PrefType::TextList;
 }
 
 bool isKnownType(std::int64_t tag) { return tag >= 1 && tag <= 5; }
@@ -58,11 +62,16 @@ base::Result<std::monostate> createPrivateFile(const std::filesystem::path& file
 
 const char* prefTypeName(PrefType type) {
     switch (type) {
-        case PrefType::Text: return "text";
-        case PrefType::Integer: return "integer";
-        case PrefType::Boolean: return "boolean";
-        case PrefType::Double: return "double";
-        case PrefType::TextList: return "text list";
+        case PrefType::Text:
+            return "text";
+        case PrefType::Integer:
+            return "integer";
+        case PrefType::Boolean:
+            return "boolean";
+        case PrefType::Double:
+            return "double";
+        case PrefType::TextList:
+            return "text list";
     }
     return "unknown";
 }
@@ -101,7 +110,8 @@ struct PreferenceStore::Connection {
             if (line.rfind("***", 0) == 0) continue;  // the "*** in database main ***" heading
             findings += findings.empty() ? line : "; " + line;
         }
-        if (findings.empty()) return base::Result<std::monostate>::failure(sqlite::errorText(db, "the file is damaged"));
+        if (findings.empty())
+            return base::Result<std::monostate>::failure(sqlite::errorText(db, "the file is damaged"));
         return base::Result<std::monostate>::failure("the file is damaged: " + findings);
     }
 
@@ -117,7 +127,8 @@ struct PreferenceStore::Connection {
             {&keys, "SELECT key FROM prefs ORDER BY key"},
             // Byte-wise prefix match: LIKE would treat '%' and '_' in the prefix as patterns.
             {&keysWithPrefix,
-             "SELECT key FROM prefs WHERE substr(CAST(key AS BLOB), 1, length(CAST(?1 AS BLOB))) = CAST(?1 AS BLOB) "
+             "SELECT key FROM prefs WHERE substr(CAST(key AS BLOB), 1, length(CAST(?1 AS BLOB))) = CAST(?1 "
+             "AS BLOB) "
              "ORDER BY key"},
         };
         for (auto& item : items) {
@@ -159,12 +170,14 @@ base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::open(const std::
 
     // WAL with synchronous=NORMAL: each commit is in the file once it returns and
     // survives a killed process; the first statement also reads the file header.
-    if (auto r = connection->exec("PRAGMA journal_mode=WAL", "cannot read the file"); !r) return fail(r.error());
+    if (auto r = connection->exec("PRAGMA journal_mode=WAL", "cannot read the file"); !r)
+        return fail(r.error());
     if (auto r = connection->exec("PRAGMA synchronous=NORMAL", "cannot set synchronous mode"); !r)
         return fail(r.error());
     if (auto r = connection->checkIntegrity(); !r) return fail(r.error());
     if (auto r = connection->exec(kSchema, "cannot create the table"); !r) return fail(r.error());
-    if (auto r = connection->prepareAll(); !r) return fail("the file holds another layout (" + r.error() + ")");
+    if (auto r = connection->prepareAll(); !r)
+        return fail("the file holds another layout (" + r.error() + ")");
 
     return std::shared_ptr<PreferenceStore>(new PreferenceStore(file, std::move(connection)));
 }
@@ -190,17 +203,20 @@ PrefRead<T> PreferenceStore::read(std::string_view key) {
     int rc = use.step();
     if (rc == SQLITE_DONE) return PrefRead<T>::failure(PrefError::Missing, "no value for key " + quoted(key));
     if (rc != SQLITE_ROW) {
-        return PrefRead<T>::failure(PrefError::Storage, sqlite::errorText(db_->db, "cannot read key " + quoted(key)));
+        return PrefRead<T>::failure(PrefError::Storage,
+                                    sqlite::errorText(db_->db, "cannot read key " + quoted(key)));
     }
-    auto damaged = [&] { return PrefRead<T>::failure(PrefError::Storage, "damaged value for key " + quoted(key)); };
+    auto damaged = [&] {
+        return PrefRead<T>::failure(PrefError::Storage, "damaged value for key " + quoted(key));
+    };
 
     std::int64_t tag = use.columnInteger(0);
     if (!isKnownType(tag)) return damaged();
     auto stored = static_cast<PrefType>(tag);
     if (stored != wanted) {
-        return PrefRead<T>::failure(PrefError::TypeMismatch, "key " + quoted(key) + " holds a " +
-                                                                 prefTypeName(stored) + ", not a " +
-                                                                 prefTypeName(wanted));
+        return PrefRead<T>::failure(
+            PrefError::TypeMismatch,
+            "key " + quoted(key) + " holds a " + prefTypeName(stored) + ", not a " + prefTypeName(wanted));
     }
 
     if constexpr (std::is_same_v<T, double>) {
@@ -235,7 +251,8 @@ PrefWrite PreferenceStore::write(std::string_view key, PrefType type, Bind bindV
     use.bindText(1, key);
     use.bindInteger(2, static_cast<std::int64_t>(type));
     bindValue(use);
-    if (use.step() != SQLITE_DONE) return PrefWrite::failure(sqlite::errorText(db_->db, "cannot write key " + quoted(key)));
+    if (use.step() != SQLITE_DONE)
+        return PrefWrite::failure(sqlite::errorText(db_->db, "cannot write key " + quoted(key)));
     return std::monostate{};
 }
 
@@ -248,7 +265,8 @@ PrefWrite PreferenceStore::setInteger(std::string_view key, std::int64_t value) 
 }
 
 PrefWrite PreferenceStore::setBoolean(std::string_view key, bool value) {
-    return write(key, PrefType::Boolean, [&](sqlite::Statement::Use& use) { use.bindInteger(3, value ? 1 : 0); });
+    return write(key, PrefType::Boolean,
+                 [&](sqlite::Statement::Use& use) { use.bindInteger(3, value ? 1 : 0); });
 }
 
 PrefWrite PreferenceStore::setDouble(std::string_view key, double value) {
@@ -264,14 +282,16 @@ PrefWrite PreferenceStore::remove(std::string_view key) {
     std::lock_guard lock(db_->mutex);
     auto use = db_->erase.use();
     use.bindText(1, key);
-    if (use.step() != SQLITE_DONE) return PrefWrite::failure(sqlite::errorText(db_->db, "cannot remove key " + quoted(key)));
+    if (use.step() != SQLITE_DONE)
+        return PrefWrite::failure(sqlite::errorText(db_->db, "cannot remove key " + quoted(key)));
     return std::monostate{};
 }
 
 PrefWrite PreferenceStore::clear() {
     std::lock_guard lock(db_->mutex);
     auto use = db_->eraseAll.use();
-    if (use.step() != SQLITE_DONE) return PrefWrite::failure(sqlite::errorText(db_->db, "cannot clear the store"));
+    if (use.step() != SQLITE_DONE)
+        return PrefWrite::failure(sqlite::errorText(db_->db, "cannot clear the store"));
     return std::monostate{};
 }
 
@@ -281,7 +301,8 @@ bool PreferenceStore::contains(std::string_view key) {
     use.bindText(1, key);
     int rc = use.step();
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) base::logWarning(kTag, sqlite::errorText(db_->db, "cannot read key " + quoted(key)));
+    if (rc != SQLITE_DONE)
+        base::logWarning(kTag, sqlite::errorText(db_->db, "cannot read key " + quoted(key)));
     return false;
 }
 

@@ -4,9 +4,6 @@
 // returns, so writes reach the file in call order and survive the process being
 // killed. Values are read from the file at every call, so two processes sharing a
 // suite (host and extension) see each other's writes.
-#include "base/result.h"
-#include "platform/prefs/pref_read.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,6 +11,9 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "base/result.h"
+#include "platform/prefs/pref_read.h"
 
 namespace platform {
 

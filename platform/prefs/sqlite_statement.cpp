@@ -20,8 +20,8 @@ Statement& Statement::operator=(Statement&& other) noexcept {
 
 base::Result<Statement> Statement::prepare(sqlite3* db, std::string_view sql) {
     sqlite3_stmt* handle = nullptr;
-    int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &handle,
-                                nullptr);
+    int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                &handle, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(handle);
         return base::Result<Statement>::failure(errorText(db, "cannot prepare statement"));
@@ -36,7 +36,8 @@ Statement::Use::~Use() {
 
 void Statement::Use::bindText(int index, std::string_view text) {
     // data() of an empty view may be null, which SQLite would bind as NULL.
-    sqlite3_bind_text(s_, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    sqlite3_bind_text(s_, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                      SQLITE_STATIC);
 }
 
 void Statement::Use::bindBlob(int index, std::string_view bytes) {

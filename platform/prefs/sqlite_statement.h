@@ -2,11 +2,11 @@
 // A prepared SQLite statement kept for the life of its connection. Every use
 // goes through a Use scope, which resets the statement when it ends: a statement
 // left mid-step would hold a read transaction open and pin an old snapshot.
-#include "base/result.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "base/result.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

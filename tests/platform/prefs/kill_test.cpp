@@ -1,12 +1,12 @@
-#include "platform/prefs/preference_store.h"
-#include "temp_root.h"
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
+
+#include "platform/prefs/preference_store.h"
+#include "temp_root.h"
 
 using platform::PreferenceStore;
 
@@ -73,7 +73,8 @@ TEST_F(KilledWriterTest, EveryCommittedValueSurvivesSigkillInCallOrder) {
     EXPECT_EQ(*numbers.begin(), 0);
     EXPECT_EQ(static_cast<std::size_t>(*numbers.rbegin() + 1), numbers.size());
     EXPECT_GE(*numbers.rbegin(), committed);
-    for (std::int64_t i = 0; i < *numbers.rbegin(); ++i) EXPECT_TRUE(store.contains("t." + std::to_string(i))) << i;
+    for (std::int64_t i = 0; i < *numbers.rbegin(); ++i)
+        EXPECT_TRUE(store.contains("t." + std::to_string(i))) << i;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "platform/prefs/preference_store.h"
-#include "temp_root.h"
 
 #include <cmath>
 #include <limits>
+
+#include "temp_root.h"
 
 using platform::PreferenceStore;
 using platform::PrefError;
@@ -24,7 +25,9 @@ void writeEveryType(PreferenceStore& store) {
     ASSERT_TRUE(store.setText("text.plain", "hello"));
     ASSERT_TRUE(store.setText("text.empty", ""));
     ASSERT_TRUE(store.setText("text.sql", "'); DROP TABLE prefs; --\" %_ \\"));
-    ASSERT_TRUE(store.setText("text.bytes", std::string("a\0b\xff\xfe" "c", 6)));
+    ASSERT_TRUE(store.setText("text.bytes", std::string("a\0b\xff\xfe"
+                                                        "c",
+                                                        6)));
     ASSERT_TRUE(store.setText("text.unicode", "Ünïcødé 中文 اردو"));
     ASSERT_TRUE(store.setInteger("int.zero", 0));
     ASSERT_TRUE(store.setInteger("int.min", std::numeric_limits<std::int64_t>::min()));
@@ -43,7 +46,9 @@ void expectEveryType(PreferenceStore& store) {
     EXPECT_EQ(store.getText("text.plain"), "hello");
     EXPECT_EQ(store.getText("text.empty"), "");
     EXPECT_EQ(store.getText("text.sql"), "'); DROP TABLE prefs; --\" %_ \\");
-    EXPECT_EQ(store.getText("text.bytes"), std::string("a\0b\xff\xfe" "c", 6));
+    EXPECT_EQ(store.getText("text.bytes"), std::string("a\0b\xff\xfe"
+                                                       "c",
+                                                       6));
     EXPECT_EQ(store.getText("text.unicode"), "Ünïcødé 中文 اردو");
     EXPECT_EQ(store.getInteger("int.zero"), 0);
     EXPECT_EQ(store.getInteger("int.min"), std::numeric_limits<std::int64_t>::min());
@@ -127,13 +132,13 @@ TEST_F(PreferenceStoreTest, SetReplacesAnyTypeAndRemoveAndClearForget) {
 TEST_F(PreferenceStoreTest, KeysAreSortedAndFilteredByLiteralPrefix) {
     auto store = openStore();
     ASSERT_TRUE(store);
-    for (const char* key : {"dravick.kestrune.v1.b", "dravick.kestrune.v1.a", "theme_mode", "dravick_kestrune_x",
-                            "dravick.kestrune.v2", "a%b", "axb"}) {
+    for (const char* key : {"dravick.kestrune.v1.b", "dravick.kestrune.v1.a", "theme_mode",
+                            "dravick_kestrune_x", "dravick.kestrune.v2", "a%b", "axb"}) {
         ASSERT_TRUE(store->setText(key, "v"));
     }
-    EXPECT_EQ(store->keys().value(), (std::vector<std::string>{"a%b", "axb", "dravick.kestrune.v1.a",
-                                                               "dravick.kestrune.v1.b", "dravick.kestrune.v2",
-                                                               "dravick_kestrune_x", "theme_mode"}));
+    EXPECT_EQ(store->keys().value(),
+              (std::vector<std::string>{"a%b", "axb", "dravick.kestrune.v1.a", "dravick.kestrune.v1.b",
+                                        "dravick.kestrune.v2", "dravick_kestrune_x", "theme_mode"}));
     EXPECT_EQ(store->keys("dravick.kestrune.v1.").value(),
               (std::vector<std::string>{"dravick.kestrune.v1.a", "dravick.kestrune.v1.b"}));
     // '%' and '_' are plain characters in a prefix, not patterns.

@@ -1,11 +1,11 @@
 // Helper process of the kill test: writes numbered values into the store given as
 // argv[1] and reports each number on stdout once its writes are committed, until it
 // is killed.
-#include "platform/prefs/preference_store.h"
-
 #include <unistd.h>
 
 #include <string>
+
+#include "platform/prefs/preference_store.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;

@@ -1,13 +1,13 @@
-#include "platform/prefs/data_root.h"
-#include "platform/prefs/default_store.h"
-#include "platform/prefs/preference_store.h"
-#include "temp_root.h"
-
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
+
+#include "platform/prefs/data_root.h"
+#include "platform/prefs/default_store.h"
+#include "platform/prefs/preference_store.h"
+#include "temp_root.h"
 
 using platform::PreferenceStore;
 namespace fs = std::filesystem;
@@ -52,7 +52,8 @@ TEST_F(StoreFilesTest, DamagedOrUnusableFilesGiveAnErrorAtOpen) {
     fs::path real = root() / "real.sqlite";
     {
         auto store = PreferenceStore::open(real).value();
-        for (int i = 0; i < 400; ++i) ASSERT_TRUE(store->setText("key." + std::to_string(i), std::string(64, 'x')));
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(store->setText("key." + std::to_string(i), std::string(64, 'x')));
     }
     std::ifstream in(real, std::ios::binary);
     std::string realBytes((std::istreambuf_iterator<char>(in)), {});
@@ -85,7 +86,8 @@ TEST_F(StoreFilesTest, DamagedOrUnusableFilesGiveAnErrorAtOpen) {
         c.make(file);
         auto store = PreferenceStore::open(file);
         ASSERT_FALSE(store.ok());
-        EXPECT_NE(store.error().find("cannot open preference store " + file.string() + ": "), std::string::npos)
+        EXPECT_NE(store.error().find("cannot open preference store " + file.string() + ": "),
+                  std::string::npos)
             << store.error();
         EXPECT_GT(store.error().size(), ("cannot open preference store " + file.string() + ": ").size());
     }
@@ -127,8 +129,10 @@ TEST_F(StoreFilesTest, DefaultRootFollowsXdgDataHomeThenHome) {
     platform::setDataRoot("/elsewhere");
     EXPECT_EQ(platform::dataRoot(), fs::path("/elsewhere"));
 
-    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     setenv("HOME", savedHome.c_str(), 1);
 }
 

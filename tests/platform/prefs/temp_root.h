@@ -1,14 +1,14 @@
 #pragma once
 // A fresh temporary data root per test, removed afterwards.
-#include "platform/prefs/data_root.h"
-#include "platform/prefs/default_store.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "platform/prefs/data_root.h"
+#include "platform/prefs/default_store.h"
 
 namespace prefstest {
 
