@@ -1,0 +1,83 @@
+#include "platform/prefs/data_root.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::mutex& rootMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::filesystem::path& rootOverride() {
+    static std::filesystem::path root;
+    return root;
+}
+
+std::filesystem::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/tmp";
+}
+
+std::filesystem::path defaultRoot() {
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "Kestrune";
+    return homeFolder() / ".local" / "share" / "Kestrune";
+}
+
+}  // namespace
+
+std::filesystem::path dataRoot() {
+    std::lock_guard lock(rootMutex());
+    return rootOverride().empty() ? defaultRoot() : rootOverride();
+}
+
+void setDataRoot(std::filesystem::path root) {
+    std::lock_guard lock(rootMutex());
+    rootOverride() = std::move(root);
+}
+
+bool isValidStoreName(std::string_view name) {
+    if (name.empty() || name.size() > 200 || name.front() == '.') return false;
+    for (char c : name) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                     c == '-' || c == '_';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+base::Result<std::filesystem::path> makePrivateFolder(const std::filesystem::path& folder) {
+    using R = base::Result<std::filesystem::path>;
+    if (folder.empty()) return R::failure("cannot create folder: empty path");
+    std::filesystem::path current;
+    for (const auto& part : folder) {
+        current /= part;
+        if (::mkdir(current.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        return R::failure("cannot create folder " + current.string() + ": " + std::strerror(errno));
+    }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return R::failure("cannot create folder " + folder.string() + ": not a folder");
+    return folder;
+}
+
+base::Result<std::filesystem::path> containerPath(std::string_view groupId) {
+    if (!isValidStoreName(groupId))
+        return base::Result<std::filesystem::path>::failure("invalid application group \"" +
+                                                            std::string(groupId) + "\"");
+    return makePrivateFolder(dataRoot() / "containers" / std::string(groupId));
+}
+
+}  // namespace platform
