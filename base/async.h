@@ -49,26 +49,39 @@ public:
         return done() && !failed() ? &*state_->slot.value : nullptr;
     }
 
+    // Trivially destructible on purpose: g++ 12 can destroy a co_await's
+    // temporary awaiter twice, so awaiters never own anything.
     struct Awaiter {
-        std::shared_ptr<typename Shared::State> state;
+        typename Shared::State* state;
         bool await_ready() const noexcept { return state->done; }
-        void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
+        void await_suspend(std::coroutine_handle<> h) {
+            state->waiters.push_back([h] { h.resume(); });
+        }
         T await_resume() const {
             if (state->error) std::rethrow_exception(state->error);
             if constexpr (!std::is_void_v<T>) return *state->slot.value;
         }
     };
-    Awaiter operator co_await() const { return Awaiter{state_}; }
+    Awaiter operator co_await() const { return Awaiter{state_.get()}; }
 
     // Rethrows the work's error, if it failed (for synchronous readers of a done Shared).
     void rethrowIfFailed() const {
         if (failed()) std::rethrow_exception(state_->error);
     }
 
+    // Runs `callback` once the work is done (at once when it already is).
+    void onDone(std::function<void()> callback) const {
+        if (state_->done) {
+            callback();
+        } else {
+            state_->waiters.push_back(std::move(callback));
+        }
+    }
+
     // A task that awaits the result (for APIs that take a Task).
     QCoro::Task<T> get() const {
         auto state = state_;
-        co_return co_await Awaiter{state};
+        co_return co_await Awaiter{state.get()};
     }
 
 private:
@@ -76,7 +89,7 @@ private:
         bool done = false;
         std::exception_ptr error;
         detail::Slot<T> slot;
-        std::vector<std::coroutine_handle<>> waiters;
+        std::vector<std::function<void()>> waiters;
     };
 
     static QCoro::Task<void> run(std::shared_ptr<State> state, QCoro::Task<T> task) {
@@ -92,7 +105,7 @@ private:
         }
         state->done = true;
         auto waiters = std::move(state->waiters);
-        for (auto h : waiters) h.resume();
+        for (auto& w : waiters) w();
     }
 
     std::shared_ptr<State> state_;
@@ -117,27 +130,9 @@ public:
     // The value, or nullopt when `limit` passed first (the completion stays pending).
     QCoro::Task<std::optional<T>> wait(Millis limit) const {
         auto state = state_;
-        if (!state->value) {
-            if (limit.count() <= 0) co_return std::nullopt;
-            struct Wait {
-                std::shared_ptr<State> state;
-                Millis limit;
-                TimerHandle timer;
-                bool await_ready() const noexcept { return state->value.has_value(); }
-                void await_suspend(std::coroutine_handle<> h) {
-                    auto settled = std::make_shared<bool>(false);
-                    auto wake = [h, settled] {
-                        if (*settled) return;
-                        *settled = true;
-                        h.resume();
-                    };
-                    timer = Timers::instance().singleShot(limit, nullptr, wake);
-                    state->waiters.push_back(wake);
-                }
-                void await_resume() noexcept { timer.cancel(); }
-            };
-            co_await Wait{state, limit, {}};
-        }
+        TimerHandle timer;
+        if (!state->value && limit.count() > 0) co_await LimitedWait{state.get(), limit, &timer};
+        timer.cancel();
         co_return state->value;
     }
 
@@ -146,6 +141,25 @@ private:
         std::optional<T> value;
         std::vector<std::function<void()>> waiters;
     };
+    // Trivially destructible (see Shared::Awaiter); the frame owns the state and timer.
+    struct LimitedWait {
+        State* state;
+        Millis limit;
+        TimerHandle* timer;
+        bool await_ready() const noexcept { return state->value.has_value(); }
+        void await_suspend(std::coroutine_handle<> h) {
+            auto settled = std::make_shared<bool>(false);
+            auto wake = [h, settled] {
+                if (*settled) return;
+                *settled = true;
+                h.resume();
+            };
+            *timer = Timers::instance().singleShot(limit, nullptr, wake);
+            state->waiters.push_back(wake);
+        }
+        void await_resume() const noexcept {}
+    };
+
     std::shared_ptr<State> state_;
 };
 
@@ -167,32 +181,21 @@ struct TimedResult<void> {
 template <typename T>
 QCoro::Task<TimedResult<T>> withTimeout(Shared<T> work, Millis limit);
 
-namespace detail {
-template <typename T>
-QCoro::Task<void> notifyWhenDone(Shared<T> work, Completion<bool> finished) {
-    try {
-        co_await work;
-    } catch (...) {
-    }
-    finished.complete(true);
-}
-}  // namespace detail
-
+// g++ 12 mixes up same-named locals of different scopes in one coroutine:
+// coroutines here declare each local once, at function scope.
 template <typename T>
 QCoro::Task<TimedResult<T>> withTimeout(Shared<T> work, Millis limit) {
-    if (!work.done()) {
-        Completion<bool> finished;
-        detail::notifyWhenDone(work, finished);
-        co_await finished.wait(limit);
-        if (!work.done()) {
-            TimedResult<T> out;
-            out.timedOut = true;
-            out.work = work;
-            co_return out;
-        }
-    }
     TimedResult<T> out;
     out.work = work;
+    if (!work.done()) {
+        Completion<bool> finished;
+        work.onDone([finished]() mutable { finished.complete(true); });
+        co_await finished.wait(limit);
+    }
+    if (!work.done()) {
+        out.timedOut = true;
+        co_return out;
+    }
     if constexpr (std::is_void_v<T>) {
         co_await work;
     } else {

@@ -57,8 +57,8 @@ public:
     [[nodiscard]] TimerHandle singleShot(Millis delay, QObject* context, Callback callback);
     [[nodiscard]] TimerHandle periodic(Millis interval, QObject* context, Callback callback);
 
-    // co_await base::Timers::instance().sleep(500ms); a destroyed coroutine frame cancels it.
-    auto sleep(Millis delay);
+    // co_await base::Timers::instance().sleep(500ms)
+    QCoro::Task<void> sleep(Millis delay);
 
     bool isActive(std::uint64_t id) const;
     void cancel(std::uint64_t id);
@@ -88,22 +88,23 @@ private:
 // nullptr restores the real timers.
 void installTimers(std::unique_ptr<Timers> timers);
 
-class SleepAwaiter {
-public:
-    SleepAwaiter(Timers& timers, Millis delay) : timers_(timers), delay_(delay) {}
-    bool await_ready() const noexcept { return delay_.count() <= 0; }
+// Trivially destructible: g++ 12 can destroy a co_await's temporary awaiter
+// twice, so awaiters never own anything; the sleeping frame owns the timer.
+struct SleepAwaiter {
+    Timers* timers;
+    Millis delay;
+    TimerHandle* handle;
+    bool await_ready() const noexcept { return delay.count() <= 0; }
     void await_suspend(std::coroutine_handle<> h) {
-        handle_ = timers_.singleShot(delay_, nullptr, [h] { h.resume(); });
+        *handle = timers->singleShot(delay, nullptr, [h] { h.resume(); });
     }
-    void await_resume() noexcept {}
-
-private:
-    Timers& timers_;
-    Millis delay_;
-    TimerHandle handle_;  // lives in the coroutine frame: destroying the frame cancels the wake-up
+    void await_resume() const noexcept {}
 };
 
-inline auto Timers::sleep(Millis delay) { return SleepAwaiter(*this, delay); }
+inline QCoro::Task<void> Timers::sleep(Millis delay) {
+    TimerHandle handle;
+    co_await SleepAwaiter{this, delay, &handle};
+}
 
 // A sleep on the process-wide timers.
 inline QCoro::Task<void> sleepFor(Millis delay) { co_await Timers::instance().sleep(delay); }
