@@ -57,8 +57,10 @@ EventSubscription& EventSubscription::operator=(EventSubscription&& other) noexc
 void EventSubscription::cancel() {
     if (!active()) return;
     auto state = std::move(state_);
+    // A later listen on this channel took the stream over: its stream is not ours to cancel.
+    bool owner = state->messenger && state->messenger->handlerId(state->channel) == state->handler;
     state->stop();
-    MethodChannel(state->messenger, state->channel).invokeMethod("cancel");
+    if (owner) MethodChannel(state->messenger, state->channel).invokeMethod("cancel");
 }
 
 bool EventSubscription::active() const { return state_ && state_->active; }

@@ -47,15 +47,15 @@ private:
 
 struct StreamHandler {
     // Starts the stream; an error refuses the listener.
-    std::function<std::optional<MethodError>(const EncodableValue& arguments, EventSink sink)> onListen;
-    std::function<std::optional<MethodError>(const EncodableValue& arguments)> onCancel;
+    std::function<std::optional<MethodError>(const EncodableValue& arguments, EventSink sink)> onListen = {};
+    std::function<std::optional<MethodError>(const EncodableValue& arguments)> onCancel = {};
 };
 
 struct EventCallbacks {
-    std::function<void(const EncodableValue& event)> onEvent;
+    std::function<void(const EncodableValue& event)> onEvent = {};
     // Error events, a refused "listen" and undecodable events.
-    std::function<void(const MethodError& error)> onError;
-    std::function<void()> onDone;
+    std::function<void(const MethodError& error)> onError = {};
+    std::function<void()> onDone = {};
 };
 
 // A running subscription on the receiving side. Move-only; cancels when dropped.
