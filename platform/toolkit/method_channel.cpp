@@ -35,14 +35,19 @@ struct Pending {
     std::coroutine_handle<> waiter;
 };
 
+// Holds a plain pointer: g++ 12 can destroy a temporary awaiter with a
+// non-trivial destructor twice; the coroutine's parameter keeps Pending alive.
 struct ReplyAwaiter {
-    std::shared_ptr<Pending> pending;
+    Pending* pending;
     bool await_ready() const noexcept { return pending->reply.has_value(); }
     void await_suspend(std::coroutine_handle<> h) { pending->waiter = h; }
     MethodReply await_resume() const { return std::move(*pending->reply); }
 };
 
-QCoro::Task<MethodReply> awaitReply(std::shared_ptr<Pending> pending) { co_return co_await ReplyAwaiter{pending}; }
+QCoro::Task<MethodReply> awaitReply(std::shared_ptr<Pending> pending) {
+    MethodReply reply = co_await ReplyAwaiter{pending.get()};
+    co_return reply;
+}
 
 }  // namespace
 
