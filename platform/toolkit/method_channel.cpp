@@ -53,6 +53,8 @@ QCoro::Task<MethodReply> awaitReply(std::shared_ptr<Pending> pending) {
 
 QCoro::Task<MethodReply> MethodChannel::invoke(std::string method, EncodableValue arguments) const {
     auto pending = std::make_shared<Pending>();
+    // With the messenger gone nobody can answer; a task must not wait for ever.
+    if (!messenger_) pending->reply = MethodReply::notImplemented();
     invokeMethod(method, std::move(arguments), [pending](const MethodReply& reply) {
         pending->reply = reply;
         if (auto h = std::exchange(pending->waiter, {})) h.resume();
