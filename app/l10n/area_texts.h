@@ -4,16 +4,16 @@
 
 namespace app::l10n {
 
-const AreaTexts& generalTexts();
-const AreaTexts& connectionTexts();
-const AreaTexts& accountTexts();
-const AreaTexts& shopTexts();
-const AreaTexts& walletTexts();
-const AreaTexts& withdrawalFieldsTexts();
-const AreaTexts& referralTexts();
-const AreaTexts& supportTexts();
+AreaTexts generalTexts();
+AreaTexts connectionTexts();
+AreaTexts accountTexts();
+AreaTexts shopTexts();
+AreaTexts walletTexts();
+AreaTexts withdrawalFieldsTexts();
+AreaTexts referralTexts();
+AreaTexts supportTexts();
 
-inline const AreaTexts& areaTexts(MessageArea area) {
+inline AreaTexts areaTexts(MessageArea area) {
     switch (area) {
     case MessageArea::general: return generalTexts();
     case MessageArea::connection: return connectionTexts();

@@ -47,10 +47,9 @@ const Index& index() {
     static const Index built = [] {
         Index idx{};
         for (std::size_t area = 0; area < kMessageAreaCount; ++area) {
-            const AreaTexts& texts = areaTexts(static_cast<MessageArea>(area));
-            for (std::size_t lang = 0; lang < kLanguageCount; ++lang)
-                for (const MessageText& entry : texts.byLanguage[lang])
-                    idx[lang][static_cast<std::size_t>(entry.id)] = &entry;
+            for (const LanguageTexts& language : areaTexts(static_cast<MessageArea>(area)))
+                for (const MessageText& entry : language.texts)
+                    idx[static_cast<std::size_t>(language.language)][static_cast<std::size_t>(entry.id)] = &entry;
         }
         return idx;
     }();

@@ -32,9 +32,13 @@ namespace l10n {
 constexpr MessageText text(MessageId id, const char* value) { return {id, value, {}}; }
 constexpr MessageText plural(MessageId id, PluralForms forms) { return {id, nullptr, forms}; }
 
-struct AreaTexts {
-    std::span<const MessageText> byLanguage[kLanguageCount];
+// One language's texts of one area.
+struct LanguageTexts {
+    Language language;
+    std::initializer_list<MessageText> texts;
 };
+
+using AreaTexts = std::span<const LanguageTexts>;
 
 }  // namespace l10n
 }  // namespace app

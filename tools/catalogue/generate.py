@@ -137,32 +137,30 @@ def gen_table(area, msgs, force):
              "// of its fallback language (zh_SG: zh, then English; every other: English).\n",
              "// Placeholders are the message's argument names in braces.\n",
              '#include "app/l10n/catalogue_tables.h"\n\n', "namespace app::l10n {\n\n", "namespace {\n\n",
-             "using enum MessageId;\n\n"]
+             "using enum MessageId;\n\n", "constexpr LanguageTexts kTexts[] = {\n"]
     for code, cls in LANGUAGES:
+        lang = "zhSg" if code == "zh_SG" else code
         if code == "en":
-            lines.append("constexpr std::initializer_list<MessageText> kEn = {\n")
+            lines.append(f"    {{Language::{lang}, {{\n")
             group = None
             for m in own:
                 if m["group"] != group:
                     group = m["group"]
-                    lines.append(f"    // {group}\n")
-                lines.append(f"    {entry(m)},\n")
-            lines.append("};\n\n")
+                    lines.append(f"        // {group}\n")
+                lines.append(f"        {entry(m)},\n")
+            lines.append("    }},\n")
         else:
-            lines.append(f"constexpr std::initializer_list<MessageText> k{cls} = {{}};\n")
-    lines.append("\n}  // namespace\n\n")
-    lines.append(f"const AreaTexts& {camel(area)}Texts() {{\n    static constexpr AreaTexts texts{{{{\n")
-    for _, cls in LANGUAGES:
-        lines.append(f"        {{k{cls}.begin(), k{cls}.size()}},\n")
-    lines.append("    }};\n    return texts;\n}\n\n}  // namespace app::l10n\n")
+            lines.append(f"    {{Language::{lang}, {{}}}},\n")
+    lines.append("};\n\n}  // namespace\n\n")
+    lines.append(f"AreaTexts {camel(area)}Texts() {{ return kTexts; }}\n\n}}  // namespace app::l10n\n")
     write(path, "".join(lines))
 
 
 def gen_area_index(areas):
     lines = [HEADER, "#pragma once\n", '#include "app/l10n/catalogue_tables.h"\n\n', "namespace app::l10n {\n\n"]
     for a in areas:
-        lines.append(f"const AreaTexts& {camel(a)}Texts();\n")
-    lines.append("\ninline const AreaTexts& areaTexts(MessageArea area) {\n    switch (area) {\n")
+        lines.append(f"AreaTexts {camel(a)}Texts();\n")
+    lines.append("\ninline AreaTexts areaTexts(MessageArea area) {\n    switch (area) {\n")
     for a in areas:
         lines.append(f"    case MessageArea::{camel(a)}: return {camel(a)}Texts();\n")
     lines.append(f"    }}\n    return {camel(areas[0])}Texts();\n}}\n\n}}  // namespace app::l10n\n")

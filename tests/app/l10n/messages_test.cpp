@@ -145,12 +145,14 @@ TEST(Messages, EveryMessageAnswersItsEnglishTextWithArgumentsInPlace) {
 
 TEST(Messages, TablesAreWellFormed) {
     for (std::size_t area = 0; area < app::kMessageAreaCount; ++area) {
-        const app::l10n::AreaTexts& texts = app::l10n::areaTexts(static_cast<app::MessageArea>(area));
-        for (const app::LanguageInfo& lang : app::languages()) {
+        std::set<app::Language> languages;
+        for (const app::l10n::LanguageTexts& texts : app::l10n::areaTexts(static_cast<app::MessageArea>(area))) {
+            const char* code = app::languageInfo(texts.language).code;
+            EXPECT_TRUE(languages.insert(texts.language).second) << code << " listed twice in one area";
             std::set<MessageId> seen;
-            for (const app::MessageText& entry : texts.byLanguage[static_cast<std::size_t>(lang.language)]) {
+            for (const app::MessageText& entry : texts.texts) {
                 const app::MessageInfo& info = app::messageInfo(entry.id);
-                SCOPED_TRACE(std::string(lang.code) + " " + info.name);
+                SCOPED_TRACE(std::string(code) + " " + info.name);
                 EXPECT_EQ(static_cast<std::size_t>(info.area), area) << "listed in another area's file";
                 EXPECT_TRUE(seen.insert(entry.id).second) << "listed twice";
                 std::vector<const char*> patterns;
