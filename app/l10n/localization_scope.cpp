@@ -1,0 +1,76 @@
+#include "app/l10n/localization_scope.h"
+
+#include "app/l10n/message_list.h"
+
+#include "base/log.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cmath>
+#include <vector>
+
+namespace app {
+
+LocalizationScope::LocalizationScope(QObject* parent) : QObject(parent) {}
+
+QString LocalizationScope::localeName() const {
+    return current_ ? QString::fromStdString(current_->localeName()) : QString();
+}
+
+QCoro::Task<bool> LocalizationScope::load(AppLocale locale) {
+    if (current_ && locale_ == locale) co_return true;
+    const auto& delegate = AppLocalizations::delegate();
+    if (!delegate.isLocaleSupported(locale)) co_return false;
+    QPointer<LocalizationScope> self(this);
+    base::Result<LocalizationsPtr> loaded = co_await delegate.loadLocalizations(locale);
+    if (!self || !loaded) co_return false;
+    current_ = std::move(loaded).value();
+    locale_ = std::move(locale);
+    emit localizationsChanged();
+    co_return true;
+}
+
+QString LocalizationScope::text(const QString& name, const QVariantList& args) const {
+    if (!current_) return {};
+    const std::optional<MessageId> id = findMessage(name.toStdString());
+    if (!id) {
+        base::logWarning("l10n", "unknown message " + name.toStdString());
+        return {};
+    }
+    std::vector<std::string> texts;
+    texts.reserve(args.size());
+    std::vector<MessageArg> values;
+    values.reserve(args.size());
+    for (const QVariant& arg : args) {
+        const int type = arg.metaType().id();
+        const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
+                            type == QMetaType::ULongLong || type == QMetaType::Double;
+        if (number && (type != QMetaType::Double || std::trunc(arg.toDouble()) == arg.toDouble())) {
+            values.emplace_back(arg.toLongLong());
+        } else {
+            texts.push_back(arg.toString().toStdString());
+            values.emplace_back(std::string_view(texts.back()));
+        }
+    }
+    return QString::fromStdString(current_->format(*id, values));
+}
+
+const AppLocalizations* findLocalizations(const QObject* context) {
+    for (const QObject* at = context; at;) {
+        if (const auto* scope = qobject_cast<const LocalizationScope*>(at)) return scope->localizations();
+        if (const auto* scope = at->findChild<LocalizationScope*>(QString(), Qt::FindDirectChildrenOnly))
+            return scope->localizations();
+        const auto* item = qobject_cast<const QQuickItem*>(at);
+        if (item && item->parentItem())
+            at = item->parentItem();
+        else if (item && item->window())
+            at = item->window();  // a window's root item: go on above the window
+        else
+            at = at->parent();
+    }
+    return nullptr;
+}
+
+}  // namespace app
