@@ -17,8 +17,13 @@ namespace app {
 
 namespace {
 
-std::map<std::string, std::string>& hostMap() {
-    static std::map<std::string, std::string> map;
+struct MappedHost {
+    std::string address;
+    int port = 0;
+};
+
+std::map<std::string, MappedHost>& hostMap() {
+    static std::map<std::string, MappedHost> map;
     return map;
 }
 
@@ -111,7 +116,8 @@ QCoro::Task<HttpOutcome> PooledHttpClient::sendOn(std::shared_ptr<PooledHttpClie
         const std::string host = url.host().toStdString();
         auto mapped = hostMap().find(host);
         if (mapped != hostMap().end()) {
-            url.setHost(QString::fromStdString(mapped->second));
+            url.setHost(QString::fromStdString(mapped->second.address));
+            if (mapped->second.port > 0) url.setPort(mapped->second.port);
             req.setPeerVerifyName(QString::fromStdString(host));
             const QString hostHeader =
                 QString::fromStdString(host) + (request.url.port() > 0 ? ":" + QString::number(request.url.port()) : "");
@@ -197,7 +203,9 @@ void resetSharedHttpClient(const std::shared_ptr<PooledHttpClient>& expected) {
     if (old) old->requestClose();
 }
 
-void mapHostForTests(const std::string& name, const std::string& address) { hostMap()[name] = address; }
+void mapHostForTests(const std::string& name, const std::string& address, int port) {
+    hostMap()[name] = MappedHost{address, port};
+}
 void clearHostMappingForTests() { hostMap().clear(); }
 
 }  // namespace app

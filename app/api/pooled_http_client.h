@@ -79,8 +79,9 @@ std::shared_ptr<PooledHttpClient> sharedHttpClient();
 void resetSharedHttpClient(const std::shared_ptr<PooledHttpClient>& expected = nullptr);
 
 // Test builds reach fixed host names on loopback with real TLS: requests to a
-// mapped name connect to the address while verifying and sending the name.
-void mapHostForTests(const std::string& name, const std::string& address);
+// mapped name connect to `address` (and `port`, when given) while verifying and
+// sending the name.
+void mapHostForTests(const std::string& name, const std::string& address, int port = 0);
 void clearHostMappingForTests();
 
 }  // namespace app
