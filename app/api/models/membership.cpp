@@ -19,8 +19,7 @@ Membership Membership::fromJson(const base::Json& json) {
     m.capBytes = u.truncated("cap_bytes");
     m.showWarning = u.boolean("show_warning");
     m.overQuota = u.boolean("over_quota");
-    if (const base::Json* countries = u.find("allowed_countries"); countries && countries->is_array())
-        for (const auto& country : *countries) m.allowedCountries.push_back(base::textOf(country));
+    m.allowedCountries = u.textFormList("allowed_countries");
     m.resetsAt = u.textForm("resets_at");
     return m;
 }

@@ -89,6 +89,13 @@ std::optional<std::string> ModelReader::optionalTextForm(const char* key) const 
     return base::textOf(*v);
 }
 
+std::vector<std::string> ModelReader::textFormList(const char* key) const {
+    std::vector<std::string> out;
+    if (const base::Json* v = find(key); v && v->is_array())
+        for (const auto& item : *v) out.push_back(base::textOf(item));
+    return out;
+}
+
 std::int64_t ModelReader::integer(const char* key, std::int64_t fallback) {
     const std::int64_t v = reader_.integer(key, fallback);
     check();

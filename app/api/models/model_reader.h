@@ -43,6 +43,8 @@ public:
     // Any value in its text form (a number gives its digits).
     std::string textForm(const char* key, std::string fallback = "") const;
     std::optional<std::string> optionalTextForm(const char* key) const;
+    // Each element of a list in its text form; empty when the value is no list.
+    std::vector<std::string> textFormList(const char* key) const;
     std::int64_t integer(const char* key, std::int64_t fallback = 0);
     std::optional<std::int64_t> optionalInteger(const char* key);
     // Any number, the fraction dropped towards zero.

@@ -19,8 +19,7 @@ Order orderFromJson(const base::Json& json) {
     o.productId = r.textForm("product_id");
     o.amount = r.integer("amount", 1);
     o.status = r.textForm("status", "pending");
-    if (const base::Json* methods = r.find("payment_methods"); methods && methods->is_array())
-        for (const auto& method : *methods) o.paymentMethods.push_back(base::textOf(method));
+    o.paymentMethods = r.textFormList("payment_methods");
     o.pk = r.optionalTextForm("pk");
     o.createdAt = orderTime(r, "created_at");
     o.updatedAt = orderTime(r, "updated_at");
