@@ -1,0 +1,32 @@
+#pragma once
+// One order of the signed-in user.
+#include "app/api/models/model_time.h"
+#include "base/json.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Order {
+    std::string id;
+    std::string productId;
+    std::int64_t amount = 1;  // plan periods bought
+    std::string status = "pending";
+    std::vector<std::string> paymentMethods;  // in the order they are offered
+    // The card processor's publishable key without its vendor prefix, Base64.
+    std::optional<std::string> pk;
+    std::optional<DateTime> createdAt;
+    std::optional<DateTime> updatedAt;
+
+    // Two orders are the same order when their ids are equal.
+    bool operator==(const Order& other) const { return id == other.id; }
+};
+
+// "amount" must be an integer when present; any other type fails.
+Order orderFromJson(const base::Json& json);
+base::Json orderToJson(const Order& order);
+
+}  // namespace app
