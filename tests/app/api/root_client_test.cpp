@@ -1,0 +1,258 @@
+// RootClient against the development backend over real HTTPS, with every
+// time-out and back-off on the virtual clock.
+#include "app/api/network_manager.h"
+#include "app/api/root_client.h"
+#include "app/foundation/errors.h"
+#include "tests/support/backend/backend_fixture.h"
+#include "tests/support/wait.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using devbackend::Answer;
+
+namespace {
+
+class RootClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::RootClient::resetInstance();
+        app::NetworkManager::resetInstance();
+        app::resetSharedHttpClient();
+        for (const auto& name : testsupport::loopbackNames()) app::mapHostForTests(name, "127.0.0.1", backend.port());
+        app::NetworkManager::instance().setBaseUrl(backend.apiBaseUrl());
+        client().setRoomId();
+    }
+    void TearDown() override {
+        backend->stop();
+        app::resetSharedHttpClient();
+        app::clearHostMappingForTests();
+    }
+    static app::RootClient& client() { return app::RootClient::instance(); }
+
+    // Starts a call; the answer lands in `out` when it completes.
+    void start(std::string method, std::string path, app::RequestOptions options = {}) {
+        out.reset();
+        auto call = [](std::string m, std::string p, app::RequestOptions o,
+                       std::optional<app::ApiResponse<base::Json>>* result) -> QCoro::Task<void> {
+            result->emplace(co_await app::RootClient::instance().sendJson(std::move(p), std::move(m), std::move(o)));
+        };
+        call(std::move(method), std::move(path), std::move(options), &out);
+    }
+    std::size_t requestsTo(const std::string& route) { return backend->requestsTo(route).size(); }
+
+    testsupport::DevBackend backend;
+    testsupport::VirtualTime vt;
+    std::optional<app::ApiResponse<base::Json>> out;
+};
+
+TEST_F(RootClientTest, HeadersInOrderWithTokenAndRoute) {
+    std::vector<std::string> names;
+    client().requestInterceptors().push_back([&names](const std::string&, const std::string&, const base::Json& body,
+                                                      const base::Json& headers) {
+        names.clear();
+        for (const auto& [k, v] : headers.items()) names.push_back(k);
+        return base::Json{{"body", body}, {"headers", headers}};
+    });
+    client().setBearerToken("tok-123");
+    client().setRouteModeGlobal(true);
+    app::RequestOptions o;
+    o.authRequired = true;
+    o.extraHeaders = {{"X-Extra", "1"}};
+    start("get", "/member", o);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
+    EXPECT_EQ(out->code, 0) << out->message;
+    EXPECT_EQ(names, (std::vector<std::string>{"Content-Type", "Accept", "X-Extra", "Authorization", "X-Room-Id",
+                                               "X-Platform", "X-Route-Mode"}));
+    auto sent = backend->requestsTo("GET /member");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header("Authorization"), "Bearer tok-123");
+    EXPECT_EQ(sent[0].header("X-Platform"), "macos");
+    EXPECT_EQ(sent[0].header("X-Route-Mode"), "global");
+    EXPECT_EQ(sent[0].header("X-Room-Id"), client().roomId().value());
+    EXPECT_EQ(sent[0].header("Accept"), "application/json");
+}
+
+TEST_F(RootClientTest, AuthRequiredWithoutTokenSendsNothing) {
+    int prompts = 0;
+    client().setOnUnauthorized([&] { ++prompts; });
+    app::RequestOptions o;
+    o.authRequired = true;
+    start("GET", "/member", o);
+    ASSERT_TRUE(out.has_value());  // answered at once
+    EXPECT_EQ(out->code, 401);
+    EXPECT_EQ(out->message, "Authentication required");
+    EXPECT_EQ(prompts, 1);
+    o.internal = true;
+    start("GET", "/member", o);
+    EXPECT_EQ(out->code, 401);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(backend->requests().empty());
+}
+
+TEST_F(RootClientTest, TimeoutOnEveryTryBacksOffThenAnswers408) {
+    backend->script("GET /public/server", Answer::hang());
+    start("GET", "/public/server");
+    // Each try waits 30 s; the waits between tries are 2, 4 and 6 s.
+    const std::int64_t expectedTries[] = {1, 1, 2, 2, 3, 3, 4};
+    const base::Millis steps[] = {29s, 3s, 27s, 5s, 25s, 7s, 23s};
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo("GET /public/server") == std::size_t(expectedTries[i]); }))
+            << "step " << i;
+        EXPECT_FALSE(out.has_value());
+        vt.advance(steps[i]);
+    }
+    ASSERT_TRUE(vt.advanceUntil([&] { return out.has_value(); }, 10s));
+    EXPECT_EQ(out->code, 408);
+    EXPECT_EQ(out->message, "Request timeout");
+    EXPECT_EQ(requestsTo("GET /public/server"), 4u);
+    auto failure = app::NetworkManager::instance().lastFailure();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->reason, app::DiscoveryFailureReason::serverUnreachable);
+    EXPECT_EQ(failure->detail, "Request timeout after 4 attempts");
+}
+
+TEST_F(RootClientTest, NoRetryAndNonIdempotentWritesAreSentOnce) {
+    backend->script("POST /order", Answer::hang());
+    app::RequestOptions o;
+    o.body = base::Json{{"product_id", 1}};
+    o.idempotent = false;
+    start("POST", "/order", o);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo("POST /order") == 1; }));
+    vt.advance(30s);
+    ASSERT_TRUE(vt.advanceUntil([&] { return out.has_value(); }, 30s));
+    EXPECT_EQ(out->code, 408);
+    vt.advance(60s);
+    EXPECT_EQ(requestsTo("POST /order"), 1u);
+
+    backend->script("GET /public/server", Answer::hang());
+    app::RequestOptions once;
+    once.retry = false;
+    start("GET", "/public/server", once);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo("GET /public/server") == 1; }));
+    vt.advance(30s);
+    ASSERT_TRUE(vt.advanceUntil([&] { return out.has_value(); }, 30s));
+    EXPECT_EQ(out->code, 408);
+    EXPECT_EQ(requestsTo("GET /public/server"), 1u);
+}
+
+TEST_F(RootClientTest, DroppedConnectionGetsOneQuickRetry) {
+    backend->script("GET /public/server", Answer::drop(), "", 1);
+    start("GET", "/public/server");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
+    EXPECT_EQ(out->code, 0) << out->message;
+    EXPECT_EQ(requestsTo("GET /public/server"), 2u);  // no back-off wait before the second try
+}
+
+TEST_F(RootClientTest, QuickRetryNeedsTwoSecondsLeft) {
+    backend->script("GET /public/server", Answer::drop().after(400ms), "", 1);
+    start("GET", "/public/server");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo("GET /public/server") == 1; }));
+    vt.advance(29s);  // the drop arrives 29 s into the 30 s call
+    testsupport::waitUntil([&] { return false; }, 800ms);
+    EXPECT_EQ(requestsTo("GET /public/server"), 1u);  // no quick retry
+    ASSERT_TRUE(vt.advanceUntil([&] { return out.has_value(); }, 5s));
+    EXPECT_EQ(out->code, 0) << out->message;
+    EXPECT_EQ(requestsTo("GET /public/server"), 2u);  // the back-off retry
+}
+
+TEST_F(RootClientTest, EnvelopeDecodingRules) {
+    struct Case {
+        Answer answer;
+        std::int64_t code;
+        std::string messagePrefix;
+    };
+    std::vector<Case> cases = {
+        {Answer::envelope(0, "fine", base::Json{{"x", 1}}).status(500), 0, "fine"},
+        {Answer::html("<html><body>blocked</body></html>"), 500, "Invalid response format from server"},
+        {Answer::text("[1,2]", 200, "application/json"), 500, "Unexpected error: "},
+        {Answer::text("{}", 200, "application/json"), 0, ""},
+        {Answer::envelope(429, "Too many"), 429, "Too many"},
+    };
+    for (auto& c : cases) {
+        backend->script("GET /public/server", c.answer, "", 1);
+        start("GET", "/public/server");
+        ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
+        EXPECT_EQ(out->code, c.code) << out->message;
+        EXPECT_EQ(out->message.rfind(c.messagePrefix, 0), 0u) << out->message;
+    }
+    EXPECT_TRUE(out->isRateLimited());
+}
+
+TEST_F(RootClientTest, UnauthorizedFromPostMemberOnlyRunsThePrompt) {
+    int prompts = 0;
+    client().setOnUnauthorized([&] { ++prompts; });
+    client().setBearerToken("stale");
+    backend->script("POST /member", Answer::envelope(401, "Unauthorized"));
+    backend->script("GET /wallet", Answer::envelope(401, "Unauthorized"));
+    app::RequestOptions o;
+    o.authRequired = true;
+    start("GET", "/wallet", o);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
+    EXPECT_EQ(prompts, 0);
+    o.body = base::Json::object();
+    start("POST", "/member", o);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
+    EXPECT_EQ(out->code, 401);
+    EXPECT_EQ(prompts, 1);
+}
+
+TEST_F(RootClientTest, WithoutBaseUrlTheCallFails) {
+    app::NetworkManager::instance().setBaseUrl(std::nullopt);
+    EXPECT_THROW(testsupport::run(client().sendJson("/public/server", "GET")), app::StateError);
+    try {
+        testsupport::run(client().sendJson("/public/server", "GET"));
+    } catch (const app::StateError& e) {
+        EXPECT_EQ(e.message(), "RootClient not initialized. Call initialize() first and ensure it completes successfully.");
+    }
+}
+
+TEST_F(RootClientTest, UnsupportedMethod) {
+    start("PATCH", "/public/server");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
+    EXPECT_EQ(out->code, 500);
+    EXPECT_EQ(out->message, "Unexpected error: Exception: Unsupported HTTP method: PATCH");
+}
+
+TEST_F(RootClientTest, ResetClientClosesAfterItsLastRequest) {
+    backend->script("GET /public/server", Answer::pass().after(300ms));
+    auto pooled = app::sharedHttpClient();
+    std::optional<app::ApiResponse<base::Json>> a, b;
+    auto call = [](std::optional<app::ApiResponse<base::Json>>* r) -> QCoro::Task<void> {
+        r->emplace(co_await app::RootClient::instance().sendJson("/public/server", "GET"));
+    };
+    call(&a);
+    call(&b);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pooled->inFlight() == 2; }));
+    app::resetSharedHttpClient(pooled);
+    app::resetSharedHttpClient(pooled);  // the second reset with the same client does nothing
+    EXPECT_NE(app::sharedHttpClient(), pooled);
+    EXPECT_FALSE(pooled->closed());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return a.has_value() && b.has_value(); }));
+    EXPECT_TRUE(pooled->closed());
+    EXPECT_EQ(a->code, 0);
+    EXPECT_EQ(b->code, 0);
+}
+
+TEST_F(RootClientTest, SharedAnswerServesIdenticalStartupCalls) {
+    client().openStartupWindow();
+    client().releaseBootstrapWait();
+    backend->script("GET /public/server", Answer::pass().after(200ms));
+    std::optional<app::ApiResponse<base::Json>> a, b;
+    auto call = [](std::optional<app::ApiResponse<base::Json>>* r) -> QCoro::Task<void> {
+        app::RequestOptions o;
+        o.fast = true;
+        r->emplace(co_await app::RootClient::instance().sendJson("/public/server", "GET", o));
+    };
+    call(&a);
+    call(&b);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return a.has_value() && b.has_value(); }));
+    EXPECT_EQ(a->code, 0);
+    EXPECT_EQ(b->code, 0);
+    EXPECT_EQ(requestsTo("GET /public/server"), 1u);
+    // A write outside the seven routes closes the window.
+    start("POST", "/auth/login", app::RequestOptions{.body = base::Json{{"email", "a@b.c"}}});
+    EXPECT_FALSE(client().startupWindowOpen());
+}
+
+}  // namespace
