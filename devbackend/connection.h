@@ -7,5 +7,8 @@ namespace devbackend {
 void dropConnection(int fd);
 // The peer closed its side (or the socket failed).
 bool peerClosed(int fd);
+// Closes every accepted connection of the server listening on `localPort`, so that
+// threads waiting for a kept-alive connection's next request let go at once.
+void dropAllConnections(int localPort);
 
 }  // namespace devbackend

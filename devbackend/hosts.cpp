@@ -87,7 +87,7 @@ std::string apiHost(std::string_view label) {
 
 std::vector<std::string> apiLabels() { return splitList(settings::kDevApiLabels); }
 std::vector<std::string> nodeNames() { return splitList(settings::kDevNodeHosts); }
-std::string nodeHost(std::string_view node) { return std::string(node) + ".nodes.dev.kestrune.test"; }
+std::string nodeHost(std::string_view node) { return std::string(node) + "." + settings::kDevNodeDomain; }
 
 std::vector<std::string> loopbackNames() {
     std::vector<std::string> out{"localhost", traceHost(), signpostHost(), rawHost(), cdnHost()};

@@ -147,6 +147,7 @@ void Server::stop() {
     // stop() only ends a listen loop that runs: wait for it to start (or to have failed).
     while (!impl_->http->is_running() && !impl_->listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     impl_->http->stop();
+    dropAllConnections(impl_->port);
     impl_->thread.join();
     impl_->http.reset();
 }
@@ -348,9 +349,7 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res, S
         record.method = req.method;
         record.path = path;
         record.query = query;
-        record.route = t.match || t.service != Service::Api ? t.pattern
-                       : t.pattern == "GET /rules/{name}" ? t.pattern
-                                                          : t.concrete;
+        record.route = t.pattern;
         record.host = host;
         record.headers = headers;
         record.body = req.body;

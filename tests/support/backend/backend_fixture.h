@@ -22,15 +22,12 @@
 #include "devbackend/server.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace httplib {
-class SSLClient;
-}
 
 namespace testsupport {
 
