@@ -120,91 +120,41 @@ Json tunnelConfig(const User& user, std::string_view hostHeader, int port) {
     outbounds.push_back(group("urltest", "auto", countries, probeUrl));
     for (const auto& c : countries) outbounds.push_back(group("urltest", c, byCountry[c], probeUrl));
     for (const auto& n : nodes) outbounds.push_back(nodeOutbound(n, user, port));
-    Json direct = Json::object();
-    direct["type"] = "direct";
-    direct["tag"] = "direct-out";
-    outbounds.push_back(std::move(direct));
-    Json block = Json::object();
-    block["type"] = "block";
-    block["tag"] = "block-out";
-    outbounds.push_back(std::move(block));
+    outbounds.push_back(Json{{"type", "direct"}, {"tag", "direct-out"}});
+    outbounds.push_back(Json{{"type", "block"}, {"tag", "block-out"}});
 
-    Json tun = Json::object();
-    tun["type"] = "tun";
-    tun["tag"] = "tun-in";
-    tun["address"] = Json::array({"172.19.0.1/30", "fdfe:dcba:9876::1/126"});
-    tun["mtu"] = 9000;
-    tun["auto_route"] = true;
-    tun["strict_route"] = true;
-    tun["stack"] = "mixed";
-
-    Json dnsServers = Json::array();
-    Json remote = Json::object();
-    remote["tag"] = "dns-remote";
-    remote["address"] = "tls://1.1.1.1";
-    remote["detour"] = "Proxy";
-    dnsServers.push_back(std::move(remote));
-    Json local = Json::object();
-    local["tag"] = "dns-direct";
-    local["address"] = "223.5.5.5";
-    local["detour"] = "direct-out";
-    dnsServers.push_back(std::move(local));
-    Json dnsRule = Json::object();
-    dnsRule["rule_set"] = Json::array({"geosite-cn"});
-    dnsRule["server"] = "dns-direct";
-    Json dns = Json::object();
-    dns["servers"] = std::move(dnsServers);
-    dns["rules"] = Json::array({dnsRule});
-    dns["final"] = "dns-remote";
-    dns["strategy"] = "prefer_ipv4";
-
-    Json rules = Json::array();
-    Json sniff = Json::object();
-    sniff["action"] = "sniff";
-    rules.push_back(std::move(sniff));
-    Json hijack = Json::object();
-    hijack["protocol"] = "dns";
-    hijack["action"] = "hijack-dns";
-    rules.push_back(std::move(hijack));
-    Json privateIp = Json::object();
-    privateIp["ip_is_private"] = true;
-    privateIp["outbound"] = "direct-out";
-    rules.push_back(std::move(privateIp));
-    Json ads = Json::object();
-    ads["rule_set"] = Json::array({"geosite-ads"});
-    ads["outbound"] = "block-out";
-    rules.push_back(std::move(ads));
-    Json domestic = Json::object();
-    domestic["rule_set"] = Json::array({"geosite-cn", "geoip-cn"});
-    domestic["outbound"] = "DomesticSplit";
-    rules.push_back(std::move(domestic));
-
+    const Json tun = {{"type", "tun"},
+                      {"tag", "tun-in"},
+                      {"address", Json::array({"172.19.0.1/30", "fdfe:dcba:9876::1/126"})},
+                      {"mtu", 9000},
+                      {"auto_route", true},
+                      {"strict_route", true},
+                      {"stack", "mixed"}};
+    const Json dns = {
+        {"servers", Json::array({Json{{"tag", "dns-remote"}, {"address", "tls://1.1.1.1"}, {"detour", "Proxy"}},
+                                 Json{{"tag", "dns-direct"}, {"address", "223.5.5.5"}, {"detour", "direct-out"}}})},
+        {"rules", Json::array({Json{{"rule_set", Json::array({"geosite-cn"})}, {"server", "dns-direct"}}})},
+        {"final", "dns-remote"},
+        {"strategy", "prefer_ipv4"}};
+    const Json rules = Json::array({
+        Json{{"action", "sniff"}},
+        Json{{"protocol", "dns"}, {"action", "hijack-dns"}},
+        Json{{"ip_is_private", true}, {"outbound", "direct-out"}},
+        Json{{"rule_set", Json::array({"geosite-ads"})}, {"outbound", "block-out"}},
+        Json{{"rule_set", Json::array({"geosite-cn", "geoip-cn"})}, {"outbound", "DomesticSplit"}},
+    });
     Json ruleSets = Json::array();
     for (const char* name : {"geosite-cn.srs", "geoip-cn.srs", "geosite-ads.srs"})
         ruleSets.push_back(ruleSet(name, hostHeader));
-    Json route = Json::object();
-    route["rules"] = std::move(rules);
-    route["rule_set"] = std::move(ruleSets);
-    route["final"] = "Proxy";
-    route["auto_detect_interface"] = true;
-
-    Json cacheFile = Json::object();
-    cacheFile["enabled"] = true;
-    cacheFile["path"] = "cache.db";
-    Json experimental = Json::object();
-    experimental["cache_file"] = std::move(cacheFile);
-
-    Json logSection = Json::object();
-    logSection["level"] = "info";
-    logSection["timestamp"] = true;
 
     Json config = Json::object();
-    config["log"] = std::move(logSection);
-    config["dns"] = std::move(dns);
+    config["log"] = Json{{"level", "info"}, {"timestamp", true}};
+    config["dns"] = dns;
     config["inbounds"] = Json::array({tun});
     config["outbounds"] = std::move(outbounds);
-    config["route"] = std::move(route);
-    config["experimental"] = std::move(experimental);
+    config["route"] = Json{{"rules", rules}, {"rule_set", std::move(ruleSets)}, {"final", "Proxy"},
+                           {"auto_detect_interface", true}};
+    config["experimental"] = Json{{"cache_file", Json{{"enabled", true}, {"path", "cache.db"}}}};
     return config;
 }
 

@@ -56,4 +56,22 @@ TEST_F(QtClientTest, NetworkAccessManagerReadsTheProbeOverVerifiedTls) {
     EXPECT_EQ(backend()->requestsTo("GET /ed25519.pub").at(0).header("Accept"), "application/json");
 }
 
+TEST_F(QtClientTest, BodilessPostsAndDeletesReachTheirRoutes) {
+    QNetworkAccessManager manager;
+    auto send = [&](const QByteArray& verb, const QString& path) {
+        QNetworkRequest request(QUrl(QString("https://127.0.0.1:%1/v1%2").arg(backend().port()).arg(path)));
+        request.setSslConfiguration(trustingDevCa());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply* reply = manager.sendCustomRequest(request, verb, QByteArray());
+        EXPECT_TRUE(testsupport::waitUntil([&] { return reply->isFinished(); }));
+        const auto body = base::parseJson(reply->readAll().toStdString());
+        reply->deleteLater();
+        return body ? (*body)["code"] : base::Json();
+    };
+    EXPECT_EQ(send("POST", "/member"), 401);
+    EXPECT_EQ(send("POST", "/public/bonus"), 0);
+    EXPECT_EQ(send("DELETE", "/device/x"), 401);
+    EXPECT_EQ(send("PUT", "/confirm/order/x"), 401);
+}
+
 }  // namespace
