@@ -7,10 +7,12 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QIODevice>
 #include <QPointer>
 
 #include <algorithm>
 #include <coroutine>
+#include <cstring>
 #include <map>
 
 namespace app {
@@ -31,6 +33,33 @@ std::shared_ptr<PooledHttpClient>& currentClient() {
     static std::shared_ptr<PooledHttpClient> client;
     return client;
 }
+
+// An upload body that cannot be rewound: Qt then answers a resend with an error
+// instead of sending the write a second time on a fresh connection.
+class OneShotBody final : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray data, QObject* parent) : QIODevice(parent), data_(std::move(data)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return data_.size() - pos_ + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return pos_ >= data_.size(); }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 n = std::min<qint64>(max, data_.size() - pos_);
+        if (n <= 0) return pos_ >= data_.size() ? -1 : 0;
+        std::memcpy(out, data_.constData() + pos_, static_cast<size_t>(n));
+        pos_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray data_;
+    qint64 pos_ = 0;
+};
 
 // Resumes when the reply finished or was destroyed, whichever comes first.
 struct ReplyDone {
@@ -57,6 +86,10 @@ HttpFailure failureOf(QNetworkReply::NetworkError error, const QString& text) {
         case QNetworkReply::HostNotFoundError:
         case QNetworkReply::ConnectionRefusedError:
             f.neverSent = true;
+            break;
+        case QNetworkReply::ContentReSendError:
+            // The connection closed before the answer and the one-shot body was not resent.
+            f.message = "Connection closed before the answer";
             break;
         case QNetworkReply::RemoteHostClosedError:
         case QNetworkReply::TemporaryNetworkFailureError:
@@ -132,8 +165,18 @@ QCoro::Task<HttpOutcome> PooledHttpClient::sendOn(std::shared_ptr<PooledHttpClie
             req.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
 
         const QByteArray body = request.body ? QByteArray::fromStdString(*request.body) : QByteArray();
-        QNetworkReply* raw = request.body ? self->inner_->sendCustomRequest(req, request.method.c_str(), body)
-                                          : self->inner_->sendCustomRequest(req, request.method.c_str());
+        QNetworkReply* raw = nullptr;
+        if (!request.allowResend) {
+            req.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+            req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            auto* device = new OneShotBody(body, nullptr);
+            raw = self->inner_->sendCustomRequest(req, request.method.c_str(), device);
+            device->setParent(raw);
+        } else if (request.body) {
+            raw = self->inner_->sendCustomRequest(req, request.method.c_str(), body);
+        } else {
+            raw = self->inner_->sendCustomRequest(req, request.method.c_str());
+        }
         QPointer<QNetworkReply> reply(raw);
         auto timedOut = std::make_shared<bool>(false);
         auto deadline = base::Timers::instance().singleShot(request.timeout, nullptr, [reply, timedOut] {

@@ -27,6 +27,9 @@ struct HttpRequest {
     std::optional<std::string> body;
     base::Millis timeout{30000};   // the whole exchange, until the body is read
     bool followRedirects = false;  // never for the API; the signpost reads "location" itself
+    // The HTTP stack silently resends a request whose connection closed before an
+    // answer; a write that must reach the server at most once turns that off.
+    bool allowResend = true;
 };
 
 struct HttpAnswer {

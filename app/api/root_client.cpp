@@ -334,6 +334,7 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
         for (const auto& [name, value] : headers.items()) request.headers.emplace_back(name, base::textOf(value));
         if (verb != "GET" && body) request.body = base::dumpJson(*body);
         request.timeout = callTimeout;
+        request.allowResend = false;  // retries are this pipeline's alone
         HttpOutcome outcome = co_await client->sendTracked(std::move(request));
 
         if (auto* f = std::get_if<HttpFailure>(&outcome)) {

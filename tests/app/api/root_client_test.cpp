@@ -57,14 +57,14 @@ TEST_F(RootClientTest, HeadersInOrderWithTokenAndRoute) {
     client().setBearerToken("tok-123");
     client().setRouteModeGlobal(true);
     app::RequestOptions o;
-    o.authRequired = true;
+    o.attachToken = true;
     o.extraHeaders = {{"X-Extra", "1"}};
-    start("get", "/member", o);
+    start("get", "/public/server", o);
     ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
     EXPECT_EQ(out->code, 0) << out->message;
     EXPECT_EQ(names, (std::vector<std::string>{"Content-Type", "Accept", "X-Extra", "Authorization", "X-Room-Id",
                                                "X-Platform", "X-Route-Mode"}));
-    auto sent = backend->requestsTo("GET /member");
+    auto sent = backend->requestsTo("GET /public/server");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].header("Authorization"), "Bearer tok-123");
     EXPECT_EQ(sent[0].header("X-Platform"), "macos");
@@ -95,7 +95,8 @@ TEST_F(RootClientTest, TimeoutOnEveryTryBacksOffThenAnswers408) {
     start("GET", "/public/server");
     // Each try waits 30 s; the waits between tries are 2, 4 and 6 s.
     const std::int64_t expectedTries[] = {1, 1, 2, 2, 3, 3, 4};
-    const base::Millis steps[] = {29s, 3s, 27s, 5s, 25s, 7s, 23s};
+    // Tries start at 0, 32, 66 and 102 s.
+    const base::Millis steps[] = {29s, 3s, 29s, 5s, 29s, 7s, 29s};
     for (int i = 0; i < 7; ++i) {
         ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo("GET /public/server") == std::size_t(expectedTries[i]); }))
             << "step " << i;
@@ -144,6 +145,19 @@ TEST_F(RootClientTest, DroppedConnectionGetsOneQuickRetry) {
     EXPECT_EQ(requestsTo("GET /public/server"), 2u);  // no back-off wait before the second try
 }
 
+TEST_F(RootClientTest, DroppedWriteIsNeverResent) {
+    // Neither the pipeline nor the HTTP stack below it sends a non-idempotent write twice.
+    backend->script("POST /order", Answer::drop());
+    app::RequestOptions o;
+    o.body = base::Json{{"product_id", 1}};
+    o.idempotent = false;
+    start("POST", "/order", o);
+    ASSERT_TRUE(vt.advanceUntil([&] { return out.has_value(); }, 60s));
+    EXPECT_EQ(out->code, -1);
+    EXPECT_EQ(out->message.rfind("Network error: ", 0), 0u);
+    EXPECT_EQ(requestsTo("POST /order"), 1u);
+}
+
 TEST_F(RootClientTest, QuickRetryNeedsTwoSecondsLeft) {
     backend->script("GET /public/server", Answer::drop().after(400ms), "", 1);
     start("GET", "/public/server");
@@ -151,7 +165,8 @@ TEST_F(RootClientTest, QuickRetryNeedsTwoSecondsLeft) {
     vt.advance(29s);  // the drop arrives 29 s into the 30 s call
     testsupport::waitUntil([&] { return false; }, 800ms);
     EXPECT_EQ(requestsTo("GET /public/server"), 1u);  // no quick retry
-    ASSERT_TRUE(vt.advanceUntil([&] { return out.has_value(); }, 5s));
+    vt.advance(2s);  // the back-off wait before retry 1
+    ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
     EXPECT_EQ(out->code, 0) << out->message;
     EXPECT_EQ(requestsTo("GET /public/server"), 2u);  // the back-off retry
 }
@@ -251,7 +266,9 @@ TEST_F(RootClientTest, SharedAnswerServesIdenticalStartupCalls) {
     EXPECT_EQ(b->code, 0);
     EXPECT_EQ(requestsTo("GET /public/server"), 1u);
     // A write outside the seven routes closes the window.
-    start("POST", "/auth/login", app::RequestOptions{.body = base::Json{{"email", "a@b.c"}}});
+    app::RequestOptions login;
+    login.body = base::Json{{"email", "a@b.c"}};
+    start("POST", "/auth/login", login);
     EXPECT_FALSE(client().startupWindowOpen());
 }
 
