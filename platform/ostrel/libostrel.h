@@ -33,7 +33,9 @@
  *     operation and per configuration text (ServiceStart and ServiceClose count
  *     under the configuration their service was created with), so an
  *     extension's start attempts n = 1, 2, ... are calls n. An injected failure
- *     reads "injected fault: <Operation> call <n>".
+ *     reads "injected fault: <Operation> call <n>". An injected ServiceClose
+ *     failure still closes the service (its record is about to go).
+ *     OstrelResetTestState sets every counter back to 0.
  *   A configuration that breaks these rules is refused with a readable error.
  *
  * Tunnel options (GetTunnelOptions), a compact JSON object:
