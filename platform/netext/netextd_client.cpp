@@ -61,7 +61,9 @@ QCoro::Task<std::optional<Error>> NetextdClient::connectToService() {
     if (auto e = attach(); !e) co_return std::nullopt;
     std::string why;
     if (!ensurePrivateFolder(folder_, &why)) co_return serviceError(kConnectionFailed, why);
-    auto launched = co_await launchService({options_.netextdExecutable, folder_, options_.providerExecutable});
+    // A named argument: g++ 12 destroys a braced temporary coroutine argument twice.
+    ServiceLaunch launch{options_.netextdExecutable, folder_, options_.providerExecutable};
+    auto launched = co_await launchService(std::move(launch));
     if (!self) co_return closedError();
     if (launched) co_return launched;
     co_return attach();

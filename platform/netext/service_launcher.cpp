@@ -1,6 +1,6 @@
 #include "platform/netext/service_launcher.h"
 
-#include "base/async.h"
+#include "base/timers.h"
 #include "base/log.h"
 #include "platform/netext/promise.h"
 #include "platform/netext/service_paths.h"
@@ -14,8 +14,7 @@ namespace platform::netext {
 namespace {
 // netextd answers within milliseconds; the limit only keeps a wedged start from hanging the host.
 constexpr base::Millis kLaunchLimit{10000};
-
-QCoro::Task<bool> waitFor(Promise<bool> done) { co_return co_await done; }
+enum Launch { kStarted, kFailed, kTimedOut };
 }  // namespace
 
 QCoro::Task<std::optional<Error>> launchService(ServiceLaunch launch) {
@@ -38,25 +37,26 @@ QCoro::Task<std::optional<Error>> launchService(ServiceLaunch launch) {
     process->setStandardOutputFile(log, QIODevice::Append);
     process->setStandardErrorFile(log, QIODevice::Append);
 
-    Promise<bool> done;
+    Promise<Launch> done;
     QObject::connect(process, &QProcess::finished, process, [done, process](int code, QProcess::ExitStatus status) {
-        done.resolve(status == QProcess::NormalExit && code == 0);
+        done.resolve(status == QProcess::NormalExit && code == 0 ? kStarted : kFailed);
         process->deleteLater();
     });
     QObject::connect(process, &QProcess::errorOccurred, process, [done, process](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
-        done.resolve(false);
+        done.resolve(kFailed);
         process->deleteLater();
     });
     base::logInfo("netext", "starting netextd");
     process->start(program, {});
 
-    auto waited = co_await base::withTimeout(waitFor(done), kLaunchLimit);
-    if (waited.timedOut) {
+    base::TimerHandle limit = base::Timers::instance().singleShot(kLaunchLimit, nullptr, [done] { done.resolve(kTimedOut); });
+    const Launch outcome = co_await done;
+    if (outcome == kTimedOut) {
         process->kill();  // finished follows and deletes it
         co_return serviceError(kConnectionFailed, "netextd did not start in time");
     }
-    if (!*waited.value) co_return serviceError(kConnectionFailed, "netextd failed to start");
+    if (outcome == kFailed) co_return serviceError(kConnectionFailed, "netextd failed to start");
     co_return std::nullopt;
 }
 

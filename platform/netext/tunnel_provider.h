@@ -47,7 +47,7 @@ public:
     virtual void sleep(Done completion) { completion(); }
     virtual void wake() {}
     // A message from the host application; `reply` takes the answer bytes or none.
-    virtual void handleAppMessage(std::string message, Reply reply) { reply(std::nullopt); }
+    virtual void handleAppMessage(std::string /*message*/, Reply reply) { reply(std::nullopt); }
 
     // --- calls into the system
     void attach(ProviderSystem* system) { system_ = system; }

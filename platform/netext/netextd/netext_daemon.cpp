@@ -20,8 +20,6 @@ using base::Json;
 Json failure(const Error& error) { return Json{{"error", toJson(error)}}; }
 Json unknownProfile() { return failure(serviceError(kConfigurationUnknown, "The configuration was removed")); }
 
-bool active(VpnStatus s) { return s != VpnStatus::Invalid && s != VpnStatus::Disconnected; }
-
 }  // namespace
 
 NetextDaemon::NetextDaemon(std::string folder, UniqueFd listenFd, QObject* parent)
