@@ -162,7 +162,7 @@ TEST_F(NetextdTest, AConnectionFromAnotherUserIsRefused) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(10);
         UniqueFd fd = connectUnix(socket, nullptr);
         if (!fd.valid()) _exit(11);
-        [[maybe_unused]] auto sent = ::write(fd.get(), request.data(), request.size());
+        [[maybe_unused]] auto sent = sendSome(fd.get(), request.data(), request.size(), -1);  // no SIGPIPE when refused first
         char byte;
         _exit(::read(fd.get(), &byte, 1) <= 0 ? 0 : 12);  // closed (or reset) without an answer
     }
