@@ -32,6 +32,9 @@ void tell(int readyFd, char state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A daemon keeps nothing of its starter's but the log on 1 and 2: an inherited
+    // pipe would keep the starter's reader waiting for as long as netextd lives.
+    ::close_range(3, ~0U, 0);
     const std::string folder = serviceFolder();
     std::string why;
     if (!ensurePrivateFolder(folder, &why)) {
