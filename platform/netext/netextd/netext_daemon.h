@@ -1,0 +1,51 @@
+#pragma once
+// netextd's service: accepts hosts of its own user on the socket, answers their
+// requests from the profile store and the running sessions, and tells every
+// host of every status change.
+#include "platform/netext/error.h"
+#include "platform/netext/netextd/profile_store.h"
+#include "platform/netext/network_settings.h"
+#include "platform/netext/unix_socket.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QSocketNotifier;
+
+namespace platform::netext {
+
+class FrameLink;
+class TunnelSession;
+
+class NetextDaemon : public QObject {
+    Q_OBJECT
+public:
+    NetextDaemon(std::string folder, UniqueFd listenFd, QObject* parent = nullptr);
+    ~NetextDaemon() override;
+
+private:
+    void acceptHosts();
+    void handle(QPointer<FrameLink> host, const base::Json& request);
+    base::Json answer(QPointer<FrameLink> host, std::int64_t id, const std::string& op, const base::Json& request);
+    base::Json start(const std::string& profileId, base::Json options);
+    std::optional<Error> remove(const std::string& profileId);
+    void broadcastStatus(const std::string& profileId);
+    VpnStatus statusOf(const std::string& profileId) const;
+    base::Json profileEntry(const Profile& profile) const;
+
+    std::string folder_;
+    UniqueFd listenFd_;
+    QSocketNotifier* acceptNotifier_ = nullptr;
+    ProfileStore store_;
+    std::vector<QPointer<FrameLink>> hosts_;
+    std::map<std::string, TunnelSession*> sessions_;
+    std::map<std::string, std::optional<Error>> lastErrors_;
+    std::map<std::string, TunnelNetworkSettings> appliedSettings_;
+};
+
+}  // namespace platform::netext
