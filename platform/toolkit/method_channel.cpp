@@ -1,0 +1,78 @@
+#include "platform/toolkit/method_channel.h"
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace platform::toolkit {
+
+void MethodResult::success(EncodableValue value) const { reply(MethodReply::success(std::move(value))); }
+
+void MethodResult::error(std::string code, std::string message, EncodableValue details) const {
+    reply(MethodReply::failure(std::move(code), std::move(message), std::move(details)));
+}
+
+void MethodResult::notImplemented() const { reply(MethodReply::notImplemented()); }
+
+void MethodResult::reply(const MethodReply& reply) const { reply_(encodeReply(reply)); }
+
+MethodChannel::MethodChannel(BinaryMessenger* messenger, std::string name)
+    : messenger_(messenger), name_(std::move(name)) {}
+
+void MethodChannel::invokeMethod(const std::string& method, EncodableValue arguments,
+                                 MethodReplyCallback onReply) const {
+    if (!messenger_) return;
+    BinaryReply::Callback decode;
+    if (onReply) decode = [onReply = std::move(onReply)](const Bytes& bytes) { onReply(decodeReply(bytes)); };
+    messenger_->send(name_, encodeMethodCall(MethodCall{method, std::move(arguments)}), std::move(decode));
+}
+
+namespace {
+
+struct Pending {
+    std::optional<MethodReply> reply;
+    std::coroutine_handle<> waiter;
+};
+
+struct ReplyAwaiter {
+    std::shared_ptr<Pending> pending;
+    bool await_ready() const noexcept { return pending->reply.has_value(); }
+    void await_suspend(std::coroutine_handle<> h) { pending->waiter = h; }
+    MethodReply await_resume() const { return std::move(*pending->reply); }
+};
+
+QCoro::Task<MethodReply> awaitReply(std::shared_ptr<Pending> pending) { co_return co_await ReplyAwaiter{pending}; }
+
+}  // namespace
+
+QCoro::Task<MethodReply> MethodChannel::invoke(std::string method, EncodableValue arguments) const {
+    auto pending = std::make_shared<Pending>();
+    invokeMethod(method, std::move(arguments), [pending](const MethodReply& reply) {
+        pending->reply = reply;
+        if (auto h = std::exchange(pending->waiter, {})) h.resume();
+    });
+    return awaitReply(pending);
+}
+
+void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const {
+    if (!messenger_) return;
+    if (!handler) {
+        messenger_->setMessageHandler(name_, {});
+        return;
+    }
+    messenger_->setMessageHandler(name_, [handler = std::move(handler)](const Bytes& message, BinaryReply reply) {
+        MethodResult result(reply);
+        auto call = decodeMethodCall(message);
+        if (!call) return result.error(kDecodeErrorCode, "malformed method call: " + call.error());
+        try {
+            handler(*call, result);
+        } catch (const std::exception& e) {
+            result.error("error", e.what());
+        } catch (...) {
+            result.error("error", "unknown error");
+        }
+    });
+}
+
+}  // namespace platform::toolkit
