@@ -53,7 +53,8 @@ struct StreamHandler {
 
 struct EventCallbacks {
     std::function<void(const EncodableValue& event)> onEvent = {};
-    // Error events, a refused "listen" and undecodable events.
+    // Error events, undecodable events, a refused "listen" and one that nobody
+    // serves (code "not_implemented").
     std::function<void(const MethodError& error)> onError = {};
     std::function<void()> onDone = {};
 };

@@ -35,19 +35,26 @@ struct Pending {
     std::coroutine_handle<> waiter;
 };
 
+// Holds a plain pointer: g++ 12 can destroy a temporary awaiter with a
+// non-trivial destructor twice; the coroutine's parameter keeps Pending alive.
 struct ReplyAwaiter {
-    std::shared_ptr<Pending> pending;
+    Pending* pending;
     bool await_ready() const noexcept { return pending->reply.has_value(); }
     void await_suspend(std::coroutine_handle<> h) { pending->waiter = h; }
     MethodReply await_resume() const { return std::move(*pending->reply); }
 };
 
-QCoro::Task<MethodReply> awaitReply(std::shared_ptr<Pending> pending) { co_return co_await ReplyAwaiter{pending}; }
+QCoro::Task<MethodReply> awaitReply(std::shared_ptr<Pending> pending) {
+    MethodReply reply = co_await ReplyAwaiter{pending.get()};
+    co_return reply;
+}
 
 }  // namespace
 
 QCoro::Task<MethodReply> MethodChannel::invoke(std::string method, EncodableValue arguments) const {
     auto pending = std::make_shared<Pending>();
+    // With the messenger gone nobody can answer; a task must not wait for ever.
+    if (!messenger_) pending->reply = MethodReply::notImplemented();
     invokeMethod(method, std::move(arguments), [pending](const MethodReply& reply) {
         pending->reply = reply;
         if (auto h = std::exchange(pending->waiter, {})) h.resume();

@@ -10,8 +10,8 @@
 //   });
 //
 // A channel is a light handle: copying or dropping it leaves the installed
-// handler in place. It must not be used after its messenger is gone (calls are
-// then dropped without a reply).
+// handler in place. Once its messenger is gone, invokeMethod drops the call
+// without a reply and invoke answers not implemented.
 #include "platform/toolkit/binary_messenger.h"
 #include "platform/toolkit/standard_codec.h"
 

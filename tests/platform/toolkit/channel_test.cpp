@@ -77,6 +77,11 @@ TEST_F(Channels, InvokeGetsValueErrorAndNotImplemented) {
 
     EXPECT_TRUE(run(appCore.invoke("selectOutbound", EncodableMap{{"groupTag", "Proxy"}})).isNotImplemented());
     EXPECT_TRUE(run(MethodChannel(&pair.app(), "nobody/listens").invoke("x")).isNotImplemented());
+
+    std::optional<MessengerPair> gone(std::in_place);
+    MethodChannel orphan(&gone->app(), kCore);
+    gone.reset();
+    EXPECT_TRUE(run(orphan.invoke("getOstrelStatus")).isNotImplemented());
 }
 
 TEST_F(Channels, LaterAnswersUnansweredCallsAndThrowingHandlers) {
