@@ -1,0 +1,251 @@
+#include "app/vpn/channel/ostrel_provider.h"
+
+#include "app/foundation/toast_hook.h"
+#include "app/l10n/app_localizations.h"
+#include "app/l10n/localization_scope.h"
+#include "app/vpn/channel/ostrel_channel.h"
+
+#include "base/async.h"
+#include "base/log.h"
+
+#include <QGuiApplication>
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view kTag = "OstrelProvider";
+
+// Screens without a catalogue above them still get a text.
+const AppLocalizations& catalogueAt(const QObject* context) {
+    static const AppLocalizationsEn english;
+    const AppLocalizations* found = findLocalizations(context);
+    return found ? *found : english;
+}
+
+bool isDown(const std::string& status) { return status == "STOPPED" || status == "INVALID"; }
+
+}  // namespace
+
+OstrelProvider::OstrelProvider(OstrelChannel* channel, QObject* parent) : QObject(parent), channel_(channel) {
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::applicationStateChanged, this, &OstrelProvider::appLifecycleChanged);
+    if (channel) connect(channel, &OstrelChannel::statusStream, this, &OstrelProvider::statusChanged);
+    base::spawn(refreshStatus(), std::string(kTag));
+    base::spawn(initServiceLogFile(), std::string(kTag));
+}
+
+OstrelProvider::~OstrelProvider() = default;
+
+std::vector<std::string> OstrelProvider::serviceLogs() const {
+    return {serviceLog_.lines().begin(), serviceLog_.lines().end()};
+}
+
+QString OstrelProvider::statusLabel(QObject* context) const {
+    const AppLocalizations& l10n = catalogueAt(context);
+    std::string_view text;
+    if (isBusy_) {
+        text = isDown(status_) ? l10n.statusConnecting() : l10n.statusDisconnecting();
+    } else {
+        text = status_ == "STARTED" ? l10n.statusConnected() : l10n.statusDisconnected();
+    }
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+ColorSwatch OstrelProvider::statusColor() const {
+    if (status_ == "STARTED") return {QColor(0x4C, 0xAF, 0x50), QColor(0x81, 0xC7, 0x84), QColor(0x38, 0x8E, 0x3C)};
+    if (status_ == "STARTING" || status_ == "STOPPING")
+        return {QColor(0xFF, 0x98, 0x00), QColor(0xFF, 0xB7, 0x4D), QColor(0xF5, 0x7C, 0x00)};
+    return {QColor(0xF4, 0x43, 0x36), QColor(0xE5, 0x73, 0x73), QColor(0xD3, 0x2F, 0x2F)};
+}
+
+QDateTime OstrelProvider::connectedSinceTime() const {
+    if (!connectedSince_) return {};
+    return QDateTime::fromMSecsSinceEpoch(connectedSince_->epochMs(), Qt::UTC);
+}
+
+QStringList OstrelProvider::serviceLogList() const {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(serviceLog_.lines().size()));
+    for (const auto& line : serviceLog_.lines()) out.append(QString::fromStdString(line));
+    return out;
+}
+
+void OstrelProvider::statusChanged(const std::string& text) {
+    const std::string old = std::exchange(status_, text);
+    isBusy_ = false;
+    emit changed();
+    if (text == "STARTED") {
+        // A repeated "STARTED" keeps the present connection's time and timer.
+        if (old != "STARTED") connectionCameUp();
+        return;
+    }
+    connectedSince_.reset();
+    ruleSetRefreshTimer_.cancel();
+}
+
+void OstrelProvider::connectionCameUp() {
+    connectedSince_ = base::UtcTime::now();
+    ruleSetRefreshDone_ = false;
+    scheduleRuleSetRefresh();
+}
+
+QCoro::Task<void> OstrelProvider::refreshStatus() {
+    QPointer<OstrelProvider> self(this);
+    std::string answer = "STOPPED";
+    if (channel_) answer = co_await channel_->getOstrelStatus();
+    if (!self) co_return;
+    status_ = answer;
+    if (status_ != "STARTED") {
+        connectedSince_.reset();
+        ruleSetRefreshTimer_.cancel();
+    } else if (!connectedSince_) {
+        connectionCameUp();
+    }
+    emit changed();
+}
+
+QCoro::Task<void> OstrelProvider::toggleTunnel(QPointer<QObject> context, std::optional<std::string> config) {
+    QPointer<OstrelProvider> self(this);
+    bool answer = false;
+    isBusy_ = true;
+    emit changed();
+
+    if (!isDown(status_)) {
+        // "STARTING", "STOPPING" and "UNKNOWN" send nothing: the next status event clears the busy flag.
+        if (status_ != "STARTED") co_return;
+        if (channel_) answer = co_await channel_->stopOstrel();
+        if (!self || answer) co_return;
+        // A refused stop ("NO_MANAGER") sends no status event, so waiting for one
+        // would leave the screen "disconnecting" for good.
+        base::logWarning(kTag, "[OstrelProvider] Stop request failed");
+        isBusy_ = false;
+        emit changed();
+        showError(context, &AppLocalizations::serviceUnavailable);
+        co_await refreshStatus();
+        co_return;
+    }
+
+    if (channel_) answer = co_await channel_->checkOstrelPermission();
+    if (!self) co_return;
+    if (!answer) {
+        if (channel_) answer = co_await channel_->requestOstrelPermission();
+        if (!self) co_return;
+        if (!answer) {
+            showError(context, &AppLocalizations::servicePermissionRequired);
+            isBusy_ = false;
+            emit changed();
+            co_return;
+        }
+        // A permission granted just now takes the system a moment to apply.
+        co_await base::sleepFor(kPermissionGrantedPause);
+        if (!self) co_return;
+    }
+
+    if (!config) {
+        showError(context, std::string("Service configuration not available"));
+        isBusy_ = false;
+        emit changed();
+        co_return;
+    }
+
+    answer = false;
+    if (channel_) answer = co_await channel_->startOstrel(*config);
+    if (!self || answer) co_return;
+    showError(context, &AppLocalizations::failedToStartService);
+    isBusy_ = false;
+    emit changed();
+}
+
+QCoro::Task<bool> OstrelProvider::selectRouteMode(bool global) {
+    if (disposed_ || status_ != "STARTED" || !channel_) co_return false;
+    co_return co_await channel_->selectOutbound("DomesticSplit", global ? "Proxy" : "direct-out");
+}
+
+void OstrelProvider::scheduleRuleSetRefresh() {
+    if (ruleSetRefreshTimer_.active()) return;
+    ruleSetRefreshTimer_ = base::Timers::instance().singleShot(kRuleSetRefreshDelay, this, [this] {
+        ruleSetRefreshTimer_ = {};
+        if (disposed_ || status_ != "STARTED") return;
+        requestRuleSetRefresh();
+    });
+}
+
+void OstrelProvider::requestRuleSetRefresh() {
+    ruleSetRefreshDone_ = true;
+    emit ruleSetRefreshRequested();
+}
+
+void OstrelProvider::appLifecycleChanged(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) base::spawn(resumed(), std::string(kTag));
+}
+
+QCoro::Task<void> OstrelProvider::resumed() {
+    QPointer<OstrelProvider> self(this);
+    co_await refreshStatus();
+    if (self) checkRuleSetRefreshDue();
+}
+
+void OstrelProvider::checkRuleSetRefreshDue() {
+    // The 600 s timer does not run while the application is suspended.
+    if (disposed_ || status_ != "STARTED" || ruleSetRefreshDone_ || !connectedSince_) return;
+    const std::int64_t upForMs = base::UtcTime::now().epochMs() - connectedSince_->epochMs();
+    if (upForMs < kRuleSetRefreshDelay.count()) return;
+    ruleSetRefreshTimer_.cancel();
+    requestRuleSetRefresh();
+}
+
+QCoro::Task<void> OstrelProvider::initServiceLogFile() {
+    QPointer<OstrelProvider> self(this);
+    std::optional<std::string> path;
+    if (channel_) path = co_await channel_->getLogFilePath();
+    if (!self) co_return;
+    if (!path || path->empty()) {
+        base::logError(kTag, "[OstrelProvider] Error: No log path returned from native");
+        co_return;
+    }
+    serviceLog_.setFile(*path);
+    base::logInfo(kTag, "[OstrelProvider] Using native log path: " + *path);
+    startServiceLogTail();
+}
+
+void OstrelProvider::startServiceLogTail() {
+    logTailTimer_ = base::Timers::instance().periodic(kLogTailInterval, this, [this] { tailServiceLog(); });
+    tailServiceLog();
+}
+
+void OstrelProvider::tailServiceLog() {
+    if (disposed_) return;
+    if (serviceLog_.tail()) emit changed();
+}
+
+void OstrelProvider::clearServiceLogs() {
+    serviceLog_.clear();
+    emit changed();
+}
+
+QString OstrelProvider::exportServiceLogs() const {
+    const QString now = QDateTime::fromMSecsSinceEpoch(base::Timers::instance().wallMs()).toString(Qt::ISODateWithMs);
+    return QString::fromStdString(serviceLog_.exportText(now.toStdString()));
+}
+
+void OstrelProvider::disposeOstrelProvider() {
+    if (disposed_) return;
+    disposed_ = true;
+    if (auto* application = QCoreApplication::instance()) disconnect(application, nullptr, this, nullptr);
+    logTailTimer_.cancel();
+    ruleSetRefreshTimer_.cancel();
+    if (channel_) channel_->closeStatusStream();
+}
+
+void OstrelProvider::showError(const QPointer<QObject>& context,
+                               std::string_view (AppLocalizations::*text)() const) const {
+    if (!context) return;
+    showError(context, std::string((catalogueAt(context).*text)()));
+}
+
+void OstrelProvider::showError(const QPointer<QObject>& context, const std::string& text) const {
+    showErrorToast(context, text);
+}
+
+}  // namespace app

@@ -1,0 +1,123 @@
+#pragma once
+// The app-wide notifier of what the tunnel is doing: the host's last status
+// text, a busy flag while a start or stop is under way, when the tunnel came up,
+// and the tail of the tunnel's log. It starts and stops the tunnel on request.
+//
+//   auto* ostrel = new app::OstrelProvider(&app::OstrelChannel::start(messenger), root);
+//   co_await ostrel->toggleTunnel(page, encodedConfig);
+//
+// changed() follows every change; QML reads the properties below.
+#include "app/vpn/channel/service_log.h"
+
+#include "base/time.h"
+#include "base/timers.h"
+
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class AppLocalizations;
+class OstrelChannel;
+
+// A colour with its lighter and darker shades.
+struct ColorSwatch {
+    QColor primary;
+    QColor lighter;
+    QColor darker;
+};
+
+class OstrelProvider : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString status READ statusText NOTIFY changed)
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
+    Q_PROPERTY(bool isIdle READ isIdle NOTIFY changed)
+    // Invalid while the tunnel is not up.
+    Q_PROPERTY(QDateTime connectedSince READ connectedSinceTime NOTIFY changed)
+    Q_PROPERTY(QStringList serviceLogs READ serviceLogList NOTIFY changed)
+    Q_PROPERTY(QColor statusColor READ statusColorPrimary NOTIFY changed)
+    Q_PROPERTY(QColor statusColorLighter READ statusColorLighter NOTIFY changed)
+    Q_PROPERTY(QColor statusColorDarker READ statusColorDarker NOTIFY changed)
+
+public:
+    static constexpr base::Millis kRuleSetRefreshDelay{600'000};
+    static constexpr base::Millis kLogTailInterval{1000};
+    static constexpr base::Millis kPermissionGrantedPause{800};
+
+    // Listens to the channel's status stream and asks for the status and the log file at once.
+    explicit OstrelProvider(OstrelChannel* channel, QObject* parent = nullptr);
+    ~OstrelProvider() override;
+
+    const std::string& status() const { return status_; }
+    bool isBusy() const { return isBusy_; }
+    bool isIdle() const { return !isBusy_; }
+    const std::optional<base::UtcTime>& connectedSince() const { return connectedSince_; }
+    bool ruleSetRefreshDone() const { return ruleSetRefreshDone_; }
+    // A copy of the held log lines, oldest first.
+    std::vector<std::string> serviceLogs() const;
+
+    // The catalogue's text for the state, in the language in force at `context`.
+    Q_INVOKABLE QString statusLabel(QObject* context) const;
+    ColorSwatch statusColor() const;
+
+    // Starts or stops the tunnel. Failures are told by an error toast on
+    // `context` while it lives; `config` is the encoded configuration.
+    QCoro::Task<void> toggleTunnel(QPointer<QObject> context, std::optional<std::string> config);
+    // Switches a running tunnel's route mode; false when not up or not done.
+    QCoro::Task<bool> selectRouteMode(bool global);
+    QCoro::Task<void> refreshStatus();
+
+    Q_INVOKABLE void clearServiceLogs();
+    Q_INVOKABLE QString exportServiceLogs() const;
+
+    // Life-cycle callback: acts when the application becomes active again.
+    void appLifecycleChanged(Qt::ApplicationState state);
+    // The dispose step: timers stopped, the channel's status stream closed.
+    void disposeOstrelProvider();
+
+signals:
+    void changed();
+    // The rule-set files of the present connection should be refreshed.
+    void ruleSetRefreshRequested();
+
+private:
+    void statusChanged(const std::string& text);
+    void connectionCameUp();
+    void scheduleRuleSetRefresh();
+    void requestRuleSetRefresh();
+    QCoro::Task<void> resumed();
+    void checkRuleSetRefreshDue();
+    QCoro::Task<void> initServiceLogFile();
+    void startServiceLogTail();
+    void tailServiceLog();
+    void showError(const QPointer<QObject>& context, std::string_view (AppLocalizations::*text)() const) const;
+    void showError(const QPointer<QObject>& context, const std::string& text) const;
+
+    QString statusText() const { return QString::fromStdString(status_); }
+    QDateTime connectedSinceTime() const;
+    QStringList serviceLogList() const;
+    QColor statusColorPrimary() const { return statusColor().primary; }
+    QColor statusColorLighter() const { return statusColor().lighter; }
+    QColor statusColorDarker() const { return statusColor().darker; }
+
+    QPointer<OstrelChannel> channel_;
+    std::string status_ = "STOPPED";
+    bool isBusy_ = false;
+    std::optional<base::UtcTime> connectedSince_;
+    bool ruleSetRefreshDone_ = false;
+    base::TimerHandle ruleSetRefreshTimer_;
+    base::TimerHandle logTailTimer_;
+    ServiceLog serviceLog_;
+    bool disposed_ = false;
+};
+
+}  // namespace app
