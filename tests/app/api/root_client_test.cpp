@@ -152,7 +152,7 @@ TEST_F(RootClientTest, DroppedWriteIsNeverResent) {
     o.body = base::Json{{"product_id", 1}};
     o.idempotent = false;
     start("POST", "/order", o);
-    ASSERT_TRUE(vt.advanceUntil([&] { return out.has_value(); }, 60s));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
     EXPECT_EQ(out->code, -1);
     EXPECT_EQ(out->message.rfind("Network error: ", 0), 0u);
     EXPECT_EQ(requestsTo("POST /order"), 1u);
@@ -163,9 +163,10 @@ TEST_F(RootClientTest, QuickRetryNeedsTwoSecondsLeft) {
     start("GET", "/public/server");
     ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo("GET /public/server") == 1; }));
     vt.advance(29s);  // the drop arrives 29 s into the 30 s call
-    testsupport::waitUntil([&] { return false; }, 800ms);
+    // The failure is in once the only timer left is the back-off wait before retry 1.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return vt.timers().nextDueIn() == 2000; }));
     EXPECT_EQ(requestsTo("GET /public/server"), 1u);  // no quick retry
-    vt.advance(2s);  // the back-off wait before retry 1
+    vt.advance(2s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
     EXPECT_EQ(out->code, 0) << out->message;
     EXPECT_EQ(requestsTo("GET /public/server"), 2u);  // the back-off retry
