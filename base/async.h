@@ -67,7 +67,8 @@ public:
     // A task that awaits the result (for APIs that take a Task).
     QCoro::Task<T> get() const {
         auto state = state_;
-        co_return co_await Awaiter{state};
+        Awaiter awaiter{state};  // named: g++ 12 destroys a temporary awaiter twice
+        co_return co_await awaiter;
     }
 
 private:
@@ -151,7 +152,8 @@ QCoro::Task<TimedResult<T>> withTimeout(Shared<T> work, Millis limit) {
                 r->waiter.resume();
             }
         };
-        co_await Wait{race, work, limit};
+        Wait wait{race, work, limit};  // named: g++ 12 destroys a temporary awaiter twice
+        co_await wait;
         if (!work.done()) {
             TimedResult<T> out;
             out.timedOut = true;

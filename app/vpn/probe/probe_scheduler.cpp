@@ -207,7 +207,10 @@ ProbeScheduler& ProbeScheduler::shared() {
 QCoro::Task<std::any> ProbeScheduler::runAny(std::string key, AnyTask task, bool high, CancelTokenPtr token) {
     if (!token) token = CancelToken::create();
     auto completion = core_->enqueue(std::move(key), std::move(task), high, std::move(token));
-    co_return co_await Completion::Awaiter{completion};
+    // A named awaiter: g++ 12 destroys a temporary awaiter of a co_await twice.
+    Completion::Awaiter awaiter{completion};
+    auto value = co_await awaiter;
+    co_return value;
 }
 
 int ProbeScheduler::running() const { return core_->running; }

@@ -24,7 +24,8 @@ QCoro::Task<std::optional<std::string>> raceStep(std::shared_ptr<StepRace> step,
             if (auto s = weak.lock()) s->settle("timeout");
         });
     }
-    co_return co_await *step;
+    auto outcome = co_await *step;
+    co_return outcome;
 }
 
 }  // namespace app
