@@ -13,6 +13,8 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     while (!done()) {
         if (clock.elapsed() > limit.count()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // Outside a running event loop deleteLater() is only honoured when asked for.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (done()) break;
         // Sleep in the event loop until something arrives, at most 2 ms.
         QEventLoop loop;
