@@ -1,0 +1,51 @@
+// The development backend as its own process. The first line of standard output
+// is the port it listens on.
+//   devbackend [--port N] [--address A] [--control-token TOKEN]
+#include "devbackend/server.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+
+int usage() {
+    std::cerr << "usage: devbackend [--port N] [--address A] [--control-token TOKEN]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    devbackend::ServerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        if (arg == "--port") options.port = std::atoi(argv[++i]);
+        else if (arg == "--address") options.address = argv[++i];
+        else if (arg == "--control-token") options.controlToken = argv[++i];
+        else return usage();
+    }
+    if (!options.controlToken.empty() && options.controlToken.size() < 16) {
+        std::cerr << "devbackend: the control token needs at least 16 characters\n";
+        return 2;
+    }
+    devbackend::Server server(options);
+    server.setMailbox([](const std::string& address, const std::string& code) {
+        std::cout << "mail to " << address << ": your verification code is " << code << std::endl;
+    });
+    if (!server.start()) return 1;
+    std::cout << server.port() << std::endl;
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (!g_stop) pause();
+    server.stop();
+    return 0;
+}

@@ -1,0 +1,225 @@
+// Wallet, referral programme, commissions, the referral rule and bonuses.
+#include "devbackend/router.h"
+#include "devbackend/state.h"
+
+namespace devbackend {
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+
+Reply wallet(Call& call) {
+    User* user = call.user();
+    if (!user) return unauthorized();
+    Json data = Json::object();
+    data["id"] = "wal_" + user->id;
+    data["balance"] = user->balance;
+    data["clearing_balance"] = 0;
+    data["available_balance"] = user->balance;
+    data["next_available_at"] = isoAt(nowSeconds() + 7 * kDay);
+    data["currency"] = "AUD";
+    data["status"] = "active";
+    return ok(std::move(data), "Wallet info retrieved");
+}
+
+Reply walletMovements(Call& call) {
+    User* user = call.user();
+    if (!user) return unauthorized();
+    Json list = Json::array();
+    if (user->balance > 0) {
+        Json t = Json::object();
+        t["id"] = "txn_" + user->id + "_1";
+        t["type"] = "commission";
+        t["amount"] = user->balance;
+        t["description"] = "Referral commission";
+        t["created_at"] = isoAt(nowSeconds() - 5 * kDay);
+        list.push_back(std::move(t));
+    }
+    Json data = Json::object();
+    data["wallet_id"] = "wal_" + user->id;
+    data["balance"] = user->balance;
+    data["currency"] = "AUD";
+    data["transactions"] = std::move(list);
+    return ok(std::move(data), "Transactions retrieved");
+}
+
+Reply withdraw(Call& call) {
+    User* user = call.user();
+    if (!user) return unauthorized();
+    for (const char* key : {"name", "account", "address", "city", "post", "target_currency"})
+        if (call.text(key).empty()) return fail(400, std::string("\"") + key + "\" is required", 400);
+    if (user->balance <= 0) return fail(400, "Nothing to withdraw", 400);
+    Json data = Json::object();
+    data["id"] = "wd_" + std::to_string(call.state->nextNumber());
+    data["amount"] = user->balance;
+    data["fee"] = 200;
+    data["target_currency"] = call.text("target_currency");
+    data["status"] = "pending";
+    data["created_at"] = isoNow();
+    user->balance = 0;
+    return ok(std::move(data), "Withdrawal requested");
+}
+
+Reply affiliate(Call& call) {
+    User* user = call.user();
+    if (!user) return unauthorized();
+    Json data = Json::object();
+    data["id"] = std::stoll(user->id);
+    data["code"] = user->referralCode;
+    data["tier"] = 1;
+    data["total_count"] = 2;
+    data["total_commission"] = 1250;
+    data["status"] = "active";
+    data["created_at"] = user->createdAt;
+    return ok(std::move(data), "Affiliate info retrieved");
+}
+
+Json downlineMember(std::int64_t id, const std::string& referrer, std::int64_t count, std::int64_t commission) {
+    Json m = Json::object();
+    m["id"] = id;
+    m["code"] = "K" + std::to_string(id);
+    m["user_id"] = std::to_string(id + 5000);
+    m["referrer_id"] = referrer;
+    m["count"] = count;
+    m["commission"] = commission;
+    m["status"] = "active";
+    m["created_at"] = isoAt(nowSeconds() - 20 * kDay);
+    m["updated_at"] = isoAt(nowSeconds() - 2 * kDay);
+    return m;
+}
+
+Reply downline(Call& call) {
+    User* user = call.user();
+    if (!user) return unauthorized();
+    auto depthIt = call.json.find("depth");
+    const std::int64_t depth =
+        depthIt != call.json.end() && depthIt->is_number_integer() ? depthIt->get<std::int64_t>() : 1;
+    if (depth < 1 || depth > 5) return fail(400, "\"depth\" must be 1 to 5", 400);
+    Json levels = Json::array();
+    levels.push_back(Json::array({downlineMember(1, user->id, 1, 1000), downlineMember(2, user->id, 0, 250)}));
+    if (depth >= 2) levels.push_back(Json::array({downlineMember(3, "6001", 0, 0)}));
+    for (std::int64_t level = 3; level <= depth; ++level) levels.push_back(Json::array());
+    Json data = Json::object();
+    data["levels"] = depth;
+    data["downline"] = std::move(levels);
+    return ok(std::move(data), "Downline retrieved");
+}
+
+Reply commissionSummary(Call& call) {
+    if (!call.user()) return unauthorized();
+    Json byDistance = Json::object();
+    byDistance["1"] = 1000;
+    byDistance["2"] = 250;
+    Json data = Json::object();
+    data["total_earned"] = 1250;
+    data["this_month"] = 250;
+    data["total_count"] = 2;
+    data["total_commission"] = 1250;
+    data["by_distance"] = std::move(byDistance);
+    return ok(std::move(data), "Commission stats retrieved");
+}
+
+Reply commissionRecords(Call& call) {
+    User* user = call.user();
+    if (!user) return unauthorized();
+    Json list = Json::array();
+    const std::int64_t amounts[] = {1000, 250};
+    for (std::int64_t i = 0; i < 2; ++i) {
+        Json r = Json::object();
+        r["id"] = 9000 + i;
+        r["aff_id"] = std::stoll(user->id);
+        r["src_id"] = i + 1;
+        r["amount"] = amounts[i];
+        r["distance"] = i + 1;
+        r["created_at"] = isoAt(nowSeconds() - (10 - i) * kDay);
+        list.push_back(std::move(r));
+    }
+    Json data = Json::object();
+    data["total"] = 2;
+    data["commissions"] = std::move(list);
+    return ok(std::move(data), "Commission history retrieved");
+}
+
+Reply referralRule(Call&) {
+    Json fees = Json::object();
+    fees["HKD"] = 0.97;
+    fees["AUD"] = 1.0;
+    fees["CNY"] = 0.96;
+    Json rule = Json::object();
+    rule["default_commission_rates"] = Json::array({0.2, 0.1, 0.05});
+    rule["referral_requirements"] = Json::array({0, 5, 20});
+    rule["revenue_requirements"] = Json::array({0, 10000, 50000});
+    rule["first_commission_rates"] = Json::array({0.3, 0.15, 0.05});
+    rule["min_withdraw_config"] = 50000;
+    rule["withdrawal_fee_config"] = 200;
+    rule["rate_fee_config"] = std::move(fees);
+    rule["supported_currencies"] = Json::array({"HKD", "AUD", "CNY"});
+    rule["server_count_per_region_offset"] = 50;
+    Json data = Json::object();
+    data["rule"] = std::move(rule);
+    return ok(std::move(data), "Referral rule retrieved");
+}
+
+struct BonusKind {
+    const char* name;
+    double days;
+};
+constexpr BonusKind kBonuses[] = {{"daily_checkin", 1}, {"share_app", 3}, {"rate_app", 2}};
+
+Json bonusJson(const BonusKind& b, const User* user) {
+    Json j = Json::object();
+    j["name"] = b.name;
+    j["days"] = b.days;
+    const bool claimed = user && user->claimedBonuses.count(b.name);
+    j["available"] = !claimed;
+    if (user) j["claimed"] = claimed;
+    return j;
+}
+
+Reply userBonuses(Call& call) {
+    User* user = call.user();
+    if (!user) return unauthorized();
+    Json list = Json::array();
+    for (const auto& b : kBonuses) list.push_back(bonusJson(b, user));
+    return ok(std::move(list), "Bonuses retrieved");
+}
+
+Reply publicBonuses(Call&) {
+    Json list = Json::array();
+    for (const auto& b : kBonuses) list.push_back(bonusJson(b, nullptr));
+    return ok(std::move(list), "Bonuses retrieved");
+}
+
+Reply claimBonus(Call& call) {
+    User* user = call.user();
+    if (!user) return unauthorized();
+    const std::string name = call.text("name");
+    for (const auto& b : kBonuses) {
+        if (name != b.name) continue;
+        if (user->claimedBonuses.count(name)) return fail(409, "Bonus already claimed", 409);
+        user->claimedBonuses.insert(name);
+        State::extendMembership(*user, b.days);
+        Json j = bonusJson(b, user);
+        j["reason"] = "claimed";
+        return ok(std::move(j), "Bonus claimed");
+    }
+    return fail(404, "Unknown bonus", 404);
+}
+
+}  // namespace
+
+void addRewardRoutes(Router& router) {
+    router.add("GET", "/wallet", wallet);
+    router.add("POST", "/wallet", walletMovements);
+    router.add("PUT", "/wallet", withdraw);
+    router.add("GET", "/affiliate", affiliate);
+    router.add("POST", "/affiliate", downline);
+    router.add("GET", "/commission", commissionSummary);
+    router.add("POST", "/commission", commissionRecords);
+    router.add("GET", "/public/rule", referralRule);
+    router.add("GET", "/bonus", userBonuses);
+    router.add("POST", "/bonus", claimBonus);
+    router.add("POST", "/public/bonus", publicBonuses);
+}
+
+}  // namespace devbackend
