@@ -56,6 +56,8 @@ TEST_F(DiscoveryTest, ThirdPartyMirrorWinsAfterTheGraceForThisRunOnly) {
     setSeedFile({"edge-01", "edge-02"});
     backend()->script("GET *", Answer::hang(), devbackend::rawHost());
     failHost(devbackend::cdnHost());
+    const auto mirrors = devbackend::mirrorHosts();
+    for (std::size_t i = 1; i < mirrors.size(); ++i) failHost(mirrors[i]);
     base::Shared<void> run(app::discoverEndpoint());
     // A mirror's success starts the 2 s grace for the raw source still running.
     ASSERT_TRUE(testsupport::waitUntil([&] {
