@@ -67,6 +67,21 @@ std::string networkLogTime(std::int64_t epochMs) {
     return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
 }
 
+bool isProbeAnswerValid(int status, const base::Json& body) {
+    if (status != 200 || !body.is_object()) return false;
+    const auto code = body.find("code");
+    if (code == body.end() || !code->is_number_integer() || code->get<std::int64_t>() != 0) return false;
+    const auto message = body.find("message");
+    if (message == body.end() || message->is_null()) return false;
+    const auto data = body.find("data");
+    if (data == body.end() || !data->is_object()) return false;
+    auto present = [&](const char* key) {
+        const auto it = data->find(key);
+        return it != data->end() && !it->is_null();
+    };
+    return present("id") && present("key");
+}
+
 namespace {
 std::unique_ptr<NetworkManager>& slot() {
     static std::unique_ptr<NetworkManager> manager;

@@ -5,6 +5,7 @@
 // app/api/discovery and work on this object's state.
 #include "app/api/discovery_failure.h"
 #include "base/async.h"
+#include "base/json.h"
 #include "base/timers.h"
 
 #include <QObject>
@@ -120,6 +121,11 @@ protected:
 };
 
 inline NetworkManager& networkManagerInstance() { return NetworkManager::instance(); }
+
+// The probe route's answer (GET /ed25519.pub, also the bootstrap's key check):
+// HTTP 200 and {"code": 0, "message": <present>, "data": {"id": <present>,
+// "key": <present>}}. The key's value is not compared with anything.
+bool isProbeAnswerValid(int status, const base::Json& body);
 
 // The network log's time stamp: local time, ISO 8601 without zone, milliseconds.
 std::string networkLogTime(std::int64_t epochMs);

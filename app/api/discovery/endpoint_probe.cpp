@@ -22,21 +22,6 @@ QCoro::Task<HttpOutcome> discoveryGet(std::string url, bool followRedirects) {
     co_return co_await client->sendTracked(std::move(request));
 }
 
-bool isProbeAnswerValid(int status, const base::Json& body) {
-    if (status != 200 || !body.is_object()) return false;
-    const auto code = body.find("code");
-    if (code == body.end() || !code->is_number_integer() || code->get<std::int64_t>() != 0) return false;
-    const auto message = body.find("message");
-    if (message == body.end() || message->is_null()) return false;
-    const auto data = body.find("data");
-    if (data == body.end() || !data->is_object()) return false;
-    auto present = [&](const char* key) {
-        const auto it = data->find(key);
-        return it != data->end() && !it->is_null();
-    };
-    return present("id") && present("key");
-}
-
 QCoro::Task<bool> probeEndpoint(std::string baseUrl) {
     bool verified = false;
     try {

@@ -24,9 +24,6 @@ inline constexpr base::Millis kDiscoveryRequestLimit{10000};
 // One plain GET of discovery through the shared client: no API headers, no retry.
 QCoro::Task<HttpOutcome> discoveryGet(std::string url, bool followRedirects = false);
 
-// The probe route's answer: HTTP 200 and {"code": 0, "message": <present>,
-// "data": {"id": <present>, "key": <present>}}. The key's value is not checked.
-bool isProbeAnswerValid(int status, const base::Json& body);
 // GET baseUrl + "/ed25519.pub" within 10 s; never fails.
 QCoro::Task<bool> probeEndpoint(std::string baseUrl);
 
