@@ -133,7 +133,10 @@ public:
         TimerHandle timer;
         if (!state->value && limit.count() > 0) co_await LimitedWait{state.get(), limit, &timer};
         timer.cancel();
-        co_return state->value;
+        // A copy: QCoro's return_value(U&&) moves from a non-const lvalue, which
+        // would empty the value for every other reader of this completion.
+        std::optional<T> result = state->value;
+        co_return result;
     }
 
 private:

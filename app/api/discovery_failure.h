@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace app {
@@ -6,10 +7,15 @@ namespace app {
 enum class DiscoveryFailureReason { noNetwork, serverUnreachable, cloudflareBlocked, bitlyBlocked, githubBlocked, unknown };
 
 const char* discoveryFailureReasonName(DiscoveryFailureReason reason);
+// "DiscoveryFailureReason.noNetwork"
+std::string discoveryFailureReasonText(DiscoveryFailureReason reason);
 
 struct DiscoveryFailure {
     DiscoveryFailureReason reason = DiscoveryFailureReason::unknown;
-    std::string detail;
+    std::optional<std::string> detail;
 };
+
+// "DiscoveryFailure(reason: DiscoveryFailureReason.noNetwork, detail: null)"
+std::string discoveryFailureText(const DiscoveryFailure& failure);
 
 }  // namespace app

@@ -98,3 +98,17 @@ TEST(RunHelper, RealEventLoop) {
     int runs = 0;
     EXPECT_EQ(testsupport::run(slowValue(&runs, 1ms, 3)), 3);
 }
+
+TEST(Completion, EveryWaiterAndLaterReaderSeesTheValue) {
+    testsupport::VirtualTime vt;
+    base::Completion<std::string> done;
+    std::vector<std::string> got;
+    auto waiter = [](base::Completion<std::string> c, std::vector<std::string>* out) -> QCoro::Task<void> {
+        out->push_back((co_await c.wait(1h)).value_or("none"));
+    };
+    waiter(done, &got);
+    waiter(done, &got);
+    done.complete("hello");
+    EXPECT_EQ(got, (std::vector<std::string>{"hello", "hello"}));
+    EXPECT_EQ(done.value(), "hello");
+}
