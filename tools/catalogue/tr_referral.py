@@ -149,8 +149,8 @@ def write_provenance(provenance):
         "Tables: `app/l10n/messages_referral.cpp`, `app/l10n/messages_support.cpp`, written by",
         "`tools/catalogue/tr_referral.py`. Per language:",
         "",
-        "- **quoted**: the exact text the product's requirements give for that language (also",
-        "  recorded in `tests/app/l10n/data/*.json`);",
+        "- **quoted**: a text fixed for that language and used exactly as given (recorded in",
+        "  `tests/app/l10n/data/*.json` and checked there);",
         "- **English**: the language answers the English text, as required (left out of its table);",
         "- **CLDR**: none — CLDR has no data for any of these messages;",
         "- **drafted**: translated for this catalogue, kept to the glossary below, and",
@@ -168,14 +168,24 @@ def write_provenance(provenance):
                 out.append(f"| {label} | {', '.join(f'`{k}`' for k in p[kind])} |")
         out.append("| CLDR | none |")
         out.append("")
+    out += [
+        "## Notes",
+        "",
+        "- `appRunsOnSecurityProtocol`: zh and zh_SG translate the English statement; the other 24",
+        "  languages state the educational purpose instead (network-security learning tool, education",
+        "  and research, everything runs locally and within the law). fil opens with \"Ang\" before the name.",
+        "- bn, fa, km and my write the age 13 in their own digits; every argument stays in ASCII digits.",
+        "- de \"Gold\" and \"Bronze\", fr and pt \"Bronze\" are the languages' own words and happen to be",
+        "  spelled as in English.",
+        "- ru avoids number agreement after an argument (\"мин.\", a number after a colon).",
+        "",
+    ]
     PROVENANCE.parent.mkdir(parents=True, exist_ok=True)
     PROVENANCE.write_text("\n".join(out), encoding="utf-8")
 
 
 # ---------------------------------------------------------------------------
 # Drafted texts, one "key: text" line each, both areas in one block per language.
-
-ABOUT_NOTE = "the about text of 24 languages states the educational purpose, not the English statement"
 
 GLOSSARY["fr"] = "referral = parrainage (the person referred: filleul), commission = commission, bonus = bonus, tier = palier, ticket = ticket, notice = avis"
 DRAFTS["fr"] = """
@@ -2030,7 +2040,7 @@ privacyAndSupport: حریم خصوصی و پشتیبانی
 confirmAtLeast13: تأیید می‌کنم که دست‌کم ۱۳ سال سن دارم
 termsOfUse: شرایط استفاده
 privacyPolicy: سیاست حفظ حریم خصوصی
-pleaseConfirmAtLeast13: برای ادامه، لطفاً تأیید کنید که دست‌کم 13 سال سن دارید
+pleaseConfirmAtLeast13: برای ادامه، لطفاً تأیید کنید که دست‌کم ۱۳ سال سن دارید
 pleaseAcceptTermsAndPrivacy: لطفاً شرایط استفاده و سیاست حفظ حریم خصوصی را بپذیرید
 statusPending: در انتظار بررسی
 multipleDeviceSupport: پشتیبانی از چند دستگاه
@@ -2245,6 +2255,636 @@ pleaseAcceptTermsAndPrivacy: कृपया उपयोग की शर्त
 statusPending: लंबित
 multipleDeviceSupport: कई डिवाइस का सपोर्ट
 priorityCustomerSupport: प्राथमिकता ग्राहक सहायता
+"""
+
+GLOSSARY["bn"] = "referral = রেফারেল, commission = কমিশন, bonus = বোনাস (rewards: পুরস্কার), tier = শ্রেণি (referral depth: ধাপ), ticket = টিকিট, notice = বিজ্ঞপ্তি"
+DRAFTS["bn"] = """
+yourReferralCode: আপনার রেফারেল কোড
+referral: রেফারেল
+referralCodeLabel: রেফারেল কোড:
+useMyReferralCodeWebsite: আমার রেফারেল কোড {code} ব্যবহার করুন: অফিসিয়াল ওয়েবসাইট {websiteLink} দেখুন
+useMyReferralCodeDownload: আমার রেফারেল কোড {code} ব্যবহার করুন: সরাসরি {shortLink} থেকে ডাউনলোড করুন অথবা অফিসিয়াল ওয়েবসাইট {websiteLink} দেখুন
+shareVia: এর মাধ্যমে শেয়ার করুন
+getExtraDaysFree: অতিরিক্ত {days} দিন বিনামূল্যে পান
+yourReferralPoster: আপনার রেফারেল পোস্টার
+usingCodeForExtra: কোড ব্যবহারে অতিরিক্ত
+daysFree: দিন বিনামূল্যে
+failedToGenerateImage: ছবি তৈরি করা যায়নি
+unableToCaptureQrCode: QR কোড ক্যাপচার করা যাচ্ছে না
+permissionDeniedSaveImages: ছবি সংরক্ষণের অনুমতি দেওয়া হয়নি
+shareQrCodeOnSocialMedia: এই QR কোডটি সোশ্যাল মিডিয়া, বিজনেস কার্ড বা বিপণন সামগ্রীতে শেয়ার করুন
+referrals: রেফারেল তালিকা
+directReferral: সরাসরি রেফারেল
+tierDiamond: ডায়মন্ড
+tierPlatinum: প্লাটিনাম
+tierGold: গোল্ড
+tierSilver: সিলভার
+tierBronze: ব্রোঞ্জ
+newThisMonth: এই মাসে নতুন
+totalMembers: মোট সদস্য
+members: সদস্য
+upgradeTierToUnlockLevels: আরও রেফারেল ধাপ আনলক করতে আপনার শ্রেণি আপগ্রেড করুন
+quinaryReferral: পঞ্চম ধাপের রেফারেল
+quaternaryReferral: চতুর্থ ধাপের রেফারেল
+tertiaryReferral: তৃতীয় ধাপের রেফারেল
+secondaryReferral: দ্বিতীয় ধাপের রেফারেল
+rewards: পুরস্কার
+earnings: আয়
+firstPaymentBonus: প্রথম পেমেন্ট বোনাস
+earningsHistory: আয়ের ইতিহাস
+commissionEarned: অর্জিত কমিশন
+referralRewardReversed: রেফারেল পুরস্কার ফেরত নেওয়া হয়েছে
+totalEarnings: মোট আয়
+promoCashback: প্রোমো ক্যাশব্যাক
+referralReward: রেফারেল পুরস্কার
+failedToClaimBonus: বোনাস দাবি করা যায়নি। অনুগ্রহ করে আবার চেষ্টা করুন।
+claimed: দাবি করা হয়েছে
+bonusClaimedSuccessfully: বোনাস সফলভাবে দাবি করা হয়েছে!
+getStartedFree: বিনামূল্যে শুরু করুন
+instantOnSignup: সাইন আপ করলেই তাৎক্ষণিক
+signUpAndShareToClaim: এই বোনাস দাবি করতে সাইন আপ করুন ও শেয়ার করুন!
+signUpNowToGetBonus: এই বোনাস তাৎক্ষণিকভাবে পেতে এখনই সাইন আপ করুন!
+claimNow: এখনই দাবি করুন
+shareBonus: শেয়ার বোনাস
+referBonus: রেফার বোনাস
+dailyBonus: স্বাগত বোনাস
+noBonusesAvailable: কোনো বোনাস উপলব্ধ নেই
+availableBonuses: উপলব্ধ বোনাস
+thanksForYourRating: আপনার রেটিংয়ের জন্য ধন্যবাদ!
+failedToSubmitRating: রেটিং জমা দেওয়া যায়নি। অনুগ্রহ করে আবার চেষ্টা করুন।
+referralCodeOptional: রেফারেল কোড (ঐচ্ছিক)
+startYourJourneyWith: {appName}-এর সাথে আপনার যাত্রা শুরু করুন
+activityHistory: কার্যকলাপের ইতিহাস
+sortCode: সর্ট কোড
+ticketClosedOpenNew: এই টিকিটটি বন্ধ। অনুগ্রহ করে একটি নতুন টিকিট খুলুন।
+typeYourMessage: আপনার বার্তা লিখুন...
+newTicket: নতুন টিকিট
+statusRespondedCaps: উত্তর দেওয়া হয়েছে
+statusClosedCaps: বন্ধ
+statusPendingCaps: অপেক্ষমাণ
+statusOpenCaps: খোলা
+ticketSenderSupport: সহায়তা
+ticketSenderYou: আপনি
+createTicketToGetHelp: সাহায্য পেতে একটি টিকিট তৈরি করুন
+noTicketsYet: এখনও কোনো টিকিট নেই
+myTickets: আমার টিকিট
+supportTicketCreated: সহায়তা টিকিট তৈরি হয়েছে
+clickMeForHelp: সাহায্যের জন্য আমাকে ক্লিক করুন
+pleaseWaitMinutesBeforeSending: আরেকটি বার্তা পাঠানোর আগে অনুগ্রহ করে {minutes} মিনিট অপেক্ষা করুন
+oneTicketPerDay: আপনি দিনে মাত্র একটি টিকিট তৈরি করতে পারবেন। অনুগ্রহ করে আগামীকাল আবার চেষ্টা করুন
+supportRequestSubmitted: আপনার সহায়তা অনুরোধ সফলভাবে জমা দেওয়া হয়েছে
+subjectAtLeast5Characters: বিষয় কমপক্ষে 5 অক্ষরের হতে হবে
+fillAllRequiredFields: অনুগ্রহ করে সব প্রয়োজনীয় ঘর পূরণ করুন
+typicallyRespondWithin: আমরা সাধারণত 24-48 ঘণ্টার মধ্যে উত্তর দিই
+responseTime: উত্তরের সময়
+submitTicket: টিকিট জমা দিন
+describeIssueInDetail: আপনার সমস্যা বা প্রশ্ন বিস্তারিতভাবে লিখুন...
+ticketMessageLabel: বার্তা
+enterSubject: বিষয় লিখুন
+ticketSubjectLabel: বিষয়
+noticeLabel: বিজ্ঞপ্তি
+announcementsAndServiceUpdates: Kestrune-এর ঘোষণা ও পরিষেবা আপডেট
+noNotices: কোনো বিজ্ঞপ্তি নেই
+newAnnouncementsAppearHere: কোম্পানির নতুন ঘোষণা এখানে দেখা যাবে।
+markAllAsRead: সবগুলো পঠিত হিসেবে চিহ্নিত করুন
+unreadLabel: অপঠিত
+moreUnreadInInbox: আপনার ইনবক্সে আরও {count}টি অপঠিত বিজ্ঞপ্তি আছে
+unableToRefreshNotices: বিজ্ঞপ্তি রিফ্রেশ করা যাচ্ছে না।
+appRunsOnSecurityProtocol: {appName} একটি শিক্ষামূলক নেটওয়ার্ক নিরাপত্তা টুল, যা ব্যবহারকারীদের গোপনীয়তা সুরক্ষা ও নিরাপদ নেটওয়ার্ক যোগাযোগ বুঝতে সাহায্য করে। এটি নেটওয়ার্ক প্রোটোকল, এনক্রিপশন ও গোপনীয়তা প্রযুক্তি বিষয়ে শিক্ষা ও গবেষণার জন্য। সব কার্যক্রম প্রযোজ্য আইন ও বিধি মেনে আপনার ডিভাইসে স্থানীয়ভাবে চলে।
+privacyAndSupport: গোপনীয়তা ও সহায়তা
+confirmAtLeast13: আমি নিশ্চিত করছি যে আমার বয়স কমপক্ষে ১৩ বছর
+termsOfUse: ব্যবহারের শর্তাবলি
+privacyPolicy: গোপনীয়তা নীতি
+pleaseConfirmAtLeast13: চালিয়ে যেতে অনুগ্রহ করে নিশ্চিত করুন যে আপনার বয়স কমপক্ষে ১৩ বছর
+pleaseAcceptTermsAndPrivacy: অনুগ্রহ করে ব্যবহারের শর্তাবলি ও গোপনীয়তা নীতি গ্রহণ করুন
+statusPending: অপেক্ষমাণ
+multipleDeviceSupport: একাধিক ডিভাইস সমর্থন
+priorityCustomerSupport: অগ্রাধিকার গ্রাহক সহায়তা
+"""
+
+GLOSSARY["ta"] = "referral = பரிந்துரை, commission = கமிஷன், bonus = போனஸ் (rewards: வெகுமதி), tier = நிலை (referral depth: படி), ticket = டிக்கெட், notice = அறிவிப்பு"
+DRAFTS["ta"] = """
+yourReferralCode: உங்கள் பரிந்துரைக் குறியீடு
+referral: பரிந்துரை
+referralCodeLabel: பரிந்துரைக் குறியீடு:
+useMyReferralCodeWebsite: எனது பரிந்துரைக் குறியீடு {code} ஐப் பயன்படுத்துங்கள்: அதிகாரப்பூர்வ இணையதளம் {websiteLink} ஐப் பாருங்கள்
+useMyReferralCodeDownload: எனது பரிந்துரைக் குறியீடு {code} ஐப் பயன்படுத்துங்கள்: {shortLink} இலிருந்து நேரடியாகப் பதிவிறக்குங்கள் அல்லது அதிகாரப்பூர்வ இணையதளம் {websiteLink} ஐப் பாருங்கள்
+shareVia: இதன் வழியாகப் பகிர்
+getExtraDaysFree: கூடுதலாக {days} நாட்கள் இலவசமாகப் பெறுங்கள்
+yourReferralPoster: உங்கள் பரிந்துரை போஸ்டர்
+usingCodeForExtra: குறியீட்டைப் பயன்படுத்தினால் கூடுதலாக
+daysFree: நாட்கள் இலவசம்
+failedToGenerateImage: படத்தை உருவாக்க முடியவில்லை
+unableToCaptureQrCode: QR குறியீட்டைப் பிடிக்க முடியவில்லை
+permissionDeniedSaveImages: படங்களைச் சேமிக்க அனுமதி மறுக்கப்பட்டது
+shareQrCodeOnSocialMedia: இந்த QR குறியீட்டைச் சமூக ஊடகங்கள், வணிக அட்டைகள் அல்லது சந்தைப்படுத்தல் பொருட்களில் பகிருங்கள்
+referrals: பரிந்துரைகள்
+directReferral: நேரடிப் பரிந்துரை
+tierDiamond: வைரம்
+tierPlatinum: பிளாட்டினம்
+tierGold: தங்கம்
+tierSilver: வெள்ளி
+tierBronze: வெண்கலம்
+newThisMonth: இந்த மாதம் புதியவர்கள்
+totalMembers: மொத்த உறுப்பினர்கள்
+members: உறுப்பினர்கள்
+upgradeTierToUnlockLevels: கூடுதல் பரிந்துரைப் படிகளைத் திறக்க உங்கள் நிலையை மேம்படுத்துங்கள்
+quinaryReferral: ஐந்தாம் படிப் பரிந்துரை
+quaternaryReferral: நான்காம் படிப் பரிந்துரை
+tertiaryReferral: மூன்றாம் படிப் பரிந்துரை
+secondaryReferral: இரண்டாம் படிப் பரிந்துரை
+rewards: வெகுமதிகள்
+earnings: வருவாய்
+firstPaymentBonus: முதல் கட்டண போனஸ்
+earningsHistory: வருவாய் வரலாறு
+commissionEarned: ஈட்டிய கமிஷன்
+referralRewardReversed: பரிந்துரை வெகுமதி திரும்பப் பெறப்பட்டது
+totalEarnings: மொத்த வருவாய்
+promoCashback: விளம்பர கேஷ்பேக்
+referralReward: பரிந்துரை வெகுமதி
+failedToClaimBonus: போனஸைப் பெற முடியவில்லை. மீண்டும் முயற்சிக்கவும்.
+claimed: பெறப்பட்டது
+bonusClaimedSuccessfully: போனஸ் வெற்றிகரமாகப் பெறப்பட்டது!
+getStartedFree: இலவசமாகத் தொடங்குங்கள்
+instantOnSignup: பதிவு செய்தவுடன் உடனடியாக
+signUpAndShareToClaim: இந்த போனஸைப் பெறப் பதிவுசெய்து பகிருங்கள்!
+signUpNowToGetBonus: இந்த போனஸை உடனடியாகப் பெற இப்போதே பதிவுசெய்யுங்கள்!
+claimNow: இப்போதே பெறுங்கள்
+shareBonus: பகிர்வு போனஸ்
+referBonus: பரிந்துரை போனஸ்
+dailyBonus: வரவேற்பு போனஸ்
+noBonusesAvailable: போனஸ் எதுவும் இல்லை
+availableBonuses: கிடைக்கும் போனஸ்கள்
+thanksForYourRating: உங்கள் மதிப்பீட்டிற்கு நன்றி!
+failedToSubmitRating: மதிப்பீட்டைச் சமர்ப்பிக்க முடியவில்லை. மீண்டும் முயற்சிக்கவும்.
+referralCodeOptional: பரிந்துரைக் குறியீடு (விருப்பத்தேர்வு)
+startYourJourneyWith: {appName} உடன் உங்கள் பயணத்தைத் தொடங்குங்கள்
+activityHistory: செயல்பாட்டு வரலாறு
+sortCode: வரிசைக் குறியீடு
+ticketClosedOpenNew: இந்த டிக்கெட் மூடப்பட்டுள்ளது. புதிய டிக்கெட்டைத் திறக்கவும்.
+typeYourMessage: உங்கள் செய்தியை உள்ளிடுங்கள்...
+newTicket: புதிய டிக்கெட்
+statusRespondedCaps: பதிலளிக்கப்பட்டது
+statusClosedCaps: மூடப்பட்டது
+statusPendingCaps: நிலுவையில்
+statusOpenCaps: திறந்துள்ளது
+ticketSenderSupport: ஆதரவு
+ticketSenderYou: நீங்கள்
+createTicketToGetHelp: உதவி பெற ஒரு டிக்கெட்டை உருவாக்குங்கள்
+noTicketsYet: இதுவரை டிக்கெட்டுகள் இல்லை
+myTickets: எனது டிக்கெட்டுகள்
+supportTicketCreated: ஆதரவு டிக்கெட் உருவாக்கப்பட்டது
+clickMeForHelp: உதவிக்கு என்னைக் கிளிக் செய்யுங்கள்
+pleaseWaitMinutesBeforeSending: மற்றொரு செய்தியை அனுப்பும் முன் {minutes} நிமிடங்கள் காத்திருக்கவும்
+oneTicketPerDay: ஒரு நாளைக்கு ஒரு டிக்கெட்டை மட்டுமே உருவாக்க முடியும். நாளை மீண்டும் முயற்சிக்கவும்
+supportRequestSubmitted: உங்கள் ஆதரவுக் கோரிக்கை வெற்றிகரமாகச் சமர்ப்பிக்கப்பட்டது
+subjectAtLeast5Characters: தலைப்பு குறைந்தது 5 எழுத்துகள் இருக்க வேண்டும்
+fillAllRequiredFields: தேவையான அனைத்துப் புலங்களையும் நிரப்பவும்
+typicallyRespondWithin: நாங்கள் பொதுவாக 24-48 மணி நேரத்திற்குள் பதிலளிப்போம்
+responseTime: பதில் நேரம்
+submitTicket: டிக்கெட்டைச் சமர்ப்பி
+describeIssueInDetail: உங்கள் பிரச்சினை அல்லது கேள்வியை விரிவாக விவரிக்கவும்...
+ticketMessageLabel: செய்தி
+enterSubject: தலைப்பை உள்ளிடுங்கள்
+ticketSubjectLabel: தலைப்பு
+noticeLabel: அறிவிப்புகள்
+announcementsAndServiceUpdates: Kestrune வழங்கும் அறிவிப்புகளும் சேவைப் புதுப்பிப்புகளும்
+noNotices: அறிவிப்புகள் இல்லை
+newAnnouncementsAppearHere: நிறுவனத்தின் புதிய அறிவிப்புகள் இங்கே தோன்றும்.
+markAllAsRead: அனைத்தையும் படித்ததாகக் குறி
+unreadLabel: படிக்காதது
+moreUnreadInInbox: உங்கள் இன்பாக்ஸில் மேலும் படிக்காத அறிவிப்புகள்: {count}
+unableToRefreshNotices: அறிவிப்புகளைப் புதுப்பிக்க முடியவில்லை.
+appRunsOnSecurityProtocol: {appName} என்பது பயனர்கள் தனியுரிமைப் பாதுகாப்பையும் பாதுகாப்பான நெட்வொர்க் தகவல்தொடர்பையும் புரிந்துகொள்ள உதவும் ஒரு கல்விசார் நெட்வொர்க் பாதுகாப்புக் கருவி. இது நெட்வொர்க் நெறிமுறைகள், குறியாக்கம் மற்றும் தனியுரிமைத் தொழில்நுட்பங்கள் குறித்த கல்வி மற்றும் ஆராய்ச்சிக்கானது. அனைத்துச் செயல்பாடுகளும் பொருந்தும் சட்டங்கள் மற்றும் விதிமுறைகளுக்கு இணங்க உங்கள் சாதனத்திலேயே உள்ளூரில் இயங்குகின்றன.
+privacyAndSupport: தனியுரிமை மற்றும் ஆதரவு
+confirmAtLeast13: எனக்குக் குறைந்தது 13 வயது ஆகிறது என்பதை உறுதிப்படுத்துகிறேன்
+termsOfUse: பயன்பாட்டு விதிமுறைகள்
+privacyPolicy: தனியுரிமைக் கொள்கை
+pleaseConfirmAtLeast13: தொடர, உங்களுக்குக் குறைந்தது 13 வயது ஆகிறது என்பதை உறுதிப்படுத்தவும்
+pleaseAcceptTermsAndPrivacy: பயன்பாட்டு விதிமுறைகள் மற்றும் தனியுரிமைக் கொள்கையை ஏற்கவும்
+statusPending: நிலுவையில் உள்ளது
+multipleDeviceSupport: பல சாதன ஆதரவு
+priorityCustomerSupport: முன்னுரிமை வாடிக்கையாளர் ஆதரவு
+"""
+
+GLOSSARY["te"] = "referral = రెఫరల్, commission = కమీషన్, bonus = బోనస్ (rewards: రివార్డ్), tier = శ్రేణి (referral depth: స్థాయి), ticket = టికెట్, notice = నోటీసు"
+DRAFTS["te"] = """
+yourReferralCode: మీ రెఫరల్ కోడ్
+referral: రెఫరల్
+referralCodeLabel: రెఫరల్ కోడ్:
+useMyReferralCodeWebsite: నా రెఫరల్ కోడ్ {code} ఉపయోగించండి: అధికారిక వెబ్‌సైట్ {websiteLink} చూడండి
+useMyReferralCodeDownload: నా రెఫరల్ కోడ్ {code} ఉపయోగించండి: {shortLink} నుండి నేరుగా డౌన్‌లోడ్ చేయండి లేదా అధికారిక వెబ్‌సైట్ {websiteLink} చూడండి
+shareVia: దీని ద్వారా షేర్ చేయండి
+getExtraDaysFree: అదనంగా {days} రోజులు ఉచితంగా పొందండి
+yourReferralPoster: మీ రెఫరల్ పోస్టర్
+usingCodeForExtra: కోడ్ ఉపయోగిస్తే అదనంగా
+daysFree: రోజులు ఉచితం
+failedToGenerateImage: చిత్రాన్ని రూపొందించడం విఫలమైంది
+unableToCaptureQrCode: QR కోడ్‌ను క్యాప్చర్ చేయలేకపోయాము
+permissionDeniedSaveImages: చిత్రాలను సేవ్ చేయడానికి అనుమతి నిరాకరించబడింది
+shareQrCodeOnSocialMedia: ఈ QR కోడ్‌ను సోషల్ మీడియా, బిజినెస్ కార్డ్‌లు లేదా మార్కెటింగ్ సామగ్రిలో షేర్ చేయండి
+referrals: రెఫరల్స్
+directReferral: నేరుగా రెఫరల్
+tierDiamond: వజ్రం
+tierPlatinum: ప్లాటినం
+tierGold: బంగారం
+tierSilver: వెండి
+tierBronze: కంచు
+newThisMonth: ఈ నెల కొత్తవారు
+totalMembers: మొత్తం సభ్యులు
+members: సభ్యులు
+upgradeTierToUnlockLevels: మరిన్ని రెఫరల్ స్థాయిలను అన్‌లాక్ చేయడానికి మీ శ్రేణిని అప్‌గ్రేడ్ చేయండి
+quinaryReferral: ఐదవ స్థాయి రెఫరల్
+quaternaryReferral: నాల్గవ స్థాయి రెఫరల్
+tertiaryReferral: మూడవ స్థాయి రెఫరల్
+secondaryReferral: రెండవ స్థాయి రెఫరల్
+rewards: రివార్డులు
+earnings: ఆదాయం
+firstPaymentBonus: మొదటి చెల్లింపు బోనస్
+earningsHistory: ఆదాయ చరిత్ర
+commissionEarned: సంపాదించిన కమీషన్
+referralRewardReversed: రెఫరల్ రివార్డ్ వెనక్కి తీసుకోబడింది
+totalEarnings: మొత్తం ఆదాయం
+promoCashback: ప్రోమో క్యాష్‌బ్యాక్
+referralReward: రెఫరల్ రివార్డ్
+failedToClaimBonus: బోనస్‌ను క్లెయిమ్ చేయడం విఫలమైంది. దయచేసి మళ్లీ ప్రయత్నించండి.
+claimed: క్లెయిమ్ చేయబడింది
+bonusClaimedSuccessfully: బోనస్ విజయవంతంగా క్లెయిమ్ చేయబడింది!
+getStartedFree: ఉచితంగా ప్రారంభించండి
+instantOnSignup: సైన్ అప్ చేసిన వెంటనే
+signUpAndShareToClaim: ఈ బోనస్‌ను క్లెయిమ్ చేయడానికి సైన్ అప్ చేసి షేర్ చేయండి!
+signUpNowToGetBonus: ఈ బోనస్‌ను వెంటనే పొందడానికి ఇప్పుడే సైన్ అప్ చేయండి!
+claimNow: ఇప్పుడే క్లెయిమ్ చేయండి
+shareBonus: షేర్ బోనస్
+referBonus: రెఫర్ బోనస్
+dailyBonus: స్వాగత బోనస్
+noBonusesAvailable: బోనస్‌లు ఏవీ అందుబాటులో లేవు
+availableBonuses: అందుబాటులో ఉన్న బోనస్‌లు
+thanksForYourRating: మీ రేటింగ్‌కు ధన్యవాదాలు!
+failedToSubmitRating: రేటింగ్‌ను సమర్పించడం విఫలమైంది. దయచేసి మళ్లీ ప్రయత్నించండి.
+referralCodeOptional: రెఫరల్ కోడ్ (ఐచ్ఛికం)
+startYourJourneyWith: {appName}తో మీ ప్రయాణాన్ని ప్రారంభించండి
+activityHistory: కార్యకలాప చరిత్ర
+sortCode: సార్ట్ కోడ్
+ticketClosedOpenNew: ఈ టికెట్ మూసివేయబడింది. దయచేసి కొత్త టికెట్ తెరవండి.
+typeYourMessage: మీ సందేశాన్ని టైప్ చేయండి...
+newTicket: కొత్త టికెట్
+statusRespondedCaps: స్పందించబడింది
+statusClosedCaps: మూసివేయబడింది
+statusPendingCaps: పెండింగ్‌లో ఉంది
+statusOpenCaps: తెరిచి ఉంది
+ticketSenderSupport: సపోర్ట్
+ticketSenderYou: మీరు
+createTicketToGetHelp: సహాయం పొందడానికి టికెట్ సృష్టించండి
+noTicketsYet: ఇంకా టికెట్‌లు లేవు
+myTickets: నా టికెట్‌లు
+supportTicketCreated: సపోర్ట్ టికెట్ సృష్టించబడింది
+clickMeForHelp: సహాయం కోసం నన్ను క్లిక్ చేయండి
+pleaseWaitMinutesBeforeSending: మరో సందేశం పంపే ముందు దయచేసి {minutes} నిమిషాలు వేచి ఉండండి
+oneTicketPerDay: మీరు రోజుకు ఒక టికెట్ మాత్రమే సృష్టించగలరు. దయచేసి రేపు మళ్లీ ప్రయత్నించండి
+supportRequestSubmitted: మీ సపోర్ట్ అభ్యర్థన విజయవంతంగా సమర్పించబడింది
+subjectAtLeast5Characters: విషయం కనీసం 5 అక్షరాలు ఉండాలి
+fillAllRequiredFields: దయచేసి అవసరమైన అన్ని ఫీల్డ్‌లను పూరించండి
+typicallyRespondWithin: మేము సాధారణంగా 24-48 గంటల్లో స్పందిస్తాము
+responseTime: స్పందన సమయం
+submitTicket: టికెట్ సమర్పించండి
+describeIssueInDetail: మీ సమస్య లేదా ప్రశ్నను వివరంగా వివరించండి...
+ticketMessageLabel: సందేశం
+enterSubject: విషయాన్ని నమోదు చేయండి
+ticketSubjectLabel: విషయం
+noticeLabel: నోటీసులు
+announcementsAndServiceUpdates: Kestrune నుండి ప్రకటనలు మరియు సేవా అప్‌డేట్‌లు
+noNotices: నోటీసులు లేవు
+newAnnouncementsAppearHere: కంపెనీ కొత్త ప్రకటనలు ఇక్కడ కనిపిస్తాయి.
+markAllAsRead: అన్నింటినీ చదివినట్లుగా గుర్తించండి
+unreadLabel: చదవనిది
+moreUnreadInInbox: మీ ఇన్‌బాక్స్‌లో మరిన్ని చదవని నోటీసులు: {count}
+unableToRefreshNotices: నోటీసులను రిఫ్రెష్ చేయలేకపోయాము.
+appRunsOnSecurityProtocol: {appName} అనేది వినియోగదారులు గోప్యతా రక్షణను మరియు సురక్షిత నెట్‌వర్క్ కమ్యూనికేషన్‌ను అర్థం చేసుకోవడంలో సహాయపడే విద్యాపరమైన నెట్‌వర్క్ భద్రతా సాధనం. ఇది నెట్‌వర్క్ ప్రోటోకాల్‌లు, ఎన్‌క్రిప్షన్ మరియు గోప్యతా సాంకేతికతలపై విద్య మరియు పరిశోధన కోసం ఉద్దేశించబడింది. అన్ని కార్యకలాపాలు వర్తించే చట్టాలు మరియు నిబంధనలకు అనుగుణంగా మీ పరికరంలోనే స్థానికంగా నడుస్తాయి.
+privacyAndSupport: గోప్యత మరియు సపోర్ట్
+confirmAtLeast13: నాకు కనీసం 13 సంవత్సరాల వయస్సు ఉందని నేను నిర్ధారిస్తున్నాను
+termsOfUse: వినియోగ నిబంధనలు
+privacyPolicy: గోప్యతా విధానం
+pleaseConfirmAtLeast13: కొనసాగించడానికి దయచేసి మీకు కనీసం 13 సంవత్సరాల వయస్సు ఉందని నిర్ధారించండి
+pleaseAcceptTermsAndPrivacy: దయచేసి వినియోగ నిబంధనలు మరియు గోప్యతా విధానాన్ని అంగీకరించండి
+statusPending: పెండింగ్
+multipleDeviceSupport: బహుళ పరికరాల సపోర్ట్
+priorityCustomerSupport: ప్రాధాన్య కస్టమర్ సపోర్ట్
+"""
+
+GLOSSARY["th"] = "referral = การแนะนำ (code: รหัสแนะนำ), commission = ค่าคอมมิชชัน, bonus = โบนัส (rewards: รางวัล), tier = ระดับ (referral depth: ชั้น), ticket = คำร้อง, notice = ประกาศ"
+DRAFTS["th"] = """
+yourReferralCode: รหัสแนะนำของคุณ
+referral: การแนะนำ
+referralCodeLabel: รหัสแนะนำ:
+useMyReferralCodeWebsite: ใช้รหัสแนะนำของฉัน {code}: ดูเว็บไซต์ทางการ {websiteLink}
+useMyReferralCodeDownload: ใช้รหัสแนะนำของฉัน {code}: ดาวน์โหลดโดยตรงจาก {shortLink} หรือดูเว็บไซต์ทางการ {websiteLink}
+shareVia: แชร์ผ่าน
+getExtraDaysFree: รับฟรีเพิ่ม {days} วัน
+yourReferralPoster: โปสเตอร์แนะนำของคุณ
+usingCodeForExtra: ใช้รหัสรับเพิ่ม
+daysFree: วันฟรี
+failedToGenerateImage: สร้างรูปภาพไม่สำเร็จ
+unableToCaptureQrCode: ไม่สามารถจับภาพ QR โค้ดได้
+permissionDeniedSaveImages: ไม่ได้รับอนุญาตให้บันทึกรูปภาพ
+shareQrCodeOnSocialMedia: แชร์ QR โค้ดนี้บนโซเชียลมีเดีย นามบัตร หรือสื่อการตลาด
+referrals: ผู้ที่คุณแนะนำ
+directReferral: การแนะนำโดยตรง
+tierDiamond: เพชร
+tierPlatinum: แพลทินัม
+tierGold: ทอง
+tierSilver: เงิน
+tierBronze: ทองแดง
+newThisMonth: ใหม่เดือนนี้
+totalMembers: สมาชิกทั้งหมด
+members: สมาชิก
+upgradeTierToUnlockLevels: อัปเกรดระดับของคุณเพื่อปลดล็อกชั้นการแนะนำเพิ่มเติม
+quinaryReferral: การแนะนำชั้นที่ 5
+quaternaryReferral: การแนะนำชั้นที่ 4
+tertiaryReferral: การแนะนำชั้นที่ 3
+secondaryReferral: การแนะนำชั้นที่ 2
+rewards: รางวัล
+earnings: รายได้
+firstPaymentBonus: โบนัสการชำระเงินครั้งแรก
+earningsHistory: ประวัติรายได้
+commissionEarned: ค่าคอมมิชชันที่ได้รับ
+referralRewardReversed: รางวัลการแนะนำถูกเรียกคืน
+totalEarnings: รายได้รวม
+promoCashback: เงินคืนโปรโมชัน
+referralReward: รางวัลการแนะนำ
+failedToClaimBonus: รับโบนัสไม่สำเร็จ โปรดลองอีกครั้ง
+claimed: รับแล้ว
+bonusClaimedSuccessfully: รับโบนัสสำเร็จแล้ว!
+getStartedFree: เริ่มต้นใช้งานฟรี
+instantOnSignup: ได้ทันทีเมื่อสมัคร
+signUpAndShareToClaim: สมัครและแชร์เพื่อรับโบนัสนี้!
+signUpNowToGetBonus: สมัครตอนนี้เพื่อรับโบนัสนี้ทันที!
+claimNow: รับเลย
+shareBonus: โบนัสการแชร์
+referBonus: โบนัสการแนะนำ
+dailyBonus: โบนัสต้อนรับ
+noBonusesAvailable: ไม่มีโบนัสที่ใช้ได้
+availableBonuses: โบนัสที่ใช้ได้
+thanksForYourRating: ขอบคุณสำหรับคะแนนของคุณ!
+failedToSubmitRating: ส่งคะแนนไม่สำเร็จ โปรดลองอีกครั้ง
+referralCodeOptional: รหัสแนะนำ (ไม่บังคับ)
+startYourJourneyWith: เริ่มต้นการเดินทางของคุณกับ {appName}
+activityHistory: ประวัติกิจกรรม
+sortCode: รหัสสาขาธนาคาร
+ticketClosedOpenNew: คำร้องนี้ถูกปิดแล้ว โปรดเปิดคำร้องใหม่
+typeYourMessage: พิมพ์ข้อความของคุณ...
+newTicket: คำร้องใหม่
+statusRespondedCaps: ตอบกลับแล้ว
+statusClosedCaps: ปิดแล้ว
+statusPendingCaps: รอดำเนินการ
+statusOpenCaps: เปิดอยู่
+ticketSenderSupport: ฝ่ายสนับสนุน
+ticketSenderYou: คุณ
+createTicketToGetHelp: สร้างคำร้องเพื่อรับความช่วยเหลือ
+noTicketsYet: ยังไม่มีคำร้อง
+myTickets: คำร้องของฉัน
+supportTicketCreated: สร้างคำร้องขอความช่วยเหลือแล้ว
+clickMeForHelp: คลิกที่ฉันเพื่อขอความช่วยเหลือ
+pleaseWaitMinutesBeforeSending: โปรดรอ {minutes} นาทีก่อนส่งข้อความถัดไป
+oneTicketPerDay: คุณสร้างคำร้องได้เพียงวันละหนึ่งรายการ โปรดลองอีกครั้งพรุ่งนี้
+supportRequestSubmitted: ส่งคำขอความช่วยเหลือของคุณเรียบร้อยแล้ว
+subjectAtLeast5Characters: หัวข้อต้องมีอย่างน้อย 5 ตัวอักษร
+fillAllRequiredFields: โปรดกรอกข้อมูลในช่องที่จำเป็นทั้งหมด
+typicallyRespondWithin: โดยปกติเราจะตอบกลับภายใน 24-48 ชั่วโมง
+responseTime: ระยะเวลาตอบกลับ
+submitTicket: ส่งคำร้อง
+describeIssueInDetail: อธิบายปัญหาหรือคำถามของคุณโดยละเอียด...
+ticketMessageLabel: ข้อความ
+enterSubject: ป้อนหัวข้อ
+ticketSubjectLabel: หัวข้อ
+noticeLabel: ประกาศ
+announcementsAndServiceUpdates: ประกาศและข่าวสารบริการจาก Kestrune
+noNotices: ไม่มีประกาศ
+newAnnouncementsAppearHere: ประกาศใหม่ของบริษัทจะแสดงที่นี่
+markAllAsRead: ทำเครื่องหมายว่าอ่านแล้วทั้งหมด
+unreadLabel: ยังไม่อ่าน
+moreUnreadInInbox: มีประกาศที่ยังไม่อ่านอีก {count} รายการในกล่องข้อความของคุณ
+unableToRefreshNotices: ไม่สามารถรีเฟรชประกาศได้
+appRunsOnSecurityProtocol: {appName} เป็นเครื่องมือด้านความปลอดภัยเครือข่ายเพื่อการศึกษา ที่ช่วยให้ผู้ใช้เข้าใจการปกป้องความเป็นส่วนตัวและการสื่อสารผ่านเครือข่ายอย่างปลอดภัย ใช้เพื่อการศึกษาและการวิจัยด้านโปรโตคอลเครือข่าย การเข้ารหัส และเทคโนโลยีความเป็นส่วนตัว การทำงานทั้งหมดดำเนินการภายในอุปกรณ์ของคุณตามกฎหมายและข้อบังคับที่เกี่ยวข้อง
+privacyAndSupport: ความเป็นส่วนตัวและการสนับสนุน
+confirmAtLeast13: ฉันยืนยันว่าฉันมีอายุอย่างน้อย 13 ปี
+termsOfUse: ข้อกำหนดการใช้งาน
+privacyPolicy: นโยบายความเป็นส่วนตัว
+pleaseConfirmAtLeast13: โปรดยืนยันว่าคุณมีอายุอย่างน้อย 13 ปีเพื่อดำเนินการต่อ
+pleaseAcceptTermsAndPrivacy: โปรดยอมรับข้อกำหนดการใช้งานและนโยบายความเป็นส่วนตัว
+statusPending: รอการดำเนินการ
+multipleDeviceSupport: รองรับหลายอุปกรณ์
+priorityCustomerSupport: การดูแลลูกค้าแบบมีลำดับความสำคัญ
+"""
+
+GLOSSARY["km"] = "referral = ការណែនាំ (code: លេខកូដណែនាំ), commission = កម្រៃជើងសារ, bonus = ប្រាក់រង្វាន់ (rewards: រង្វាន់), tier = កម្រិត (referral depth: ជាន់), ticket = សំណើជំនួយ, notice = សេចក្ដីជូនដំណឹង"
+DRAFTS["km"] = """
+yourReferralCode: លេខកូដណែនាំរបស់អ្នក
+referral: ការណែនាំ
+referralCodeLabel: លេខកូដណែនាំ៖
+useMyReferralCodeWebsite: ប្រើលេខកូដណែនាំរបស់ខ្ញុំ {code}៖ សូមចូលមើលគេហទំព័រផ្លូវការ {websiteLink}
+useMyReferralCodeDownload: ប្រើលេខកូដណែនាំរបស់ខ្ញុំ {code}៖ ទាញយកដោយផ្ទាល់ពី {shortLink} ឬចូលមើលគេហទំព័រផ្លូវការ {websiteLink}
+shareVia: ចែករំលែកតាមរយៈ
+getExtraDaysFree: ទទួលបានបន្ថែម {days} ថ្ងៃដោយឥតគិតថ្លៃ
+yourReferralPoster: ផ្ទាំងរូបភាពណែនាំរបស់អ្នក
+usingCodeForExtra: ប្រើលេខកូដដើម្បីទទួលបានបន្ថែម
+daysFree: ថ្ងៃឥតគិតថ្លៃ
+failedToGenerateImage: មិនអាចបង្កើតរូបភាពបានទេ
+unableToCaptureQrCode: មិនអាចថតកូដ QR បានទេ
+permissionDeniedSaveImages: មិនមានការអនុញ្ញាតឱ្យរក្សាទុករូបភាព
+shareQrCodeOnSocialMedia: ចែករំលែកកូដ QR នេះនៅលើបណ្ដាញសង្គម កាតអាជីវកម្ម ឬសម្ភារៈទីផ្សារ
+referrals: អ្នកដែលបានណែនាំ
+directReferral: ការណែនាំផ្ទាល់
+tierDiamond: ពេជ្រ
+tierPlatinum: ប្លាទីន
+tierGold: មាស
+tierSilver: ប្រាក់
+tierBronze: សំរិទ្ធ
+newThisMonth: ថ្មីក្នុងខែនេះ
+totalMembers: សមាជិកសរុប
+members: សមាជិក
+upgradeTierToUnlockLevels: ដំឡើងកម្រិតរបស់អ្នក ដើម្បីដោះសោជាន់ណែនាំបន្ថែម
+quinaryReferral: ការណែនាំជាន់ទីប្រាំ
+quaternaryReferral: ការណែនាំជាន់ទីបួន
+tertiaryReferral: ការណែនាំជាន់ទីបី
+secondaryReferral: ការណែនាំជាន់ទីពីរ
+rewards: រង្វាន់
+earnings: ប្រាក់ចំណូល
+firstPaymentBonus: ប្រាក់រង្វាន់ការទូទាត់លើកដំបូង
+earningsHistory: ប្រវត្តិប្រាក់ចំណូល
+commissionEarned: កម្រៃជើងសារដែលទទួលបាន
+referralRewardReversed: រង្វាន់ណែនាំត្រូវបានដកវិញ
+totalEarnings: ប្រាក់ចំណូលសរុប
+promoCashback: ប្រាក់បង្វិលវិញពីប្រូម៉ូសិន
+referralReward: រង្វាន់ណែនាំ
+failedToClaimBonus: មិនអាចទាមទារប្រាក់រង្វាន់បានទេ។ សូមព្យាយាមម្ដងទៀត។
+claimed: បានទាមទារ
+bonusClaimedSuccessfully: បានទាមទារប្រាក់រង្វាន់ដោយជោគជ័យ!
+getStartedFree: ចាប់ផ្ដើមដោយឥតគិតថ្លៃ
+instantOnSignup: ភ្លាមៗពេលចុះឈ្មោះ
+signUpAndShareToClaim: ចុះឈ្មោះ និងចែករំលែក ដើម្បីទាមទារប្រាក់រង្វាន់នេះ!
+signUpNowToGetBonus: ចុះឈ្មោះឥឡូវនេះ ដើម្បីទទួលបានប្រាក់រង្វាន់នេះភ្លាមៗ!
+claimNow: ទាមទារឥឡូវនេះ
+shareBonus: ប្រាក់រង្វាន់ចែករំលែក
+referBonus: ប្រាក់រង្វាន់ណែនាំ
+dailyBonus: ប្រាក់រង្វាន់ស្វាគមន៍
+noBonusesAvailable: មិនមានប្រាក់រង្វាន់ទេ
+availableBonuses: ប្រាក់រង្វាន់ដែលមាន
+thanksForYourRating: សូមអរគុណចំពោះការវាយតម្លៃរបស់អ្នក!
+failedToSubmitRating: មិនអាចដាក់ស្នើការវាយតម្លៃបានទេ។ សូមព្យាយាមម្ដងទៀត។
+referralCodeOptional: លេខកូដណែនាំ (ស្រេចចិត្ត)
+startYourJourneyWith: ចាប់ផ្ដើមដំណើររបស់អ្នកជាមួយ {appName}
+activityHistory: ប្រវត្តិសកម្មភាព
+sortCode: លេខកូដសាខាធនាគារ
+ticketClosedOpenNew: សំណើជំនួយនេះត្រូវបានបិទ។ សូមបើកសំណើថ្មី។
+typeYourMessage: វាយសាររបស់អ្នក...
+newTicket: សំណើថ្មី
+statusRespondedCaps: បានឆ្លើយតប
+statusClosedCaps: បានបិទ
+statusPendingCaps: កំពុងរង់ចាំ
+statusOpenCaps: កំពុងបើក
+ticketSenderSupport: ផ្នែកជំនួយ
+ticketSenderYou: អ្នក
+createTicketToGetHelp: បង្កើតសំណើជំនួយ ដើម្បីទទួលបានជំនួយ
+noTicketsYet: មិនទាន់មានសំណើនៅឡើយទេ
+myTickets: សំណើរបស់ខ្ញុំ
+supportTicketCreated: សំណើជំនួយត្រូវបានបង្កើត
+clickMeForHelp: ចុចខ្ញុំដើម្បីទទួលជំនួយ
+pleaseWaitMinutesBeforeSending: សូមរង់ចាំ {minutes} នាទី មុនពេលផ្ញើសារផ្សេងទៀត
+oneTicketPerDay: អ្នកអាចបង្កើតសំណើបានតែមួយក្នុងមួយថ្ងៃប៉ុណ្ណោះ។ សូមព្យាយាមម្ដងទៀតនៅថ្ងៃស្អែក
+supportRequestSubmitted: សំណើជំនួយរបស់អ្នកត្រូវបានដាក់ស្នើដោយជោគជ័យ
+subjectAtLeast5Characters: ប្រធានបទត្រូវមានយ៉ាងហោចណាស់ 5 តួអក្សរ
+fillAllRequiredFields: សូមបំពេញប្រអប់ដែលតម្រូវទាំងអស់
+typicallyRespondWithin: ជាធម្មតាយើងឆ្លើយតបក្នុងរយៈពេល 24-48 ម៉ោង
+responseTime: រយៈពេលឆ្លើយតប
+submitTicket: ដាក់ស្នើសំណើ
+describeIssueInDetail: ពិពណ៌នាបញ្ហា ឬសំណួររបស់អ្នកឱ្យបានលម្អិត...
+ticketMessageLabel: សារ
+enterSubject: បញ្ចូលប្រធានបទ
+ticketSubjectLabel: ប្រធានបទ
+noticeLabel: សេចក្ដីជូនដំណឹង
+announcementsAndServiceUpdates: សេចក្ដីប្រកាស និងព័ត៌មានថ្មីៗអំពីសេវាកម្មពី Kestrune
+noNotices: មិនមានសេចក្ដីជូនដំណឹងទេ
+newAnnouncementsAppearHere: សេចក្ដីប្រកាសថ្មីៗរបស់ក្រុមហ៊ុននឹងបង្ហាញនៅទីនេះ។
+markAllAsRead: សម្គាល់ទាំងអស់ថាបានអាន
+unreadLabel: មិនទាន់អាន
+moreUnreadInInbox: សេចក្ដីជូនដំណឹងមិនទាន់អានផ្សេងទៀតក្នុងប្រអប់សាររបស់អ្នក៖ {count}
+unableToRefreshNotices: មិនអាចផ្ទុកសេចក្ដីជូនដំណឹងឡើងវិញបានទេ។
+appRunsOnSecurityProtocol: {appName} គឺជាឧបករណ៍អប់រំផ្នែកសុវត្ថិភាពបណ្ដាញ ដែលជួយអ្នកប្រើប្រាស់ឱ្យយល់អំពីការការពារឯកជនភាព និងការទំនាក់ទំនងតាមបណ្ដាញប្រកបដោយសុវត្ថិភាព។ វាបម្រើដល់ការអប់រំ និងការស្រាវជ្រាវលើពិធីការបណ្ដាញ ការអ៊ិនគ្រីប និងបច្ចេកវិទ្យាឯកជនភាព។ ប្រតិបត្តិការទាំងអស់ដំណើរការក្នុងឧបករណ៍របស់អ្នកផ្ទាល់ ស្របតាមច្បាប់ និងបទប្បញ្ញត្តិជាធរមាន។
+privacyAndSupport: ឯកជនភាព និងជំនួយ
+confirmAtLeast13: ខ្ញុំបញ្ជាក់ថាខ្ញុំមានអាយុយ៉ាងហោចណាស់ ១៣ ឆ្នាំ
+termsOfUse: លក្ខខណ្ឌប្រើប្រាស់
+privacyPolicy: គោលការណ៍ឯកជនភាព
+pleaseConfirmAtLeast13: សូមបញ្ជាក់ថាអ្នកមានអាយុយ៉ាងហោចណាស់ ១៣ ឆ្នាំ ដើម្បីបន្ត
+pleaseAcceptTermsAndPrivacy: សូមទទួលយកលក្ខខណ្ឌប្រើប្រាស់ និងគោលការណ៍ឯកជនភាព
+statusPending: កំពុងរង់ចាំការពិនិត្យ
+multipleDeviceSupport: គាំទ្រឧបករណ៍ច្រើន
+priorityCustomerSupport: សេវាជំនួយអតិថិជនជាអាទិភាព
+"""
+
+GLOSSARY["my"] = "referral = မိတ်ဆက် (code: မိတ်ဆက်ကုဒ်), commission = ကော်မရှင်, bonus = ဘောနပ်စ် (rewards: ဆုလာဘ်), tier = အဆင့် (referral depth: အလွှာ), ticket = လက်မှတ်, notice = အသိပေးချက်"
+DRAFTS["my"] = """
+yourReferralCode: သင့်မိတ်ဆက်ကုဒ်
+referral: မိတ်ဆက်ခြင်း
+referralCodeLabel: မိတ်ဆက်ကုဒ်:
+useMyReferralCodeWebsite: ကျွန်ုပ်၏ မိတ်ဆက်ကုဒ် {code} ကို အသုံးပြုပါ: တရားဝင်ဝက်ဘ်ဆိုက် {websiteLink} တွင် ကြည့်ပါ
+useMyReferralCodeDownload: ကျွန်ုပ်၏ မိတ်ဆက်ကုဒ် {code} ကို အသုံးပြုပါ: {shortLink} မှ တိုက်ရိုက်ဒေါင်းလုဒ်လုပ်ပါ သို့မဟုတ် တရားဝင်ဝက်ဘ်ဆိုက် {websiteLink} တွင် ကြည့်ပါ
+shareVia: မှတစ်ဆင့် မျှဝေပါ
+getExtraDaysFree: နောက်ထပ် {days} ရက် အခမဲ့ ရယူပါ
+yourReferralPoster: သင့်မိတ်ဆက်ပိုစတာ
+usingCodeForExtra: ကုဒ်သုံးပြီး နောက်ထပ်
+daysFree: ရက် အခမဲ့
+failedToGenerateImage: ပုံ ဖန်တီး၍ မရပါ
+unableToCaptureQrCode: QR ကုဒ်ကို ဖမ်းယူ၍ မရပါ
+permissionDeniedSaveImages: ပုံများ သိမ်းဆည်းရန် ခွင့်ပြုချက် ငြင်းပယ်ခံရသည်
+shareQrCodeOnSocialMedia: ဤ QR ကုဒ်ကို လူမှုကွန်ရက်၊ လုပ်ငန်းကတ်များ သို့မဟုတ် စျေးကွက်ရှာဖွေရေးပစ္စည်းများတွင် မျှဝေပါ
+referrals: မိတ်ဆက်ထားသူများ
+directReferral: တိုက်ရိုက်မိတ်ဆက်မှု
+tierDiamond: စိန်
+tierPlatinum: ပလက်တီနမ်
+tierGold: ရွှေ
+tierSilver: ငွေ
+tierBronze: ကြေး
+newThisMonth: ဤလ အသစ်
+totalMembers: အဖွဲ့ဝင် စုစုပေါင်း
+members: အဖွဲ့ဝင်များ
+upgradeTierToUnlockLevels: မိတ်ဆက်အလွှာများ ပိုမိုဖွင့်ရန် သင့်အဆင့်ကို မြှင့်တင်ပါ
+quinaryReferral: ပဉ္စမအလွှာ မိတ်ဆက်မှု
+quaternaryReferral: စတုတ္ထအလွှာ မိတ်ဆက်မှု
+tertiaryReferral: တတိယအလွှာ မိတ်ဆက်မှု
+secondaryReferral: ဒုတိယအလွှာ မိတ်ဆက်မှု
+rewards: ဆုလာဘ်များ
+earnings: ဝင်ငွေ
+firstPaymentBonus: ပထမငွေပေးချေမှု ဘောနပ်စ်
+earningsHistory: ဝင်ငွေမှတ်တမ်း
+commissionEarned: ရရှိသော ကော်မရှင်
+referralRewardReversed: မိတ်ဆက်ဆုလာဘ် ပြန်ရုပ်သိမ်းပြီး
+totalEarnings: စုစုပေါင်း ဝင်ငွေ
+promoCashback: ပရိုမိုးရှင်း ငွေပြန်အမ်း
+referralReward: မိတ်ဆက်ဆုလာဘ်
+failedToClaimBonus: ဘောနပ်စ် ရယူ၍ မရပါ။ ထပ်စမ်းကြည့်ပါ။
+claimed: ရယူပြီး
+bonusClaimedSuccessfully: ဘောနပ်စ် အောင်မြင်စွာ ရယူပြီးပါပြီ!
+getStartedFree: အခမဲ့ စတင်ပါ
+instantOnSignup: စာရင်းသွင်းသည်နှင့် ချက်ချင်း
+signUpAndShareToClaim: ဤဘောနပ်စ်ကို ရယူရန် စာရင်းသွင်းပြီး မျှဝေပါ!
+signUpNowToGetBonus: ဤဘောနပ်စ်ကို ချက်ချင်းရရန် ယခုပင် စာရင်းသွင်းပါ!
+claimNow: ယခု ရယူပါ
+shareBonus: မျှဝေမှု ဘောနပ်စ်
+referBonus: မိတ်ဆက်မှု ဘောနပ်စ်
+dailyBonus: ကြိုဆိုရေး ဘောနပ်စ်
+noBonusesAvailable: ရနိုင်သော ဘောနပ်စ် မရှိပါ
+availableBonuses: ရနိုင်သော ဘောနပ်စ်များ
+thanksForYourRating: သင့်အဆင့်သတ်မှတ်ချက်အတွက် ကျေးဇူးတင်ပါသည်!
+failedToSubmitRating: အဆင့်သတ်မှတ်ချက် ပေးပို့၍ မရပါ။ ထပ်စမ်းကြည့်ပါ။
+referralCodeOptional: မိတ်ဆက်ကုဒ် (ရွေးချယ်နိုင်)
+startYourJourneyWith: {appName} နှင့်အတူ သင့်ခရီးကို စတင်ပါ
+activityHistory: လုပ်ဆောင်ချက် မှတ်တမ်း
+sortCode: ဘဏ်ခွဲကုဒ်
+ticketClosedOpenNew: ဤလက်မှတ်ကို ပိတ်ထားပြီးဖြစ်သည်။ လက်မှတ်အသစ် ဖွင့်ပါ။
+typeYourMessage: သင့်မက်ဆေ့ချ်ကို ရိုက်ထည့်ပါ...
+newTicket: လက်မှတ်အသစ်
+statusRespondedCaps: ပြန်ကြားပြီး
+statusClosedCaps: ပိတ်ပြီး
+statusPendingCaps: ဆိုင်းငံ့ထားသည်
+statusOpenCaps: ဖွင့်ထားသည်
+ticketSenderSupport: အကူအညီဌာန
+ticketSenderYou: သင်
+createTicketToGetHelp: အကူအညီရယူရန် လက်မှတ်တစ်ခု ဖန်တီးပါ
+noTicketsYet: လက်မှတ် မရှိသေးပါ
+myTickets: ကျွန်ုပ်၏ လက်မှတ်များ
+supportTicketCreated: အကူအညီလက်မှတ် ဖန်တီးပြီးပါပြီ
+clickMeForHelp: အကူအညီအတွက် ကျွန်ုပ်ကို နှိပ်ပါ
+pleaseWaitMinutesBeforeSending: နောက်ထပ် မက်ဆေ့ချ် မပို့မီ {minutes} မိနစ် စောင့်ပါ
+oneTicketPerDay: တစ်ရက်လျှင် လက်မှတ်တစ်ခုသာ ဖန်တီးနိုင်ပါသည်။ မနက်ဖြန် ထပ်စမ်းကြည့်ပါ
+supportRequestSubmitted: သင့်အကူအညီတောင်းခံမှုကို အောင်မြင်စွာ ပေးပို့ပြီးပါပြီ
+subjectAtLeast5Characters: ခေါင်းစဉ်သည် အနည်းဆုံး စာလုံး 5 လုံး ရှိရမည်
+fillAllRequiredFields: လိုအပ်သော အကွက်အားလုံးကို ဖြည့်ပါ
+typicallyRespondWithin: ကျွန်ုပ်တို့သည် ပုံမှန်အားဖြင့် 24-48 နာရီအတွင်း ပြန်ကြားပါသည်
+responseTime: ပြန်ကြားချိန်
+submitTicket: လက်မှတ် ပေးပို့ပါ
+describeIssueInDetail: သင့်ပြဿနာ သို့မဟုတ် မေးခွန်းကို အသေးစိတ် ဖော်ပြပါ...
+ticketMessageLabel: မက်ဆေ့ချ်
+enterSubject: ခေါင်းစဉ် ထည့်ပါ
+ticketSubjectLabel: ခေါင်းစဉ်
+noticeLabel: အသိပေးချက်များ
+announcementsAndServiceUpdates: Kestrune ထံမှ ကြေညာချက်များနှင့် ဝန်ဆောင်မှု အပ်ဒိတ်များ
+noNotices: အသိပေးချက် မရှိပါ
+newAnnouncementsAppearHere: ကုမ္ပဏီ၏ ကြေညာချက်အသစ်များကို ဤနေရာတွင် ပြသပါမည်။
+markAllAsRead: အားလုံးကို ဖတ်ပြီးအဖြစ် မှတ်သားပါ
+unreadLabel: မဖတ်ရသေး
+moreUnreadInInbox: သင့်ဝင်စာပုံးတွင် မဖတ်ရသေးသော အသိပေးချက် {count} ခု ကျန်ပါသေးသည်
+unableToRefreshNotices: အသိပေးချက်များကို ပြန်လည်စတင်၍ မရပါ။
+appRunsOnSecurityProtocol: {appName} သည် ကိုယ်ရေးအချက်အလက် ကာကွယ်မှုနှင့် လုံခြုံသော ကွန်ရက်ဆက်သွယ်ရေးကို အသုံးပြုသူများ နားလည်စေရန် ကူညီပေးသည့် ပညာရေးဆိုင်ရာ ကွန်ရက်လုံခြုံရေး ကိရိယာတစ်ခု ဖြစ်သည်။ ၎င်းသည် ကွန်ရက်ပရိုတိုကောများ၊ ကုဒ်ဝှက်ခြင်းနှင့် ကိုယ်ရေးအချက်အလက်ဆိုင်ရာ နည်းပညာများအကြောင်း ပညာရေးနှင့် သုတေသနအတွက် ဖြစ်သည်။ လုပ်ဆောင်မှုအားလုံးကို သက်ဆိုင်ရာ ဥပဒေများနှင့် စည်းမျဉ်းများနှင့်အညီ သင့်စက်ပစ္စည်းပေါ်တွင်သာ ဒေသတွင်း လုပ်ဆောင်ပါသည်။
+privacyAndSupport: ကိုယ်ရေးအချက်အလက်နှင့် အကူအညီ
+confirmAtLeast13: ကျွန်ုပ်သည် အနည်းဆုံး အသက် ၁၃ နှစ် ရှိကြောင်း အတည်ပြုပါသည်
+termsOfUse: အသုံးပြုမှု စည်းမျဉ်းများ
+privacyPolicy: ကိုယ်ရေးအချက်အလက် မူဝါဒ
+pleaseConfirmAtLeast13: ဆက်လက်ရန် သင်သည် အနည်းဆုံး အသက် ၁၃ နှစ် ရှိကြောင်း အတည်ပြုပါ
+pleaseAcceptTermsAndPrivacy: အသုံးပြုမှု စည်းမျဉ်းများနှင့် ကိုယ်ရေးအချက်အလက် မူဝါဒကို လက်ခံပါ
+statusPending: ဆိုင်းငံ့ဆဲ
+multipleDeviceSupport: စက်ပစ္စည်း အများအပြား ပံ့ပိုးမှု
+priorityCustomerSupport: ဦးစားပေး ဖောက်သည် အကူအညီ
 """
 
 if __name__ == "__main__":

@@ -45,10 +45,6 @@ std::vector<Language> everyLanguage() {
 
 const char* code(Language l) { return app::languageInfo(l).code; }
 
-// Languages whose texts of these areas are still to come; they answer English for now.
-const std::set<std::string> kPending = {"bn", "my", "km", "ta", "te", "th"};
-bool pending(Language l) { return kPending.contains(code(l)); }
-
 // Every text of an entry: the plain text, or each plural form present.
 std::vector<std::string> textsOf(const app::MessageText& e) {
     if (e.text) return {e.text};
@@ -158,18 +154,20 @@ TEST(ReferralSupportTexts, EachTextIsInItsLanguagesScript) {
     const std::regex kept(R"(\{[A-Za-z0-9_]+\}|Kestrune|QR)");
     for (MessageId id : areaMessages()) {
         for (Language l : everyLanguage()) {
-            if ((answersEnglishByRecord(record, l, id) && l != Language::en) || pending(l)) continue;
+            if (answersEnglishByRecord(record, l, id) && l != Language::en) continue;
             const std::set<QChar::Script> allowed = scriptsOf(l);
             for (const std::string& t : textsOf(answerOf(l, id))) {
                 SCOPED_TRACE(std::string(code(l)) + " " + app::messageInfo(id).name + ": " + t);
                 const QString rest = QString::fromStdString(std::regex_replace(t, kept, " "));
                 bool own = false;
+                std::string foreign;
                 for (QChar c : rest) {
                     const QChar::Script s = c.script();
                     if (s == QChar::Script_Common || s == QChar::Script_Inherited) continue;
-                    EXPECT_TRUE(allowed.contains(s)) << "U+" << QString::number(c.unicode(), 16).toStdString();
+                    if (!allowed.contains(s)) foreign += " U+" + QString::number(c.unicode(), 16).toStdString();
                     own = true;
                 }
+                EXPECT_EQ(foreign, "") << "letters of another script";
                 // A template may be its argument alone ("{days}"); a plain text needs letters.
                 EXPECT_TRUE(own || app::messageInfo(id).kind != app::MessageKind::plain) << "no letters";
             }
@@ -187,7 +185,6 @@ TEST(ReferralSupportTexts, LanguagesWithTextsOfTheirOwnDoNotAnswerEnglish) {
     for (MessageId id : areaMessages()) {
         const std::string english = textsOf(answerOf(Language::en, id)).front();
         for (Language l : everyLanguage()) {
-            if (pending(l)) continue;
             SCOPED_TRACE(std::string(code(l)) + " " + app::messageInfo(id).name);
             const app::l10n::Answer a = app::l10n::answer(l, id);
             if (answersEnglishByRecord(record, l, id)) {
@@ -210,7 +207,6 @@ std::string inLanguage(const char* tag, const std::function<std::string(const ap
 
 TEST(ReferralSupportTexts, NumbersTheTextsStateAndFixedArguments) {
     for (const app::LanguageInfo& info : app::languages()) {
-        if (kPending.contains(info.code)) continue;
         SCOPED_TRACE(info.code);
         const auto call = [&](auto f) { return inLanguage(info.code, f); };
         EXPECT_EQ(call([](const auto& c) { return c.extraDaysNumber(30); }), "30");
@@ -240,7 +236,7 @@ TEST(ReferralSupportTexts, AboutTextStatesTheEducationalPurposeOutsideChinese) {
     std::set<std::string> seen;
     for (const app::LanguageInfo& info : app::languages()) {
         const std::string code = info.code;
-        if (code == "en" || code == "zh" || code == "zh_SG" || kPending.contains(code)) continue;
+        if (code == "en" || code == "zh" || code == "zh_SG") continue;
         SCOPED_TRACE(code);
         const std::string about = inLanguage(info.code, [](const auto& c) { return c.appRunsOnSecurityProtocol("Kestrune"); });
         EXPECT_NE(about, english);
