@@ -1,0 +1,71 @@
+// App's entry point: the host's engine calls it once, after the host's
+// channels are open.
+#include "app/entry/dev_backend_hosts.h"
+#include "app/foundation/app_main.h"
+#include "app/vpn/channel/ostrel_channel.h"
+#include "base/async.h"
+#include "base/log.h"
+#include "kestrune/settings.h"
+#include "platform/toolkit/engine.h"
+#include "platform/toolkit/method_channel.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kProductName = "Kestrune";
+
+// Stands until the app root takes its place.
+constexpr const char* kRootQml = R"(
+import QtQuick
+Rectangle {
+    color: "#0f1720"
+    Text {
+        objectName: "app-product-name"
+        anchors.centerIn: parent
+        text: "Kestrune"
+        textFormat: Text.PlainText
+        color: "#f5f7fa"
+        font.pixelSize: 40
+        font.bold: true
+    }
+}
+)";
+
+void showRoot(platform::toolkit::Engine* engine) {
+    QQmlComponent component(&engine->qmlEngine());
+    component.setData(kRootQml, QUrl(QStringLiteral("qrc:/app/entry/Root.qml")));
+    auto* root = qobject_cast<QQuickItem*>(component.create());
+    if (!root) {
+        base::logError("main", "cannot build the app root: " + component.errorString().toStdString());
+        return;
+    }
+    engine->setRootItem(root);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int kestrune_app_main(platform::toolkit::Engine* engine) {
+    if (!engine) return 1;
+    app::mapDevBackendHosts(static_cast<int>(settings::kDevbackendPort));
+    app::OstrelChannel& core = app::OstrelChannel::start(engine->appMessenger());
+    platform::toolkit::MethodChannel branding(&engine->appMessenger(), "dravick/branding");
+    branding.invokeMethod("setTitle", kProductName);
+
+    // The holder lives as long as App: the engine's lifetime is the process's.
+    static app::BasicSessionHolder session;
+    app::AppMainHooks hooks;
+    hooks.messenger = &engine->appMessenger();
+    hooks.fetchDistributionChannel = [channel = &core]() { return channel->fetchDistributionChannel(); };
+    hooks.session = &session;
+    QPointer<platform::toolkit::Engine> target(engine);
+    hooks.runAppRoot = [target] {
+        if (target) showRoot(target.data());
+    };
+    base::spawn(app::runAppMain(std::move(hooks)), "main");
+    return 0;
+}

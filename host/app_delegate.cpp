@@ -1,0 +1,25 @@
+#include "host/app_delegate.h"
+
+#include "host/main_window.h"
+#include "platform/netext/netextd_client.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+
+namespace host {
+
+int applicationMain(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Kestrune"));
+    AppDelegate delegate;
+    QGuiApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
+
+    // netextd is started on demand by the first call that needs it.
+    auto tunnels = std::make_shared<platform::netext::NetextdClient>();
+    MainWindow window({MainBundle::current(), tunnels});
+    window.awakeFromNib();
+    window.window()->show();
+    return app.exec();
+}
+
+}  // namespace host
