@@ -98,14 +98,15 @@ TEST_F(PlatformInterfaceTest, MonitorIsReplacedStoppedAndGoesWithTheObject) {
 
     EXPECT_EQ(record->startInterfaceMonitor(8), 0);
     EXPECT_EQ(monitors_.running(), 1);
+    const PlatformInterface callbacks = *record;  // the record goes with its object
     spi.reset();
     EXPECT_EQ(monitors_.running(), 0);
 
     // With no current object the callbacks answer -1 and log nothing.
     EXPECT_EQ(ServicePlatformInterface::current(), nullptr);
-    EXPECT_EQ(record->startInterfaceMonitor(8), -1);
-    EXPECT_EQ(record->stopInterfaceMonitor(8), -1);
-    record->writeLog("INFO nobody listens");
+    EXPECT_EQ(callbacks.startInterfaceMonitor(8), -1);
+    EXPECT_EQ(callbacks.stopInterfaceMonitor(8), -1);
+    callbacks.writeLog("INFO nobody listens");
     EXPECT_TRUE(texts().empty());
 }
 
