@@ -133,7 +133,8 @@ public:
         TimerHandle timer;
         if (!state->value && limit.count() > 0) co_await LimitedWait{state.get(), limit, &timer};
         timer.cancel();
-        co_return state->value;
+        // A copy: QCoro's return_value moves from an lvalue, which would empty the value for later waiters.
+        co_return std::optional<T>(state->value);
     }
 
 private:
