@@ -1,6 +1,7 @@
 // Rule-set file names from URLs, the URL map of a configuration, the validity
 // check and whole-file replacement.
 #include "app/vpn/config/rule_set_files.h"
+#include "tests/app/vpn/config/config_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,10 @@
 namespace {
 
 using base::Json;
+using configtest::readFile;
+using configtest::writeFile;
 
 std::optional<std::string> nameOf(const Json& url) { return app::ruleSetFileName(Json{{"url", url}}); }
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    QFile f(QString::fromStdString(path));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
-std::string readFile(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<missing>");
-}
 
 TEST(RuleSetFiles, FileNameIsTheLastSegmentWhenItIsASafeSrsName) {
     const std::pair<Json, std::optional<std::string>> cases[] = {
