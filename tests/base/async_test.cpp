@@ -94,6 +94,15 @@ TEST(Spawn, ErrorIsLoggedNotLost) {
     EXPECT_EQ(capture.records()[0].level, base::LogLevel::Error);
 }
 
+TEST(Completion, EveryWaiterGetsTheWholeValue) {
+    const std::optional<std::string> dir(std::string(40, 'd'));
+    base::Completion<std::string> done;
+    done.complete(*dir);
+    EXPECT_EQ(testsupport::run(done.wait(1s)), dir);
+    EXPECT_EQ(testsupport::run(done.wait(1s)), dir);
+    EXPECT_EQ(done.value(), dir);
+}
+
 TEST(RunHelper, RealEventLoop) {
     int runs = 0;
     EXPECT_EQ(testsupport::run(slowValue(&runs, 1ms, 3)), 3);

@@ -112,7 +112,8 @@ QCoro::Task<std::string> OstrelChannel::fetchDistributionChannel() const {
 QCoro::Task<std::optional<std::string>> OstrelChannel::cachedRuleSetDir() const {
     std::shared_ptr<RuleSetDirCache> cache = ruleSetDir_;
     MethodChannel channel = core_;
-    if (cache->asked) co_return cache->dir;
+    // A copy: QCoro's return_value moves from an lvalue it is given, which would empty the cache.
+    if (cache->asked) co_return std::optional<std::string>(cache->dir);
     // Calls made before the first answer each ask; the last answer to arrive is kept.
     std::optional<std::string> dir = co_await askText(channel, "getRuleSetDir");
     cache->asked = true;

@@ -1,0 +1,15 @@
+#pragma once
+// The rule-set step of a configuration rewrite before a start.
+#include <QCoro/QCoroTask>
+
+#include <string>
+
+namespace app {
+
+struct ConfigHelper {
+    // Records the configuration's rule-set URLs (in memory and stored) and points
+    // its remote rule sets at local files; the input unchanged on any failure.
+    static QCoro::Task<std::string> rewriteLocalRuleSets(std::string encoded);
+};
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+// The configuration to start the tunnel with, rewritten for the present moment:
+// the selector defaults follow the node choice and the route mode, the automatic
+// groups are reordered by reachability, and remote rule sets point at local files.
+// A step that fails hands its input on unchanged.
+//
+//   std::string config = co_await app::prepareTunnelConfig(*cached, settings.routeModeGlobal(),
+//                                                          settings.selectedZone());
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The connect-time reorder of "urltest" members (NodeSelection's reorderForConnect):
+// the encoded configuration and the entry group in, the configuration to use out.
+using ConnectReorder = std::function<QCoro::Task<std::string>(std::string encoded, std::string entry)>;
+
+// Installed by node selection when it is attached; unset (the default): no reorder.
+void setConnectReorder(ConnectReorder reorder);
+
+QCoro::Task<std::string> prepareTunnelConfig(std::string encoded, bool global, std::optional<std::string> nodeChoice);
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// Rule-set files: the names the configuration's rule-set URLs give, the check
+// that a file holds a rule set, and whole-file replacement.
+#include "base/json.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// File name to URL, in configuration order.
+using RuleSetUrls = std::vector<std::pair<std::string, std::string>>;
+
+// The last path segment of the entry's "url", percent-decoded, when it ends in
+// ".srs" and cannot leave the rule-set directory; else none.
+std::optional<std::string> ruleSetFileName(const base::Json& entry);
+
+// Every entry of "route"."rule_set" with a URL and a file name, of any "type";
+// a later entry with the same name replaces the earlier one in its place.
+RuleSetUrls collectRuleSetUrls(const base::Json& config);
+
+// At least 4 bytes, starting with "SRS".
+bool isRuleSetFile(std::string_view bytes);
+bool isValidRuleSetFile(const std::string& path);
+
+// Writes `bytes` to `path` + `suffix`, flushes it and renames it over `path`, so
+// that a reader never sees a half-written file. False on any failure.
+bool replaceFileWhole(const std::string& path, std::string_view bytes, std::string_view suffix);
+
+}  // namespace app
