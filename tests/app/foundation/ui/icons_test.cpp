@@ -92,7 +92,7 @@ TEST(Icons, EveryCodePointRendersFromThePinnedFont) {
         ++index;
     }
     sheetPainter.end();
-    const QString dir = qEnvironmentVariable("KESTRUNE_BINARY_DIR", ".") + "/test-output";
+    const QString dir = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output";
     QDir().mkpath(dir);
     EXPECT_TRUE(sheet.save(dir + "/icon-registry.png"));
 }

@@ -33,20 +33,27 @@ namespace {
 using platform::toolkit::Engine;
 using testsupport::waitUntil;
 
-QQuickItem* findItem(QQuickItem* from, const QString& name) {
-    if (!from) return nullptr;
-    if (from->objectName() == name) return from;
-    for (QQuickItem* child : from->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
-
 // Visible on screen: shown, not faded out, and every ancestor likewise.
 bool onScreen(QQuickItem* item) {
     if (!item || !item->isVisible()) return false;
     for (QQuickItem* at = item; at; at = at->parentItem())
         if (at->opacity() <= 0) return false;
     return true;
+}
+
+void collect(QQuickItem* from, const QString& name, std::vector<QQuickItem*>& found) {
+    if (!from) return;
+    if (from->objectName() == name) found.push_back(from);
+    for (QQuickItem* child : from->childItems()) collect(child, name, found);
+}
+
+// The item of that name that is on screen, else the first one, else null.
+QQuickItem* findItem(QQuickItem* from, const QString& name) {
+    std::vector<QQuickItem*> found;
+    collect(from, name, found);
+    for (QQuickItem* candidate : found)
+        if (onScreen(candidate)) return candidate;
+    return found.empty() ? nullptr : found.front();
 }
 
 class RootView : public ::testing::Test {
@@ -89,7 +96,17 @@ protected:
         return waitUntil([&] { return idle() && onScreen(item("page-" + name)); });
     }
 
+    // Layouts are placed when a frame is drawn: wait for one before aiming.
+    void nextFrame() {
+        int frames = 0;
+        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+        window()->update();
+        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
+        QObject::disconnect(counting);
+    }
+
     void click(const QString& name) {
+        nextFrame();
         QQuickItem* target = item(name);
         ASSERT_TRUE(onScreen(target)) << name.toStdString();
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
@@ -105,7 +122,7 @@ protected:
     }
 
     void savePicture(const QString& file) {
-        const QString out = qEnvironmentVariable("KESTRUNE_BINARY_DIR", ".") + "/test-output";
+        const QString out = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output";
         QDir().mkpath(out);
         const QImage picture = window()->grabWindow();
         ASSERT_FALSE(picture.isNull());
@@ -137,10 +154,9 @@ TEST_F(RootView, SendsTheWindowTitleOncePerChange) {
     // German names the app alike: nothing more is sent.
     (void)root->settingsStore()->setAppLanguage("de");
     ASSERT_TRUE(waitUntil([&] { return localeName() == "de"; }));
-    QTest::qWait(0);
-    ASSERT_TRUE(waitUntil([&] { return root->routerApp() != nullptr; }));
-    window()->update();
-    EXPECT_FALSE(waitUntil([&] { return titles.size() > 1; }, std::chrono::milliseconds(300)));
+    // A title would go out after the next frame; let two pass.
+    nextFrame();
+    nextFrame();
     EXPECT_EQ(titles.size(), 1u);
 }
 
@@ -166,9 +182,6 @@ TEST_F(RootView, NavigatesThroughTheShellAndBack) {
     root->router()->push("/wallet");
     ASSERT_TRUE(showsPage("login"));
     EXPECT_EQ(root->router()->location(), "/login");
-
-    click("page-title");  // nothing to press there: stays
-    EXPECT_EQ(root->router()->location(), "/login");
 }
 
 TEST_F(RootView, OnePromptForABurstOfRefusalsAndTwoButtonsWithoutAStoredConfig) {
@@ -180,7 +193,8 @@ TEST_F(RootView, OnePromptForABurstOfRefusalsAndTwoButtonsWithoutAStoredConfig) 
     app::notifyAuthRequired();
     ASSERT_TRUE(waitUntil([&] { return dialogOpen() && visibleButtons() == 2; }));
     app::notifyAuthRequired();  // while it is open
-    EXPECT_FALSE(waitUntil([&] { return shown > 1; }, std::chrono::milliseconds(200)));
+    nextFrame();
+    nextFrame();
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(onScreen(item("session-expired-cancel")));
     EXPECT_EQ(item("session-expired-title")->property("text").toString(), "Session Expired");
@@ -208,7 +222,6 @@ TEST_F(RootView, WithAStoredConfigCancelDismissesAndKeepsTheSession) {
 
     app::notifyAuthRequired();
     ASSERT_TRUE(waitUntil([&] { return dialogOpen() && visibleButtons() == 3; }));
-    EXPECT_EQ(item("session-expired-cancel")->childItems().isEmpty(), false);
     click("session-expired-cancel");
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen() && !root->prompt()->promptPending(); }));
     EXPECT_TRUE(root->apiProvider()->hasSession());

@@ -1,4 +1,5 @@
 import QtQuick
+import Kestrune.Ui
 import QtQuick.Controls
 
 // Stand-in for the app shell around "/dashboard", "/shop" and "/profile": a tab
@@ -11,7 +12,13 @@ Rectangle {
     property QtObject appRoot
     color: appRoot.theme.background
 
-    onEntryChanged: if (entry) shellNavigator.replace(null, tabPage, { "entry": entry, "appRoot": appRoot }, StackView.Immediate)
+    // The initial properties arrive one by one: show a page once both are there.
+    function showEntry() {
+        if (entry && appRoot)
+            shellNavigator.replace(null, tabPage, { "entry": entry, "appRoot": appRoot }, StackView.Immediate)
+    }
+    onEntryChanged: showEntry()
+    onAppRootChanged: showEntry()
 
     Component {
         id: tabPage

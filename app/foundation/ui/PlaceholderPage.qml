@@ -1,4 +1,5 @@
 import QtQuick
+import Kestrune.Ui
 import QtQuick.Controls
 
 // Stands for a screen that is not built yet and says so plainly.

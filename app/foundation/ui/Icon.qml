@@ -1,4 +1,5 @@
 import QtQuick
+import Kestrune.Ui
 
 // One glyph of the icon registry by name: Icon { name: "circle-info"; size: 20 }
 Text {

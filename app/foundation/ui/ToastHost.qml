@@ -1,4 +1,5 @@
 import QtQuick
+import Kestrune.Ui
 import QtQuick.Controls
 
 // The floating bar of the messenger's current message.
