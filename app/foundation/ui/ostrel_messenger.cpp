@@ -4,10 +4,9 @@
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/app_theme.h"
 #include "app/foundation/ui/haptics.h"
+#include "app/foundation/ui/provider_lookup.h"
 #include "base/log.h"
 
-#include <QQuickItem>
-#include <QQuickWindow>
 
 namespace app {
 
@@ -112,13 +111,7 @@ OstrelMessenger* findMessenger(QObject* context) {
     for (const QObject* at = context; at;) {
         if (auto* m = qobject_cast<OstrelMessenger*>(const_cast<QObject*>(at))) return m;
         if (auto* m = at->findChild<OstrelMessenger*>(QString(), Qt::FindDirectChildrenOnly)) return m;
-        const auto* item = qobject_cast<const QQuickItem*>(at);
-        if (item && item->parentItem())
-            at = item->parentItem();
-        else if (item && item->window())
-            at = item->window();
-        else
-            at = at->parent();
+        at = nextAncestor(at);
     }
     return rootMessenger().data();
 }

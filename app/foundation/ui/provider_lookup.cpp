@@ -32,6 +32,13 @@ QObject* ProviderScope::read(ProviderKind kind) {
     return slot.value.data();
 }
 
+const QObject* nextAncestor(const QObject* at) {
+    const auto* item = qobject_cast<const QQuickItem*>(at);
+    if (item && item->parentItem()) return item->parentItem();
+    if (item && item->window()) return item->window();
+    return at->parent();
+}
+
 QObject* findProvided(const QObject* context, ProviderKind kind, const QMetaObject& type) {
     auto offered = [&](QObject* candidate) -> QObject* {
         auto* scope = qobject_cast<ProviderScope*>(candidate);
@@ -43,13 +50,7 @@ QObject* findProvided(const QObject* context, ProviderKind kind, const QMetaObje
         if (QObject* v = offered(const_cast<QObject*>(at))) return v;
         for (QObject* child : at->children())
             if (QObject* v = offered(child)) return v;
-        const auto* item = qobject_cast<const QQuickItem*>(at);
-        if (item && item->parentItem())
-            at = item->parentItem();
-        else if (item && item->window())
-            at = item->window();
-        else
-            at = at->parent();
+        at = nextAncestor(at);
     }
     return nullptr;
 }

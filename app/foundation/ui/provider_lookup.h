@@ -45,6 +45,10 @@ private:
     std::map<ProviderKind, Slot> slots_;
 };
 
+// One step up the view tree: an item's visual parent, a window's root item's
+// window, anything else's object parent.
+const QObject* nextAncestor(const QObject* at);
+
 // The nearest scope at or above `context` (through visual parents for items,
 // object parents otherwise), counting a scope that is a direct child of an ancestor.
 ApiProvider* findApiProvider(const QObject* context);
