@@ -1,0 +1,73 @@
+import QtQuick
+import Kestrune.Ui
+import QtQuick.Controls
+
+// The floating bar of the messenger's current message.
+Item {
+    id: host
+    required property QtObject messenger
+    height: bar.height + Metrics.scaledSize(32)
+    visible: bar.opacity > 0
+
+    Rectangle {
+        id: bar
+        objectName: "app-toast"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Metrics.scaledSize(16)
+        width: Math.min(host.width - Metrics.scaledSize(32), 560)
+        height: row.implicitHeight + Metrics.scaledSize(24)
+        radius: Metrics.scaledSize(12)
+        color: host.messenger.background
+        opacity: host.messenger.showing ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+
+        Row {
+            id: row
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: Metrics.scaledSize(16)
+            anchors.rightMargin: Metrics.scaledSize(16)
+            spacing: Metrics.scaledSize(12)
+
+            Icon {
+                objectName: "app-toast-icon"
+                anchors.verticalCenter: parent.verticalCenter
+                name: host.messenger.iconName
+                size: Metrics.scaledIconSize(20)
+                color: host.messenger.foreground
+            }
+            Text {
+                objectName: "app-toast-text"
+                anchors.verticalCenter: parent.verticalCenter
+                width: row.width - x - (action.visible ? action.width + Metrics.scaledSize(8) : 0)
+                text: host.messenger.text
+                textFormat: Text.PlainText
+                color: host.messenger.foreground
+                font.pixelSize: Metrics.bodyFontSize
+                font.weight: Font.Medium
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+        }
+        Button {
+            id: action
+            objectName: "app-toast-action"
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: parent.right
+            anchors.rightMargin: Metrics.scaledSize(8)
+            visible: host.messenger.hasAction
+            flat: true
+            contentItem: Text {
+                text: host.messenger.actionLabel
+                textFormat: Text.PlainText
+                color: host.messenger.foreground
+                opacity: 0.9
+                font.pixelSize: Metrics.smallFontSize
+                font.weight: Font.DemiBold
+            }
+            onClicked: host.messenger.triggerAction()
+        }
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The router: a stack of pages over the route table. go replaces the stack with
+// the location's page, push stacks a page, pop removes the top one. Every
+// navigation passes the entry guard first; a blocked one goes where the guard
+// says instead. The QML navigator presents the stack and follows navigated().
+//
+//   router.go("/profile?showLoginGuide=true");
+//   router.push("/wallet");   // a signed-out user ends on "/login"
+#include "app/foundation/ui/route_table.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <vector>
+
+namespace app {
+
+class AppRouter : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString location READ location NOTIFY navigated)
+    Q_PROPERTY(QString currentName READ currentName NOTIFY navigated)
+    Q_PROPERTY(int depth READ depth NOTIFY navigated)
+
+public:
+    // Starts on "/".
+    explicit AppRouter(QObject* parent = nullptr);
+
+    // Where the guard looks for the ApiProvider (the root navigator).
+    void setContext(QObject* context) { context_ = context; }
+    QObject* context() const { return context_.data(); }
+
+    QString location() const;
+    QString currentName() const;
+    int depth() const { return static_cast<int>(stack_.size()); }
+    const std::vector<RouteEntry>& stack() const { return stack_; }
+    const RouteEntry& top() const { return stack_.back(); }
+
+    // False when the navigation did not happen as asked (blocked, unknown
+    // path, too many redirects, nothing to pop).
+    Q_INVOKABLE bool go(const QString& location);
+    Q_INVOKABLE bool push(const QString& location);
+    Q_INVOKABLE bool pop();
+
+    // For the navigator: the page at `index` (0 = bottom) as a map with location,
+    // path, name, page, transition, inShell, placeholder and params.
+    Q_INVOKABLE QVariantMap entryAt(int index) const;
+    Q_INVOKABLE QVariantMap topEntry() const { return entryAt(depth() - 1); }
+
+signals:
+    // After each change of the stack: "go", "push" or "pop", and the transition of
+    // the page that came (go, push) or left (pop).
+    void navigated(const QString& operation, const QString& transition);
+
+private:
+    enum class Operation { go, push };
+    bool navigate(std::string location, Operation operation);
+
+    QPointer<QObject> context_;
+    std::vector<RouteEntry> stack_;
+};
+
+// The process's router and root navigator, registered by the app root; null
+// before it exists. Code without a view reaches the navigator through these.
+AppRouter* appRouter();
+void setAppRouter(AppRouter* router);
+// The root navigator's item: the context of code that has none of its own.
+QObject* rootNavigatorContext();
+void setRootNavigatorContext(QObject* navigator);
+
+}  // namespace app

@@ -1,0 +1,119 @@
+#pragma once
+// The glyphs App draws from the icon font, by name, so that one glyph keeps one
+// meaning across the app. Screens take icons from here and never spell a code point.
+//
+//   const app::IconData& icon = app::AppConstants::circleInfo;
+//   Icon { name: "circle-info" }   // QML, through the Icons singleton
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace app {
+
+enum class IconFamily { solid, regular, brands };
+
+struct IconData {
+    char32_t codePoint;
+    IconFamily family;
+    // Icons are never mirrored for right-to-left text.
+    bool matchTextDirection = false;
+};
+
+struct AppConstants {
+    static constexpr IconData circleInfo{0xF05A, IconFamily::solid};
+    static constexpr IconData triangleExclamation{0xF071, IconFamily::solid};
+    static constexpr IconData circleExclamation{0xF06A, IconFamily::solid};
+    static constexpr IconData circleCheck{0xF058, IconFamily::regular};
+    static constexpr IconData circle{0xF111, IconFamily::regular};
+    static constexpr IconData circleSolid{0xF111, IconFamily::solid};
+    static constexpr IconData clockRotateLeft{0xF1DA, IconFamily::solid};
+    static constexpr IconData circleXmark{0xF057, IconFamily::regular};
+    static constexpr IconData idCard{0xF2C2, IconFamily::regular};
+    static constexpr IconData wandMagicSparkles{0xE2CA, IconFamily::solid};
+    static constexpr IconData headset{0xF590, IconFamily::solid};
+    static constexpr IconData xmark{0xF00D, IconFamily::solid};
+    static constexpr IconData copy{0xF0C5, IconFamily::regular};
+    static constexpr IconData arrowsRotate{0xF021, IconFamily::solid};
+    static constexpr IconData check{0xF00C, IconFamily::solid};
+    static constexpr IconData link{0xF0C1, IconFamily::solid};
+    static constexpr IconData circleArrowRight{0xF0A9, IconFamily::solid};
+    static constexpr IconData circleArrowUp{0xF0AA, IconFamily::solid};
+    static constexpr IconData chevronDown{0xF078, IconFamily::solid};
+    static constexpr IconData rightToBracket{0xF2F6, IconFamily::solid};
+    static constexpr IconData bagShopping{0xF290, IconFamily::solid};
+    static constexpr IconData cartShopping{0xF07A, IconFamily::solid};
+    static constexpr IconData tag{0xF02B, IconFamily::solid};
+    static constexpr IconData plus{0x002B, IconFamily::solid};
+    static constexpr IconData minus{0xF068, IconFamily::solid};
+    static constexpr IconData wallet{0xF555, IconFamily::solid};
+    static constexpr IconData receipt{0xF543, IconFamily::solid};
+    static constexpr IconData circleMinus{0xF056, IconFamily::solid};
+    static constexpr IconData circlePlus{0xF055, IconFamily::solid};
+    static constexpr IconData gift{0xF06B, IconFamily::solid};
+    static constexpr IconData arrowUp{0xF062, IconFamily::solid};
+    static constexpr IconData locationDot{0xF3C5, IconFamily::solid};
+    static constexpr IconData creditCard{0xF09D, IconFamily::regular};
+    static constexpr IconData ccVisa{0xF1F0, IconFamily::brands};
+    static constexpr IconData ccMastercard{0xF1F1, IconFamily::brands};
+    static constexpr IconData ccAmex{0xF1F3, IconFamily::brands};
+    static constexpr IconData ccDiscover{0xF1F2, IconFamily::brands};
+    static constexpr IconData ccJcb{0xF24B, IconFamily::brands};
+    static constexpr IconData alipay{0xF642, IconFamily::brands};
+    static constexpr IconData weixin{0xF1D7, IconFamily::brands};
+    static constexpr IconData letterK{0x004B, IconFamily::solid};
+    static constexpr IconData letterA{0x0041, IconFamily::solid};
+    static constexpr IconData letterZ{0x005A, IconFamily::solid};
+    static constexpr IconData buildingColumns{0xF19C, IconFamily::solid};
+    static constexpr IconData whatsapp{0xF232, IconFamily::brands};
+    static constexpr IconData telegram{0xF2C6, IconFamily::brands};
+    static constexpr IconData users{0xF0C0, IconFamily::solid};
+    static constexpr IconData userPlus{0xF234, IconFamily::solid};
+    static constexpr IconData dollarSign{0x0024, IconFamily::solid};
+    static constexpr IconData userGroup{0xF500, IconFamily::solid};
+    static constexpr IconData peopleGroup{0xE533, IconFamily::solid};
+    static constexpr IconData handshake{0xF2B5, IconFamily::regular};
+    static constexpr IconData earthAmericas{0xF57D, IconFamily::solid};
+    static constexpr IconData medal{0xF5A2, IconFamily::solid};
+    // The session-expired prompt's header: a lock with a small clock.
+    static constexpr IconData lock{0xF023, IconFamily::solid};
+    static constexpr IconData clock{0xF017, IconFamily::regular};
+};
+
+struct IconEntry {
+    std::string_view name;
+    IconData icon;
+};
+
+// Every registry name ("circle-info", "circle-solid", "cc-visa", "letter-k", ...).
+std::span<const IconEntry> iconRegistry();
+std::optional<IconData> findIcon(std::string_view name);
+
+// Loads the three font files from App's resources into the font database once;
+// false when one of them could not be loaded.
+bool loadIconFonts();
+// The family name to draw `family` with (after loadIconFonts) and its weight:
+// solid and regular share one family and differ in weight.
+QString iconFontFamily(IconFamily family);
+int iconFontWeight(IconFamily family);  // a QFont::Weight
+QString iconText(const IconData& icon);
+
+// QML's view of the registry (the singleton Icons of Kestrune.Ui); an unknown
+// name gives an empty glyph.
+class IconsObject : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Icons)
+    QML_SINGLETON
+
+public:
+    explicit IconsObject(QObject* parent = nullptr) : QObject(parent) {}
+
+    Q_INVOKABLE QString glyph(const QString& name) const;
+    Q_INVOKABLE QString family(const QString& name) const;
+    Q_INVOKABLE int weight(const QString& name) const;
+};
+
+}  // namespace app

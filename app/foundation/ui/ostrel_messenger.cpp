@@ -1,0 +1,150 @@
+#include "app/foundation/ui/ostrel_messenger.h"
+
+#include "app/foundation/toast_hook.h"
+#include "app/foundation/ui/app_router.h"
+#include "app/foundation/ui/app_theme.h"
+#include "app/foundation/ui/haptics.h"
+#include "app/foundation/ui/provider_lookup.h"
+#include "base/log.h"
+
+
+namespace app {
+
+namespace {
+
+QPointer<OstrelMessenger>& rootMessenger() {
+    static QPointer<OstrelMessenger> m;
+    return m;
+}
+
+void playHaptic(OstrelMessengerType kind) {
+    switch (kind) {
+    case OstrelMessengerType::success: successHaptic(); return;
+    case OstrelMessengerType::error: errorHaptic(); return;
+    case OstrelMessengerType::warning: warningHaptic(); return;
+    case OstrelMessengerType::info: tapHaptic(); return;
+    }
+}
+
+}  // namespace
+
+OstrelMessenger::OstrelMessenger(AppTheme* theme, QObject* parent) : QObject(parent), theme_(theme) {
+    if (theme) connect(theme, &AppTheme::changed, this, &OstrelMessenger::messageChanged);
+}
+
+void OstrelMessenger::present(OstrelMessengerType kind, std::string text, base::Millis duration,
+                              std::optional<MessageAction> action) {
+    playHaptic(kind);
+    const int id = ++serial_;
+    // Replacing the message drops its timer with it, so an older message's time
+    // never cuts a newer one short.
+    current_.emplace(Message{id, kind, std::move(text), std::move(action), {}});
+    current_->hideTimer = base::Timers::instance().singleShot(duration, this, [this, id] {
+        if (current_ && current_->id == id) hideCurrent();
+    });
+    emit messageChanged();
+}
+
+void OstrelMessenger::hideCurrent() {
+    if (!current_) return;
+    current_.reset();
+    emit messageChanged();
+}
+
+void OstrelMessenger::triggerAction() {
+    if (!current_ || !current_->action || !current_->action->callback) return;
+    // Copied: the callback may show a new message.
+    const std::function<void()> callback = current_->action->callback;
+    callback();
+}
+
+QString OstrelMessenger::text() const { return current_ ? QString::fromStdString(current_->text) : QString(); }
+
+QString OstrelMessenger::kindName() const {
+    switch (kind()) {
+    case OstrelMessengerType::success: return QStringLiteral("success");
+    case OstrelMessengerType::error: return QStringLiteral("error");
+    case OstrelMessengerType::warning: return QStringLiteral("warning");
+    case OstrelMessengerType::info: break;
+    }
+    return QStringLiteral("info");
+}
+
+QString OstrelMessenger::iconName() const {
+    switch (kind()) {
+    case OstrelMessengerType::success: return QStringLiteral("circle-check");
+    case OstrelMessengerType::error: return QStringLiteral("circle-exclamation");
+    case OstrelMessengerType::warning: return QStringLiteral("triangle-exclamation");
+    case OstrelMessengerType::info: break;
+    }
+    return QStringLiteral("circle-info");
+}
+
+QColor OstrelMessenger::background() const {
+    const ThemeColors colors = theme_ ? theme_->colors() : buildDarkTheme();
+    switch (kind()) {
+    case OstrelMessengerType::success: return QColor(76, 175, 80);
+    case OstrelMessengerType::error: return colors.error;
+    case OstrelMessengerType::warning: return QColor(255, 152, 0);
+    case OstrelMessengerType::info: break;
+    }
+    return colors.primary;
+}
+
+QColor OstrelMessenger::foreground() const {
+    const ThemeColors colors = theme_ ? theme_->colors() : buildDarkTheme();
+    switch (kind()) {
+    case OstrelMessengerType::error: return colors.onError;
+    case OstrelMessengerType::info: return colors.onPrimary;
+    default: break;
+    }
+    return QColor(Qt::white);
+}
+
+QString OstrelMessenger::actionLabel() const {
+    return hasAction() ? QString::fromStdString(current_->action->label) : QString();
+}
+
+void setRootMessenger(OstrelMessenger* messenger) { rootMessenger() = messenger; }
+
+OstrelMessenger* findMessenger(QObject* context) {
+    for (const QObject* at = context; at;) {
+        if (auto* m = qobject_cast<OstrelMessenger*>(const_cast<QObject*>(at))) return m;
+        if (auto* m = at->findChild<OstrelMessenger*>(QString(), Qt::FindDirectChildrenOnly)) return m;
+        at = nextAncestor(at);
+    }
+    return rootMessenger().data();
+}
+
+void showMessage(std::optional<MessageAction> action, QObject* context, base::Millis duration, std::string text,
+                 OstrelMessengerType kind) {
+    if (!context) context = rootNavigatorContext();
+    OstrelMessenger* host = context ? findMessenger(context) : nullptr;
+    if (!host) {
+        base::logDebug("OstrelMessenger", "[OstrelMessenger] No context available to show message: " + text);
+        return;
+    }
+    host->present(kind, std::move(text), duration, std::move(action));
+}
+
+void showSuccessMessage(QObject* context, std::string text, base::Millis duration, std::optional<MessageAction> action) {
+    showMessage(std::move(action), context, duration, std::move(text), OstrelMessengerType::success);
+}
+
+void showErrorMessage(QObject* context, std::string text) {
+    showMessage(std::nullopt, context, kDefaultMessageDuration, std::move(text), OstrelMessengerType::error);
+}
+
+void showWarningMessage(QObject* context, std::string text, base::Millis duration) {
+    showMessage(std::nullopt, context, duration, std::move(text), OstrelMessengerType::warning);
+}
+
+void showInfoMessage(QObject* context, std::string text, base::Millis duration, std::optional<MessageAction> action) {
+    showMessage(std::move(action), context, duration, std::move(text), OstrelMessengerType::info);
+}
+
+void installErrorToastHandler() {
+    setErrorToastHandler([](QObject* context, const std::string& text) { showErrorMessage(context, text); });
+}
+
+}  // namespace app

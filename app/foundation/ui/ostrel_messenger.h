@@ -1,0 +1,106 @@
+#pragma once
+// Toasts: short floating messages of four kinds, each with its icon, colours,
+// default duration and haptic, and an optional action. A new message replaces the
+// one showing; each message's own timer takes it down when its time is up.
+//
+//   app::showErrorMessage(page, "Could not load the plans");
+//   app::showInfoMessage(nullptr, "Copied", 3s, app::MessageAction{"Undo", [] { ... }});
+//
+// A null context means the root navigator's. OstrelMessenger is the message host
+// the QML toast presents; the app root owns one.
+#include "base/timers.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace app {
+
+class AppTheme;
+
+enum class OstrelMessengerType { success, error, warning, info };
+
+struct MessageAction {
+    std::string label;
+    std::function<void()> callback;
+};
+
+inline constexpr base::Millis kDefaultMessageDuration{2500};
+inline constexpr base::Millis kDefaultInfoDuration{1500};
+
+class OstrelMessenger : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool showing READ showing NOTIFY messageChanged)
+    Q_PROPERTY(QString text READ text NOTIFY messageChanged)
+    Q_PROPERTY(QString kind READ kindName NOTIFY messageChanged)
+    Q_PROPERTY(QString iconName READ iconName NOTIFY messageChanged)
+    Q_PROPERTY(QColor background READ background NOTIFY messageChanged)
+    Q_PROPERTY(QColor foreground READ foreground NOTIFY messageChanged)
+    Q_PROPERTY(bool hasAction READ hasAction NOTIFY messageChanged)
+    Q_PROPERTY(QString actionLabel READ actionLabel NOTIFY messageChanged)
+    // Raised by every new message, so the view can play its entrance again.
+    Q_PROPERTY(int serial READ serial NOTIFY messageChanged)
+
+public:
+    explicit OstrelMessenger(AppTheme* theme = nullptr, QObject* parent = nullptr);
+
+    // Plays the kind's haptic and replaces whatever is showing.
+    void present(OstrelMessengerType kind, std::string text, base::Millis duration,
+                 std::optional<MessageAction> action = std::nullopt);
+
+    bool showing() const { return current_.has_value(); }
+    QString text() const;
+    OstrelMessengerType kind() const { return current_ ? current_->kind : OstrelMessengerType::info; }
+    QString kindName() const;
+    QString iconName() const;
+    QColor background() const;
+    QColor foreground() const;
+    bool hasAction() const { return current_ && current_->action; }
+    QString actionLabel() const;
+    int serial() const { return serial_; }
+
+    Q_INVOKABLE void triggerAction();
+    Q_INVOKABLE void hideCurrent();
+
+signals:
+    void messageChanged();
+
+private:
+    struct Message {
+        int id;
+        OstrelMessengerType kind;
+        std::string text;
+        std::optional<MessageAction> action;
+        base::TimerHandle hideTimer;
+    };
+
+    QPointer<AppTheme> theme_;
+    std::optional<Message> current_;
+    int serial_ = 0;
+};
+
+// The message host for `context`: the nearest above it, else the root navigator's.
+OstrelMessenger* findMessenger(QObject* context);
+// The app root registers its host; code outside any view tree falls back to it.
+void setRootMessenger(OstrelMessenger* messenger);
+
+// The common core: with no context and no root navigator, it writes a debug line and shows nothing.
+void showMessage(std::optional<MessageAction> action, QObject* context, base::Millis duration, std::string text,
+                 OstrelMessengerType kind);
+void showSuccessMessage(QObject* context, std::string text, base::Millis duration = kDefaultMessageDuration,
+                        std::optional<MessageAction> action = std::nullopt);
+void showErrorMessage(QObject* context, std::string text);
+void showWarningMessage(QObject* context, std::string text, base::Millis duration = kDefaultMessageDuration);
+void showInfoMessage(QObject* context, std::string text, base::Millis duration = kDefaultInfoDuration,
+                     std::optional<MessageAction> action = std::nullopt);
+
+// Routes the error toasts of code without a view (setErrorToastHandler) here.
+void installErrorToastHandler();
+
+}  // namespace app

@@ -1,0 +1,67 @@
+#pragma once
+// The prompt that opens when the API client reports a call refused for want of a
+// valid session. However many refusals arrive, at most one prompt is scheduled or
+// on screen; it opens after the next frame, never in the middle of a build.
+//
+// Buttons: "Login Again" signs out on this device and opens "/login"; the
+// catalogue's "Cancel" (only with a stored tunnel configuration) and "Skip" close
+// it and keep the session, as do a tap on the barrier and the escape key.
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <QQuickItem>
+
+namespace app {
+
+class ApiProvider;
+class AppRouter;
+class SettingsStore;
+
+// The stored tunnel configuration is present and not empty.
+bool hasEncodedConfig(const SettingsStore* settings);
+
+class SessionExpiredPrompt : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool promptPending READ promptPending NOTIFY changed)
+    Q_PROPERTY(bool open READ isOpen NOTIFY changed)
+    Q_PROPERTY(bool hasStoredConfig READ hasStoredConfig NOTIFY changed)
+
+public:
+    explicit SessionExpiredPrompt(QObject* parent = nullptr);
+
+    // The root navigator: the prompt reads the providers above it and shows on it.
+    void setNavigator(QQuickItem* navigator) { navigator_ = navigator; }
+    void setRouter(AppRouter* router) { router_ = router; }
+
+    bool promptPending() const { return promptPending_; }
+    bool isOpen() const { return open_; }
+    bool hasStoredConfig() const { return hasStoredConfig_; }
+
+    void requestAuthRequiredPrompt();
+
+    Q_INVOKABLE void loginAgain();
+    Q_INVOKABLE void cancel();
+    Q_INVOKABLE void skip();
+    // The view closed it by a barrier tap or the escape key.
+    Q_INVOKABLE void dismissed();
+
+signals:
+    void changed();
+    // Once per prompt that reaches the screen.
+    void shown();
+
+private:
+    void showAuthRequiredPrompt();
+    void close();
+    QCoro::Task<void> signOutAndLogin(QPointer<ApiProvider> api);
+
+    QPointer<QQuickItem> navigator_;
+    QPointer<AppRouter> router_;
+    QPointer<ApiProvider> api_;
+    bool promptPending_ = false;
+    bool open_ = false;
+    bool hasStoredConfig_ = false;
+};
+
+}  // namespace app
