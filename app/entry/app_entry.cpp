@@ -2,6 +2,7 @@
 // channels are open.
 #include "app/entry/dev_backend_hosts.h"
 #include "app/foundation/app_main.h"
+#include "app/foundation/ui/app_root.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "base/async.h"
 #include "base/log.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr const char* kProductName = "Kestrune";
 
-// Stands until the app root takes its place.
+// Shown only when the app root cannot be built, so the window is never blank.
 constexpr const char* kRootQml = R"(
 import QtQuick
 Rectangle {
@@ -64,7 +65,12 @@ extern "C" __attribute__((visibility("default"))) int kestrune_app_main(platform
     hooks.session = &session;
     QPointer<platform::toolkit::Engine> target(engine);
     hooks.runAppRoot = [target] {
-        if (target) showRoot(target.data());
+        if (!target) return;
+        auto root = app::createAppRoot(target.data());
+        if (!root.ok()) {
+            base::logError("main", "cannot build the app root: " + root.error());
+            showRoot(target.data());
+        }
     };
     base::spawn(app::runAppMain(std::move(hooks)), "main");
     return 0;
