@@ -13,6 +13,18 @@ CodeInputState::CodeInputState(QObject* parent) : QObject(parent) {
 
 QString CodeInputState::boxEdited(int index, const QString& text) {
     if (index < 0 || index >= kLength) return {};
+    // A digit typed over a box's digit replaces it, as typing into an empty box
+    // would; only a longer edit spreads like a paste.
+    const QString& before = boxes_[index];
+    if (before.size() == 1 && text.size() == 2 && (text.startsWith(before) || text.endsWith(before))) {
+        const QString typed = text.startsWith(before) ? text.right(1) : text.left(1);
+        if (!digitsOnly(TextEditValue::caretAtEnd(typed)).text.isEmpty()) {
+            boxes_[index] = typed;
+            emit boxesChanged();
+            handleCodeBoxChanged(index);
+        }
+        return boxes_[index];
+    }
     bool pasted = false;
     const CodePasteFormatter paste([&](const QString& digits) {
         pasted = true;

@@ -97,6 +97,21 @@ TEST_F(CodeInput, DeletingMovesBackAndAnEmptyBoxIgnoresBackspace) {
     EXPECT_EQ(changes().size(), reports);
 }
 
+TEST_F(CodeInput, ADigitOverAFilledBoxReplacesIt) {
+    view.click(box(0));
+    view.type("1234");
+    view.click(box(2));
+    key(Qt::Key_End);
+    view.type("9");
+    EXPECT_EQ(texts(), (QStringList{"1", "2", "9", "4", "", ""}));
+    EXPECT_EQ(focused(), 3);
+    EXPECT_EQ(changes().last(), "1294");
+    view.click(box(1));
+    key(Qt::Key_End);
+    view.type("x");  // a letter over a digit changes nothing
+    EXPECT_EQ(texts()[1], "2");
+}
+
 TEST_F(CodeInput, LettersNeverAppear) {
     view.click(box(0));
     type("a");
