@@ -16,7 +16,7 @@ Rectangle {
     property var button: null
     property var secondButton: null
 
-    signal buttonPressed(var spec)
+    signal buttonPressed(var dialogSpec)
     signal dragMoved(real offset)
     signal dragReleased(real velocity)
 

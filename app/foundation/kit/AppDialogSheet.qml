@@ -15,9 +15,9 @@ AppSheet {
     destroyOnClose: true
 
     // A button's own action, else closing.
-    function runButton(spec) {
-        if (spec && typeof spec.onPressed === "function") spec.onPressed(sheet)
-        else if (spec && spec.action) spec.action.trigger(sheet)
+    function runButton(dialogSpec) {
+        if (dialogSpec && typeof dialogSpec.onPressed === "function") dialogSpec.onPressed(sheet)
+        else if (dialogSpec && dialogSpec.action) dialogSpec.action.trigger(sheet)
         else sheet.close()
     }
 
@@ -29,7 +29,7 @@ AppSheet {
         message: sheet.message
         button: sheet.button
         secondButton: sheet.secondButton
-        onButtonPressed: spec => sheet.runButton(spec)
+        onButtonPressed: dialogSpec => sheet.runButton(dialogSpec)
         onDragMoved: offset => sheet.dragTo(offset)
         onDragReleased: velocity => sheet.dragEnded(velocity)
     }

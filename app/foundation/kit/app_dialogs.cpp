@@ -102,27 +102,27 @@ QObject* openDialogSheet(QQuickItem* context, const QVariantMap& properties) {
     return sheet;
 }
 
-QObject* openAppDialog(QQuickItem* context, const AppDialogSpec& spec) {
+QObject* openAppDialog(QQuickItem* context, const AppDialogSpec& dialogSpec) {
     // The actions are made before the sheet exists, so a holder owns them until then.
     auto holder = std::make_unique<QObject>();
-    QVariantMap props{{"title", spec.title},
-                      {"icon", spec.icon},
-                      {"message", spec.message},
-                      {"heightFraction", spec.heightFraction},
-                      {"dismissible", spec.dismissible},
-                      {"button", buttonMap(spec.button, holder.get())}};
-    if (spec.accent) props.insert("accent", *spec.accent);
-    if (spec.content) props.insert("content", QVariant::fromValue<QObject*>(spec.content));
-    if (spec.secondButton) props.insert("secondButton", buttonMap(*spec.secondButton, holder.get()));
-    if (!spec.objectName.isEmpty()) props.insert("objectName", spec.objectName);
+    QVariantMap props{{"title", dialogSpec.title},
+                      {"icon", dialogSpec.icon},
+                      {"message", dialogSpec.message},
+                      {"heightFraction", dialogSpec.heightFraction},
+                      {"dismissible", dialogSpec.dismissible},
+                      {"button", buttonMap(dialogSpec.button, holder.get())}};
+    if (dialogSpec.accent) props.insert("accent", *dialogSpec.accent);
+    if (dialogSpec.content) props.insert("content", QVariant::fromValue<QObject*>(dialogSpec.content));
+    if (dialogSpec.secondButton) props.insert("secondButton", buttonMap(*dialogSpec.secondButton, holder.get()));
+    if (!dialogSpec.objectName.isEmpty()) props.insert("objectName", dialogSpec.objectName);
     QObject* sheet = openDialogSheet(context, props);
     if (sheet) holder.release()->setParent(sheet);
     return sheet;
 }
 
-QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogSpec spec) {
+QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogSpec dialogSpec) {
     auto state = std::make_shared<CloseState>();
-    QPointer<QObject> sheet = openAppDialog(context, spec);
+    QPointer<QObject> sheet = openAppDialog(context, dialogSpec);
     if (!sheet) co_return QVariant();
     auto* relay = new SheetCloseRelay(sheet, [state](const QVariant& v) { state->finish(v); });
     QObject::connect(sheet, SIGNAL(sheetClosed(QVariant)), relay, SLOT(onClosed(QVariant)));
@@ -133,15 +133,15 @@ QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogSpec spec) {
 }
 
 AppDialogSpec infoDialogSpec(QQuickItem* context, const QString& title, const QString& message) {
-    AppDialogSpec spec;
-    spec.title = title;
-    spec.icon = QString(QChar(kCircleInfoGlyph));
-    spec.message = message;
+    AppDialogSpec dialogSpec;
+    dialogSpec.title = title;
+    dialogSpec.icon = QString(QChar(kCircleInfoGlyph));
+    dialogSpec.message = message;
     const AppLocalizations* l10n = findLocalizations(context);
-    spec.button.label = l10n ? QString::fromUtf8(l10n->close().data(), static_cast<qsizetype>(l10n->close().size()))
+    dialogSpec.button.label = l10n ? QString::fromUtf8(l10n->close().data(), static_cast<qsizetype>(l10n->close().size()))
                              : QString();
-    spec.button.objectName = QStringLiteral("info-dialog-close");
-    return spec;
+    dialogSpec.button.objectName = QStringLiteral("info-dialog-close");
+    return dialogSpec;
 }
 
 QCoro::Task<void> showInfoDialog(QQuickItem* context, QString title, QString message) {

@@ -1,10 +1,10 @@
 #pragma once
 // The app's standard dialog as a modal bottom sheet, for C++ callers:
 //
-//   app::kit::AppDialogSpec spec;
-//   spec.title = ...; spec.icon = glyph; spec.message = text;
-//   spec.button = {.label = close, .onPressed = [](QObject* sheet) { app::kit::popDialog(sheet); }};
-//   QVariant value = co_await app::kit::showAppDialog(pageItem, std::move(spec));
+//   app::kit::AppDialogSpec dialogSpec;
+//   dialogSpec.title = ...; dialogSpec.icon = glyph; dialogSpec.message = text;
+//   dialogSpec.button = {.label = close, .onPressed = [](QObject* sheet) { app::kit::popDialog(sheet); }};
+//   QVariant value = co_await app::kit::showAppDialog(pageItem, std::move(dialogSpec));
 //
 // QML callers use Kit.showAppDialog(item, {title, icon, content, button, ...}), which
 // answers the sheet; its sheetClosed(value) tells when it has gone.
@@ -50,10 +50,10 @@ struct AppDialogSpec {
 
 // Opens the sheet over the navigator of `context`; the sheet, or nullptr when the
 // context is in no window.
-QObject* openAppDialog(QQuickItem* context, const AppDialogSpec& spec);
+QObject* openAppDialog(QQuickItem* context, const AppDialogSpec& dialogSpec);
 // Completes when the sheet has closed, with the value it was closed with (none
 // when dismissed).
-QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogSpec spec);
+QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogSpec dialogSpec);
 // The information glyph, the title, the message and one button with the
 // catalogue's closing text.
 QCoro::Task<void> showInfoDialog(QQuickItem* context, QString title, QString message);

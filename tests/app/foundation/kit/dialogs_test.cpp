@@ -70,12 +70,12 @@ TEST(AppDialog, InfoDialogClosesWithItsButtonAndCompletes) {
 TEST(AppDialog, TapOutsideDismissesWithNone) {
     kittest::KitView view(kPage);
     base::Shared<QVariant> shown(app::kit::showAppDialog(view.find("page"), [] {
-        app::kit::AppDialogSpec spec;
-        spec.title = "Details";
-        spec.message = "Text";
-        spec.button.label = "OK";
-        spec.button.onPressed = [](QObject* s) { app::kit::popDialog(s, 42); };
-        return spec;
+        app::kit::AppDialogSpec dialogSpec;
+        dialogSpec.title = "Details";
+        dialogSpec.message = "Text";
+        dialogSpec.button.label = "OK";
+        dialogSpec.button.onPressed = [](QObject* s) { app::kit::popDialog(s, 42); };
+        return dialogSpec;
     }()));
     Sheet sheet{view};
     ASSERT_TRUE(sheet.waitOpen());
@@ -85,12 +85,12 @@ TEST(AppDialog, TapOutsideDismissesWithNone) {
 
     // Its button closes it with a value.
     base::Shared<QVariant> again(app::kit::showAppDialog(view.find("page"), [] {
-        app::kit::AppDialogSpec spec;
-        spec.title = "Details";
-        spec.button.label = "OK";
-        spec.button.objectName = "ok";
-        spec.button.onPressed = [](QObject* s) { app::kit::popDialog(s, 42); };
-        return spec;
+        app::kit::AppDialogSpec dialogSpec;
+        dialogSpec.title = "Details";
+        dialogSpec.button.label = "OK";
+        dialogSpec.button.objectName = "ok";
+        dialogSpec.button.onPressed = [](QObject* s) { app::kit::popDialog(s, 42); };
+        return dialogSpec;
     }()));
     ASSERT_TRUE(sheet.waitOpen());
     view.click(sheet.find("ok"));
@@ -159,10 +159,10 @@ TEST(AppDialog, SheetReleaseRule) {
 
 TEST(AppDialog, LongTitleIsCutToOneLine) {
     kittest::KitView view(kPage);
-    app::kit::AppDialogSpec spec;
-    spec.title = QString("A very long title ").repeated(8);
-    spec.button.label = "OK";
-    QObject* opened = app::kit::openAppDialog(view.find("page"), spec);
+    app::kit::AppDialogSpec dialogSpec;
+    dialogSpec.title = QString("A very long title ").repeated(8);
+    dialogSpec.button.label = "OK";
+    QObject* opened = app::kit::openAppDialog(view.find("page"), dialogSpec);
     ASSERT_TRUE(opened);
     Sheet sheet{view};
     ASSERT_TRUE(testsupport::waitUntil([&] { return sheet.open(); }, 3s));
