@@ -52,9 +52,9 @@ public:
 };
 
 // The system's source: the interfaces that are up and running, loopback left out.
-// Linux tells no change of them to a process without privileges, so the stream
-// re-reads the list periodically and delivers the current list first, then each
-// list that differs from the one before.
+// Qt has no change signal for the interface list, so the stream re-reads it
+// periodically and delivers the current list first, then each list that
+// differs from the one before.
 class SystemConnectivity : public ConnectivitySource {
 public:
     static constexpr int kPollIntervalMs = 2000;

@@ -261,3 +261,35 @@ TEST_F(WatchersTest, AReattachReplacesTheEarlierOneCompletely) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlatformSources, QtApplicationStatesMapToLifeCycleStates) {
+    using platform::lifecycleStateOf;
+    EXPECT_EQ(lifecycleStateOf(Qt::ApplicationActive), AppLifecycleState::resumed);
+    EXPECT_EQ(lifecycleStateOf(Qt::ApplicationInactive), AppLifecycleState::inactive);
+    EXPECT_EQ(lifecycleStateOf(Qt::ApplicationHidden), AppLifecycleState::hidden);
+    EXPECT_EQ(lifecycleStateOf(Qt::ApplicationSuspended), AppLifecycleState::paused);
+    // The test main runs a QGuiApplication, so Qt's source registers.
+    platform::QtLifecycleSource qt;
+    const auto id = qt.addObserver([](AppLifecycleState) {});
+    EXPECT_NE(id, 0u);
+    qt.removeObserver(id);
+}
+
+TEST(PlatformSources, TheSystemStreamDeliversTheCurrentListFirstThenOnlyChanges) {
+    testsupport::VirtualTime time;
+    platform::SystemConnectivity system;
+    std::vector<platform::ConnectionList> updates;
+    auto subscription = system.subscribe([&](const platform::ConnectionList& u) { updates.push_back(u); });
+    ASSERT_TRUE(subscription.ok());
+    time.advance(1ms);
+    ASSERT_EQ(updates.size(), 1u);
+    ASSERT_TRUE(updates[0].ok());
+    EXPECT_EQ(updates[0].value(), system.currentConnections().value());
+    time.advance(std::chrono::milliseconds(3 * platform::SystemConnectivity::kPollIntervalMs));
+    EXPECT_EQ(updates.size(), 1u);  // the machine's interfaces did not change
+    subscription.value().cancel();
+}
+
+}  // namespace
