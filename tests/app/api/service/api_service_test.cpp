@@ -132,6 +132,7 @@ TEST_F(ApiServiceTest, SessionFieldsFreshnessAndStreams) {
     EXPECT_TRUE(service().restoredAtLaunch);
     EXPECT_EQ(service().restoredUser, service().currentUser);
     service().setDeviceList(base::Json::array({base::Json{{"serial", "s1"}}}));
+    service().publishUser();
     ASSERT_EQ(users.size(), 1u);
     ASSERT_EQ(devices.size(), 1u);
 
