@@ -39,7 +39,6 @@ void ApiService::restoreUser(base::Json user) {
     restoredUser = user;
     currentUser = std::move(user);
     restoredAtLaunch = true;
-    publishUser();
 }
 
 void ApiService::applySessionToken() { rootClient().setBearerToken(sessionToken_); }

@@ -78,7 +78,6 @@ public:
     void publishOrders();
     // Closes the user, order and device streams, in this order.
     void disposeApiService();
-    bool streamsOpen() const { return userStreamOpen_ || ordersStreamOpen_ || devicesStreamOpen_; }
 
     // ---- freshness of the authenticated data ----
     void markAuthDataFetched();

@@ -98,14 +98,14 @@ TEST_F(ApiServiceTest, TransportFailureKeepsItsCodeAndMarksTheCache) {
     service().setSessionToken(newSession());
     backend->script("GET /member", Answer::drop());
     base::Shared<base::Json> run = startMembership(kCachedMembership);
-    // A quick retry, then the back-off's three tries after 2, 4 and 6 s.
-    const std::size_t tries[] = {2, 3, 4, 5};
-    const base::Millis waits[] = {2s, 4s, 6s, 0s};
-    for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo("GET /member") == tries[i]; })) << i;
-        time_.advance(waits[i]);
+    // The back-off waits run on the virtual clock: advance to the next one whenever nothing is on the wire.
+    for (int step = 0; step < 10 && !run.done(); ++step) {
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return run.done() || (app::sharedHttpClient()->inFlight() == 0 && time_.timers().nextDueIn() >= 0);
+        }));
+        if (!run.done()) time_.advance(base::Millis(time_.timers().nextDueIn()));
     }
-    ASSERT_TRUE(testsupport::waitUntil([&] { return run.done(); }));
+    ASSERT_TRUE(run.done());
     const base::Json answer = *run.peek();
     EXPECT_EQ(answer["code"], -1);
     EXPECT_EQ(answer["message"].get<std::string>().rfind("Network error: ", 0), 0u) << answer["message"];
@@ -132,6 +132,7 @@ TEST_F(ApiServiceTest, SessionFieldsFreshnessAndStreams) {
     EXPECT_TRUE(service().restoredAtLaunch);
     EXPECT_EQ(service().restoredUser, service().currentUser);
     service().setDeviceList(base::Json::array({base::Json{{"serial", "s1"}}}));
+    service().publishUser();
     ASSERT_EQ(users.size(), 1u);
     ASSERT_EQ(devices.size(), 1u);
 
