@@ -42,6 +42,19 @@ base::Json refusedAnswer(const ApiResponse<AuthResult>& answer, const char* fall
     return answerMap(answer.code, answer.message.empty() ? fallback : answer.message);
 }
 
+// The profile of a token just handed out; a call that throws is a failed answer
+// (logged with `failureLog` when one is given).
+QCoro::Task<ApiResponse<User>> profileOfNewToken(std::string token, const char* failureLog) {
+    std::string failure;
+    try {
+        co_return co_await fetchProfileWithToken(std::move(token), false);
+    } catch (const std::exception& error) {
+        failure = errorTextForm(error);
+    }
+    if (failureLog) base::logWarning("ApiService", failureLog + failure);
+    co_return ApiResponse<User>{500, failure, std::nullopt};
+}
+
 }  // namespace
 
 AuthFlowScope::AuthFlowScope(QPointer<ApiService> service) : service_(std::move(service)) {
@@ -92,12 +105,7 @@ QCoro::Task<base::Json> loginWithPassword(QPointer<ApiService> service, std::str
         if (!hasToken(login)) co_return refusedAnswer(login, "Login failed");
 
         const std::string token = login.data->token;
-        ApiResponse<User> profile;
-        try {
-            profile = co_await fetchProfileWithToken(token, false);
-        } catch (const std::exception& profileError) {
-            profile = ApiResponse<User>{500, errorTextForm(profileError), std::nullopt};
-        }
+        const ApiResponse<User> profile = co_await profileOfNewToken(token, nullptr);
         if (!service) throw StateError("ApiService disposed");
         if (profile.code != 0 || !profile.data)
             co_return answerMap(500, "Failed to retrieve user profile after login");
@@ -127,14 +135,8 @@ QCoro::Task<base::Json> registerGuest(QPointer<ApiService> service) {
         if (!hasToken(registered)) co_return refusedAnswer(registered, "Guest registration failed");
 
         const std::string token = registered.data->token;
-        ApiResponse<User> profile;
-        try {
-            profile = co_await fetchProfileWithToken(token, false);
-        } catch (const std::exception& profileError) {
-            base::logWarning("ApiService", "[ApiService] Failed to get profile after guest registration: " +
-                                               errorTextForm(profileError));
-            profile = ApiResponse<User>{500, errorTextForm(profileError), std::nullopt};
-        }
+        const ApiResponse<User> profile =
+            co_await profileOfNewToken(token, "[ApiService] Failed to get profile after guest registration: ");
         if (!service) throw StateError("ApiService disposed");
         // The token is not the session's until the profile succeeds, so a session
         // set up meanwhile shows as a held token or a running flow.

@@ -20,6 +20,17 @@ protected:
         return token;
     }
     static std::string messageOf(const base::Json& answer) { return answer["message"].get<std::string>(); }
+    // The membership maps that the refresh hands on land in `applied`.
+    void recordMemberData() {
+        app::AccountHooks hooks;
+        hooks.applyMemberData = [this](base::Json m) { return keep(this, std::move(m)); };
+        session->setHooks(hooks);
+    }
+    static QCoro::Task<void> keep(AuthCheckTest* test, base::Json membership) {
+        test->applied.push_back(std::move(membership));
+        co_return;
+    }
+    std::vector<base::Json> applied;
 };
 
 TEST_F(AuthCheckTest, CheckWhileASignInRunsAsksNothing) {
@@ -122,13 +133,7 @@ TEST_F(AuthCheckTest, SessionSignedInDuringTheCheckIsLeftAlone) {
 
 TEST_F(AuthCheckTest, StartUpCheckIsThisCheckAndRefreshesTheUserData) {
     restoredSession();
-    std::vector<base::Json> applied;
-    app::AccountHooks hooks;
-    hooks.applyMemberData = [&applied](base::Json m) -> QCoro::Task<void> {
-        applied.push_back(m);
-        co_return;
-    };
-    session->setHooks(hooks);
+    recordMemberData();
     EXPECT_TRUE(finish(session->checkAuthStatus(false)));
     EXPECT_EQ(backend->requestsTo("POST /user").size(), 1u);
     EXPECT_EQ(backend->requestsTo("GET /member").size(), 1u);
@@ -141,13 +146,7 @@ TEST_F(AuthCheckTest, StartUpCheckIsThisCheckAndRefreshesTheUserData) {
 
 TEST_F(AuthCheckTest, AuthDataLoadsOnceAtATimeAndStaysFreshFor300Seconds) {
     restoredSession();
-    std::vector<base::Json> applied;
-    app::AccountHooks hooks;
-    hooks.applyMemberData = [&applied](base::Json m) -> QCoro::Task<void> {
-        applied.push_back(m);
-        co_return;
-    };
-    session->setHooks(hooks);
+    recordMemberData();
     base::Shared<void> one(session->refreshUserData());
     base::Shared<void> two(session->refreshUserData());
     // The second polls every 50 ms until the first is done.
