@@ -91,6 +91,8 @@ Item {
         width: orbState.side
         height: orbState.side
         scale: 1 + 0.012 * orb.breath
+        // Announced as a disabled button while taps do not count.
+        enabled: orb.tappable
 
         Accessible.role: Accessible.Button
         Accessible.name: orb.label + ". " + orb.description
