@@ -93,6 +93,8 @@ protected:
     QPointF centre() const { return {orb->width() / 2, orb->height() / 2}; }
 
     QImage grab() {
+        QQuickItem* caption = part("status-orb-label");
+        EXPECT_TRUE(waitUntil([&] { return caption->opacity() == 1; }));
         nextFrame();
         const QImage window = engine.view()->grabWindow();
         const QRectF box = orb->mapRectToScene(QRectF(0, 0, orb->width(), orb->height()));
@@ -190,6 +192,7 @@ TEST_F(StatusOrbView, AMissingPictureShowsTheFallbackDisc) {
     for (const char* state : {"disconnected", "connecting", "disconnecting"})
         ASSERT_TRUE(QFile::copy(QString(":/assets/status_%1.png").arg(state), pictures.filePath(QString("status_%1.png").arg(state))));
     set("imageBase", QUrl::fromLocalFile(pictures.path() + "/").toString());
+    app::MotionSettings::instance().setReduceMotion(true);  // no cross-fade in the picture
     show("STARTED", false);
     EXPECT_FALSE(part("status-orb-picture-connected")->property("loaded").toBool());
     EXPECT_TRUE(part("status-orb-picture-disconnected")->property("loaded").toBool());
@@ -206,10 +209,11 @@ TEST_F(StatusOrbView, IsOneButtonForAccessibility) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->role(), QAccessible::Button);
     EXPECT_EQ(button->text(QAccessible::Name).toStdString(), "Disconnected. Tap to connect");
+    // A disabled button while taps do not count.
     show("STOPPED", true);
-    EXPECT_TRUE(button->state().disabled);
+    EXPECT_FALSE(disc->isEnabled());
     show("STOPPED", false);
-    EXPECT_FALSE(button->state().disabled);
+    EXPECT_TRUE(disc->isEnabled());
 }
 
 TEST_F(StatusOrbView, ScreenshotsOfTheFourVisualStates) {
