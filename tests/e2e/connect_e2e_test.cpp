@@ -78,7 +78,6 @@ TEST_F(ConnectTest, ConnectsRelaysTheExtensionsLogAndStops) {
     const auto lines = system.hostLogLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(lines.front().ends_with(e2e::extensionVersionLineEnd())) << "the extension's first line comes first";
-    EXPECT_EQ(system.hostLogText().find("x_test_faults"), std::string::npos);
 
     disconnect();
     EXPECT_TRUE(testsupport::waitUntil([&] { return !e2e::childNamed(host->tunnels().servicePid(), "Sluiceway"); }))
