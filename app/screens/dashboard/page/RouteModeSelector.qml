@@ -33,7 +33,6 @@ Item {
         ToolTip.text: tooltip
         contentItem: KitIcon {
             glyph: "\uf05a"
-            solid: false
             size: 16
             color: root.iconColour
         }

@@ -16,15 +16,16 @@ Rectangle {
     readonly property color amber: "#FFB300"
     readonly property bool failed: card.dash.failedLook
     property real pulse: 0
+    // 0 normal, 1 failed: the look changes over 300 ms, a theme change at once.
+    property real failedMix: failed ? 1 : 0
+    Behavior on failedMix { NumberAnimation { duration: 300 } }
 
     radius: Kit.size(14)
-    color: failed ? Kit.alpha(amber, 0.14) : card.brand.raisedSurface
+    color: Qt.tint(card.brand.raisedSurface, Qt.rgba(amber.r, amber.g, amber.b, 0.14 * failedMix))
     border.width: 1
-    border.color: failed ? amber : card.brand.outline
+    border.color: Qt.tint(card.brand.outline, Qt.rgba(amber.r, amber.g, amber.b, failedMix))
     opacity: failed ? PageLayout.pulseOpacity(pulse) : 1
     implicitHeight: row.implicitHeight + 2 * Kit.size(12)
-    Behavior on color { ColorAnimation { duration: 300 } }
-    Behavior on border.color { ColorAnimation { duration: 300 } }
 
     NumberAnimation {
         objectName: "dashboard-status-pulse"

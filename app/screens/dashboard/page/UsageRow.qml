@@ -30,7 +30,7 @@ Item {
             objectName: "dashboard-usage-info"
             implicitWidth: 28
             implicitHeight: 28
-            KitIcon { anchors.centerIn: parent; glyph: "\uf05a"; solid: false; size: 15; color: row.tone }
+            KitIcon { anchors.centerIn: parent; glyph: "\uf05a"; size: 15; color: row.tone }
             TapHandler { onTapped: row.dash.showUsageLimitNotice() }
         }
     }

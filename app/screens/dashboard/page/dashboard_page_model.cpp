@@ -165,12 +165,12 @@ QString DashboardPageModel::serverValue() const {
 }
 
 QString DashboardPageModel::serverBadge() const {
-    if (!nodeChosen()) return q(message("auto_"));
+    if (!nodeChosen()) return q(message("auto"));
     return q(toFlagEmoji(readPageAccount(api()).selectedNodeLabel));
 }
 
 QString DashboardPageModel::locationText() const {
-    if (!nodeChosen()) return q(message("auto_"));
+    if (!nodeChosen()) return q(message("auto"));
     const std::string label = readPageAccount(api()).selectedNodeLabel;
     return q(toFlagEmoji(label) + " " + label);
 }
