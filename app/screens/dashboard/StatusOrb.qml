@@ -41,7 +41,7 @@ Item {
         maxWidth: orb.maxWidth
         maxHeight: orb.maxHeight
         windowWidth: orb.Window.width > 0 ? orb.Window.width : 390
-        devicePixelRatio: orb.Window.window ? orb.Window.window.devicePixelRatio : 1
+        devicePixelRatio: orb.Screen.devicePixelRatio > 0 ? orb.Screen.devicePixelRatio : 1
         dark: orb.dark
         metricsRevision: Metrics.revision
     }
@@ -91,6 +91,8 @@ Item {
         width: orbState.side
         height: orbState.side
         scale: 1 + 0.012 * orb.breath
+        // Announced as a disabled button while taps do not count.
+        enabled: orb.tappable
 
         Accessible.role: Accessible.Button
         Accessible.name: orb.label + ". " + orb.description
