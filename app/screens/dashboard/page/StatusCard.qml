@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Kestrune.Kit
 import Kestrune.Dashboard.Page
+import Kestrune.Dashboard.Nodes
 
 // The tunnel's status row: its icon and title, the status chip (with the copy
 // button while stopped) and the route-mode button. After a connect that failed
@@ -125,7 +126,8 @@ Rectangle {
             tooltipTitle: card.t("routingMode")
             smartText: card.t("smartRouting")
             globalText: card.t("globalRouting")
-            iconColour: card.brand.textSecondary
+            iconColor: card.brand.textSecondary
+            onModeChanged: global => card.dash.switchRouteMode(global)
             onInfo: card.dash.showRouteModeDialog()
         }
     }

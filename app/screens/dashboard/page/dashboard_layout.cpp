@@ -53,8 +53,6 @@ LogLineTone logLineToneOf(std::string_view line) {
     return LogLineTone::plain;
 }
 
-std::int64_t wholeGigabytes(std::int64_t bytes) { return bytes / 1'000'000'000; }
-
 bool isChosenNode(bool isAutoNode, std::string_view label) { return !isAutoNode && !label.empty() && label != "Auto"; }
 
 std::string_view statusChipMessage(std::string_view status) {

@@ -44,9 +44,6 @@ std::string shellTitleSuffix(std::string_view localeName);
 enum class LogLineTone { error, warning, debug, plain };
 LogLineTone logLineToneOf(std::string_view line);
 
-// Whole gigabytes (10^9 bytes), truncated.
-std::int64_t wholeGigabytes(std::int64_t bytes);
-
 // A node is chosen when not automatic and its label is neither empty nor "Auto".
 bool isChosenNode(bool isAutoNode, std::string_view label);
 

@@ -1,16 +1,16 @@
 #include "app/screens/dashboard/page/dashboard_page_model.h"
 
 #include "app/foundation/kit/app_dialogs.h"
-#include "app/foundation/startup_trace.h"
-#include "app/foundation/ui/frame_hook.h"
 #include "app/foundation/settings_store.h"
-#include "app/foundation/ui/api_provider.h"
+#include "app/api/provider/api_provider.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/foundation/ui/provider_lookup.h"
 #include "app/l10n/regions/region_names.h"
 #include "app/screens/dashboard/dashboard_screen.h"
+#include "app/screens/dashboard/nodes/dashboard_lifecycle.h"
+#include "app/screens/dashboard/nodes/node_choice_controller.h"
 #include "app/screens/dashboard/page/dashboard_layout.h"
 #include "app/screens/dashboard/page/page_account.h"
 #include "app/screens/dashboard/page/page_texts.h"
@@ -46,22 +46,27 @@ void copyToClipboard(const QString& text) {
 DashboardPageModel::DashboardPageModel(QObject* parent) : QObject(parent) {}
 
 DashboardPageModel::~DashboardPageModel() {
-    if (screen_) screen_->dispose();
+    if (life_) life_->dispose();
 }
 
 void DashboardPageModel::setView(QQuickItem* view) {
     if (view == view_) return;
     view_ = view;
-    if (screen_) {
-        screen_->dispose();
-        screen_->deleteLater();
+    if (life_) {
+        life_->dispose();
+        life_->deleteLater();
+        life_ = nullptr;
         screen_ = nullptr;
+        nodes_ = nullptr;
     }
     if (view_) {
-        screen_ = new DashboardScreen(view_, this);
+        // The life cycle owns the connect road and the node choice, and marks the first frame.
+        life_ = new DashboardLifecycle(view_, this);
+        screen_ = life_->screen();
+        nodes_ = life_->nodes();
         connect(screen_, &DashboardScreen::changed, this, &DashboardPageModel::screenChanged);
-        screen_->attach();
-        afterNextFrame(view_, this, [] { markStartup("dashboard first frame"); });
+        connect(nodes_, &NodeChoiceController::changed, this, &DashboardPageModel::changed);
+        life_->init();
     }
     bind();
     emit viewChanged();
@@ -97,6 +102,7 @@ void DashboardPageModel::screenChanged() {
 }
 
 QObject* DashboardPageModel::screenObject() const { return screen_; }
+QObject* DashboardPageModel::nodesObject() const { return nodes_; }
 OstrelProvider* DashboardPageModel::ostrel() const { return ostrel_.data(); }
 SettingsStore* DashboardPageModel::settings() const { return settings_.data(); }
 ApiProvider* DashboardPageModel::api() const { return api_.data(); }
@@ -147,6 +153,7 @@ bool DashboardPageModel::reportTappable() const {
 
 QString DashboardPageModel::configText() const {
     if (screen_ && screen_->lastConfig()) return q(*screen_->lastConfig());
+    if (nodes_ && nodes_->lastConfig()) return q(*nodes_->lastConfig());
     if (settings() && settings()->encodedConfig()) return q(*settings()->encodedConfig());
     return {};
 }
@@ -184,7 +191,7 @@ bool DashboardPageModel::usageOverQuota() const { return api() && readPageAccoun
 QString DashboardPageModel::usageText() const {
     if (!api()) return {};
     const PageAccount account = readPageAccount(api());
-    return q(monthlyUsageText(view_, wholeGigabytes(account.usageUsedBytes), wholeGigabytes(account.usageCapBytes)));
+    return q(monthlyUsageText(view_, account.usageUsedGb, account.usageCapGb));
 }
 
 bool DashboardPageModel::showServiceLogs() const { return settings() && settings()->showServiceLogs(); }
@@ -204,6 +211,8 @@ QString DashboardPageModel::logCountText() const {
 }
 
 bool DashboardPageModel::routeModeGlobal() const { return settings() && settings()->routeModeGlobal(); }
+
+bool DashboardPageModel::routeModeSwitching() const { return nodes_ && nodes_->routeModeSwitching(); }
 
 void DashboardPageModel::tapOrb() {
     if (screen_) screen_->tap();
@@ -239,26 +248,32 @@ void DashboardPageModel::toggleLogsPanel() {
     emit changed();
 }
 
-// Stand-in until the node choice's refresh lands: asks the tunnel for its status again.
 void DashboardPageModel::refreshDashboard() {
-    if (ostrel()) base::spawn(ostrel()->refreshStatus(), "Dashboard");
+    if (nodes_) nodes_->refresh();
 }
 
-// Stand-in until the node picker lands: the tap is taken and nothing opens.
-void DashboardPageModel::openNodePicker() { tapHaptic(); }
+void DashboardPageModel::openNodePicker() {
+    tapHaptic();
+    if (nodes_) nodes_->openPicker();
+}
 
 void DashboardPageModel::registerAccount() {
     tapHaptic();
     if (AppRouter* router = appRouter()) router->push(QStringLiteral("/register"));
 }
 
-// Stand-in until the node picker's usage notice lands: the same two texts in an info dialog.
+// The same two texts as the node picker's usage notice, in an info dialog.
 void DashboardPageModel::showUsageLimitNotice() {
     tapHaptic();
     if (view_) kit::openAppDialog(view_, kit::infoDialogSpec(view_, q(message("monthlyUsageLimit")), q(message("monthlyUsageUsedUp"))));
 }
 
-// Stand-in until the route-mode dialog lands.
-void DashboardPageModel::showRouteModeDialog() {}
+void DashboardPageModel::showRouteModeDialog() {
+    if (nodes_) nodes_->showRouteModeDialog();
+}
+
+void DashboardPageModel::switchRouteMode(bool global) {
+    if (nodes_) nodes_->chooseRouteMode(global);
+}
 
 }  // namespace app

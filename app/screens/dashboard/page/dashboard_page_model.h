@@ -20,7 +20,9 @@
 namespace app {
 
 class ApiProvider;
+class DashboardLifecycle;
 class DashboardScreen;
+class NodeChoiceController;
 class OstrelProvider;
 class SettingsStore;
 
@@ -32,6 +34,7 @@ class DashboardPageModel : public QObject {
     // Only re-reads the texts when the language changes.
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     Q_PROPERTY(QObject* screen READ screenObject NOTIFY viewChanged)
+    Q_PROPERTY(QObject* nodes READ nodesObject NOTIFY viewChanged)
 
     Q_PROPERTY(bool hasOstrel READ hasOstrel NOTIFY changed)
     Q_PROPERTY(bool hasApi READ hasApi NOTIFY changed)
@@ -114,7 +117,7 @@ public:
     QString logCountText() const;
 
     bool routeModeGlobal() const;
-    bool routeModeSwitching() const { return false; }
+    bool routeModeSwitching() const;
 
     // A catalogue message without arguments, by name; empty when none.
     Q_INVOKABLE QString text(const QString& name) const;
@@ -130,6 +133,7 @@ public:
     Q_INVOKABLE void registerAccount();
     Q_INVOKABLE void showUsageLimitNotice();
     Q_INVOKABLE void showRouteModeDialog();
+    Q_INVOKABLE void switchRouteMode(bool global);
 
 signals:
     void viewChanged();
@@ -139,6 +143,7 @@ private:
     void bind();
     void screenChanged();
     QObject* screenObject() const;
+    QObject* nodesObject() const;
     OstrelProvider* ostrel() const;
     SettingsStore* settings() const;
     ApiProvider* api() const;
@@ -146,7 +151,9 @@ private:
 
     QPointer<QQuickItem> view_;
     QString localeName_;
+    DashboardLifecycle* life_ = nullptr;
     DashboardScreen* screen_ = nullptr;
+    NodeChoiceController* nodes_ = nullptr;
     QPointer<OstrelProvider> ostrel_;
     QPointer<SettingsStore> settings_;
     QPointer<ApiProvider> api_;

@@ -1,27 +1,24 @@
 #pragma once
 // What the dashboard page reads of the signed-in account through ApiProvider:
-// the guest flag, the monthly usage and the chosen node.
-//
-// The provider's account getters are not in the tree yet: until they land this
-// reads them by name from the provider's properties and treats a missing one
-// as unset (no banner, no usage row, automatic node).
+// the guest flag, the monthly usage in whole gigabytes and the chosen node.
 #include <cstdint>
 #include <string>
 
-class QObject;
-
 namespace app {
+
+class ApiProvider;
 
 struct PageAccount {
     bool isGuestUser = false;
     bool usageShowWarning = false;
-    std::int64_t usageUsedBytes = 0;
-    std::int64_t usageCapBytes = 0;
+    std::int64_t usageUsedGb = 0;
+    std::int64_t usageCapGb = 0;
     bool usageOverQuota = false;
     bool isAutoNode = true;
     std::string selectedNodeLabel;
 };
 
-PageAccount readPageAccount(const QObject* apiProvider);
+// All unset without a provider.
+PageAccount readPageAccount(const ApiProvider* api);
 
 }  // namespace app

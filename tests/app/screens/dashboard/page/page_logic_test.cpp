@@ -124,17 +124,13 @@ TEST(ShellLayout, TitleSuffixIsChineseForEitherChineseAndVpnOtherwise) {
     for (const char* other : {"en", "de", "ar", "", "zu"}) EXPECT_EQ(app::shellTitleSuffix(other), "  VPN") << other;
 }
 
-TEST(DashboardRules, LogTonesUsageChosenNodeChipsAndPulse) {
+TEST(DashboardRules, LogTonesChosenNodeChipsAndPulse) {
     using T = app::LogLineTone;
     EXPECT_EQ(app::logLineToneOf("[W] retry [E] failed"), T::error) << "[E] is tested first, wherever it stands";
     EXPECT_EQ(app::logLineToneOf("x [W] slow"), T::warning);
     EXPECT_EQ(app::logLineToneOf("[D] dial"), T::debug);
     EXPECT_EQ(app::logLineToneOf("[V] bytes"), T::debug);
     EXPECT_EQ(app::logLineToneOf("[I] up"), T::plain);
-
-    EXPECT_EQ(app::wholeGigabytes(1'999'999'999), 1) << "truncated";
-    EXPECT_EQ(app::wholeGigabytes(2'000'000'000), 2);
-    EXPECT_EQ(app::wholeGigabytes(0), 0);
 
     EXPECT_FALSE(app::isChosenNode(false, "Auto"));
     EXPECT_FALSE(app::isChosenNode(false, ""));
