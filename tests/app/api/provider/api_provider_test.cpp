@@ -40,6 +40,8 @@ struct ProviderTest : configtest::BackendFixture {
         api = makeProvider();
     }
     void TearDown() override {
+        // A refresh that a load asked for runs on its own: let it end before the client goes.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !api || !api->publicDataRefreshing(); }));
         api.reset();
         ostrel.reset();
         settings.reset();
@@ -162,6 +164,8 @@ struct FailureCase {
     bool kept;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class MembershipFailure : public ProviderTest, public ::testing::WithParamInterface<FailureCase> {};
 
 // After a start from the cache (the previous run cached an active membership).
@@ -278,7 +282,8 @@ TEST_F(ProviderTest, ServerListShowsTheCacheFirstAndKeepsItsListOnAnEmptyAnswer)
                                           {"addr", "198.51.100.1"}, {"premium", false}, {"name", "Old, XX"}}});
     ASSERT_TRUE(settings->setServerList(cached).ok());
     std::vector<Json> seen;
-    QObject::connect(api.get(), &app::ApiProvider::changed, [&] { seen.push_back(api->servers()); });
+    QObject listening;  // goes before `seen`: the refresh this load asks for outlives the body
+    QObject::connect(api.get(), &app::ApiProvider::changed, &listening, [&] { seen.push_back(api->servers()); });
     run(api->loadServers());
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), cached) << "the cached list is shown at once";
