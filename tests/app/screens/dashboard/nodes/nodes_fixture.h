@@ -32,6 +32,7 @@ public:
     int serverLoads = 0;
     int publicRefreshes = 0;
     int freshFetches = 0;
+    int refreshesDone = 0;
 
     bool hasSession() const override { return inner_.hasSession(); }
     bool isMember() const override { return inner_.isMember(); }
@@ -39,7 +40,10 @@ public:
     bool isCachedMembershipExpired() const override { return inner_.isCachedMembershipExpired(); }
     std::optional<std::string> membershipExpiryText() const override { return inner_.membershipExpiryText(); }
     std::optional<std::string> userEmail() const override { return inner_.userEmail(); }
-    QCoro::Task<void> refreshMembership() override { return inner_.refreshMembership(); }
+    QCoro::Task<void> refreshMembership() override {
+        co_await inner_.refreshMembership();
+        ++refreshesDone;
+    }
     QCoro::Task<std::optional<std::string>> getTunnelConfig() override { return inner_.getTunnelConfig(); }
     QCoro::Task<std::optional<std::string>> fetchTunnelConfig(bool store) override { return inner_.fetchTunnelConfig(store); }
     QCoro::Task<void> saveTunnelConfig(std::string text) override { return inner_.saveTunnelConfig(std::move(text)); }
@@ -94,13 +98,12 @@ private:
     dashtest::BackendAccount& inner_;
 };
 
-// A prober a test answers by hand: each run waits until the test reports its servers.
+// A prober a test answers by hand: a run is kept so the test can report its servers later.
 struct ScriptedProber {
     struct Run {
         std::vector<Json> servers;
         app::CancelTokenPtr token;
         app::ServerProbeReport report;
-        bool finished = false;
     };
     std::vector<std::shared_ptr<Run>> runs;
 
@@ -108,12 +111,10 @@ struct ScriptedProber {
         return [this](std::vector<Json> servers, app::CancelTokenPtr token, app::ServerProbeReport report) {
             auto run = std::make_shared<Run>(Run{std::move(servers), std::move(token), std::move(report)});
             runs.push_back(run);
-            return finishWhenDone(run);
+            return finished();
         };
     }
-    static QCoro::Task<void> finishWhenDone(std::shared_ptr<Run> run) {
-        while (!run->finished && !run->token->isCancelled()) co_await base::sleepFor(std::chrono::milliseconds(50));
-    }
+    static QCoro::Task<void> finished() { co_return; }
     // Reports the server of `id` in the last run, as the real prober does (not after a cancel).
     void answer(const std::string& id, std::optional<int> ms, std::size_t runIndex = SIZE_MAX) {
         auto& run = runs.at(runIndex == SIZE_MAX ? runs.size() - 1 : runIndex);
@@ -141,6 +142,9 @@ struct NodesFixture : dashtest::DashboardFixture {
         nodes.reset();
     }
 
+    static std::string isoIn(std::int64_t ms) {
+        return base::UtcTime::fromEpochMs(base::Timers::instance().wallMs() + ms).toIso8601();
+    }
     static Json server(const std::string& id, const std::string& country) {
         Json s = {{"id", id}, {"zone", "z" + id}, {"addr", "10.0.0." + id}, {"name", "node " + id}};
         if (!country.empty()) s["country"] = country;
