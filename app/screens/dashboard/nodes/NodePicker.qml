@@ -16,15 +16,15 @@ Item {
         property bool badgeIsGlyph: false
         property color badgeColor: KitTheme.primary
         property string title
-        property string subtitle
-        property bool selected: false
+        property string caption
+        property bool marked: false
         property alias trailing: trailingSlot.data
         signal tapped()
 
         width: parent ? parent.width : 0
         implicitHeight: Math.max(Kit.size(56), texts.implicitHeight + Kit.size(16))
         radius: Kit.size(12)
-        color: selected ? Kit.alpha(KitTheme.primary, 0.08) : "transparent"
+        color: marked ? Kit.alpha(KitTheme.primary, 0.08) : "transparent"
 
         Rectangle {
             id: badgeCircle
@@ -64,11 +64,11 @@ Item {
                 elide: Text.ElideRight
                 color: KitTheme.onSurface
                 font.pixelSize: Kit.fontSize(15)
-                font.bold: row.selected
+                font.bold: row.marked
             }
             Text {
                 width: parent.width
-                text: row.subtitle
+                text: row.caption
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: KitTheme.muted
@@ -104,7 +104,7 @@ Item {
                 badgeIsGlyph: true
                 badgeColor: "#4CAF50"
                 title: root.picker ? root.picker.autoTitle : ""
-                subtitle: root.picker ? root.picker.autoSubtitle : ""
+                caption: root.picker ? root.picker.autoSubtitle : ""
                 trailing: KitIcon {
                     objectName: "node-row-auto-check"
                     visible: root.picker !== null && root.picker.autoSelected
@@ -138,6 +138,8 @@ Item {
                     opacity: restricted ? 0.4 : 1.0
                     badge: flag
                     title: name
+                    caption: subtitle
+                    marked: selected
                     trailing: [
                         LatencyChip {
                             anchors.verticalCenter: parent.verticalCenter

@@ -9,6 +9,9 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 
 namespace app {
 

@@ -92,18 +92,22 @@ QCoro::Task<bool> ExpiryGuard::waitUntilNotStarted(StatusGetter status) {
     co_return false;
 }
 
-QCoro::Task<void> ExpiryGuard::expiryDisconnect(QPointer<OstrelProvider> tunnel) {
+QCoro::Task<void> ExpiryGuard::expiryDisconnect(OstrelProvider* provider) {
     QPointer<ExpiryGuard> self(this);
+    // Guards live in the frame as named locals: temporaries of a co_await
+    // expression holding a QPointer are not safe with this compiler.
+    QPointer<OstrelProvider> tunnel(provider);
+    const StatusGetter status = [tunnel]() -> std::optional<std::string> {
+        if (!tunnel) return std::nullopt;
+        return tunnel->status();
+    };
     const std::optional<std::string> notice =
         mounted() ? nodeText(context_.data(), NodeText::membershipExpiredNotice) : std::nullopt;
 
     bool confirmed = false;
     try {
         if (tunnel) co_await tunnel->toggleTunnel(QPointer<QObject>(), std::nullopt);
-        confirmed = co_await waitUntilNotStarted([tunnel]() -> std::optional<std::string> {
-            if (!tunnel) return std::nullopt;
-            return tunnel->status();
-        });
+        confirmed = co_await waitUntilNotStarted(status);
     } catch (const std::exception& e) {
         base::logWarning(kTag, std::string("[Dashboard] expiry disconnect failed: ") + e.what());
         confirmed = false;

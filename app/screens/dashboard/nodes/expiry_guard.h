@@ -53,7 +53,7 @@ public slots:
     void checkExpiryDisconnect();
 
 private:
-    QCoro::Task<void> expiryDisconnect(QPointer<OstrelProvider> tunnel);
+    QCoro::Task<void> expiryDisconnect(OstrelProvider* provider);
     QCoro::Task<void> refreshMembershipAfterExpiry();
     bool mounted() const { return !disposed_ && !context_.isNull(); }
     std::optional<std::string> dashboardExpiryText() const;

@@ -1,5 +1,6 @@
 #include "app/screens/dashboard/nodes/node_account.h"
 #include "app/screens/dashboard/nodes/server_probe.h"
+#include "app/vpn/latency/server_latency_test.h"
 
 namespace app {
 
@@ -25,8 +26,16 @@ void setServerProber(ServerProber installed) { prober() = std::move(installed); 
 
 QCoro::Task<void> probeServerList(std::vector<base::Json> servers, CancelTokenPtr token, ServerProbeReport report) {
     const ServerProber run = prober();
-    if (!run) co_return;
-    co_await run(std::move(servers), std::move(token), std::move(report));
+    if (run) {
+        co_await run(std::move(servers), std::move(token), std::move(report));
+        co_return;
+    }
+    co_await probeServers(std::move(servers), std::move(token),
+                          [report](const base::Json& server, std::optional<std::int64_t> ms) {
+                              std::optional<int> latency;
+                              if (ms) latency = static_cast<int>(*ms);
+                              report(server, latency);
+                          });
 }
 
 }  // namespace app

@@ -87,11 +87,12 @@ QCoro::Task<void> NodeChoiceController::applyConfigAndRestart(ApplyConfigOptions
     lastConfig_ = config;
     if (configSink_) configSink_(*config);
 
-    if (tunnel && tunnel->status() == "STARTED" && options.restart) co_await restartWith(tunnel, std::move(prepared));
+    if (tunnel && tunnel->status() == "STARTED" && options.restart) co_await restartWith(tunnel.data(), std::move(prepared));
 }
 
-QCoro::Task<void> NodeChoiceController::restartWith(QPointer<OstrelProvider> tunnel, std::string prepared) {
+QCoro::Task<void> NodeChoiceController::restartWith(OstrelProvider* provider, std::string prepared) {
     QPointer<NodeChoiceController> self(this);
+    QPointer<OstrelProvider> tunnel(provider);
     QPointer<QObject> context = context_;
     try {
         co_await tunnel->toggleTunnel(context, std::nullopt);
@@ -131,8 +132,9 @@ QCoro::Task<void> NodeChoiceController::switchRouteMode(bool global) {
             if (!self || !mounted()) co_return;
         }
         // A host that cannot switch the running tunnel gets the new mode by a restart.
-        co_await applyConfigAndRestart({.zone = std::nullopt, .fresh = true, .keepNode = true,
-                                        .restart = wasStarted && !switchedLive});
+        ApplyConfigOptions refetch{.zone = std::nullopt, .fresh = true, .keepNode = true,
+                                   .restart = wasStarted && !switchedLive};
+        co_await applyConfigAndRestart(std::move(refetch));
         if (!self || !mounted()) co_return;
         routeModeSwitching_ = false;
         emit changed();

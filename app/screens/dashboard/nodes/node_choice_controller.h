@@ -82,7 +82,7 @@ private:
     OstrelProvider* ostrel() const;
     SettingsStore* settings() const;
     void sayError(NodeText text) const;
-    QCoro::Task<void> restartWith(QPointer<OstrelProvider> tunnel, std::string prepared);
+    QCoro::Task<void> restartWith(OstrelProvider* provider, std::string prepared);
 
     QPointer<QObject> context_;
     bool disposed_ = false;

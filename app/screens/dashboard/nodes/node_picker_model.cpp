@@ -136,7 +136,8 @@ QCoro::Task<void> NodePickerModel::chooseAutomaticNow() {
     // Closing the dialog takes this picker away: keep what the apply needs.
     Apply apply = onApply_;
     if (closeDialog_) closeDialog_();
-    if (apply) co_await apply(ApplyConfigOptions{std::nullopt, false, false, true});
+    ApplyConfigOptions options{std::nullopt, false, false, true};
+    if (apply) co_await apply(std::move(options));
 }
 
 QCoro::Task<void> NodePickerModel::chooseCountryNow(std::string country) {
@@ -157,7 +158,8 @@ QCoro::Task<void> NodePickerModel::chooseCountryNow(std::string country) {
     }
     Apply apply = onApply_;
     if (closeDialog_) closeDialog_();
-    if (apply) co_await apply(ApplyConfigOptions{country, false, false, true});
+    ApplyConfigOptions options{country, false, false, true};
+    if (apply) co_await apply(std::move(options));
 }
 
 QCoro::Task<void> NodePickerModel::showUsageLimitNotice() {

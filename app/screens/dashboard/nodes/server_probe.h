@@ -1,8 +1,8 @@
 #pragma once
 // The reachability test over a list of servers: each server's TCP connect time
 // in whole milliseconds, or none, reported one at a time on the UI loop until
-// the token is cancelled. The process installs the real prober; without one no
-// server is probed and nothing is reported.
+// the token is cancelled. The TCP latency test unless another prober is
+// installed (tests script one).
 #include "app/vpn/probe/cancel_token.h"
 #include "base/json.h"
 
