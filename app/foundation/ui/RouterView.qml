@@ -58,8 +58,19 @@ StackView {
         return transition === "slide" ? slideOut : transition === "fade" ? fadeOut : hideAtOnce
     }
 
+    // App's own shell when it is built in (a test of this module alone has only the stand-in).
+    readonly property string shellView: "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell.qml"
+    property Component shellInUse: null
+    function shellFor() {
+        if (!shellInUse) {
+            const made = Qt.createComponent(shellView)
+            shellInUse = made.status === Component.Ready ? made : shellComponent
+        }
+        return shellInUse
+    }
+
     function pageFor(entry) {
-        return entry.inShell ? shellComponent : pageComponent
+        return entry.inShell ? shellFor() : pageComponent
     }
 
     function present(operation, transition) {
