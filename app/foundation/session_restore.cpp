@@ -1,5 +1,7 @@
 #include "app/foundation/session_restore.h"
 
+#include "platform/prefs/secret_store.h"
+
 #include "app/api/root_client.h"
 #include "app/foundation/auth_required.h"
 #include "platform/prefs/default_store.h"
@@ -36,7 +38,7 @@ void restoreBonusStatus(SessionHolder& session, platform::PreferenceStore& store
 void restoreSession(SessionHolder& session) {
     platform::PreferenceStore* store = session.sessionStorage();
     if (!store || session.hasCurrentUser()) return;
-    const auto token = store->getText("auth_token");
+    const auto token = platform::readSecretKey(store, *platform::defaultSecretStore(), "auth_token");
     if (!token || token->empty()) return;
     auto user = storedJson(*store, "current_user", false);
     if (!user) return;

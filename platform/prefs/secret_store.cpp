@@ -1,5 +1,8 @@
 #include "platform/prefs/secret_store.h"
 
+#include <filesystem>
+#include <optional>
+
 #include "base/log.h"
 #include "platform/prefs/data_root.h"
 #include "platform/prefs/secret_store_file.h"
@@ -29,15 +32,28 @@ void warn(std::string_view what, std::string_view key, const std::string& error)
 
 }  // namespace
 
+namespace {
+// The data root the file store was made for: a new root (tests) gets a new store.
+std::optional<std::filesystem::path>& fileStoreRoot() {
+    static std::optional<std::filesystem::path> root;
+    return root;
+}
+}  // namespace
+
 std::shared_ptr<SecretStore> defaultSecretStore() {
     std::lock_guard lock(storeMutex());
-    if (!storeSlot()) storeSlot() = std::make_shared<FileSecretStore>(dataRoot() / "secrets");
+    const auto root = dataRoot();
+    if (!storeSlot() || (fileStoreRoot() && *fileStoreRoot() != root)) {
+        storeSlot() = std::make_shared<FileSecretStore>(root / "secrets");
+        fileStoreRoot() = root;
+    }
     return storeSlot();
 }
 
 void setDefaultSecretStore(std::shared_ptr<SecretStore> store) {
     std::lock_guard lock(storeMutex());
     storeSlot() = std::move(store);
+    fileStoreRoot().reset();
 }
 
 bool isSecretKey(std::string_view key) { return key == "auth_token"; }

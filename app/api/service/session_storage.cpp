@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/prefs/secret_store.h"
 
 namespace app {
 
@@ -11,18 +12,29 @@ void logFailedWrite(const platform::PrefWrite& written, const std::string& key) 
 }
 }  // namespace
 
+// The bearer token lives in the secret store, never in the clear preferences.
 std::optional<std::string> SessionStorage::readStoredString(const std::string& key) const {
-    return store_ ? store_->getText(key) : std::nullopt;
+    if (!store_) return std::nullopt;
+    if (platform::isSecretKey(key)) return platform::readSecretKey(store_.get(), *platform::defaultSecretStore(), key);
+    return store_->getText(key);
 }
 
 QCoro::Task<void> SessionStorage::writeStoredString(std::string key, std::string text) {
-    if (store_) logFailedWrite(store_->setText(key, text), key);
-    co_return;
+    if (!store_) co_return;
+    if (platform::isSecretKey(key)) {
+        logFailedWrite(platform::writeSecretKey(store_.get(), *platform::defaultSecretStore(), key, text), key);
+    } else {
+        logFailedWrite(store_->setText(key, text), key);
+    }
 }
 
 QCoro::Task<void> SessionStorage::removeStoredKey(std::string key) {
-    if (store_) logFailedWrite(store_->remove(key), key);
-    co_return;
+    if (!store_) co_return;
+    if (platform::isSecretKey(key)) {
+        logFailedWrite(platform::removeSecretKey(store_.get(), *platform::defaultSecretStore(), key), key);
+    } else {
+        logFailedWrite(store_->remove(key), key);
+    }
 }
 
 QCoro::Task<void> SessionStorage::writeTokenTimestamp(std::int64_t milliseconds) {

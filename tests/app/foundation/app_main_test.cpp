@@ -1,3 +1,5 @@
+#include "platform/prefs/secret_store.h"
+#include "platform/prefs/secret_store_fake.h"
 #include "app/api/root_client.h"
 #include "app/foundation/app_main.h"
 #include "app/foundation/auth_required.h"
@@ -26,9 +28,11 @@ public:
         StoreTest::SetUp();
         app::RootClient::resetInstance();
         app::setDirectDistribution(false);
+        platform::setDefaultSecretStore(std::make_shared<platform::FakeSecretStore>());
     }
     void TearDown() override {
         app::RootClient::resetInstance();
+        platform::setDefaultSecretStore(nullptr);
         StoreTest::TearDown();
     }
 
