@@ -122,6 +122,8 @@ Item {
             }
             Repeater {
                 model: root.picker
+                // Delegates cannot reach this file's ids: their taps are wired here.
+                onItemAdded: (index, row) => row.tapped.connect(() => root.picker.chooseCountry(row.country))
                 delegate: PickerRow {
                     id: countryRow
                     required property string country
@@ -155,7 +157,6 @@ Item {
                             color: countryRow.selected ? KitTheme.primary : Kit.alpha(KitTheme.muted, 0.4)
                         }
                     ]
-                    onTapped: root.picker.chooseCountry(country)
                 }
             }
         }

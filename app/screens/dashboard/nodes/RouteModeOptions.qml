@@ -21,7 +21,6 @@ Column {
         property bool selected: false
         signal tapped()
 
-        width: root.width
         implicitHeight: texts.implicitHeight + Kit.size(24)
         radius: Kit.size(12)
         color: selected ? Kit.alpha(KitTheme.primary, 0.10) : "transparent"
@@ -67,6 +66,7 @@ Column {
 
     OptionRow {
         objectName: "route-mode-smart"
+        width: root.width
         title: root.smartTitle
         description: root.smartDescription
         selected: !root.global
@@ -74,6 +74,7 @@ Column {
     }
     OptionRow {
         objectName: "route-mode-global"
+        width: root.width
         title: root.globalTitle
         description: root.globalDescription
         selected: root.global
