@@ -47,16 +47,16 @@ OpenedDialog openWithContent(QObject* context, const char* url, QString title, Q
         return {};
     }
     const AppLocalizations* t = findLocalizations(context);
-    kit::AppDialogSpec spec;
-    spec.title = std::move(title);
-    spec.icon = QString(glyph);
-    spec.content = component;
-    spec.heightFraction = 0.85;
-    spec.objectName = std::move(objectName);
-    spec.button.label = t ? qs(t->close()) : QString();
-    spec.button.objectName = QStringLiteral("node-dialog-close");
-    spec.button.onPressed = [](QObject* sheet) { kit::popDialog(sheet); };
-    QObject* sheet = kit::openAppDialog(item, spec);
+    kit::AppDialogSpec dialogSpec;
+    dialogSpec.title = std::move(title);
+    dialogSpec.icon = QString(glyph);
+    dialogSpec.content = component;
+    dialogSpec.heightFraction = 0.85;
+    dialogSpec.objectName = std::move(objectName);
+    dialogSpec.button.label = t ? qs(t->close()) : QString();
+    dialogSpec.button.objectName = QStringLiteral("node-dialog-close");
+    dialogSpec.button.onPressed = [](QObject* sheet) { kit::popDialog(sheet); };
+    QObject* sheet = kit::openAppDialog(item, dialogSpec);
     if (!sheet) {
         delete component;
         return {};
