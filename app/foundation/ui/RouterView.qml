@@ -58,8 +58,26 @@ StackView {
         return transition === "slide" ? slideOut : transition === "fade" ? fadeOut : hideAtOnce
     }
 
+    // Screens built so far, by the route table's page name, from their own QML
+    // modules; every other page shows the stand-in. A module that is not part of
+    // this build leaves its page on the stand-in.
+    readonly property var builtPages: ({ "LandingPage": "qrc:/qt/qml/Kestrune/Landing/LandingPage.qml" })
+    property var builtComponents: ({})
+
+    function builtComponent(page) {
+        const url = builtPages[page]
+        if (!url)
+            return null
+        if (!(page in builtComponents))
+            builtComponents[page] = Qt.createComponent(url)
+        const component = builtComponents[page]
+        return component.status === Component.Ready ? component : null
+    }
+
     function pageFor(entry) {
-        return entry.inShell ? shellComponent : pageComponent
+        if (entry.inShell)
+            return shellComponent
+        return builtComponent(entry.page) || pageComponent
     }
 
     function present(operation, transition) {
