@@ -1,13 +1,13 @@
 import QtQuick
-import QtQuick.Controls
 import Kestrune.Ui
+import Kestrune.Landing
 
 // The seven discovery steps as coloured icons and, once revealed, the red
 // Network Debug block: the hint for the last failure and the failure lines of
 // the network log. It draws the controller's state and has no buttons.
 Column {
     id: card
-    required property QtObject controller
+    required property LandingController controller
     property bool dark: true
     spacing: Metrics.scaledSize(12)
 
