@@ -2,8 +2,10 @@
 
 #include "base/async.h"
 #include "base/log.h"
+#include "host/shared_defaults.h"
 #include "host/status_text.h"
 #include "platform/prefs/data_root.h"
+#include "platform/prefs/default_store.h"
 #include "platform/prefs/preference_store.h"
 
 #include <QPointer>
@@ -21,10 +23,18 @@ constexpr const char* kTag = "HostBridge";
 }  // namespace
 
 HostBridge::HostBridge(MainBundle bundle, std::shared_ptr<platform::netext::TunnelService> tunnels, QObject* parent)
-    : QObject(parent), bundle_(std::move(bundle)), tunnels_(std::move(tunnels)) {}
+    : HostBridge(std::move(bundle), std::move(tunnels), Desktop::system(), parent) {}
+
+HostBridge::HostBridge(MainBundle bundle, std::shared_ptr<platform::netext::TunnelService> tunnels, Desktop desktop,
+                       QObject* parent)
+    : QObject(parent), bundle_(std::move(bundle)), tunnels_(std::move(tunnels)), desktop_(std::move(desktop)) {}
 
 HostBridge::~HostBridge() {
     QObject::disconnect(statusObserver_);
+    // Starts still waiting are answered now rather than left without an answer.
+    gone_ = true;
+    for (auto& start : std::exchange(queuedStarts_, {})) start.result.error("NO_BRIDGE", "Bridge deallocated");
+    finishSysexWaiters(std::nullopt);
     // Calls after the bridge is gone get the empty answer (not implemented).
     if (methodChannel_) methodChannel_->setMethodCallHandler({});
     if (eventChannel_) eventChannel_->clearStreamHandler();
@@ -33,6 +43,16 @@ HostBridge::~HostBridge() {
 const Packaging& HostBridge::packaging() const {
     if (!packaging_) packaging_ = Packaging::of(bundle_);
     return *packaging_;
+}
+
+std::string HostBridge::vpnDisplayName() const {
+    if (packaging().systemExtension && bundle_.displayName && !bundle_.displayName->empty()) return *bundle_.displayName;
+    return "Kestrune";
+}
+
+std::string HostBridge::sysexDisplayName() const {
+    if (bundle_.extensionDisplayName && !bundle_.extensionDisplayName->empty()) return *bundle_.extensionDisplayName;
+    return vpnDisplayName() + " Tunnel";
 }
 
 void HostBridge::setup(BinaryMessenger& messenger) {
@@ -56,6 +76,10 @@ void HostBridge::setup(BinaryMessenger& messenger) {
         self->handleCoreMethodCall(call, std::move(result));
     });
     base::spawn(initializeExistingManager(), kTag);
+    if (!packaging().systemExtension) return;
+    auto standard = platform::defaultPreferenceStore();
+    if (standard && standard.value()->getBoolean(kActivatedOnceKey).value_or(false))
+        ensureSystemExtensionActivated(&HostBridge::logLaunchActivationFailure);
 }
 
 void HostBridge::handleCoreMethodCall(const MethodCall& call, MethodResult result) {
@@ -104,15 +128,11 @@ bool HostBridge::matches(const Profile& profile) const {
     return profile.protocol && profile.protocol->providerBundleIdentifier == packaging().providerBundleId;
 }
 
-namespace {
-
-std::optional<Profile> firstMatching(const std::vector<Profile>& profiles, const std::function<bool(const Profile&)>& match) {
+std::optional<Profile> HostBridge::firstMatching(const std::vector<Profile>& profiles) const {
     for (const auto& p : profiles)
-        if (match(p)) return p;
+        if (matches(p)) return p;
     return std::nullopt;
 }
-
-}  // namespace
 
 QCoro::Task<void> HostBridge::initializeExistingManager() {
     QPointer<HostBridge> self(this);
@@ -123,7 +143,7 @@ QCoro::Task<void> HostBridge::initializeExistingManager() {
         base::logError(kTag, "Error loading service configurations at startup: " + loaded.error->description);
         co_return;
     }
-    auto found = firstMatching(*loaded.value, [this](const Profile& p) { return matches(p); });
+    auto found = firstMatching(*loaded.value);
     if (!found) {
         base::logInfo(kTag, "No existing service configuration found at startup");
         co_return;
@@ -147,7 +167,7 @@ QCoro::Task<void> HostBridge::getStatus(MethodResult result) {
         result.success("STOPPED");
         co_return;
     }
-    auto found = firstMatching(*loaded.value, [this](const Profile& p) { return matches(p); });
+    auto found = firstMatching(*loaded.value);
     if (!found) {
         adopt(std::nullopt);
         observeVPNStatus();
@@ -176,12 +196,9 @@ void HostBridge::observeVPNStatus() {
 
 void HostBridge::validateAndClearStaleStatus() {
     if (!vpnManager_) return;
-    auto suite = platform::PreferenceStore::openSuite(packaging().appGroupId);
-    if (!suite) {
-        base::logError(kTag, "cannot open the shared user defaults: " + suite.error());
-        return;
-    }
-    auto& defaults = *suite.value();
+    auto suite = openSharedDefaults(packaging().appGroupId);
+    if (!suite) return;
+    auto& defaults = *suite;
     const std::string text = defaults.getText(kStatusKey).value_or("STOPPED");
     const VpnStatus status = tunnels_->status(vpnManager_->id);
     const bool down = status == VpnStatus::Invalid || status == VpnStatus::Disconnected;

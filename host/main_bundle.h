@@ -15,6 +15,8 @@ struct MainBundle {
     std::optional<std::string> identifier;
     // None when the information holds no text under the display name.
     std::optional<std::string> displayName;
+    // The embedded extension's display name, when its information gives one.
+    std::optional<std::string> extensionDisplayName;
 
     // The bundle of the running executable, with the build's information.
     static MainBundle current();

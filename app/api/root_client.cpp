@@ -17,9 +17,14 @@ namespace {
 constexpr std::int64_t kSharedAnswerAgeMs = 30'000;
 constexpr std::int64_t kBootstrapWaitMs = 60'000;
 
-const char* const kBootstrapRouteKeys[] = {
-    "GET /ed25519.pub", "POST /user", "GET /member", "GET /bonus", "GET /notices/unread-count",
-    "POST /public/product", "GET /public/server",
+const std::vector<BootstrapRoute> kBootstrapRoutes = {
+    {"GET /ed25519.pub", "ed25519_pub"},
+    {"POST /user", "user"},
+    {"GET /member", "member"},
+    {"GET /bonus", "bonus"},
+    {"GET /notices/unread-count", "notices_unread"},
+    {"POST /public/product", "product"},
+    {"GET /public/server", "server"},
 };
 const char* const kPerUserKeys[] = {"POST /user", "GET /member", "GET /bonus", "GET /notices/unread-count"};
 
@@ -106,10 +111,12 @@ std::optional<std::string> RootClient::sharedAnswerKey(const std::string& method
                                                        const std::optional<base::Json>& body) {
     if (body && !(body->is_object() && body->empty()) && !body->is_null()) return std::nullopt;
     const std::string key = upper(method) + " " + path;
-    for (const char* k : kBootstrapRouteKeys)
-        if (key == k) return key;
+    for (const auto& route : kBootstrapRoutes)
+        if (key == route.key) return key;
     return std::nullopt;
 }
+
+const std::vector<BootstrapRoute>& RootClient::bootstrapRoutes() { return kBootstrapRoutes; }
 
 bool RootClient::isPerUserKey(const std::string& key) {
     for (const char* k : kPerUserKeys)

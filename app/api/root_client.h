@@ -49,6 +49,12 @@ struct RequestOptions {
 
 using AnyParser = std::function<std::any(const base::Json&)>;
 
+// A start-up route and the bootstrap section that delivers it.
+struct BootstrapRoute {
+    const char* key;  // "METHOD /path"
+    const char* section;
+};
+
 class RootClient {
 public:
     using RequestInterceptor = std::function<base::Json(const std::string& method, const std::string& path,
@@ -90,6 +96,8 @@ public:
     static std::optional<std::string> sharedAnswerKey(const std::string& method, const std::string& path,
                                                       const std::optional<base::Json>& body);
     static bool isPerUserKey(const std::string& key);
+    // The seven start-up routes in bootstrap order.
+    static const std::vector<BootstrapRoute>& bootstrapRoutes();
     SharedRequestPtr initSharedRequest(const std::string& key, std::optional<std::string> token) const;
     SharedRequestPtr completedSharedRequest(const std::string& key, std::optional<std::string> token,
                                             base::Json map) const;

@@ -1,6 +1,7 @@
 // App's entry point: the host's engine calls it once, after the host's
 // channels are open.
 #include "app/entry/dev_backend_hosts.h"
+#include "app/api/service/api_service.h"
 #include "app/foundation/app_main.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/vpn/channel/ostrel_channel.h"
@@ -57,12 +58,12 @@ extern "C" __attribute__((visibility("default"))) int kestrune_app_main(platform
     platform::toolkit::MethodChannel branding(&engine->appMessenger(), "dravick/branding");
     branding.invokeMethod("setTitle", kProductName);
 
-    // The holder lives as long as App: the engine's lifetime is the process's.
-    static app::BasicSessionHolder session;
     app::AppMainHooks hooks;
     hooks.messenger = &engine->appMessenger();
     hooks.fetchDistributionChannel = [channel = &core]() { return channel->fetchDistributionChannel(); };
-    hooks.session = &session;
+    hooks.session = &app::ApiService::instance();
+    hooks.storage.loadRootClientState = [] { return app::ApiService::instance().loadRootClientState(); };
+    hooks.runStartupSequence = [] { (void)app::ApiService::instance().runStartupSequence(); };
     QPointer<platform::toolkit::Engine> target(engine);
     hooks.runAppRoot = [target] {
         if (!target) return;

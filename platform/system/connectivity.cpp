@@ -1,8 +1,11 @@
 #include "platform/system/connectivity.h"
 
+#include "base/timers.h"
+
 #include <QNetworkInterface>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -26,9 +29,7 @@ std::shared_ptr<ConnectivitySource>& installed() {
     return source;
 }
 
-}  // namespace
-
-base::Result<std::vector<ConnectionKind>> SystemConnectivity::currentConnections() {
+ConnectionList listInterfaces() {
     std::vector<ConnectionKind> kinds;
     for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
         const auto flags = nic.flags();
@@ -42,6 +43,39 @@ base::Result<std::vector<ConnectionKind>> SystemConnectivity::currentConnections
     kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
     if (kinds.empty()) kinds.push_back(ConnectionKind::none);
     return kinds;
+}
+
+}  // namespace
+
+ConnectionList SystemConnectivity::currentConnections() { return listInterfaces(); }
+
+base::Result<ConnectivitySubscription> ConnectivitySource::subscribe(ConnectionsHandler) {
+    return base::Result<ConnectivitySubscription>::failure("this connectivity source has no change stream");
+}
+
+base::Result<ConnectivitySubscription> SystemConnectivity::subscribe(ConnectionsHandler handler) {
+    struct Poll {
+        ConnectionsHandler handler;
+        std::optional<std::vector<ConnectionKind>> last;
+        base::TimerHandle first;
+        base::TimerHandle timer;
+    };
+    auto poll = std::make_shared<Poll>();
+    poll->handler = std::move(handler);
+    std::weak_ptr<Poll> weak = poll;
+    auto check = [weak] {
+        auto p = weak.lock();
+        if (!p) return;
+        auto now = listInterfaces();
+        if (now.ok() && p->last == now.value()) return;
+        if (now.ok()) p->last = now.value();
+        auto handler = p->handler;  // the handler may end the subscription
+        handler(now);
+    };
+    auto& timers = base::Timers::instance();
+    poll->first = timers.singleShot(base::Millis(0), nullptr, check);
+    poll->timer = timers.periodic(base::Millis(kPollIntervalMs), nullptr, check);
+    return ConnectivitySubscription([poll]() mutable { poll.reset(); });
 }
 
 ConnectivitySource& connectivitySource() {

@@ -1,87 +1,16 @@
-#include "host/host_bridge.h"
+#include "tests/host/bridge_fixture.h"
 
-#include "base/log.h"
-#include "platform/netext/fake_tunnel_service.h"
-#include "platform/prefs/data_root.h"
-#include "platform/prefs/preference_store.h"
-#include "platform/toolkit/engine.h"
-#include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-
-#include <filesystem>
 #include <fstream>
 
 namespace {
 
 using namespace platform::toolkit;
 namespace fs = std::filesystem;
-using platform::netext::Profile;
-using platform::netext::TunnelProviderProtocol;
 using platform::netext::VpnStatus;
-
-constexpr const char* kSysexGroup = "Q2XW8NM5RK.group.com.dravick.kestrune";
-constexpr const char* kSysexProvider = "com.dravick.kestrune.direct.sluiceway";
-
-// A bridge on a headless engine's messenger, App's side of the channels, a
-// temporary data root and bundle, and a scripted system VPN service.
-class BridgeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        root = fs::path(dir.path().toStdString());
-        platform::setDataRoot(root / "data");
-        bundle.root = root / "bundle";
-        bundle.identifier = "com.dravick.kestrune.direct";
-        setSystemExtensionEmbedded(true);
-    }
-    void TearDown() override {
-        bridge.reset();
-        platform::setDataRoot({});
-    }
-
-    void setSystemExtensionEmbedded(bool embedded) {
-        if (embedded) fs::create_directories(bundle.systemExtensionPath());
-        else fs::remove_all(bundle.root);
-    }
-
-    std::string addProfile(const std::string& provider, VpnStatus status) {
-        Profile p;
-        p.localizedDescription = "Kestrune";
-        p.enabled = true;
-        p.protocol = TunnelProviderProtocol{provider, "Kestrune", nullptr};
-        const std::string id = tunnels->system().save(p).value->id;
-        if (status != VpnStatus::Disconnected) tunnels->system().setStatus(id, status);
-        return id;
-    }
-
-    // Starts the bridge and waits for its look for an existing profile.
-    void startBridge() {
-        logs.clear();
-        bridge = std::make_unique<host::HostBridge>(bundle, tunnels);
-        bridge->setup(engine.messenger());
-        ASSERT_TRUE(testsupport::waitUntil([&] {
-            return logs.contains("at startup");
-        }));
-    }
-
-    MethodReply call(const std::string& method, EncodableValue arguments = {}) {
-        return testsupport::run(core.invoke(method, std::move(arguments)));
-    }
-
-    QTemporaryDir dir;
-    fs::path root;
-    host::MainBundle bundle;
-    base::LogCapture logs;
-    std::shared_ptr<platform::netext::FakeTunnelService> tunnels =
-        std::make_shared<platform::netext::FakeTunnelService>();
-    Engine engine{Engine::Mode::Headless};
-    MethodChannel core{&engine.appMessenger(), "com.dravick.kestrune/core"};
-    EventChannel status{&engine.appMessenger(), "com.dravick.kestrune/status"};
-    std::unique_ptr<host::HostBridge> bridge;
-};
+using testsupport::BridgeTest;
+using testsupport::kSysexGroup;
+using testsupport::kSysexProvider;
+using testsupport::StatusListener;
 
 TEST_F(BridgeTest, PermissionsAreGranted) {
     startBridge();
@@ -179,20 +108,6 @@ TEST_F(BridgeTest, CallsAfterTheBridgeIsGoneAreNotImplemented) {
     bridge.reset();
     EXPECT_TRUE(call("checkOstrelPermission").isNotImplemented());
 }
-
-// App's side of the status stream: every "data" text in order.
-struct StatusListener {
-    std::vector<std::string> texts;
-    std::vector<EncodableValue> events;
-    EventSubscription subscription;
-    void listen(const EventChannel& channel) {
-        subscription = channel.listen({}, {.onEvent = [this](const EncodableValue& event) {
-            events.push_back(event);
-            if (const auto* data = event.find("data"))
-                if (const auto* text = data->getIf<std::string>()) texts.push_back(*text);
-        }});
-    }
-};
 
 TEST_F(BridgeTest, StatusStreamFollowsTheAdoptedConnection) {
     const std::string id = addProfile(kSysexProvider, VpnStatus::Connected);

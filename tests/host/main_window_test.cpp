@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "platform/netext/fake_tunnel_service.h"
 #include "platform/prefs/data_root.h"
+#include "platform/prefs/default_store.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         root = fs::path(dir.path().toStdString());
         platform::setDataRoot(root / "data");
+        // The bridge reads the standard store at set-up: open it again under this root.
+        platform::setDefaultPreferenceStore(nullptr);
         bundle.root = root / "bundle";
         bundle.identifier = "com.dravick.kestrune.direct";
         bundle.displayName = "Kestrune Test";
@@ -40,6 +43,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        platform::setDefaultPreferenceStore(nullptr);
         platform::setDataRoot({});
     }
 

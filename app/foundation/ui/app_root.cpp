@@ -25,6 +25,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Kestrune_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_KitPlugin)
 
 namespace app {
 

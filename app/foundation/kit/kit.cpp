@@ -1,0 +1,67 @@
+#include "app/foundation/kit/kit.h"
+
+#include "app/foundation/kit/app_dialogs.h"
+#include "app/foundation/kit/kit_hooks.h"
+#include "app/l10n/localization_scope.h"
+#include "app/l10n/message_list.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace app::kit {
+
+Kit* Kit::create(QQmlEngine* engine, QJSEngine*) { return new Kit(engine); }
+
+void Kit::tapHaptic() { app::kit::tapHaptic(); }
+void Kit::selectionHaptic() { app::kit::selectionHaptic(); }
+
+double Kit::size(double x) const { return scaled(Scale::size, x); }
+double Kit::fontSize(double x) const { return scaled(Scale::font, x); }
+double Kit::iconSize(double x) const { return scaled(Scale::icon, x); }
+
+double Kit::fontSizeWithTextScale(double x, double maxScale) const {
+    const KitHooks& h = kitHooks();
+    return h.fontWithTextScale ? h.fontWithTextScale(x, maxScale) : fontSize(x);
+}
+
+void Kit::refreshMetrics(QQuickItem* page) {
+    if (kitHooks().refreshMetrics && page) kitHooks().refreshMetrics(page);
+}
+
+QColor Kit::alpha(const QColor& c, double opacity) const {
+    QColor out = c;
+    out.setAlphaF(static_cast<float>(opacity));
+    return out;
+}
+
+QString Kit::text(QObject* context, const QString& name) const {
+    const AppLocalizations* l10n = findLocalizations(context);
+    const std::optional<MessageId> id = findMessage(name.toStdString());
+    if (!l10n || !id) return {};
+    const std::string_view t = l10n->text(*id);
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+QObject* Kit::showAppDialog(QQuickItem* context, const QJSValue& options) {
+    QVariantMap props;
+    for (const char* key : {"title", "icon", "message", "heightFraction", "dismissible", "objectName", "accent"}) {
+        const QJSValue v = options.property(QString::fromLatin1(key));
+        if (!v.isUndefined() && !v.isNull()) props.insert(QString::fromLatin1(key), v.toVariant());
+    }
+    // Kept as script values: their onPressed functions and the content component stay callable.
+    for (const char* key : {"content", "button", "secondButton"}) {
+        const QJSValue v = options.property(QString::fromLatin1(key));
+        if (!v.isUndefined() && !v.isNull()) props.insert(QString::fromLatin1(key), QVariant::fromValue(v));
+    }
+    return openDialogSheet(context, props);
+}
+
+QObject* Kit::showInfoDialog(QQuickItem* context, const QString& title, const QString& message) {
+    return openAppDialog(context, infoDialogSpec(context, title, message));
+}
+
+bool Kit::sheetClosesOnRelease(double offset, double sheetHeight, double velocity) const {
+    return app::kit::sheetClosesOnRelease(offset, sheetHeight, velocity);
+}
+
+}  // namespace app::kit

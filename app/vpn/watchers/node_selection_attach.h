@@ -1,0 +1,30 @@
+#pragma once
+// Wires node selection to the app: the tunnel status notifier, the settings
+// store, the API provider's quota test and the host's status question; also
+// makes it the connect-time reorder of prepareTunnelConfig.
+//
+//   app::attachNodeSelection(apiProvider, settings, app::hostStatusOf(channel), ostrel);
+//   app::startConnectionWatcher(ostrel);
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <string>
+
+namespace app {
+
+class NodeCatalogueSource;
+class OstrelChannel;
+class OstrelProvider;
+class SettingsStore;
+
+using HostStatusQuery = std::function<QCoro::Task<std::string>()>;
+// getOstrelStatus over the core channel; "STOPPED" once the channel is gone.
+HostStatusQuery hostStatusOf(OstrelChannel* channel);
+
+// Replaces any earlier attachment. The objects must outlive the attachment
+// (they live as long as the app root; a later attach replaces this one).
+void attachNodeSelection(NodeCatalogueSource* apiProvider, SettingsStore* settings, HostStatusQuery hostStatus,
+                         OstrelProvider* ostrelProvider);
+void detachNodeSelection();
+
+}  // namespace app
