@@ -1,32 +1,50 @@
 #include "app/api/landing/connectivity_watch.h"
 
-#include "platform/system/connectivity.h"
+#include <QPointer>
 
 #include <algorithm>
 
 namespace app {
 
-bool ConnectivityWatch::connectedNow() {
+namespace {
+
+bool isConnected(const platform::ConnectionList& kinds) {
+    return kinds.ok() && !kinds->empty() &&
+           std::find(kinds->begin(), kinds->end(), platform::ConnectionKind::none) == kinds->end();
+}
+
+bool connectedNow() {
     try {
-        const auto kinds = platform::connectivitySource().currentConnections();
-        return kinds.ok() && !kinds->empty() &&
-               std::find(kinds->begin(), kinds->end(), platform::ConnectionKind::none) == kinds->end();
+        return isConnected(platform::connectivitySource().currentConnections());
     } catch (...) {
         return false;
     }
 }
 
+}  // namespace
+
 void ConnectivityWatch::start() {
+    stop();
     connected_ = connectedNow();
-    poll_ = base::Timers::instance().periodic(kPollInterval, this, [this] { check(); });
+    QPointer<ConnectivityWatch> self(this);
+    auto subscribed = platform::connectivitySource().subscribe([self](const platform::ConnectionList& update) {
+        if (self) self->update(isConnected(update));
+    });
+    if (subscribed.ok()) {
+        subscription_ = std::move(subscribed.value());
+        return;
+    }
+    poll_ = base::Timers::instance().periodic(kPollInterval, this, [this] { update(connectedNow()); });
 }
 
-void ConnectivityWatch::stop() { poll_.cancel(); }
+void ConnectivityWatch::stop() {
+    subscription_.cancel();
+    poll_.cancel();
+}
 
-void ConnectivityWatch::check() {
-    const bool now = connectedNow();
-    const bool cameBack = now && !connected_;
-    connected_ = now;
+void ConnectivityWatch::update(bool connected) {
+    const bool cameBack = connected && !connected_;
+    connected_ = connected;
     if (cameBack) emit restored();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// A change notification over the connectivity source, which can only be asked:
-// while started, it asks every few seconds and emits restored() when the
-// machine goes from no connection (or an unreadable answer) to one.
+// Tells the landing page when the machine goes from no connection (or an
+// unreadable answer) to one. It follows the connectivity source's change
+// stream; a source without a stream is asked every few seconds instead.
 #include "base/timers.h"
+#include "platform/system/connectivity.h"
 
 #include <QObject>
 
@@ -18,17 +19,15 @@ public:
     // The current answer counts as the starting point.
     void start();
     void stop();
-    bool running() const { return poll_.active(); }
-
-    // Connected now, by the process's connectivity source.
-    static bool connectedNow();
+    bool running() const { return subscription_.active() || poll_.active(); }
 
 signals:
     void restored();
 
 private:
-    void check();
+    void update(bool connected);
 
+    platform::ConnectivitySubscription subscription_;
     base::TimerHandle poll_;
     bool connected_ = false;
 };

@@ -1,7 +1,6 @@
 #include "app/api/landing/landing_services.h"
 
-#include "app/api/discovery/endpoint_discovery.h"
-#include "app/api/network_manager.h"
+#include "app/api/service/api_service.h"
 #include "app/foundation/ui/api_provider.h"
 
 #include <QPointer>
@@ -16,15 +15,17 @@ public:
     explicit ApiLandingServices(ApiProvider* provider) : provider_(provider), hadProvider_(provider != nullptr) {}
 
     bool hasProvider() const override { return hadProvider_; }
-    bool hasRestoredSession() const override { return false; }
-    bool isEndpointUnavailable() const override {
-        const auto& nm = NetworkManager::instance();
-        return nm.hasFailed() || !nm.baseUrl();
+    bool hasRestoredSession() const override {
+        const auto& service = ApiService::instance();
+        return service.restoredAtLaunch && service.currentUser.has_value() && service.sessionToken().has_value();
     }
+    bool isEndpointUnavailable() const override { return !ApiService::isEndpointSettled(); }
     bool hasSession() const override { return provider_ && provider_->hasSession(); }
 
-    QCoro::Task<void> startLandingSequence() override { return discoverEndpoint(); }
-    QCoro::Task<void> forceStartupSequence() override { return discoverEndpoint(); }
+    QCoro::Task<void> startLandingSequence() override { return ApiService::instance().runStartupSequence().get(); }
+    QCoro::Task<void> forceStartupSequence() override {
+        return ApiService::instance().runStartupSequence(true).get();
+    }
     QCoro::Task<bool> checkAuthStatus(bool) override { co_return hasSession(); }
     QCoro::Task<bool> createGuestAccount() override { co_return false; }
     QCoro::Task<void> loadShopData() override { co_return; }

@@ -2,11 +2,13 @@
 // The app root with its real QML on the offscreen platform, launched on "/"
 // against the development backend: discovery's stand-ins and API hosts mapped
 // to the backend on loopback, a fake connectivity source and virtual time. The
-// landing page's services are the process's own, wrapped so that a test can
-// give a restored session and see which session steps ran.
+// landing page's services are the process's own, wrapped so that a test sees
+// which of them ran.
 #include "app/api/landing/landing_controller.h"
 #include "app/api/landing/landing_services.h"
 #include "app/api/landing/network_debug_card.h"
+#include "app/api/root_client.h"
+#include "app/api/service/api_service.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/startup_trace.h"
 #include "app/foundation/ui/app_root.h"
@@ -33,8 +35,9 @@ using app::StepStatus;
 
 // What the page asked of its services beyond the start-up.
 struct SessionCalls {
-    bool restoredSession = false;
     std::vector<std::string> calls;
+    // The silent guest account never answers.
+    bool guestHangs = false;
 };
 
 class RecordingServices : public app::LandingServices {
@@ -43,7 +46,7 @@ public:
         : real_(app::makeDefaultLandingServices(provider)), record_(std::move(record)) {}
 
     bool hasProvider() const override { return real_->hasProvider(); }
-    bool hasRestoredSession() const override { return record_->restoredSession || real_->hasRestoredSession(); }
+    bool hasRestoredSession() const override { return real_->hasRestoredSession(); }
     bool isEndpointUnavailable() const override { return real_->isEndpointUnavailable(); }
     bool hasSession() const override { return real_->hasSession(); }
     QCoro::Task<void> startLandingSequence() override {
@@ -60,6 +63,7 @@ public:
     }
     QCoro::Task<bool> createGuestAccount() override {
         record_->calls.push_back("createGuestAccount");
+        if (record_->guestHangs) return hang();
         return real_->createGuestAccount();
     }
     QCoro::Task<void> loadShopData() override {
@@ -68,6 +72,11 @@ public:
     }
 
 private:
+    static QCoro::Task<bool> hang() {
+        co_await base::sleepFor(std::chrono::hours(1));
+        co_return false;
+    }
+
     std::unique_ptr<app::LandingServices> real_;
     std::shared_ptr<SessionCalls> record_;
 };
@@ -76,6 +85,12 @@ class LandingTest : public discoverytest::DiscoveryTest {
 protected:
     void SetUp() override {
         DiscoveryTest::SetUp();
+        app::ApiService::resetInstance();
+        app::RootClient::resetInstance();
+        app::RootClient::instance().setRoomId();
+        app::ApiService::instance().setSessionStorage(nm().preferences());
+        // The daily seed-pool refresh is not due: no public service is asked behind a test's back.
+        ASSERT_TRUE(prefs()->setInteger(app::kSeedPoolRefreshedAtKey, time_.timers().wallMs()).ok());
         app::resetStartupTrace();
         app::setLandingServicesFactory([record = session_](app::ApiProvider* provider) {
             return std::make_unique<RecordingServices>(provider, record);
@@ -88,6 +103,8 @@ protected:
         app::OstrelChannel::reset();
         app::setLandingServicesFactory(nullptr);
         DiscoveryTest::TearDown();
+        app::ApiService::resetInstance();
+        app::RootClient::resetInstance();
     }
 
     // The app as it starts: root view on "/", the landing page drawn.
@@ -136,6 +153,12 @@ protected:
     }
     static std::vector<std::string> all(const std::string& status) { return std::vector<std::string>(7, status); }
 
+    // The cached endpoint's start-up check (the bootstrap with the key check) fails there.
+    void failCachedCheck(const std::string& label) {
+        failProbe(label);
+        backend()->script("POST /bootstrap", devbackend::Answer::envelope(500, "down").status(500),
+                          devbackend::apiHost(label));
+    }
     bool settled() { return !nm().isRunning() && !nm().hasFailed() && nm().baseUrl().has_value(); }
     bool landingLogged(const std::string& text) { return log_.contains("[LandingPage] " + text); }
 

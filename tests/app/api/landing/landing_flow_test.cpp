@@ -57,6 +57,9 @@ TEST_F(LandingTest, VerifiedCachedEndpointLeavesAfterTheFadeWithoutTheFiveSecond
     EXPECT_EQ(iconColours()[0], kAmber);
     EXPECT_EQ(iconColours()[6], kGreen);
     ASSERT_TRUE(advanceUntil([&] { return location() == "/dashboard"; }, 1s));
+    // The start-up's bootstrap was the check: once, against the cached endpoint.
+    EXPECT_EQ(backend()->requestsTo("POST /bootstrap").size(), 1u);
+    EXPECT_EQ(backend()->requestsTo("POST /bootstrap", devbackend::apiHost("edge-01")).size(), 1u);
     EXPECT_EQ(publicServiceRequests(), 0u);
     EXPECT_FALSE(landingLogged("Running full discovery"));
 }
@@ -64,7 +67,7 @@ TEST_F(LandingTest, VerifiedCachedEndpointLeavesAfterTheFadeWithoutTheFiveSecond
 TEST_F(LandingTest, CachedEndpointThatFailsTurnsIntoTheFullDiscovery) {
     grownUp();
     cachedEndpoint("edge-01");
-    failProbe("edge-01");
+    failCachedCheck("edge-01");
     launch();
     ASSERT_TRUE(settle([&] { return landingLogged("Cached endpoint verification FAILED, re-running discovery"); }))
         << dumpLog();
@@ -74,10 +77,30 @@ TEST_F(LandingTest, CachedEndpointThatFailsTurnsIntoTheFullDiscovery) {
     ASSERT_TRUE(advanceUntil([&] { return location() == "/dashboard"; }, 6s));
 }
 
+TEST_F(LandingTest, GuestAccountThatDoesNotAnswerIsPassedOverAndThePublicDataStillLoads) {
+    grownUp();
+    cachedEndpoint("edge-01");
+    session_->guestHangs = true;
+    launch();
+    ASSERT_TRUE(advanceUntil([&] { return landingLogged("User not authenticated, creating guest account..."); }, 1s))
+        << dumpLog();
+    time_.advance(9900ms);
+    EXPECT_FALSE(landingLogged("Session bootstrap failed or timed out, continuing"));
+    ASSERT_TRUE(advanceUntil([&] { return landingLogged("Session bootstrap failed or timed out, continuing"); }, 200ms));
+    EXPECT_EQ(session_->calls.back(), "loadShopData");
+    ASSERT_TRUE(advanceUntil([&] { return location() == "/dashboard"; }, 1s));
+}
+
 TEST_F(LandingTest, WarmStartOpensTheDashboardFromTheCachesWhileTheStartUpRuns) {
     grownUp();
     ASSERT_TRUE(prefs()->setText("cached_membership", R"({"status":"active","expired_at":"2099-01-01T00:00:00Z"})").ok());
-    session_->restoredSession = true;
+    // The session as the entry point restores it from storage at launch.
+    auto& service = app::ApiService::instance();
+    const std::string token =
+        backend()->withState([](devbackend::State& st) { return st.openSession(st.createUser("active")); });
+    service.setSessionToken(token);
+    service.currentUser = base::Json{{"id", "1"}, {"email", "user@example.org"}};
+    service.restoredAtLaunch = true;
     launch();
     ASSERT_TRUE(settle([&] { return landingLogged("Warm start: opening the dashboard from the local caches"); }));
     std::vector<std::string> expected = all("skipped");
