@@ -2,7 +2,7 @@
 
 #include "app/foundation/auth_required.h"
 #include "app/foundation/settings_store.h"
-#include "app/foundation/ui/api_provider.h"
+#include "app/api/provider/api_provider.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/app_theme.h"
 #include "app/foundation/ui/icon_registry.h"
@@ -59,7 +59,10 @@ AppRoot::AppRoot(platform::toolkit::Engine* engine, AppRootOptions options, QObj
                         [channel = channel_](ProviderScope&) { return new OstrelProvider(channel); });
     providers_->provide(ProviderKind::apiProvider, [create = options_.createApiProvider](ProviderScope& tree) -> QObject* {
         if (create) return create(tree);
-        return new ApiProvider(qobject_cast<SettingsStore*>(tree.read(ProviderKind::settingsStore)));
+        auto* api = new ApiProvider();
+        api->attachSettings(qobject_cast<SettingsStore*>(tree.read(ProviderKind::settingsStore)));
+        api->attachOstrel(qobject_cast<OstrelProvider*>(tree.read(ProviderKind::ostrelProvider)));
+        return api;
     });
     prompt_->setRouter(router_);
     connect(routerApp_, &RouterApp::localizationsChanged, this, &AppRoot::localizationsChanged);

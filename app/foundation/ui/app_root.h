@@ -39,7 +39,7 @@ struct AppRootOptions {
     // The settings' preference store (default: the process's store).
     StoreOpener openStore;
     // Makes the ApiProvider on its first read, given the tree to read the settings and
-    // the tunnel notifier from (default: the placeholder over the settings store).
+    // the tunnel notifier from (default: one over the process's ApiService with both attached).
     std::function<ApiProvider*(ProviderScope& tree)> createApiProvider;
     // The system's preferred locale identifiers (default: the platform's UI languages).
     std::vector<std::string> systemLocales;

@@ -1,7 +1,7 @@
 #include "app/foundation/ui/provider_lookup.h"
 
 #include "app/foundation/settings_store.h"
-#include "app/foundation/ui/api_provider.h"
+#include "app/api/provider/api_provider.h"
 #include "app/vpn/channel/ostrel_provider.h"
 
 #include <QQuickItem>

@@ -1,6 +1,6 @@
 #include "app/foundation/ui/route_table.h"
 
-#include "app/foundation/ui/api_provider.h"
+#include "app/api/provider/api_provider.h"
 #include "app/foundation/ui/provider_lookup.h"
 
 #include <QUrl>

@@ -1,7 +1,7 @@
 #include "app/foundation/ui/session_expired_prompt.h"
 
 #include "app/foundation/settings_store.h"
-#include "app/foundation/ui/api_provider.h"
+#include "app/api/provider/api_provider.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/frame_hook.h"
 #include "app/foundation/ui/provider_lookup.h"

@@ -1,6 +1,6 @@
 #include "app/foundation/settings_store.h"
 #include "app/foundation/toast_hook.h"
-#include "app/foundation/ui/api_provider.h"
+#include "app/api/provider/api_provider.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/app_theme.h"
 #include "app/foundation/ui/haptics.h"

@@ -2,7 +2,8 @@
 // and clicked, the session-expired prompt, the window title and one picture.
 #include "app/foundation/auth_required.h"
 #include "app/foundation/settings_store.h"
-#include "app/foundation/ui/api_provider.h"
+#include "app/api/provider/api_provider.h"
+#include "app/api/service/api_service.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
@@ -72,6 +73,7 @@ protected:
         engine.view()->resize(390, 844);
         engine.view()->show();
 
+        app::ApiService::resetInstance();
         app::AppRootOptions options;
         options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
         options.systemLocales = {"en-AU"};
@@ -83,6 +85,14 @@ protected:
     }
     void TearDown() override {
         app::OstrelChannel::reset();
+    }
+
+    // A session as sign-in leaves it.
+    void signIn() {
+        app::ApiService& session = app::ApiService::instance();
+        session.setSessionToken("token");
+        session.currentUser = base::Json{{"id", "u1"}};
+        session.publishUser();
     }
 
     QQuickWindow* window() { return engine.view(); }
@@ -185,7 +195,7 @@ TEST_F(RootView, NavigatesThroughTheShellAndBack) {
 }
 
 TEST_F(RootView, OnePromptForABurstOfRefusalsAndTwoButtonsWithoutAStoredConfig) {
-    root->apiProvider()->setSession("u1", "token");
+    signIn();
     int shown = 0;
     QObject::connect(root->prompt(), &app::SessionExpiredPrompt::shown, [&] { ++shown; });
     app::notifyAuthRequired();
@@ -215,7 +225,7 @@ TEST_F(RootView, OnePromptForABurstOfRefusalsAndTwoButtonsWithoutAStoredConfig) 
 }
 
 TEST_F(RootView, WithAStoredConfigCancelDismissesAndKeepsTheSession) {
-    root->apiProvider()->setSession("u1", "token");
+    signIn();
     ASSERT_TRUE(root->settingsStore()->setEncodedConfig("eyJvdXRib3VuZHMiOltdfQ==").ok());
     root->router()->go("/dashboard");
     ASSERT_TRUE(showsPage("dashboard"));

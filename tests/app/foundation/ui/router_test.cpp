@@ -1,4 +1,5 @@
-#include "app/foundation/ui/api_provider.h"
+#include "app/api/provider/api_provider.h"
+#include "app/api/service/api_service.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/provider_lookup.h"
 #include "app/foundation/ui/router_app.h"
@@ -12,8 +13,14 @@ namespace {
 
 using app::AppRouter;
 
-// A context with a provider tree holding a (placeholder) API provider.
+// A fresh session holder for each tree.
+struct FreshSession {
+    FreshSession() { app::ApiService::resetInstance(); }
+};
+
+// A context with a provider tree holding an API provider.
 struct Tree {
+    FreshSession fresh;
     QObject root;
     app::ProviderScope* scope = new app::ProviderScope(&root);
     app::ApiProvider* api = new app::ApiProvider(nullptr, scope);
@@ -21,7 +28,11 @@ struct Tree {
 
     explicit Tree(bool signedIn) {
         scope->provideValue(app::ProviderKind::apiProvider, api);
-        if (signedIn) api->setSession("u1", "token");
+        if (signedIn) {
+            app::ApiService& session = app::ApiService::instance();
+            session.setSessionToken("token");
+            session.currentUser = base::Json{{"id", "u1"}};
+        }
     }
 };
 

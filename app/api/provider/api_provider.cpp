@@ -1,0 +1,217 @@
+#include "app/api/provider/api_provider.h"
+
+#include "app/api/provider/json_variant.h"
+#include "app/api/provider/session_logout.h"
+#include "app/api/service/api_service.h"
+#include "app/foundation/settings_store.h"
+#include "app/vpn/channel/ostrel_provider.h"
+#include "base/async.h"
+#include "base/log.h"
+#include "base/timers.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view kTag = "ApiProvider";
+
+std::int64_t balanceOf(const base::Json& user) {
+    if (!user.is_object()) return 0;
+    auto it = user.find("balance");
+    if (it == user.end() || !it->is_number()) return 0;
+    return it->is_number_float() ? static_cast<std::int64_t>(it->get<double>()) : it->get<std::int64_t>();
+}
+
+}  // namespace
+
+ApiProvider::ApiProvider(ApiService* service, QObject* parent)
+    : QObject(parent), service_(service ? service : &ApiService::instance()) {
+    TunnelConfigService::Bindings bindings;
+    bindings.sessionToken = [service = QPointer<ApiService>(service_)] {
+        return service ? service->sessionToken() : std::optional<std::string>();
+    };
+    bindings.startupSequence = [service = QPointer<ApiService>(service_)]() -> QCoro::Task<void> {
+        if (!service) return []() -> QCoro::Task<void> { co_return; }();
+        return service->runStartupSequence().get();
+    };
+    bindings.putInUserRecord = [this](const std::string& text) { putInUserRecord("encoded_config", text); };
+    config_ = new TunnelConfigService(std::move(bindings), this);
+    connect(config_, &TunnelConfigService::changed, this, &ApiProvider::changed);
+
+    listenToApiService();
+    if (service_->currentUser && service_->sessionToken()) {
+        user_ = service_->currentUser;
+        fields_.balance = balanceOf(*user_);
+    }
+}
+
+ApiProvider::~ApiProvider() = default;
+
+SettingsStore* ApiProvider::settingsStore() const { return settings_.data(); }
+OstrelProvider* ApiProvider::ostrelProvider() const { return ostrel_.data(); }
+
+void ApiProvider::listenToApiService() {
+    connect(service_, &ApiService::userStream, this, [this](const std::optional<base::Json>& user) {
+        takeUser(user);
+        emit changed();
+    });
+    connect(service_, &ApiService::devicesStream, this, [this](const base::Json& devices) {
+        fields_.devices = devices;
+        emit changed();
+    });
+    connect(service_, &ApiService::ordersStream, this, [this](const base::Json& orders) {
+        fields_.orders = orders;
+        emit changed();
+    });
+}
+
+void ApiProvider::takeUser(const std::optional<base::Json>& user) {
+    user_ = user;
+    if (user_) fields_.balance = balanceOf(*user_);
+}
+
+void ApiProvider::attachSettings(SettingsStore* settings) {
+    if (settingsConnection_) disconnect(settingsConnection_);
+    if (settingsLoadConnection_) disconnect(settingsLoadConnection_);
+    settings_ = settings;
+    config_->attachSettings(settings);
+    if (!settings) return;
+    settingsConnection_ = connect(settings, &SettingsStore::changed, this, &ApiProvider::settingsChanged);
+    // The store loads after it is made: what it restores counts as a change too.
+    settingsLoadConnection_ = connect(settings, &SettingsStore::loadCompleted, this, [this] {
+        if (settings_ && settings_->deviceInfo() && !service_->authDeviceInfo) {
+            base::Json info = base::Json::object();
+            for (const auto& [key, value] : *settings_->deviceInfo()) info[key] = value;
+            service_->authDeviceInfo = std::move(info);
+        }
+        settingsChanged();
+    });
+    if (settings->deviceInfo()) {
+        base::Json info = base::Json::object();
+        for (const auto& [key, value] : *settings->deviceInfo()) info[key] = value;
+        service_->authDeviceInfo = std::move(info);
+    }
+    applyCachedMembership();
+    restoreNodeChoice();
+}
+
+void ApiProvider::settingsChanged() {
+    if (!settings_) return;
+    if (!membership() && settings_->hasCachedMembership()) applyCachedMembership();
+    restoreNodeChoice();
+}
+
+void ApiProvider::attachOstrel(OstrelProvider* ostrel) {
+    ostrel_ = ostrel;
+    config_->attachOstrel(ostrel);
+}
+
+void ApiProvider::disposeApiProvider() {
+    if (settingsConnection_) disconnect(settingsConnection_);
+    if (settingsLoadConnection_) disconnect(settingsLoadConnection_);
+    service_->disposeApiService();
+}
+
+// ---- session ----
+
+bool ApiProvider::hasSession() const { return service_->currentUser.has_value() && service_->sessionToken(); }
+
+QCoro::Task<base::Json> ApiProvider::logout(bool localOnly) {
+    QPointer<ApiProvider> self(this);
+    base::Json answer;
+    if (logoutSession_) {
+        answer = co_await logoutSession_(localOnly);
+    } else {
+        answer = co_await logoutSessionLocally(*service_, localOnly);
+    }
+    if (!self) co_return answer;
+    if (answer.value("code", std::int64_t{-1}) == 0) resetAfterSignOut();
+    co_return answer;
+}
+
+void ApiProvider::resetAfterSignOut() {
+    // The caches go first: while they are cleared the settings listener would
+    // otherwise bring the previous user's membership back from the cache.
+    if (settings_) {
+        const auto cleared = settings_->clearUserCaches();
+        if (!cleared) base::logWarning(kTag, "user caches not cleared: " + cleared.error());
+    }
+    resetProviderData();
+    emit changed();
+}
+
+QCoro::Task<void> ApiProvider::rerunStartup() {
+    QPointer<ApiProvider> self(this);
+    co_await service_->runStartupSequence();
+    if (self) emit changed();
+}
+
+// ---- busy flag and error text ----
+
+void ApiProvider::setLoadingFlag(bool flag) {
+    loading_ = flag;
+    if (flag) lastError_.reset();
+    emit changed();
+}
+
+void ApiProvider::setLoadingFlagOnly(bool flag) {
+    loading_ = flag;
+    emit changed();
+}
+
+void ApiProvider::setLastError(std::optional<std::string> text) {
+    lastError_ = std::move(text);
+    emit changed();
+}
+
+void ApiProvider::resetProviderData() {
+    // Everything that belongs to the signed-in user goes; these stay.
+    std::vector<std::string> shortDomains = std::move(fields_.shortDomains);
+    fields_ = ProviderFields{};
+    fields_.shortDomains = std::move(shortDomains);
+    user_.reset();
+    membership_.dropMembership();
+    lastError_.reset();
+    loading_ = false;
+}
+
+// ---- user record ----
+
+void ApiProvider::putInUserRecord(const char* key, const base::Json& value) {
+    // The session's record is the same record: its next save keeps the mark.
+    if (user_ && user_->is_object()) (*user_)[key] = value;
+    if (service_->currentUser && service_->currentUser->is_object()) (*service_->currentUser)[key] = value;
+}
+
+void ApiProvider::markUserRecord(const MemberMark& mark) {
+    if (!user_) return;
+    putInUserRecord("is_membership", mark.isMember);
+    putInUserRecord("expired_at", mark.expiredAt);
+}
+
+QVariant ApiProvider::userVariant() const { return user_ ? jsonToVariant(*user_) : QVariant(); }
+
+QVariantList ApiProvider::serverList() const { return jsonToVariant(fields_.servers).toList(); }
+
+// ---- public data ----
+
+QCoro::Task<void> ApiProvider::refreshPublicData(bool force) {
+    QPointer<ApiProvider> self(this);
+    if (publicDataRefreshing_ && !force) co_return;
+    const std::int64_t now = base::Timers::instance().monotonicMs();
+    if (!force && publicDataRefreshedAtMs_ && now - *publicDataRefreshedAtMs_ < kPublicDataMaxAgeMs) co_return;
+    publicDataRefreshing_ = true;
+    // A failed step ends the run: the later ones wait for the next request.
+    bool complete = co_await loadProducts();
+    if (self && complete) complete = co_await refreshBonusList();
+    if (self && complete) complete = co_await loadServers(true);
+    if (self && complete) complete = co_await loadReferralRules(true);
+    if (self && complete) complete = co_await loadLegalDocuments(true);
+    if (!self) co_return;
+    if (complete) publicDataRefreshedAtMs_ = base::Timers::instance().monotonicMs();
+    publicDataRefreshing_ = false;
+}
+
+void ApiProvider::requestPublicDataRefresh() { base::spawn(refreshPublicData(false), "ApiProvider"); }
+
+}  // namespace app

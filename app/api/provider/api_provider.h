@@ -1,0 +1,264 @@
+#pragma once
+// The app-wide change notifier through which screens read and load backend
+// data. It mirrors the session of ApiService (user, devices, orders) through
+// its streams, holds the data of every area as plain fields, runs its loads with
+// its own busy flag and last error text, and emits changed() after every change
+// a screen can see. The app root makes one for the life of the process:
+//
+//   auto* api = new app::ApiProvider();          // over ApiService::instance()
+//   api->attachSettings(settings);               // cached membership, node choice
+//   api->attachOstrel(ostrel);
+//   base::spawn(api->refreshMembership());
+//
+// Area operations of later screens write fields() and call notifyListeners().
+#include "app/api/models/support_models.h"
+#include "app/vpn/config/tunnel_config_service.h"
+#include "app/vpn/membership/membership_state.h"
+#include "base/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class ApiService;
+class OstrelProvider;
+class SettingsStore;
+
+// The plain data of the areas; every one of them belongs to the signed-in user
+// except the referral short domains, which resetProviderData keeps.
+struct ProviderFields {
+    base::Json devices = base::Json::array();
+    base::Json orders = base::Json::array();
+    std::string orderFilter = "all";
+    std::int64_t balance = 0;  // cents
+    std::string walletId;
+    base::Json walletTransactions = base::Json::array();
+    std::int64_t heldBalance = 0;       // cents
+    std::int64_t availableBalance = 0;  // cents
+    std::string referralCode;
+    base::Json referralItems = base::Json::array();
+    base::Json downline = base::Json::object();
+    base::Json commissionStats = base::Json::object();
+    base::Json commissionHistory = base::Json::array();
+    std::int64_t referralTier = 1;
+    base::Json rewardTiers = base::Json::array();
+    std::vector<double> commissionRates;
+    base::Json payoutConfig = base::Json::object();
+    std::int64_t serverCountOffset = 50;
+    std::vector<std::string> shortDomains;
+    base::Json products = base::Json::array();
+    base::Json bonuses = base::Json::array();
+    bool bonusesLoading = false;
+    std::vector<Notice> notices;
+    std::int64_t unreadNoticeCount = 0;
+    bool noticesLoading = false;
+    base::Json servers = base::Json::array();
+    bool bonusesLoadedOnce = false;
+    std::optional<std::int64_t> deviceLimit;
+};
+
+class ApiProvider : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool hasSession READ hasSession NOTIFY changed)
+    Q_PROPERTY(QVariant user READ userVariant NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(QString lastError READ lastErrorText NOTIFY changed)
+    Q_PROPERTY(bool membershipLoading READ membershipLoading NOTIFY changed)
+    Q_PROPERTY(bool showUsageWarning READ showUsageWarning NOTIFY changed)
+    Q_PROPERTY(bool overQuota READ overQuota NOTIFY changed)
+    Q_PROPERTY(qint64 usedGigabytes READ usedGigabytes NOTIFY changed)
+    Q_PROPERTY(qint64 capGigabytes READ capGigabytes NOTIFY changed)
+    Q_PROPERTY(QVariantList servers READ serverList NOTIFY changed)
+    Q_PROPERTY(QString nodeChoice READ nodeChoiceText NOTIFY changed)
+    Q_PROPERTY(bool isAutoNode READ isAutoNode NOTIFY changed)
+    Q_PROPERTY(qint64 balance READ balance NOTIFY changed)
+    Q_PROPERTY(qint64 heldBalance READ heldBalance NOTIFY changed)
+    Q_PROPERTY(qint64 availableBalance READ availableBalance NOTIFY changed)
+    Q_PROPERTY(QString walletId READ walletIdText NOTIFY changed)
+
+public:
+    static constexpr std::int64_t kPublicDataMaxAgeMs = 300'000;
+    static constexpr std::int64_t kDefaultDeviceLimit = 10;
+    static constexpr const char* kServersFailedText = "Failed to load servers";
+
+    // The session's local clearing; the sign-in module may install its own.
+    using LogoutSession = std::function<QCoro::Task<base::Json>(bool localOnly)>;
+
+    // `service` none: the process's ApiService.
+    explicit ApiProvider(ApiService* service = nullptr, QObject* parent = nullptr);
+    ~ApiProvider() override;
+
+    ApiService& apiService() const { return *service_; }
+    SettingsStore* settingsStore() const;
+    OstrelProvider* ostrelProvider() const;
+    TunnelConfigService& tunnelConfig() { return *config_; }
+
+    // Listens to the store, hands its device information to the session, and
+    // applies the cached membership and the stored node choice.
+    void attachSettings(SettingsStore* settings);
+    void attachOstrel(OstrelProvider* ostrel);
+    // The settings listener removed, ApiService's streams closed.
+    void disposeApiProvider();
+
+    // ---- session ----
+    // ApiService holds both a user record and a session token.
+    bool hasSession() const;
+    // Clears the session (a local-only one does not ask the backend to forget
+    // this device); on code 0 also every per-user field and the settings' user
+    // caches. Answers the session's answer.
+    QCoro::Task<base::Json> logout(bool localOnly);
+    void setLogoutSession(LogoutSession logout) { logoutSession_ = std::move(logout); }
+    // After a sign-out or an account deletion answered with code 0: the
+    // settings' user caches cleared, every per-user field reset, listeners told.
+    void resetAfterSignOut();
+    // The start-up sequence again, then listeners told.
+    QCoro::Task<void> rerunStartup();
+
+    // ---- busy flag and error text ----
+    bool loading() const { return loading_; }
+    const std::optional<std::string>& lastError() const { return lastError_; }
+    // The busy flag of the provider's guarded loads: setting it clears the error text.
+    void setLoadingFlag(bool flag);
+    // Keeps the error text.
+    void setLoadingFlagOnly(bool flag);
+    void setLastError(std::optional<std::string> text);
+    void notifyListeners() { emit changed(); }
+
+    // ---- plain fields ----
+    const std::optional<base::Json>& user() const { return user_; }
+    ProviderFields& fields() { return fields_; }
+    const ProviderFields& fields() const { return fields_; }
+    std::int64_t balance() const { return fields_.balance; }
+    std::int64_t heldBalance() const { return fields_.heldBalance; }
+    std::int64_t availableBalance() const { return fields_.availableBalance; }
+    const std::string& walletId() const { return fields_.walletId; }
+    const base::Json& servers() const { return fields_.servers; }
+    std::int64_t deviceLimit() const { return fields_.deviceLimit.value_or(kDefaultDeviceLimit); }
+    // Empties every per-user field (see ProviderFields); keeps the node choice,
+    // the short domains and the public-data refresh state. Does not notify.
+    void resetProviderData();
+
+    // ---- accessors over the user record and the session (a damaged record's
+    // wrong-typed value raises a type failure) ----
+    std::string userUuidOf() const;
+    std::string displayNameOf() const;
+    std::optional<std::string> usernameOf() const;
+    bool hasUsername() const;
+    std::optional<std::string> emailOf() const;
+    std::optional<std::string> registrationDateText() const;
+    bool isMember() const;
+    bool isGuestUser() const;
+    std::optional<std::string> authTokenOf() const;
+    bool hasRestoredSession() const;
+    bool isEndpointUnavailable() const;
+    bool isCachedMembershipExpired() const;
+    std::vector<Notice> noticeListView() const { return fields_.notices; }
+
+    // ---- public data ----
+    // Plans, bonuses, servers, referral rule and legal documents, in this order;
+    // unforced at most once per 300 s after a complete success and never beside
+    // a running one. Never fails.
+    QCoro::Task<void> refreshPublicData(bool force = false);
+    void requestPublicDataRefresh();
+    bool publicDataRefreshing() const { return publicDataRefreshing_; }
+    const std::optional<std::int64_t>& publicDataRefreshedAtMs() const { return publicDataRefreshedAtMs_; }
+    // Each answers whether it got an answer with code 0; none fails.
+    QCoro::Task<bool> loadProducts();
+    QCoro::Task<bool> refreshBonusList();
+    QCoro::Task<bool> loadReferralRules(bool force = false);
+    QCoro::Task<bool> loadLegalDocuments(bool force = false);
+
+    // ---- membership and usage ----
+    const std::optional<base::Json>& membership() const { return membership_.membership(); }
+    const std::optional<base::UtcTime>& membershipExpiresAt() const { return membership_.membershipExpiresAt(); }
+    const UsageQuota& usage() const { return membership_.usage(); }
+    bool showUsageWarning() const { return usage().showWarning; }
+    bool overQuota() const { return usage().overQuota; }
+    qint64 usedGigabytes() const { return membership_.usedGigabytes(); }
+    qint64 capGigabytes() const { return membership_.capGigabytes(); }
+    bool membershipLoading() const { return membershipLoading_; }
+    bool configRefreshDue() const { return config_->configRefreshDue(); }
+    std::optional<std::string> membershipExpiryText() const { return membership_.membershipExpiryText(user_); }
+    bool hasMembershipExpired() const { return membership_.hasMembershipExpired(user_); }
+    Q_INVOKABLE bool isCountryRestricted(const QString& country) const {
+        return membership_.isCountryRestricted(country.toStdString());
+    }
+
+    // GET /member; an authoritative answer replaces or clears the membership, a
+    // transient failure keeps it, a failed or timed-out run falls back to the cache.
+    QCoro::Task<void> refreshMembership();
+    // The "data" of a GET /member answer (also from the session operations). Does not notify.
+    void applyMemberData(const base::Json& data);
+    // Does not notify.
+    void applyCachedMembership();
+
+    // ---- node choice ----
+    const std::string& nodeChoice() const { return membership_.nodeChoice(); }
+    bool isAutoNode() const { return membership_.isAutoNode(); }
+    void restoreNodeChoice();
+    Q_INVOKABLE void selectNode(const QString& choice);
+    Q_INVOKABLE void setNodeLabel(const QString& label);
+
+    // ---- servers ----
+    // Cached list first (unforced), then the backend. A forced load is silent.
+    // Answers whether the backend answered with code 0.
+    QCoro::Task<bool> loadServers(bool force = false);
+    // Server maps of the backend's list; empty when it gave none or failed.
+    QCoro::Task<base::Json> fetchServerMaps();
+
+    // ---- tunnel configuration (held service) ----
+    QCoro::Task<std::optional<std::string>> getConfig() { return config_->getConfig(); }
+    QCoro::Task<std::optional<std::string>> fetchConfig(bool persist = true, bool force = false) {
+        return config_->fetchConfig(persist, force);
+    }
+    QCoro::Task<std::optional<std::string>> refreshConfigNow() { return config_->refreshConfigNow(); }
+    void storeEncodedConfig(const std::string& text) { config_->storeEncodedConfig(text); }
+
+signals:
+    void changed();
+
+private:
+    void listenToApiService();
+    void takeUser(const std::optional<base::Json>& user);
+    void markUserRecord(const MemberMark& mark);
+    void putInUserRecord(const char* key, const base::Json& value);
+    void settingsChanged();
+    void usageWentOverQuota();
+    QCoro::Task<bool> runMembershipRefresh();
+    QCoro::Task<bool> loadServersGuarded();
+    void applyReferralRule(const base::Json& rule);
+
+    QVariant userVariant() const;
+    QString lastErrorText() const { return lastError_ ? QString::fromStdString(*lastError_) : QString(); }
+    QVariantList serverList() const;
+    QString nodeChoiceText() const { return QString::fromStdString(nodeChoice()); }
+    QString walletIdText() const { return QString::fromStdString(fields_.walletId); }
+
+    ApiService* service_;
+    QPointer<SettingsStore> settings_;
+    QPointer<OstrelProvider> ostrel_;
+    std::optional<base::Json> user_;
+    bool loading_ = false;
+    std::optional<std::string> lastError_;
+    ProviderFields fields_;
+    MembershipState membership_;
+    bool membershipLoading_ = false;
+    std::optional<std::int64_t> publicDataRefreshedAtMs_;  // monotonic
+    bool publicDataRefreshing_ = false;
+    TunnelConfigService* config_;
+    LogoutSession logoutSession_;
+    QMetaObject::Connection settingsConnection_;
+    QMetaObject::Connection settingsLoadConnection_;
+};
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#pragma once
+// JSON values as QVariants for QML (maps, lists, texts, numbers, booleans).
+// Integers stay integers; QJsonDocument would turn them into doubles.
+#include "base/json.h"
+
+#include <QVariant>
+
+namespace app {
+
+QVariant jsonToVariant(const base::Json& value);
+
+}  // namespace app

@@ -1,0 +1,164 @@
+// Membership and usage, the node choice and the server list of the provider.
+#include "app/api/provider/api_provider.h"
+
+#include "app/api/guarded.h"
+#include "app/api/service/api_service.h"
+#include "app/foundation/settings_store.h"
+#include "app/vpn/channel/ostrel_provider.h"
+#include "app/vpn/membership/member_answer.h"
+#include "app/vpn/membership/server_list.h"
+#include "base/async.h"
+#include "base/log.h"
+
+namespace app {
+
+namespace {
+constexpr std::string_view kTag = "ApiProvider";
+}  // namespace
+
+// ---- membership ----
+
+QCoro::Task<void> ApiProvider::refreshMembership() {
+    QPointer<ApiProvider> self(this);
+    std::function<QCoro::Task<bool>()> action = [self]() -> QCoro::Task<bool> {
+        if (!self) return []() -> QCoro::Task<bool> { co_return true; }();
+        return self->runMembershipRefresh();
+    };
+    std::function<void(bool)> busy = [self](bool flag) {
+        if (!self) return;
+        self->membershipLoading_ = flag;
+        emit self->changed();
+    };
+    const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy), false);
+    if (!self) co_return;
+    if (!result.success) {
+        applyCachedMembership();
+        emit changed();
+    }
+}
+
+QCoro::Task<bool> ApiProvider::runMembershipRefresh() {
+    QPointer<ApiProvider> self(this);
+    if (!service_->sessionToken()) co_return true;
+    const base::Json answer = co_await getMember(*service_);
+    if (!self) co_return true;
+    const std::int64_t code = answer.value("code", std::int64_t{500});
+    const base::Json data = answer.contains("data") ? answer["data"] : base::Json(nullptr);
+    if (code == 0 && !data.is_null()) {
+        auto status = data.is_object() ? data.find("status") : data.end();
+        if (!data.is_object() || status == data.end() || status->is_null()) {
+            membership_.dropMembership();
+            if (settings_) (void)settings_->clearMembershipCache();
+        } else {
+            applyMemberData(data);
+        }
+        emit changed();
+        co_return true;
+    }
+    if (isTransientFailureCode(code)) {
+        // Says nothing about the membership: a paying user who is offline keeps it.
+        base::logInfo(kTag, "membership kept after a failed refresh (" + std::to_string(code) + ")");
+        co_return true;
+    }
+    membership_.dropMembership();
+    markUserRecord(MemberMark{false, ""});
+    if (settings_) (void)settings_->clearMembershipCache();
+    emit changed();
+    co_return true;
+}
+
+void ApiProvider::applyMemberData(const base::Json& data) {
+    const MemberDataOutcome out = membership_.applyMemberData(data, settings_.data());
+    if (out.mark) markUserRecord(*out.mark);
+    if (out.wentOverQuota) usageWentOverQuota();
+}
+
+void ApiProvider::applyCachedMembership() {
+    if (auto mark = membership_.applyCachedMembership(settings_.data())) markUserRecord(*mark);
+}
+
+void ApiProvider::usageWentOverQuota() {
+    // The configuration of a tunnel that is starting or up is replaced at the next connect.
+    const std::string status = ostrel_ ? ostrel_->status() : std::string();
+    if (status != "STARTING" && status != "STARTED") {
+        base::spawn(config_->refreshConfigNow(), "ApiProvider");
+        return;
+    }
+    base::logInfo(kTag, "over-quota config refresh skipped: tunnel is " + status);
+    config_->setConfigRefreshDue(true);
+}
+
+// ---- node choice ----
+
+void ApiProvider::restoreNodeChoice() {
+    if (!settings_) return;
+    membership_.restoreNodeChoice(settings_.data());
+    emit changed();
+}
+
+void ApiProvider::selectNode(const QString& choice) {
+    membership_.selectNode(choice.toStdString(), settings_.data());
+    emit changed();
+}
+
+void ApiProvider::setNodeLabel(const QString& label) {
+    membership_.setNodeLabel(label.toStdString());
+    emit changed();
+}
+
+// ---- servers ----
+
+QCoro::Task<bool> ApiProvider::loadServers(bool force) {
+    QPointer<ApiProvider> self(this);
+    if (!force && settings_) {
+        const std::optional<base::Json>& cached = settings_->serverList();
+        if (cached && cached->is_array() && !cached->empty()) {
+            // The picker shows the cached list at once; the load below runs as well.
+            fields_.servers = *cached;
+            emit changed();
+            requestPublicDataRefresh();
+        }
+    }
+    if (force) {
+        const std::optional<base::Json> list = co_await app::fetchServerMaps(*service_);
+        if (!self || !list) co_return false;
+        if (!list->empty()) {
+            fields_.servers = *list;
+            if (settings_) (void)settings_->setServerList(*list);
+            emit changed();
+        }
+        co_return true;
+    }
+    std::function<QCoro::Task<bool>()> action = [self]() -> QCoro::Task<bool> {
+        if (!self) return []() -> QCoro::Task<bool> { co_return false; }();
+        return self->loadServersGuarded();
+    };
+    std::function<void(bool)> busy = [self](bool) {
+        if (self) emit self->changed();
+    };
+    const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy), false);
+    if (!self) co_return false;
+    if (!result.success && fields_.servers.empty()) lastError_ = kServersFailedText;
+    emit changed();
+    co_return result.success;
+}
+
+QCoro::Task<bool> ApiProvider::loadServersGuarded() {
+    QPointer<ApiProvider> self(this);
+    const std::optional<base::Json> list = co_await app::fetchServerMaps(*service_);
+    if (!self) co_return false;
+    // A refused answer is a failed load, not an empty list.
+    if (!list) throw AppException(kServersFailedText);
+    if (!list->empty()) {
+        fields_.servers = *list;
+        if (settings_) (void)settings_->setServerList(*list);
+    }
+    co_return true;
+}
+
+QCoro::Task<base::Json> ApiProvider::fetchServerMaps() {
+    std::optional<base::Json> list = co_await app::fetchServerMaps(*service_);
+    co_return list ? std::move(*list) : base::Json::array();
+}
+
+}  // namespace app

@@ -1,0 +1,443 @@
+// ApiProvider against the development backend over real HTTPS, in virtual time:
+// the session mirror, the membership (applied, cached, restored at the next
+// start, kept through a failure that says nothing about it), the over-quota
+// transition, the public-data refresh with its 300 s rule and order, the server
+// list with its cache, the node choice, and the logout that leaves nothing of
+// the previous user.
+#include "tests/app/vpn/config/config_fixture.h"
+
+#include "app/api/pooled_http_client.h"
+#include "app/api/provider/api_provider.h"
+#include "app/api/service/api_service.h"
+#include "app/foundation/settings_store.h"
+#include "app/vpn/channel/ostrel_provider.h"
+#include "base/log.h"
+
+#include <QSignalSpy>
+
+using base::Json;
+using devbackend::Answer;
+using testsupport::run;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kPublicRoutes[] = {"POST /public/product", "GET /bonus", "POST /public/bonus",
+                                         "GET /public/server", "GET /public/rule", "GET /public/legal"};
+
+struct ProviderTest : configtest::BackendFixture {
+    std::unique_ptr<app::SettingsStore> settings;
+    std::unique_ptr<app::OstrelProvider> ostrel;
+    std::unique_ptr<app::ApiProvider> api;
+
+    void SetUp() override {
+        BackendFixture::SetUp();
+        app::RootClient::instance().setRoomId();
+        app::ApiService::resetInstance();
+        signIn();
+        settings = openSettings();
+        ostrel = std::make_unique<app::OstrelProvider>(&channel());
+        api = makeProvider();
+    }
+    void TearDown() override {
+        // A refresh that a load asked for runs on its own: let it end before the client goes.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !api || !api->publicDataRefreshing(); }));
+        api.reset();
+        ostrel.reset();
+        settings.reset();
+        app::ApiService::resetInstance();
+        BackendFixture::TearDown();
+    }
+
+    static app::ApiService& service() { return app::ApiService::instance(); }
+    void signIn() {
+        service().setSessionToken(token);
+        service().currentUser = Json{{"id", "u1"}, {"email", "ann@example.com"}, {"balance", 1250}};
+    }
+    std::unique_ptr<app::SettingsStore> openSettings() {
+        auto s = std::make_unique<app::SettingsStore>(
+            [this] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(prefs); });
+        EXPECT_TRUE(testsupport::waitUntil([&] { return s->loaded().done(); }));
+        return s;
+    }
+    std::unique_ptr<app::ApiProvider> makeProvider() {
+        auto p = std::make_unique<app::ApiProvider>();
+        p->attachSettings(settings.get());
+        p->attachOstrel(ostrel.get());
+        return p;
+    }
+    // A new process: the settings and the provider made again over the same store.
+    void restart() {
+        api.reset();
+        settings = openSettings();
+        app::ApiService::resetInstance();
+        signIn();
+        api = makeProvider();
+    }
+    template <typename F>
+    void onBackendUser(F&& change) {
+        backend->withState([&](devbackend::State& s) {
+            change(*s.userByToken(token));
+            return 0;
+        });
+    }
+    void tunnelIs(const std::string& status) {
+        host.setStatus(status);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel->status() == status; })) << status;
+    }
+
+    // Runs a task whose requests may fail and back off: whenever nothing is on the
+    // wire, virtual time moves to the next timer.
+    template <typename T>
+    T drive(QCoro::Task<T> task) {
+        base::Shared<T> shared(std::move(task));
+        for (int step = 0; step < 40 && !shared.done(); ++step) {
+            EXPECT_TRUE(testsupport::waitUntil([&] {
+                return shared.done() || (app::sharedHttpClient()->inFlight() == 0 && time.timers().nextDueIn() >= 0);
+            }));
+            if (!shared.done()) time.advance(base::Millis(time.timers().nextDueIn()));
+        }
+        EXPECT_TRUE(shared.done());
+        shared.rethrowIfFailed();
+        if constexpr (!std::is_void_v<T>) return *shared.peek();
+    }
+
+    // The public-data routes sent since `from`, in order.
+    std::vector<std::string> publicRoutesSince(std::size_t from) {
+        std::vector<std::string> out;
+        const auto all = backend->requests();
+        for (std::size_t i = from; i < all.size(); ++i)
+            for (const char* route : kPublicRoutes)
+                if (all[i].route == route) out.push_back(route);
+        return out;
+    }
+    std::size_t requestCount() { return backend->requests().size(); }
+};
+
+TEST_F(ProviderTest, MirrorsTheSessionOfApiService) {
+    EXPECT_TRUE(api->hasSession());
+    EXPECT_EQ(api->balance(), 1250) << "taken from the user record held at construction";
+    QSignalSpy changed(api.get(), &app::ApiProvider::changed);
+    service().currentUser = Json{{"id", "u1"}};
+    service().publishUser();
+    EXPECT_EQ(api->user(), service().currentUser);
+    EXPECT_EQ(api->balance(), 0) << "a record without \"balance\"";
+    service().setDeviceList(Json::array({Json{{"serial", "S1"}}}));
+    EXPECT_EQ(api->fields().devices.size(), 1u);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(api->property("balance").toLongLong(), 0);
+    EXPECT_EQ(api->property("user").toMap().value("id").toString(), "u1");
+}
+
+TEST_F(ProviderTest, MembershipIsAppliedCachedAndRestoredAtTheNextStart) {
+    run(api->refreshMembership());
+    ASSERT_TRUE(api->membership().has_value());
+    EXPECT_EQ((*api->membership())["status"], "active");
+    EXPECT_TRUE(api->isMember());
+    EXPECT_EQ((*service().currentUser)["is_membership"], true) << "the session's record carries the mark too";
+    EXPECT_FALSE(api->hasMembershipExpired());
+    EXPECT_EQ(api->usedGigabytes(), 12);
+    EXPECT_EQ(api->capGigabytes(), 100);
+    EXPECT_FALSE(api->membershipLoading());
+    EXPECT_EQ(settings->cachedMembership(), api->membership());
+    EXPECT_EQ(requestsTo("GET /member"), 1u);
+
+    restart();
+    EXPECT_EQ(api->membership(), settings->cachedMembership()) << "restored from the cache, nothing asked";
+    EXPECT_TRUE(api->isMember());
+    EXPECT_EQ(api->usedGigabytes(), 12);
+    EXPECT_EQ(requestsTo("GET /member"), 1u);
+}
+
+TEST_F(ProviderTest, ACodeZeroAnswerWithoutMembershipClearsTheHeldOneAndTheCache) {
+    run(api->refreshMembership());
+    backend->script("GET /member", Answer::envelope(0, "Membership retrieved", nullptr));
+    run(api->refreshMembership());
+    EXPECT_FALSE(api->membership().has_value());
+    EXPECT_FALSE(settings->cachedMembership().has_value());
+    EXPECT_EQ(api->capGigabytes(), 0);
+}
+
+struct FailureCase {
+    const char* name;
+    Answer answer;
+    bool kept;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class MembershipFailure : public ProviderTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// After a start from the cache (the previous run cached an active membership).
+TEST_P(MembershipFailure, OnlyAnAuthoritativeAnswerClearsTheMembership) {
+    run(api->refreshMembership());
+    restart();
+    const Json cached = *settings->cachedMembership();
+    backend->script("GET /member", GetParam().answer);
+    base::LogCapture quiet;
+    drive(api->refreshMembership());
+    EXPECT_FALSE(api->membershipLoading());
+    if (GetParam().kept) {
+        EXPECT_EQ(api->membership(), cached);
+        EXPECT_EQ(settings->cachedMembership(), cached);
+        EXPECT_TRUE(api->isMember()) << "a paying user who starts offline is not sent to the shop";
+    } else {
+        EXPECT_FALSE(api->membership().has_value());
+        EXPECT_FALSE(settings->cachedMembership().has_value());
+        EXPECT_FALSE(api->isMember());
+        EXPECT_EQ((*api->user())["expired_at"], "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MembershipFailure, ::testing::Values(
+    FailureCase{"Dropped", Answer::drop(), true},
+    FailureCase{"TimedOut", Answer::envelope(408, "Request timeout"), true},
+    FailureCase{"RateLimited", Answer::envelope(429, "Too many requests"), true},
+    FailureCase{"ServerFault", Answer::envelope(503, "Service unavailable").status(503), true},
+    FailureCase{"Unauthorised", Answer::envelope(401, "Unauthorized").status(401), false},
+    FailureCase{"Refused", Answer::envelope(403, "No membership"), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class OverQuota : public ProviderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OverQuota, RefreshesTheConfigurationAtOnceOnlyWhileTheTunnelIsIdle) {
+    const std::string status = GetParam();
+    tunnelIs(status);
+    run(api->refreshMembership());
+    EXPECT_FALSE(api->overQuota());
+    onBackendUser([](devbackend::User& u) { u.membership.overQuota = true; });
+    base::LogCapture log;
+    run(api->refreshMembership());
+    EXPECT_TRUE(api->overQuota());
+    if (status == "STOPPED") {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return settings->encodedConfig().has_value(); }));
+        EXPECT_EQ(requestsTo("POST /member"), 1u);
+        EXPECT_FALSE(api->configRefreshDue());
+    } else {
+        EXPECT_EQ(requestsTo("POST /member"), 0u);
+        EXPECT_TRUE(api->configRefreshDue());
+        bool logged = false;
+        for (const auto& r : log.records())
+            logged |= r.tag == "ApiProvider" && r.text == "over-quota config refresh skipped: tunnel is " + status;
+        EXPECT_TRUE(logged);
+    }
+    // Already over quota: no second refresh.
+    run(api->refreshMembership());
+    EXPECT_LE(requestsTo("POST /member"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tunnel, OverQuota, ::testing::Values("STOPPED", "STARTED", "STARTING"));
+
+TEST_F(ProviderTest, PublicDataRefreshRunsInItsOrderAtMostOncePer300Seconds) {
+    const std::vector<std::string> order{"POST /public/product", "GET /bonus", "GET /public/server", "GET /public/rule",
+                                         "GET /public/legal"};
+    run(api->refreshPublicData());
+    EXPECT_EQ(publicRoutesSince(0), order);
+    EXPECT_FALSE(api->publicDataRefreshing());
+    EXPECT_FALSE(api->fields().products.empty());
+    EXPECT_FALSE(api->servers().empty());
+    EXPECT_EQ(settings->serverList(), api->servers());
+    EXPECT_EQ(settings->cachedProducts(), api->fields().products);
+    EXPECT_TRUE(settings->readCachedLegalDocuments().has_value());
+    EXPECT_TRUE(settings->cachedReferralRules().has_value());
+
+    std::size_t mark = requestCount();
+    time.advance(299s);
+    run(api->refreshPublicData());
+    EXPECT_TRUE(publicRoutesSince(mark).empty()) << "within 300 s of a success";
+    time.advance(1s);
+    run(api->refreshPublicData());
+    EXPECT_EQ(publicRoutesSince(mark), order);
+
+    // A refused server list ends the run: the later steps wait, the time is not stamped.
+    mark = requestCount();
+    backend->script("GET /public/server", Answer::envelope(500, "Server list unavailable"), "", 1);
+    time.advance(300s);
+    run(api->refreshPublicData());
+    EXPECT_EQ(publicRoutesSince(mark),
+              (std::vector<std::string>{"POST /public/product", "GET /bonus", "GET /public/server"}));
+    mark = requestCount();
+    time.advance(60s);
+    run(api->refreshPublicData());
+    EXPECT_EQ(publicRoutesSince(mark), order) << "a failed refresh is retried within 300 s";
+
+    // Forced: runs at once.
+    mark = requestCount();
+    run(api->refreshPublicData(true));
+    EXPECT_EQ(publicRoutesSince(mark), order);
+}
+
+TEST_F(ProviderTest, SignedOutRefreshAsksForThePublicBonuses) {
+    api.reset();
+    app::ApiService::resetInstance();
+    api = makeProvider();
+    run(api->refreshPublicData());
+    EXPECT_EQ(publicRoutesSince(0), (std::vector<std::string>{"POST /public/product", "POST /public/bonus",
+                                                              "GET /public/server", "GET /public/rule",
+                                                              "GET /public/legal"}));
+}
+
+TEST_F(ProviderTest, ServerListShowsTheCacheFirstAndKeepsItsListOnAnEmptyAnswer) {
+    const Json cached = Json::array({Json{{"id", "xx-1"}, {"country", "XX"}, {"city", "Old"}, {"zone", "xx-1"},
+                                          {"addr", "198.51.100.1"}, {"premium", false}, {"name", "Old, XX"}}});
+    ASSERT_TRUE(settings->setServerList(cached).ok());
+    std::vector<Json> seen;
+    QObject listening;  // goes before `seen`: the refresh this load asks for outlives the body
+    QObject::connect(api.get(), &app::ApiProvider::changed, &listening, [&] { seen.push_back(api->servers()); });
+    run(api->loadServers());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), cached) << "the cached list is shown at once";
+    ASSERT_GT(api->servers().size(), 1u);
+    const Json& first = api->servers()[0];
+    EXPECT_EQ(first["id"], first["zone"]);
+    EXPECT_EQ(first["name"], first["city"].get<std::string>() + ", " + first["country"].get<std::string>());
+    EXPECT_EQ(settings->serverList(), api->servers());
+    EXPECT_FALSE(api->lastError().has_value());
+
+    const Json loaded = api->servers();
+    backend->script("GET /public/server", Answer::envelope(0, "Servers", Json{{"servers", Json::array()}}));
+    run(api->loadServers(true));
+    EXPECT_EQ(api->servers(), loaded);
+    EXPECT_EQ(settings->serverList(), loaded);
+}
+
+TEST_F(ProviderTest, ARefusedServerListWithNothingToShowSetsTheErrorText) {
+    backend->script("GET /public/server", Answer::envelope(503, "Maintenance"));
+    base::LogCapture quiet;
+    EXPECT_FALSE(drive(api->loadServers()));
+    EXPECT_TRUE(api->servers().empty());
+    EXPECT_EQ(api->lastError(), "Failed to load servers");
+    EXPECT_EQ(api->property("lastError").toString(), "Failed to load servers");
+}
+
+TEST_F(ProviderTest, NodeChoiceFollowsTheQuotaOfTheBackend) {
+    onBackendUser([](devbackend::User& u) {
+        u.membership.overQuota = true;
+        u.membership.allowedCountries = {"US", "JP"};
+    });
+    tunnelIs("STARTED");  // no configuration fetch in the way
+    run(api->refreshMembership());
+    EXPECT_EQ(api->nodeChoice(), "Auto");
+
+    api->selectNode("JP_Auto");
+    EXPECT_EQ(api->nodeChoice(), "JP");
+    EXPECT_FALSE(api->isAutoNode());
+    EXPECT_EQ(settings->selectedZone(), "JP");
+    EXPECT_FALSE(api->isCountryRestricted("US"));
+    EXPECT_TRUE(api->isCountryRestricted("SG"));
+
+    api->selectNode("SG_Auto");
+    EXPECT_EQ(api->nodeChoice(), "Auto");
+    EXPECT_TRUE(api->isAutoNode());
+    EXPECT_FALSE(settings->selectedZone().has_value());
+
+    api->selectNode("US");
+    api->resetProviderData();
+    EXPECT_EQ(api->nodeChoice(), "US") << "the node choice is not reset with the user's data";
+    restart();
+    EXPECT_EQ(api->nodeChoice(), "US") << "restored at the next start";
+    EXPECT_EQ(api->property("nodeChoice").toString(), "US");
+}
+
+// Every per-user field, as one JSON for comparison.
+Json perUserFields(const app::ApiProvider& p) {
+    const app::ProviderFields& f = p.fields();
+    std::vector<Json> notices;
+    for (const auto& n : f.notices) notices.push_back(n.id);
+    return Json{{"user", p.user() ? *p.user() : Json(nullptr)},
+                {"loading", p.loading()},
+                {"lastError", p.lastError() ? Json(*p.lastError()) : Json(nullptr)},
+                {"devices", f.devices},
+                {"orders", f.orders},
+                {"orderFilter", f.orderFilter},
+                {"balance", f.balance},
+                {"walletId", f.walletId},
+                {"walletTransactions", f.walletTransactions},
+                {"heldBalance", f.heldBalance},
+                {"availableBalance", f.availableBalance},
+                {"referralCode", f.referralCode},
+                {"referralItems", f.referralItems},
+                {"downline", f.downline},
+                {"commissionStats", f.commissionStats},
+                {"commissionHistory", f.commissionHistory},
+                {"referralTier", f.referralTier},
+                {"rewardTiers", f.rewardTiers},
+                {"commissionRates", f.commissionRates},
+                {"payoutConfig", f.payoutConfig},
+                {"serverCountOffset", f.serverCountOffset},
+                {"products", f.products},
+                {"bonuses", f.bonuses},
+                {"bonusesLoading", f.bonusesLoading},
+                {"notices", notices},
+                {"unreadNoticeCount", f.unreadNoticeCount},
+                {"noticesLoading", f.noticesLoading},
+                {"servers", f.servers},
+                {"bonusesLoadedOnce", f.bonusesLoadedOnce},
+                {"deviceLimit", p.deviceLimit()},
+                {"membership", p.membership() ? *p.membership() : Json(nullptr)},
+                {"membershipExpiresAt", p.membershipExpiresAt() ? Json(p.membershipExpiresAt()->toIso8601()) : Json()},
+                {"usage", app::usageQuotaToJson(p.usage())}};
+}
+
+TEST_F(ProviderTest, LogoutLeavesNoFieldOfThePreviousUser) {
+    api.reset();
+    app::ApiService::resetInstance();
+    Json fresh;
+    {
+        const app::ApiProvider blank;
+        fresh = perUserFields(blank);
+    }
+    signIn();
+    api = makeProvider();
+    tunnelIs("STARTED");
+    onBackendUser([](devbackend::User& u) { u.membership.overQuota = true; });
+    run(api->refreshMembership());
+    run(api->refreshPublicData());
+    api->selectNode("JP");
+    app::ProviderFields& f = api->fields();
+    f.orders = Json::array({Json{{"id", "o1"}}});
+    f.orderFilter = "paid";
+    f.walletId = "w-1";
+    f.walletTransactions = Json::array({Json{{"amount", 5}}});
+    f.heldBalance = 300;
+    f.availableBalance = 950;
+    f.referralCode = "KABC";
+    f.referralItems = Json::array({Json{{"code", "KABC"}}});
+    f.downline = Json{{"downline", Json::object()}};
+    f.commissionStats = Json{{"total", 1}};
+    f.commissionHistory = Json::array({Json{{"id", 1}}});
+    f.referralTier = 3;
+    f.shortDomains = {"k.example"};
+    f.bonuses = Json::array({Json{{"name", "welcome"}}});
+    f.bonusesLoading = true;
+    f.notices.push_back(app::Notice{});
+    f.unreadNoticeCount = 2;
+    f.noticesLoading = true;
+    f.bonusesLoadedOnce = true;
+    f.deviceLimit = 3;
+    service().setDeviceList(Json::array({Json{{"serial", "S1"}}}));
+    api->setLastError("Failed to load servers");
+    ASSERT_TRUE(api->membership().has_value());
+
+    QSignalSpy changed(api.get(), &app::ApiProvider::changed);
+    const Json answer = run(api->logout(true));
+    EXPECT_EQ(answer["code"], 0);
+    EXPECT_EQ(answer["message"], "Logout successful");
+    EXPECT_GE(changed.count(), 1);
+
+    const Json after = perUserFields(*api);
+    for (const auto& [key, value] : fresh.items()) EXPECT_EQ(after[key], value) << key;
+    EXPECT_EQ(api->fields().shortDomains, std::vector<std::string>{"k.example"}) << "not the user's";
+    EXPECT_EQ(api->nodeChoice(), "Auto") << "the stored zone went with the user caches";
+    EXPECT_FALSE(api->hasSession());
+    EXPECT_FALSE(service().sessionToken().has_value());
+    EXPECT_TRUE(service().deviceList.empty());
+    EXPECT_FALSE(settings->cachedMembership().has_value());
+    EXPECT_FALSE(settings->serverList().has_value());
+    EXPECT_FALSE(settings->encodedConfig().has_value());
+    EXPECT_FALSE(api->isMember());
+    EXPECT_TRUE(api->hasMembershipExpired());
+    EXPECT_EQ(requestsTo("DELETE /device/{serial}"), 0u) << "local only";
+}
+
+}  // namespace
