@@ -8,6 +8,7 @@
 #include "app/api/landing/landing_services.h"
 #include "app/api/landing/network_debug_card.h"
 #include "app/api/root_client.h"
+#include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/startup_trace.h"
@@ -68,10 +69,14 @@ public:
     }
     QCoro::Task<void> loadShopData() override {
         record_->calls.push_back("loadShopData");
-        return real_->loadShopData();
+        return noteDone(real_->loadShopData(), record_, "loadShopData done");
     }
 
 private:
+    static QCoro::Task<void> noteDone(QCoro::Task<void> work, std::shared_ptr<SessionCalls> record, std::string note) {
+        co_await std::move(work);
+        record->calls.push_back(std::move(note));
+    }
     static QCoro::Task<bool> hang() {
         co_await base::sleepFor(std::chrono::hours(1));
         co_return false;
@@ -158,6 +163,9 @@ protected:
         failProbe(label);
         backend()->script("POST /bootstrap", devbackend::Answer::envelope(500, "down").status(500),
                           devbackend::apiHost(label));
+    }
+    bool called(const std::string& what) {
+        return std::find(session_->calls.begin(), session_->calls.end(), what) != session_->calls.end();
     }
     bool settled() { return !nm().isRunning() && !nm().hasFailed() && nm().baseUrl().has_value(); }
     bool landingLogged(const std::string& text) { return log_.contains("[LandingPage] " + text); }

@@ -32,10 +32,14 @@ TEST_F(LandingTest, FullDiscoveryShowsTheSevenStepsThenLeavesFiveSecondsAfterThe
     EXPECT_TRUE(landingLogged("Running full discovery"));
 
     // Ready at the next readiness poll; the session steps run, then the page waits 5 s.
-    ASSERT_TRUE(advanceUntil([&] { return std::count(session_->calls.begin(), session_->calls.end(), "loadShopData") == 1; },
-                             1s));
+    ASSERT_TRUE(advanceUntil([&] { return called("loadShopData done"); }, 2s)) << dumpLog();
     EXPECT_EQ(session_->calls.front(), "startLandingSequence");
-    EXPECT_TRUE(std::find(session_->calls.begin(), session_->calls.end(), "checkAuthStatus") != session_->calls.end());
+    EXPECT_TRUE(called("checkAuthStatus"));
+    // No stored session: a silent guest account was opened, and the plans came in.
+    EXPECT_TRUE(called("createGuestAccount"));
+    EXPECT_TRUE(root_->apiProvider()->hasSession());
+    EXPECT_FALSE(root_->apiProvider()->fields().products.empty());
+    EXPECT_EQ(backend()->requestsTo("POST /auth/register").size(), 1u);
     time_.advance(4900ms);
     EXPECT_EQ(location(), "/");
     ASSERT_TRUE(advanceUntil([&] { return location() == "/dashboard"; }, 1s));
@@ -87,7 +91,7 @@ TEST_F(LandingTest, GuestAccountThatDoesNotAnswerIsPassedOverAndThePublicDataSti
     time_.advance(9900ms);
     EXPECT_FALSE(landingLogged("Session bootstrap failed or timed out, continuing"));
     ASSERT_TRUE(advanceUntil([&] { return landingLogged("Session bootstrap failed or timed out, continuing"); }, 200ms));
-    EXPECT_EQ(session_->calls.back(), "loadShopData");
+    EXPECT_TRUE(called("loadShopData"));
     ASSERT_TRUE(advanceUntil([&] { return location() == "/dashboard"; }, 1s));
 }
 
