@@ -21,6 +21,8 @@
 #include "tests/support/host/fake_host.h"
 
 #include <QColor>
+#include <QDir>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -163,6 +165,14 @@ protected:
         failProbe(label);
         backend()->script("POST /bootstrap", devbackend::Answer::envelope(500, "down").status(500),
                           devbackend::apiHost(label));
+    }
+    // A picture of the window for a person to look at (build/test-output).
+    void savePicture(const QString& file) {
+        const QString out = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output";
+        QDir().mkpath(out);
+        const QImage picture = engine_->view()->grabWindow();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(out + "/" + file));
     }
     bool called(const std::string& what) {
         return std::find(session_->calls.begin(), session_->calls.end(), what) != session_->calls.end();

@@ -136,6 +136,7 @@ TEST_F(LandingTest, OfflineStartShowsTheNoNetworkHintAndRecoversWhenTheNetworkRe
                   std::string(settings::kSupportContactAddress));
     EXPECT_TRUE(controller()->failureLines().join("\n").contains("[Step 1/7] FAILED - No network connection detected"));
     EXPECT_EQ(item("landing-failure-title")->property("text").toString(), "Network Debug");
+    savePicture("landing-offline.png");
 
     // Still offline: the back-off runs the start-up again and the page stays.
     ASSERT_TRUE(controller()->waitingForRecovery());
