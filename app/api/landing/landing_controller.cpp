@@ -38,6 +38,17 @@ bool endpointSettled() {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
+void logLandingLine(const std::string& text) { base::logInfo("LandingPage", "[LandingPage] " + text); }
+
+// The warm start's work after the dashboard opened: the start-up again, then the session.
+QCoro::Task<void> warmStartBackground(std::shared_ptr<LandingServices> services) {
+    try {
+        co_await services->startLandingSequence();
+    } catch (...) {
+    }
+    co_await bootstrapSessionWith(services);
+}
+
 // Completes when the start has completed and the endpoint verified; a failed
 // start fails it, but only once the endpoint verified too.
 QCoro::Task<void> awaitStartAndSignal(base::Shared<void> start, base::Completion<bool> signal) {
@@ -94,7 +105,7 @@ void LandingController::initLandingPage() {
     });
 }
 
-void LandingController::logLanding(const std::string& text) { base::logInfo("LandingPage", "[LandingPage] " + text); }
+void LandingController::logLanding(const std::string& text) { logLandingLine(text); }
 
 void LandingController::redraw() {
     if (mounted()) emit changed();
@@ -117,7 +128,7 @@ QCoro::Task<void> LandingController::runLandingStartup() {
             logLanding("Warm start: opening the dashboard from the local caches");
             showOnlyVerification();
             redraw();
-            base::spawn(warmStartBackground(), "LandingPage");
+            base::spawn(warmStartBackground(services_), "LandingPage");
             if (mounted()) playExitThenLeave();
             co_return;
         }
@@ -206,45 +217,30 @@ QCoro::Task<bool> LandingController::checkWarmStart(SettingsStore* settings) {
     co_return warm;
 }
 
-QCoro::Task<void> LandingController::warmStartBackground() {
-    QPointer<LandingController> self(this);
-    try {
-        co_await services_->startLandingSequence();
-    } catch (...) {
-    }
-    if (!self) co_return;
-    try {
-        co_await bootstrapSession();
-    } catch (...) {
-    }
-}
+QCoro::Task<void> LandingController::bootstrapSession() { return bootstrapSessionWith(services_); }
 
-QCoro::Task<void> LandingController::bootstrapSession() {
-    QPointer<LandingController> self(this);
-    if (services_->isEndpointUnavailable()) co_return;
+// It holds its own share of the services, so that it runs to its end when the
+// page has left meanwhile (warm start).
+QCoro::Task<void> bootstrapSessionWith(std::shared_ptr<LandingServices> services) {
+    if (services->isEndpointUnavailable()) co_return;
     try {
-        const auto auth = co_await base::withTimeout(services_->checkAuthStatus(true), kAuthCheckLimit);
-        if (!self) co_return;
+        const auto auth = co_await base::withTimeout(services->checkAuthStatus(true), LandingController::kAuthCheckLimit);
         if (auth.timedOut) throw std::runtime_error("auth check timed out");
-        if (!services_->hasSession()) {
-            logLanding("User not authenticated, creating guest account...");
-            const auto guest = co_await base::withTimeout(services_->createGuestAccount(), kGuestAccountLimit);
-            if (!self) co_return;
+        if (!services->hasSession()) {
+            logLandingLine("User not authenticated, creating guest account...");
+            const auto guest =
+                co_await base::withTimeout(services->createGuestAccount(), LandingController::kGuestAccountLimit);
             if (guest.timedOut) throw std::runtime_error("guest account timed out");
-            if (!guest.value.value_or(false)) logLanding("Guest account creation failed, continuing without auth");
+            if (!guest.value.value_or(false)) logLandingLine("Guest account creation failed, continuing without auth");
         }
     } catch (...) {
-        if (!self) co_return;
-        logLanding("Session bootstrap failed or timed out, continuing");
+        logLandingLine("Session bootstrap failed or timed out, continuing");
     }
-    if (!self) co_return;
     try {
-        const auto shop = co_await base::withTimeout(services_->loadShopData(), kPublicDataLimit);
-        if (!self) co_return;
+        const auto shop = co_await base::withTimeout(services->loadShopData(), LandingController::kPublicDataLimit);
         if (shop.timedOut) throw std::runtime_error("public data timed out");
     } catch (...) {
-        if (!self) co_return;
-        logLanding("Public data load failed or timed out, continuing");
+        logLandingLine("Public data load failed or timed out, continuing");
     }
 }
 

@@ -29,6 +29,11 @@ namespace app {
 
 class SettingsStore;
 
+// The session bootstrap: the auth check (8 s), a silent guest account when there
+// is no session (10 s), then the plans and bonuses (8 s); failures and time-outs
+// are logged and passed over.
+QCoro::Task<void> bootstrapSessionWith(std::shared_ptr<LandingServices> services);
+
 class LandingController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -94,7 +99,6 @@ private:
     QCoro::Task<void> runLandingStartup();
     QCoro::Task<bool> checkWarmStart(SettingsStore* settings);
     QCoro::Task<void> bootstrapSession();
-    QCoro::Task<void> warmStartBackground();
     base::Shared<void> waitForLandingReady(base::Shared<void> start);
     QCoro::Task<void> retryStartup();
 
@@ -118,7 +122,7 @@ private:
     bool initialised_ = false;
     QMetaObject::Connection windowWait_;
     bool disposed_ = false;
-    std::unique_ptr<LandingServices> services_;
+    std::shared_ptr<LandingServices> services_;
     QPointer<SettingsStore> settings_;
     QMetaObject::Connection stepSubscription_;
     QMetaObject::Connection settingsSubscription_;

@@ -113,6 +113,12 @@ TEST_F(LandingTest, WarmStartOpensTheDashboardFromTheCachesWhileTheStartUpRuns) 
     EXPECT_EQ(session_->calls.front(), "startLandingSequence");
     // The 500 ms fade, then the dashboard, without waiting for the start-up.
     ASSERT_TRUE(advanceUntil([&] { return location() == "/dashboard"; }, 600ms));
+    // With the page gone, the start-up and the session bootstrap still run to their end:
+    // the restored token is checked, no guest account is made, the plans come in.
+    ASSERT_TRUE(advanceUntil([&] { return called("loadShopData done"); }, 2s)) << dumpLog();
+    EXPECT_TRUE(called("checkAuthStatus"));
+    EXPECT_FALSE(called("createGuestAccount"));
+    EXPECT_TRUE(root_->apiProvider()->hasSession());
     EXPECT_FALSE(landingLogged("Running full discovery"));
 }
 
