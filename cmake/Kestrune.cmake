@@ -52,8 +52,8 @@ function(kestrune_test)
     set(T_TIMEOUT 300)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  # No precompiled header per test: each would cost ~100 MB of disk for a few files.
   target_link_libraries(${T_NAME} PRIVATE kestrune_warnings kestrune_test_main ${T_LIBS})
-  kestrune_pch(${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESTRUNE_SOURCE_DIR=${CMAKE_SOURCE_DIR};KESTRUNE_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")

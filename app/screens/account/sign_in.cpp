@@ -76,14 +76,18 @@ QCoro::Task<ApiResponse<User>> fetchProfileWithToken(std::string token, bool fas
     co_return co_await client.sendRequest<User>("/user", &User::fromJson, "POST", std::move(options));
 }
 
-QCoro::Task<void> enterSession(QPointer<ApiService> service, std::string token, User user) {
-    if (!service) co_return;
+QCoro::Task<base::Json> enterSession(QPointer<ApiService> service, std::string token, User user) {
+    base::Json data = base::Json::object();
+    data["token"] = token;
+    data["user"] = user.toJson();
+    if (!service) co_return data;
     service->setSessionToken(token);
     service->applySessionToken();
-    service->currentUser = user.toJson();
+    service->currentUser = data["user"];
     service->setCurrentDeviceId(user.device ? std::optional<std::string>(user.device->id) : std::nullopt);
     co_await saveSession(service);
     if (service) service->publishUser();
+    co_return data;
 }
 
 QCoro::Task<base::Json> loginWithPassword(QPointer<ApiService> service, std::string identifier, std::string password) {
@@ -110,11 +114,8 @@ QCoro::Task<base::Json> loginWithPassword(QPointer<ApiService> service, std::str
         if (profile.code != 0 || !profile.data)
             co_return answerMap(500, "Failed to retrieve user profile after login");
 
-        co_await enterSession(service, token, *profile.data);
+        base::Json data = co_await enterSession(service, token, *profile.data);
         if (!service) throw StateError("ApiService disposed");
-        base::Json data = base::Json::object();
-        data["token"] = token;
-        data["user"] = profile.data->toJson();
         co_return answerMap(0, "Login successful", std::move(data));
     } catch (const std::exception& error) {
         failure = errorTextForm(error);
@@ -144,12 +145,9 @@ QCoro::Task<base::Json> registerGuest(QPointer<ApiService> service) {
         if (profile.code != 0 || !profile.data)
             co_return answerMap(500, "Failed to retrieve user profile after guest registration");
 
-        co_await enterSession(service, token, *profile.data);
+        base::Json data = co_await enterSession(service, token, *profile.data);
         if (!service) throw StateError("ApiService disposed");
         base::logInfo("ApiService", "[ApiService] Guest account created successfully");
-        base::Json data = base::Json::object();
-        data["token"] = token;
-        data["user"] = profile.data->toJson();
         co_return answerMap(0, "Guest account created", std::move(data));
     } catch (const std::exception& error) {
         failure = errorTextForm(error);

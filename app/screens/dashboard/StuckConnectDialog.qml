@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import Kestrune.Ui
+
+// The stuck-connect dialog: a header row (information glyph, title, close
+// button) over the message in a scroll view. Made and shown by the dashboard's
+// watchdog; it never opens itself.
+Popup {
+    id: dialog
+    objectName: "stuck-connect-dialog"
+    property string title
+    property string message
+    property string closeText
+
+    readonly property real parentWidth: parent ? parent.width : 380
+    readonly property real parentHeight: parent ? parent.height : 460
+    anchors.centerIn: parent
+    width: Math.min(380, parentWidth - 32)
+    height: Math.min(implicitHeight, parentHeight * 0.6, 460)
+    modal: true
+    dim: true
+    closePolicy: Popup.CloseOnEscape
+    padding: 20
+    Overlay.modal: Rectangle { color: "#AA000000" }
+
+    background: Rectangle {
+        radius: 16
+        color: "#101D2E"
+        border.color: "#20364A"
+    }
+
+    contentItem: Column {
+        spacing: 12
+
+        Row {
+            id: header
+            width: parent.width
+            spacing: 10
+
+            Icon {
+                id: infoGlyph
+                name: "circle-info"
+                size: 20
+                color: "#7DE2EE"
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                objectName: "stuck-connect-title"
+                width: header.width - infoGlyph.width - closeButton.width - 2 * header.spacing
+                anchors.verticalCenter: parent.verticalCenter
+                text: dialog.title
+                textFormat: Text.PlainText
+                color: "#E6F5FF"
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+                wrapMode: Text.WordWrap
+            }
+            Button {
+                id: closeButton
+                objectName: "stuck-connect-close"
+                flat: true
+                contentItem: Row {
+                    spacing: 6
+                    Text {
+                        text: dialog.closeText
+                        textFormat: Text.PlainText
+                        color: "#7DE2EE"
+                        font.pixelSize: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Icon {
+                        name: "xmark"
+                        size: 14
+                        color: "#7DE2EE"
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                anchors.verticalCenter: parent.verticalCenter
+                onClicked: dialog.close()
+            }
+        }
+
+        ScrollView {
+            width: parent.width
+            height: Math.min(messageText.implicitHeight, 300)
+            clip: true
+            Text {
+                id: messageText
+                objectName: "stuck-connect-message"
+                width: dialog.availableWidth
+                text: dialog.message
+                textFormat: Text.PlainText
+                color: "#8DA5BC"
+                font.pixelSize: 14
+                wrapMode: Text.WordWrap
+            }
+        }
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The support ticket sent for a connect that failed for good, and the one
+// backend call it needs (POST /ticket).
+#include "app/foundation/platform_info.h"
+#include "base/json.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace app {
+
+inline constexpr const char* kConnectFailureSubject = "Cannot connect to the service";
+
+// The body: the user's e-mail, the local time, the device line from the
+// device map's "name" and "system", and the closing sentence.
+std::string connectFailureTicketBody(const std::optional<DeviceInfo>& device, const std::optional<std::string>& email,
+                                     const std::string& localTimestamp);
+
+// Now in local time as ISO 8601 text without a zone suffix.
+std::string localTimestampNow();
+
+using SubmitTicket = std::function<QCoro::Task<base::Json>(std::string subject, std::string content)>;
+
+// True when the submit returned a ticket; any error answers false.
+QCoro::Task<bool> createConnectFailureTicket(std::optional<DeviceInfo> device, SubmitTicket submit,
+                                             std::optional<std::string> email);
+
+// POST /ticket {subject, content} with the client's session: the created ticket
+// as a map, or a std::runtime_error with the server's message ("Support request
+// failed" when it gives none).
+QCoro::Task<base::Json> submitSupportTicket(std::string subject, std::string content);
+
+}  // namespace app
