@@ -67,18 +67,31 @@ Item {
             horizontalItemAlignment: Grid.AlignHCenter
             verticalItemAlignment: Grid.AlignVCenter
 
-            // The hero mark (the connected-status artwork's place).
-            Rectangle {
+            // The connected-status picture of App's resources; a drawn mark where
+            // a build carries no picture.
+            Item {
                 objectName: "landing-hero"
                 width: header.heroSide
                 height: header.heroSide
-                radius: width / 2
-                color: Qt.rgba(header.tint.r, header.tint.g, header.tint.b, 0.18)
-                Icon {
-                    anchors.centerIn: parent
-                    name: "circle-check"
-                    size: parent.width * 0.45
-                    color: "#35D36F"
+                Image {
+                    id: heroImage
+                    anchors.fill: parent
+                    source: "qrc:/assets/status_connected.png"
+                    fillMode: Image.PreserveAspectFit
+                    asynchronous: false
+                    smooth: true
+                }
+                Rectangle {
+                    visible: heroImage.status !== Image.Ready
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: Qt.rgba(header.tint.r, header.tint.g, header.tint.b, 0.18)
+                    Icon {
+                        anchors.centerIn: parent
+                        name: "circle-check"
+                        size: parent.width * 0.45
+                        color: "#35D36F"
+                    }
                 }
             }
 
