@@ -182,11 +182,13 @@ protected:
 
     // Real I/O until `done`, with virtual time standing still.
     static bool settle(const std::function<bool()>& done) { return testsupport::waitUntil(done, 20s); }
-    // Virtual time in 20 ms steps, each after up to 10 ms of real events, so that
-    // loopback I/O keeps pace with the timers.
+    // Virtual time in 20 ms steps; while a request is on the wire the clock
+    // stands still, so that slow loopback I/O never meets a virtual deadline.
     bool advanceUntil(const std::function<bool()>& done, base::Millis limit) {
+        auto client = app::sharedHttpClient();
         for (base::Millis passed{0}; passed < limit; passed += 20ms) {
-            if (testsupport::waitUntil(done, 10ms)) return true;
+            if (testsupport::waitUntil([&] { return done() || client->inFlight() == 0; }, 20s) && done()) return true;
+            if (testsupport::waitUntil(done, 2ms)) return true;
             time_.advance(20ms);
         }
         return done();
