@@ -216,6 +216,4 @@ void HostBridge::sendStatusUpdate() {
     if (eventSink_) eventSink_->success(EncodableMap{{"type", "status"}, {"data", statusEventText(status)}});
 }
 
-void HostBridge::updateLogRelay(VpnStatus) {}
-
 }  // namespace host

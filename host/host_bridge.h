@@ -9,6 +9,7 @@
 // Everything runs on the Qt event loop's thread; nothing is locked.
 #include "base/json.h"
 #include "base/timers.h"
+#include "host/log_relay.h"
 #include "host/main_bundle.h"
 #include "host/user_notifier.h"
 #include "platform/netext/profile.h"
@@ -112,6 +113,11 @@ private:
     void validateAndClearStaleStatus();
     // Status changes while nobody listens still reach the log relay.
     void updateLogRelay(platform::netext::VpnStatus status);
+    void pullProviderLog();
+    QCoro::Task<void> pullProviderLogOnce(std::string profileId, std::string message, std::uint64_t run);
+    void appendToUserLog(const std::vector<std::string>& lines) const;
+    void appendLastDisconnectError();
+    QCoro::Task<void> appendLastDisconnectErrorOf(std::string profileId);
 
     void finishSysexWaiters(const std::optional<ActivationError>& error);
     void armSysexApprovalTimer();
@@ -139,6 +145,14 @@ private:
     // Overlapping starts wait here, so that two never create two profiles.
     std::deque<QueuedStart> queuedStarts_;
     bool startInProgress_ = false;
+    // The extension's log relay: the pull timer exists while a tunnel runs; the
+    // cursor is where the next pull asks from; one pull is in flight at most;
+    // the run number tells a reply of an earlier run from one of the current.
+    base::TimerHandle logRelayTimer_;
+    std::int64_t logRelayCursor_ = 0;
+    bool logRelayBusy_ = false;
+    int logRelayLastStatus_ = 0;
+    std::uint64_t logRelayRun_ = 0;
     // Set while the destructor runs: pending completions answer "bridge gone".
     bool gone_ = false;
 

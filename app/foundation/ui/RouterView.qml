@@ -58,26 +58,32 @@ StackView {
         return transition === "slide" ? slideOut : transition === "fade" ? fadeOut : hideAtOnce
     }
 
-    // Screens built so far, by the route table's page name, from their own QML
-    // modules; every other page shows the stand-in. A module that is not part of
-    // this build leaves its page on the stand-in.
-    readonly property var builtPages: ({ "LandingPage": "qrc:/qt/qml/Kestrune/Landing/LandingPage.qml" })
-    property var builtComponents: ({})
+    // App's own shell when it is built in (a test of this module alone has only the stand-in).
+    readonly property string shellView: "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell.qml"
+    property Component shellInUse: null
+    function shellFor() {
+        if (!shellInUse) {
+            const made = Qt.createComponent(shellView)
+            shellInUse = made.status === Component.Ready ? made : shellComponent
+        }
+        return shellInUse
+    }
 
-    function builtComponent(page) {
-        const url = builtPages[page]
-        if (!url)
-            return null
-        if (!(page in builtComponents))
-            builtComponents[page] = Qt.createComponent(url)
-        const component = builtComponents[page]
-        return component.status === Component.Ready ? component : null
+    // A top-level page's own view from the route table, when it is built in;
+    // the stand-in otherwise.
+    property var viewsInUse: ({})
+    function viewFor(entry) {
+        if (!entry.view)
+            return pageComponent
+        if (!(entry.view in viewsInUse)) {
+            const made = Qt.createComponent(entry.view)
+            viewsInUse[entry.view] = made.status === Component.Ready ? made : pageComponent
+        }
+        return viewsInUse[entry.view]
     }
 
     function pageFor(entry) {
-        if (entry.inShell)
-            return shellComponent
-        return builtComponent(entry.page) || pageComponent
+        return entry.inShell ? shellFor() : viewFor(entry)
     }
 
     function present(operation, transition) {

@@ -93,6 +93,7 @@ QVariantMap AppRouter::entryAt(int index) const {
         {QStringLiteral("transition"), QString::fromLatin1(pageTransitionName(route.transition))},
         {QStringLiteral("inShell"), route.inShell},
         {QStringLiteral("placeholder"), text(route.placeholder)},
+        {QStringLiteral("view"), text(route.view)},
         {QStringLiteral("params"), params},
     };
 }

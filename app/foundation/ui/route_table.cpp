@@ -17,7 +17,8 @@ using enum PageTransition;
 constexpr std::array kRoutes{
     RouteDef{"/", "landing", "LandingPage", fade, false, {},
              "Landing page: finds the service, opens the session and then the dashboard. A stand-in until the "
-             "API client's landing page is built."},
+             "API client's landing page is built.",
+             "qrc:/qt/qml/Kestrune/Landing/LandingPage.qml"},
     RouteDef{"/about", "about", {}, none, false, "/dashboard"},
     RouteDef{"/login", "login", "LoginScreen", fade, false, {},
              "Sign-in screen. A stand-in until the account and session screens are built."},
@@ -38,7 +39,8 @@ constexpr std::array kRoutes{
     RouteDef{"/notices", "notices", "NoticesScreen", slide, false, {},
              "Notices screen. A stand-in until the support and notice screens are built."},
     RouteDef{"/dashboard", "dashboard", "DashboardScreen", none, true, {},
-             "Dashboard screen. A stand-in until the dashboard is built."},
+             "Dashboard screen. A stand-in until the dashboard is built.",
+             "qrc:/qt/qml/Kestrune/Dashboard/Page/DashboardPage.qml"},
     RouteDef{"/shop", "shop", "ShopScreen", none, true, {},
              "Shop screen. A stand-in until the shop and order screens are built."},
     RouteDef{"/profile", "profile", "ProfileScreen", none, true, {},

@@ -26,6 +26,8 @@ struct RouteDef {
     std::string_view redirect = {};
     // What a stand-in page says until the screen itself is built.
     std::string_view placeholder = {};
+    // The page's QML view when one is built into App; the stand-in shows otherwise.
+    std::string_view view = {};
 };
 
 // Top-level routes first, then the shell's, in table order.

@@ -1,0 +1,50 @@
+import QtQuick
+import Kestrune.Kit
+
+// One country's probe progress: a spinner while waiting, else a signal symbol
+// with the measured time, in green, or red when none answered or the best is slow.
+Rectangle {
+    id: chip
+    objectName: "latency-chip"
+    // "spinner", "noSignal", "weakSignal" or "fullSignal"
+    property string symbol: "spinner"
+    // "outline" while waiting, else "#RRGGBB"
+    property string chipColor: "outline"
+    property string text: ""
+
+    readonly property color tint: chipColor === "outline" ? KitTheme.outline : chipColor
+
+    implicitWidth: content.implicitWidth + Kit.size(12)
+    implicitHeight: Kit.size(22)
+    radius: height / 2
+    color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
+
+    Row {
+        id: content
+        anchors.centerIn: parent
+        spacing: Kit.size(4)
+
+        LoadingSpinner {
+            visible: chip.symbol === "spinner"
+            size: Kit.size(12)
+            strokeWidth: 1.5
+            color: chip.tint
+        }
+        KitIcon {
+            objectName: "latency-chip-symbol"
+            visible: chip.symbol !== "spinner"
+            size: 12
+            color: chip.tint
+            glyph: chip.symbol === "noSignal" ? "\uf05e" : chip.symbol === "weakSignal" ? "\uf071" : "\uf012"
+        }
+        Text {
+            objectName: "latency-chip-text"
+            visible: chip.text.length > 0
+            text: chip.text
+            textFormat: Text.PlainText
+            color: chip.tint
+            font.pixelSize: Kit.fontSize(11)
+            font.weight: Font.DemiBold
+        }
+    }
+}

@@ -1,0 +1,163 @@
+import QtQuick
+import Kestrune.Kit
+
+// The list to choose where the tunnel goes: the automatic choice, a divider and
+// one row per country. `picker` is the NodePickerModel of this opening.
+Item {
+    id: root
+    objectName: "node-picker"
+    property var picker: null
+
+    implicitHeight: Kit.size(420)
+
+    component PickerRow: Rectangle {
+        id: row
+        property string badge
+        property bool badgeIsGlyph: false
+        property color badgeColor: KitTheme.primary
+        property string title
+        property string caption
+        property bool marked: false
+        property alias trailing: trailingSlot.data
+        signal tapped()
+
+        width: parent ? parent.width : 0
+        implicitHeight: Math.max(Kit.size(56), texts.implicitHeight + Kit.size(16))
+        radius: Kit.size(12)
+        color: marked ? Kit.alpha(KitTheme.primary, 0.08) : "transparent"
+
+        Rectangle {
+            id: badgeCircle
+            anchors.left: parent.left
+            anchors.leftMargin: Kit.size(8)
+            anchors.verticalCenter: parent.verticalCenter
+            width: Kit.size(40)
+            height: width
+            radius: width / 2
+            color: Kit.alpha(row.badgeColor, 0.15)
+            KitIcon {
+                anchors.centerIn: parent
+                visible: row.badgeIsGlyph
+                glyph: row.badge
+                size: 18
+                color: row.badgeColor
+            }
+            Text {
+                anchors.centerIn: parent
+                visible: !row.badgeIsGlyph
+                text: row.badge
+                textFormat: Text.PlainText
+                font.pixelSize: Kit.fontSize(20)
+            }
+        }
+        Column {
+            id: texts
+            anchors.left: badgeCircle.right
+            anchors.leftMargin: Kit.size(12)
+            anchors.right: trailingSlot.left
+            anchors.rightMargin: Kit.size(8)
+            anchors.verticalCenter: parent.verticalCenter
+            Text {
+                width: parent.width
+                text: row.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: KitTheme.onSurface
+                font.pixelSize: Kit.fontSize(15)
+                font.bold: row.marked
+            }
+            Text {
+                width: parent.width
+                text: row.caption
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: KitTheme.muted
+                font.pixelSize: Kit.fontSize(12)
+            }
+        }
+        Row {
+            id: trailingSlot
+            anchors.right: parent.right
+            anchors.rightMargin: Kit.size(8)
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: Kit.size(8)
+        }
+        TapHandler { onTapped: row.tapped() }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        visible: root.picker !== null && root.picker.available
+        clip: true
+        contentWidth: width
+        contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: column
+            width: parent.width
+            spacing: Kit.size(4)
+
+            PickerRow {
+                objectName: "node-row-auto"
+                badge: "\uf0d0"
+                badgeIsGlyph: true
+                badgeColor: "#4CAF50"
+                title: root.picker ? root.picker.autoTitle : ""
+                caption: root.picker ? root.picker.autoSubtitle : ""
+                trailing: KitIcon {
+                    objectName: "node-row-auto-check"
+                    visible: root.picker !== null && root.picker.autoSelected
+                    glyph: "\uf058"
+                    size: 20
+                    color: "#4CAF50"
+                }
+                onTapped: root.picker.chooseAutomatic()
+            }
+            Rectangle {
+                objectName: "node-picker-divider"
+                width: parent.width
+                height: 1
+                color: KitTheme.outline
+            }
+            Repeater {
+                model: root.picker
+                delegate: PickerRow {
+                    id: countryRow
+                    required property string country
+                    required property string name
+                    required property string flag
+                    required property string subtitle
+                    required property bool selected
+                    required property bool restricted
+                    required property string chipSymbol
+                    required property string chipColor
+                    required property string chipText
+
+                    objectName: "node-row-" + country
+                    opacity: restricted ? 0.4 : 1.0
+                    badge: flag
+                    title: name
+                    caption: subtitle
+                    marked: selected
+                    trailing: [
+                        LatencyChip {
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: countryRow.chipSymbol
+                            chipColor: countryRow.chipColor
+                            text: countryRow.chipText
+                        },
+                        KitIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            glyph: countryRow.selected ? "\uf058" : "\uf111"
+                            solid: countryRow.selected
+                            size: 20
+                            color: countryRow.selected ? KitTheme.primary : Kit.alpha(KitTheme.muted, 0.4)
+                        }
+                    ]
+                    onTapped: root.picker.chooseCountry(country)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,142 @@
+#include "app/screens/dashboard/nodes/expiry_guard.h"
+
+#include "app/foundation/settings_store.h"
+#include "app/foundation/ui/haptics.h"
+#include "app/foundation/ui/ostrel_messenger.h"
+#include "app/foundation/ui/provider_lookup.h"
+#include "app/screens/dashboard/connect_dates.h"
+#include "app/screens/dashboard/nodes/node_account.h"
+#include "app/screens/dashboard/nodes/node_texts.h"
+#include "app/vpn/channel/ostrel_provider.h"
+#include "base/async.h"
+#include "base/log.h"
+
+namespace app {
+
+namespace {
+constexpr std::string_view kTag = "Dashboard";
+bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+}  // namespace
+
+ExpiryGuard::ExpiryGuard(QObject* context, QObject* parent) : QObject(parent), context_(context) {}
+
+ExpiryGuard::~ExpiryGuard() { dispose(); }
+
+void ExpiryGuard::attachApiProviderWatch() {
+    if (!mounted()) return;
+    if (NodeAccount* account = findNodeAccount(context_.data())) {
+        if (QObject* notifier = account->changeNotifier(); notifier && notifier != watchedApiProvider_) {
+            if (watchedApiProvider_) disconnect(watchedApiProvider_, nullptr, this, nullptr);
+            watchedApiProvider_ = notifier;
+            connect(notifier, SIGNAL(changed()), this, SLOT(checkExpiryDisconnect()));
+        }
+    }
+    expiryTimer_.cancel();
+    expiryTimer_ = base::Timers::instance().periodic(kCheckInterval, this, [this] { checkExpiryDisconnect(); });
+    checkExpiryDisconnect();
+}
+
+void ExpiryGuard::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    expiryTimer_.cancel();
+    expiryTimer_ = {};
+    if (watchedApiProvider_) disconnect(watchedApiProvider_, nullptr, this, nullptr);
+    watchedApiProvider_ = nullptr;
+}
+
+void ExpiryGuard::onAppLifecycleChanged(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) checkExpiryDisconnect();
+}
+
+std::optional<std::string> ExpiryGuard::dashboardExpiryText() const {
+    try {
+        if (NodeAccount* account = findNodeAccount(context_.data())) {
+            std::optional<std::string> text = account->membershipExpiryText();
+            if (hasText(text)) return text;
+        }
+    } catch (...) {
+    }
+    if (const SettingsStore* store = findSettingsStore(context_.data()); store && hasText(store->membershipExpiredAt()))
+        return store->membershipExpiredAt();
+    return std::nullopt;
+}
+
+void ExpiryGuard::checkExpiryDisconnect() {
+    if (!mounted()) return;
+    if (!isPastTime(dashboardExpiryText())) {
+        // The episode is over: the next expiry warns again.
+        expiryNoticeShown_ = false;
+        return;
+    }
+    OstrelProvider* tunnel = findOstrelProvider(context_.data());
+    // An expired membership with a stopped tunnel needs nothing here.
+    if (!tunnel || tunnel->status() != "STARTED" || expiryDisconnectRunning_) return;
+    expiryDisconnectRunning_ = true;
+    base::spawn(expiryDisconnect(tunnel), std::string(kTag));
+}
+
+QCoro::Task<bool> ExpiryGuard::waitUntilNotStarted(StatusGetter status) {
+    auto read = [&status]() -> std::optional<std::string> {
+        try {
+            return status();
+        } catch (...) {
+            return std::nullopt;
+        }
+    };
+    if (read() != std::optional<std::string>("STARTED")) co_return true;
+    for (int poll = 0; poll < kStopPolls; ++poll) {
+        co_await base::sleepFor(kStopPollInterval);
+        if (read() != std::optional<std::string>("STARTED")) co_return true;
+    }
+    co_return false;
+}
+
+QCoro::Task<void> ExpiryGuard::expiryDisconnect(OstrelProvider* provider) {
+    QPointer<ExpiryGuard> self(this);
+    // Guards live in the frame as named locals: temporaries of a co_await
+    // expression holding a QPointer are not safe with this compiler.
+    QPointer<OstrelProvider> tunnel(provider);
+    const StatusGetter status = [tunnel]() -> std::optional<std::string> {
+        if (!tunnel) return std::nullopt;
+        return tunnel->status();
+    };
+    const std::optional<std::string> notice =
+        mounted() ? nodeText(context_.data(), NodeText::membershipExpiredNotice) : std::nullopt;
+
+    bool confirmed = false;
+    try {
+        if (tunnel) co_await tunnel->toggleTunnel(QPointer<QObject>(), std::nullopt);
+        confirmed = co_await waitUntilNotStarted(status);
+    } catch (const std::exception& e) {
+        base::logWarning(kTag, std::string("[Dashboard] expiry disconnect failed: ") + e.what());
+        confirmed = false;
+    }
+    if (!self) co_return;
+    expiryDisconnectRunning_ = false;
+    if (!confirmed) {
+        base::logWarning(kTag,
+                         "[Dashboard] expiry disconnect not confirmed (tunnel still STARTED); will retry on the next check");
+        co_return;
+    }
+    if (expiryNoticeShown_ || !notice) co_return;
+    expiryNoticeShown_ = true;
+    errorHaptic();
+    showWarningMessage(nullptr, *notice, kNoticeDuration);
+    base::spawn(refreshMembershipAfterExpiry(), std::string(kTag));
+}
+
+QCoro::Task<void> ExpiryGuard::refreshMembershipAfterExpiry() {
+    if (!mounted()) co_return;
+    NodeAccount* account = findNodeAccount(context_.data());
+    if (!account || !account->hasSession()) co_return;
+    try {
+        co_await account->refreshMembership();
+    } catch (const std::exception& e) {
+        base::logWarning(kTag, std::string("[Dashboard] membership refresh after expiry failed: ") + e.what());
+    } catch (...) {
+        base::logWarning(kTag, "[Dashboard] membership refresh after expiry failed: unknown error");
+    }
+}
+
+}  // namespace app

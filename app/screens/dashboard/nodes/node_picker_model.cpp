@@ -1,0 +1,198 @@
+#include "app/screens/dashboard/nodes/node_picker_model.h"
+
+#include "app/foundation/kit/app_dialogs.h"
+#include "app/foundation/ui/frame_hook.h"
+#include "app/foundation/ui/haptics.h"
+#include "app/l10n/app_localizations.h"
+#include "app/l10n/localization_scope.h"
+#include "app/l10n/regions/region_names.h"
+#include "app/screens/dashboard/nodes/country_groups.h"
+#include "app/screens/dashboard/nodes/node_account.h"
+#include "app/screens/dashboard/nodes/server_probe.h"
+#include "base/async.h"
+
+#include <QQuickItem>
+
+namespace app {
+
+namespace {
+constexpr std::string_view kTag = "Dashboard";
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+}  // namespace
+
+NodePickerModel::NodePickerModel(QObject* context, QObject* view, Apply onApply, std::function<void()> closeDialog,
+                                 QObject* parent)
+    : QAbstractListModel(parent), context_(context), view_(view), onApply_(std::move(onApply)),
+      closeDialog_(std::move(closeDialog)) {}
+
+NodePickerModel::~NodePickerModel() { dispose(); }
+
+void NodePickerModel::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    // The prober makes no further reports once the token is cancelled.
+    cancelToken_->cancel();
+    if (watched_) disconnect(watched_, nullptr, this, nullptr);
+}
+
+void NodePickerModel::build() {
+    if (disposed_) return;
+    NodeAccount* account = context_ ? findNodeAccount(context_.data()) : nullptr;
+    beginResetModel();
+    rows_.clear();
+    available_ = account != nullptr;
+    autoSelected_ = false;
+    if (!account) {
+        endResetModel();
+        emit changed();
+        return;
+    }
+    if (QObject* notifier = account->changeNotifier(); notifier && notifier != watched_) {
+        if (watched_) disconnect(watched_, nullptr, this, nullptr);
+        watched_ = notifier;
+        // A redraw reads the account again; it never restarts the test.
+        connect(notifier, SIGNAL(changed()), this, SLOT(build()));
+    }
+
+    const std::vector<base::Json> servers = account->serverList();
+    if (!testStarted_ && !testScheduled_ && !servers.empty()) {
+        testScheduled_ = true;
+        QPointer<NodePickerModel> self(this);
+        afterNextFrame(qobject_cast<QQuickItem*>(view_.data()), this, [self, servers] {
+            if (self) self->startCountryLatencyTest(servers);
+        });
+    }
+
+    const AppLocalizations* t = findLocalizations(context_.data());
+    const std::string tag = regionLocaleTagOf(t ? t->localeName() : std::string("en"));
+    autoSelected_ = account->isAutoNode();
+    autoTitle_ = t ? qs(t->smartSelection()) : QString();
+    autoSubtitle_ = t ? qs(t->automaticallyChooseBestServer()) : QString();
+    const std::string label = account->selectedNodeLabel();
+    const int offset = account->serverCountOffset();
+
+    const auto groups = groupServersByCountry(servers);
+    for (const std::string& country : sortedCountries(groups, tag)) {
+        Row row;
+        row.country = country;
+        row.name = localizeRegionName(country, tag);
+        row.flag = toFlagEmoji(country);
+        const auto size = static_cast<std::int64_t>(groups.at(country).size());
+        row.subtitle = t ? t->serversAvailable(offset + size) : std::string();
+        row.selected = label == country && !autoSelected_;
+        row.restricted = account->isCountryRestricted(country);
+        rows_.push_back(std::move(row));
+    }
+    endResetModel();
+    emit changed();
+}
+
+std::optional<ProbeProgress> NodePickerModel::progressOf(const std::string& country) const {
+    auto it = countryProgress_.find(country);
+    if (it == countryProgress_.end()) return std::nullopt;
+    return it->second;
+}
+
+void NodePickerModel::startCountryLatencyTest(std::vector<base::Json> servers) {
+    if (testStarted_ || disposed_) return;
+    testStarted_ = true;
+    for (const auto& [country, group] : groupServersByCountry(servers))
+        countryProgress_[country] = ProbeProgress{static_cast<int>(group.size()), 0, std::nullopt};
+    if (onScreen()) redrawChips();
+    QPointer<NodePickerModel> self(this);
+    ServerProbeReport report = [self](const base::Json& server, std::optional<int> latencyMs) {
+        if (self) self->onCountryProbeResult(server, latencyMs);
+    };
+    base::spawn(probeServerList(std::move(servers), cancelToken_, std::move(report)), std::string(kTag));
+}
+
+void NodePickerModel::onCountryProbeResult(const base::Json& server, std::optional<int> latencyMs) {
+    if (!onScreen()) return;
+    auto it = countryProgress_.find(serverCountry(server));
+    if (it == countryProgress_.end()) return;
+    it->second.report(latencyMs);
+    redrawChips();
+}
+
+void NodePickerModel::redrawChips() {
+    if (rows_.empty()) return;
+    emit dataChanged(index(0), index(count() - 1), {chipSymbolRole, chipColorRole, chipTextRole});
+}
+
+void NodePickerModel::chooseAutomatic() { base::spawn(chooseAutomaticNow(), std::string(kTag)); }
+
+void NodePickerModel::chooseCountry(const QString& country) {
+    base::spawn(chooseCountryNow(country.toStdString()), std::string(kTag));
+}
+
+QCoro::Task<void> NodePickerModel::chooseAutomaticNow() {
+    tapHaptic();
+    NodeAccount* account = context_ ? findNodeAccount(context_.data()) : nullptr;
+    if (account) {
+        account->selectNode("Smart");
+        account->setNodeLabel("Auto");
+    }
+    // Closing the dialog takes this picker away: keep what the apply needs.
+    Apply apply = onApply_;
+    if (closeDialog_) closeDialog_();
+    ApplyConfigOptions options{std::nullopt, false, false, true};
+    if (apply) co_await apply(std::move(options));
+}
+
+QCoro::Task<void> NodePickerModel::chooseCountryNow(std::string country) {
+    QPointer<NodePickerModel> self(this);
+    tapHaptic();
+    // The row as last drawn decides, not a quota change since.
+    bool restricted = false;
+    for (const Row& row : rows_)
+        if (row.country == country) restricted = row.restricted;
+    if (restricted) {
+        co_await showUsageLimitNotice();
+        co_return;
+    }
+    NodeAccount* account = context_ ? findNodeAccount(context_.data()) : nullptr;
+    if (account) {
+        account->setNodeLabel(country);
+        account->selectNode(country);
+    }
+    Apply apply = onApply_;
+    if (closeDialog_) closeDialog_();
+    ApplyConfigOptions options{country, false, false, true};
+    if (apply) co_await apply(std::move(options));
+}
+
+QCoro::Task<void> NodePickerModel::showUsageLimitNotice() {
+    const AppLocalizations* t = context_ ? findLocalizations(context_.data()) : nullptr;
+    QQuickItem* item = qobject_cast<QQuickItem*>(view_.data());
+    if (!item) item = qobject_cast<QQuickItem*>(context_.data());
+    if (!t || !item) co_return;
+    co_await kit::showInfoDialog(item, qs(t->monthlyUsageLimit()), qs(t->monthlyUsageUsedUp()));
+}
+
+int NodePickerModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+
+QVariant NodePickerModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case countryRole: return qs(row.country);
+        case nameRole: return qs(row.name);
+        case flagRole: return qs(row.flag);
+        case subtitleRole: return qs(row.subtitle);
+        case selectedRole: return row.selected;
+        case restrictedRole: return row.restricted;
+        case chipSymbolRole: return QString::fromLatin1(latencySymbolName(latencyChipLook(progressOf(row.country)).symbol));
+        case chipColorRole: return qs(latencyChipLook(progressOf(row.country)).color);
+        case chipTextRole: return qs(latencyChipLook(progressOf(row.country)).text);
+        default: return {};
+    }
+}
+
+QHash<int, QByteArray> NodePickerModel::roleNames() const {
+    return {{countryRole, "country"},       {nameRole, "name"},           {flagRole, "flag"},
+            {subtitleRole, "subtitle"},     {selectedRole, "selected"},   {restrictedRole, "restricted"},
+            {chipSymbolRole, "chipSymbol"}, {chipColorRole, "chipColor"}, {chipTextRole, "chipText"}};
+}
+
+}  // namespace app

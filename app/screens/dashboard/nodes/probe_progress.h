@@ -1,0 +1,36 @@
+#pragma once
+// The progress of a reachability test over a group of servers, and how the
+// node picker's latency chip shows it.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct ProbeProgress {
+    int totalCount = 0;
+    int doneCount = 0;
+    std::optional<int> bestLatencyMs;
+
+    // One server's answer: its connect time, or none when it did not answer.
+    void report(std::optional<int> latencyMs);
+};
+
+enum class LatencySymbol { spinner, noSignal, weakSignal, fullSignal };
+
+struct LatencyChipLook {
+    LatencySymbol symbol = LatencySymbol::spinner;
+    // "outline" while waiting, else a colour "#RRGGBB".
+    std::string color;
+    // The measured time followed by " ms"; empty without one.
+    std::string text;
+};
+
+inline constexpr int kSlowLatencyMs = 2000;
+inline constexpr const char* kLatencyRed = "#F44336";
+inline constexpr const char* kLatencyGreen = "#4CAF50";
+inline constexpr const char* kLatencyWaiting = "outline";
+
+LatencyChipLook latencyChipLook(const std::optional<ProbeProgress>& progress);
+const char* latencySymbolName(LatencySymbol symbol);
+
+}  // namespace app

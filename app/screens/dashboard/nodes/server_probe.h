@@ -1,0 +1,24 @@
+#pragma once
+// The reachability test over a list of servers: each server's TCP connect time
+// in whole milliseconds, or none, reported one at a time on the UI loop until
+// the token is cancelled. The TCP latency test unless another prober is
+// installed (tests script one).
+#include "app/vpn/probe/cancel_token.h"
+#include "base/json.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace app {
+
+using ServerProbeReport = std::function<void(const base::Json& server, std::optional<int> latencyMs)>;
+using ServerProber =
+    std::function<QCoro::Task<void>(std::vector<base::Json> servers, CancelTokenPtr token, ServerProbeReport report)>;
+
+void setServerProber(ServerProber prober);
+QCoro::Task<void> probeServerList(std::vector<base::Json> servers, CancelTokenPtr token, ServerProbeReport report);
+
+}  // namespace app

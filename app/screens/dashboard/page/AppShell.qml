@@ -1,0 +1,85 @@
+import QtQuick
+import Kestrune.Ui
+import Kestrune.Kit
+import Kestrune.Dashboard.Page
+
+// The frame around "/dashboard", "/shop" and "/profile": a side navigation from a
+// window width of 820, the bottom bar below that. The selected destination is read
+// from the location; each navigation replaces the page, so pages start afresh.
+Rectangle {
+    id: shell
+    objectName: "app-shell"
+    readonly property bool isShell: true
+    property var entry
+    property QtObject appRoot
+    readonly property bool dark: shell.appRoot ? shell.appRoot.theme.dark : true
+    readonly property var brand: PageLayout.palette(shell.dark)
+    readonly property var layout: PageLayout.shell(shell.width)
+    readonly property int selectedIndex: shell.entry ? PageLayout.destinationIndexOf(shell.entry.location) : 0
+    readonly property string localeName: shell.appRoot && shell.appRoot.l10n ? shell.appRoot.l10n.localeName : ""
+    readonly property string placeholderView: "qrc:/qt/qml/Kestrune/Ui/PlaceholderPage.qml"
+    readonly property var destinations: [
+        { "name": "dashboard", "message": "dashboardLabel", "glyph": "\uf011", "selectedGlyph": "\uf011", "solid": true },
+        { "name": "shop", "message": "shopLabel", "glyph": "\uf54e", "selectedGlyph": "\uf54e", "solid": true },
+        { "name": "profile", "message": "profileLabel", "glyph": "\uf007", "selectedGlyph": "\uf007", "solid": false }
+    ]
+
+    color: KitTheme.background
+
+    // The kit's colours follow the theme in force.
+    Binding { target: KitTheme; property: "dark"; value: shell.dark }
+
+    function label(message) {
+        return shell.localeName !== undefined && shell.appRoot && shell.appRoot.l10n ? shell.appRoot.l10n.text(message) : ""
+    }
+
+    function goToDestination(index) {
+        Kit.selectionHaptic()
+        if (index === shell.selectedIndex)
+            return
+        shell.appRoot.router.go(PageLayout.destinationRoute(index))
+    }
+
+    // The page of the location: its own view when the route names one that is
+    // built into App, else the stand-in.
+    function showEntry() {
+        if (!shell.entry || !shell.appRoot)
+            return
+        let view = shell.placeholderView
+        if (shell.entry.view) {
+            const made = Qt.createComponent(shell.entry.view)
+            if (made.status === Component.Ready)
+                view = shell.entry.view
+        }
+        pageLoader.source = ""
+        pageLoader.setSource(view, { "entry": shell.entry, "appRoot": shell.appRoot })
+    }
+    onEntryChanged: showEntry()
+    onAppRootChanged: showEntry()
+
+    SideNavigation {
+        id: side
+        visible: shell.layout.sideNavigation
+        width: shell.layout.sideWidth
+        height: shell.height
+        brand: shell.brand
+        shell: shell
+    }
+
+    Loader {
+        id: pageLoader
+        objectName: "shell-page"
+        x: shell.layout.sideNavigation ? shell.layout.sideWidth : 0
+        width: shell.width - x
+        height: shell.height - (bottomBar.visible ? bottomBar.height : 0)
+    }
+
+    BottomBar {
+        id: bottomBar
+        visible: !shell.layout.sideNavigation
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        shell: shell
+    }
+}

@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Window
+import QtQuick.Controls
+import Kestrune.Kit
+import Kestrune.Dashboard.Page
+
+// The page of "/dashboard": the header with the notice bell and refresh, the
+// connection stage, then the guest banner, the usage row, the service log and,
+// in wide windows, the tagline strip. Pull down to refresh.
+RefreshablePage {
+    id: page
+    objectName: "page-dashboard"
+    property var entry
+    property QtObject appRoot
+    readonly property bool dark: page.appRoot ? page.appRoot.theme.dark : KitTheme.dark
+    readonly property var brand: PageLayout.palette(page.dark)
+    readonly property real windowWidth: page.Window.width > 0 ? page.Window.width : page.width
+    readonly property real windowHeight: page.Window.height > 0 ? page.Window.height : page.height
+    readonly property alias dash: dashModel
+
+    // A catalogue text; re-read when the language changes.
+    function t(name) {
+        return dashModel.localeName !== undefined ? dashModel.text(name) : ""
+    }
+
+    color: page.brand.background
+    refreshAction: () => dashModel.refreshDashboard()
+
+    DashboardPageModel {
+        id: dashModel
+        view: page
+        localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
+    }
+
+    SpacedColumn {
+        PageHeader {
+            title: page.t("dashboardLabel")
+            NoticeBell { colour: page.brand.textPrimary }
+            AbstractButton {
+                id: refreshButton
+                objectName: "dashboard-refresh-button"
+                implicitWidth: Kit.size(40)
+                implicitHeight: Kit.size(40)
+                ToolTip.visible: hovered
+                ToolTip.text: page.t("refresh")
+                background: Item {}
+                contentItem: KitIcon { glyph: "\uf021"; size: 18; color: page.brand.textPrimary }
+                onClicked: dashModel.refreshDashboard()
+            }
+        }
+        ConnectionStage {
+            dash: dashModel
+            brand: page.brand
+            t: page.t
+            screenHeight: page.windowHeight
+        }
+        GuestBanner {
+            visible: dashModel.showGuestBanner
+            dash: dashModel
+            t: page.t
+        }
+        UsageRow {
+            visible: dashModel.showUsageRow
+            dash: dashModel
+        }
+        SectionHeading {
+            objectName: "dashboard-service-log-heading"
+            visible: dashModel.showServiceLogs
+            text: page.t("logs")
+        }
+        ServiceLogPanel {
+            visible: dashModel.showServiceLogs
+            dash: dashModel
+            t: page.t
+        }
+        WideInfoStrip {
+            visible: PageLayout.showsTaglineStrip(page.windowWidth)
+            heading: page.t("zeroTraceZeroLogs")
+            tagline: page.t("secureConnection")
+        }
+    }
+}

@@ -1,0 +1,181 @@
+import QtQuick
+import QtQuick.Layouts
+import Kestrune.Kit
+import Kestrune.Dashboard.Page
+
+// The shell's side navigation: logo, title, the three destinations, then the
+// badge and the landing page's two lines at the foot (or after the items when
+// the window is too short, where everything scrolls).
+Rectangle {
+    id: side
+    objectName: "shell-side-navigation"
+    required property var brand
+    required property Item shell
+
+    gradient: Gradient {
+        GradientStop { position: 0; color: side.brand.background }
+        GradientStop { position: 1; color: side.brand.deepBackground }
+    }
+
+    Rectangle {
+        anchors.right: parent.right
+        width: 1
+        height: parent.height
+        color: side.brand.outline
+    }
+
+    Flickable {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + 2 * Kit.size(16))
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ColumnLayout {
+            id: column
+            x: Kit.size(12)
+            y: Kit.size(16)
+            width: scroll.width - 2 * Kit.size(12)
+            height: scroll.contentHeight - 2 * Kit.size(16)
+            spacing: Kit.size(8)
+
+            Item {
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: Kit.size(56)
+                implicitHeight: Kit.size(56)
+                Image {
+                    id: logo
+                    objectName: "shell-logo"
+                    anchors.fill: parent
+                    source: "qrc:/assets/logo.png"
+                    sourceSize.width: 512
+                    sourceSize.height: 512
+                    fillMode: Image.PreserveAspectFit
+                }
+                KitIcon {
+                    objectName: "shell-logo-fallback"
+                    anchors.centerIn: parent
+                    visible: logo.status !== Image.Ready
+                    glyph: "\uf51e"
+                    size: 36
+                    color: side.brand.accent
+                }
+            }
+
+            Item {
+                Layout.fillWidth: true
+                implicitHeight: title.implicitHeight * title.scale
+                Row {
+                    id: title
+                    objectName: "shell-title"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    scale: Math.min(1, parent.width / Math.max(1, implicitWidth))
+                    transformOrigin: Item.Top
+                    Text {
+                        objectName: "shell-title-name"
+                        text: "Kestrune"
+                        textFormat: Text.PlainText
+                        font.pixelSize: Kit.fontSize(18)
+                        font.weight: Font.Bold
+                        color: side.brand.textPrimary
+                    }
+                    Text {
+                        objectName: "shell-title-suffix"
+                        anchors.baseline: parent.children[0].baseline
+                        text: PageLayout.titleSuffix(side.shell.localeName)
+                        textFormat: Text.PlainText
+                        font.pixelSize: Kit.fontSize(13)
+                        font.weight: Font.DemiBold
+                        color: side.brand.accent
+                    }
+                }
+            }
+
+            Item { implicitHeight: Kit.size(8) }
+
+            Repeater {
+                model: side.shell.destinations
+                delegate: Rectangle {
+                    id: item
+                    required property var modelData
+                    required property int index
+                    readonly property bool selected: index === side.shell.selectedIndex
+                    objectName: "shell-tab-" + modelData.name
+                    Layout.fillWidth: true
+                    implicitHeight: Kit.size(42)
+                    radius: Kit.size(10)
+                    color: selected ? side.brand.raisedSurface : "transparent"
+                    border.width: selected ? 1 : 0
+                    border.color: Kit.alpha(side.brand.accent, 0.3)
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: Kit.size(12)
+                        anchors.rightMargin: Kit.size(8)
+                        spacing: Kit.size(10)
+                        KitIcon {
+                            glyph: item.modelData.glyph
+                            solid: item.modelData.solid
+                            size: 16
+                            color: item.selected ? side.brand.accent : side.brand.textSecondary
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: side.shell.label(item.modelData.message)
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 9
+                            font.pixelSize: Kit.fontSize(14)
+                            font.weight: item.selected ? Font.Bold : Font.Normal
+                            color: item.selected ? side.brand.accent : side.brand.textSecondary
+                        }
+                    }
+                    TapHandler { onTapped: side.shell.goToDestination(item.index) }
+                }
+            }
+
+            Item { Layout.fillHeight: true }
+
+            Rectangle {
+                objectName: "shell-badge"
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: Kit.size(30)
+                implicitHeight: Kit.size(30)
+                radius: width / 2
+                color: "transparent"
+                border.width: 1
+                border.color: side.brand.ringAccent
+                Text {
+                    anchors.centerIn: parent
+                    text: "0"
+                    textFormat: Text.PlainText
+                    font.pixelSize: Kit.fontSize(13)
+                    font.weight: Font.Bold
+                    color: side.brand.accent
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                text: side.shell.label("secureConnection")
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.pixelSize: Kit.fontSize(11)
+                color: side.brand.textSecondary
+            }
+            Text {
+                Layout.fillWidth: true
+                text: side.shell.label("zeroTraceZeroLogs")
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: Kit.fontSize(11)
+                color: side.brand.textSecondary
+            }
+        }
+    }
+}

@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Layouts
+import Kestrune.Kit
+import Kestrune.Dashboard.Page
+import Kestrune.Dashboard.Nodes
+
+// The tunnel's status row: its icon and title, the status chip (with the copy
+// button while stopped) and the route-mode button. After a connect that failed
+// for good it takes the amber look and pulses; a tap then reports the failure.
+// A long press flips the failed look.
+Rectangle {
+    id: card
+    objectName: "dashboard-status-card"
+    required property QtObject dash
+    required property var brand
+    required property var t
+    readonly property color amber: "#FFB300"
+    readonly property bool failed: card.dash.failedLook
+    property real pulse: 0
+    // 0 normal, 1 failed: the look changes over 300 ms, a theme change at once.
+    property real failedMix: failed ? 1 : 0
+    Behavior on failedMix { NumberAnimation { duration: 300 } }
+
+    radius: Kit.size(14)
+    color: Qt.tint(card.brand.raisedSurface, Qt.rgba(amber.r, amber.g, amber.b, 0.14 * failedMix))
+    border.width: 1
+    border.color: Qt.tint(card.brand.outline, Qt.rgba(amber.r, amber.g, amber.b, failedMix))
+    opacity: failed ? PageLayout.pulseOpacity(pulse) : 1
+    implicitHeight: row.implicitHeight + 2 * Kit.size(12)
+
+    NumberAnimation {
+        objectName: "dashboard-status-pulse"
+        target: card
+        property: "pulse"
+        from: 0
+        to: 1
+        duration: 1200
+        loops: Animation.Infinite
+        running: card.failed
+        onRunningChanged: if (!running) card.pulse = 0
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: Kit.size(12)
+        spacing: Kit.size(8)
+        KitIcon {
+            glyph: "\uf3ed"
+            size: 18
+            color: card.failed ? card.amber : card.dash.statusColor
+        }
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: normalTitle.implicitHeight
+            Text {
+                id: normalTitle
+                objectName: "dashboard-status-title"
+                width: parent.width
+                text: card.t("status")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                opacity: card.failed ? 0 : 1
+                Behavior on opacity { NumberAnimation { duration: 300 } }
+                font.pixelSize: Kit.fontSize(14)
+                font.weight: Font.DemiBold
+                color: card.brand.textPrimary
+            }
+            Text {
+                objectName: "dashboard-status-failed-title"
+                width: parent.width
+                text: card.t("unableToConnectToServer")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                opacity: card.failed ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 300 } }
+                font.pixelSize: Kit.fontSize(14)
+                font.weight: Font.DemiBold
+                color: card.amber
+            }
+        }
+        Rectangle {
+            objectName: "dashboard-status-chip"
+            visible: !card.failed
+            radius: height / 2
+            color: Kit.alpha(card.dash.statusColor, 0.14)
+            implicitWidth: chip.implicitWidth + Kit.size(14)
+            implicitHeight: chip.implicitHeight + Kit.size(6)
+            Text {
+                id: chip
+                objectName: "dashboard-status-chip-text"
+                anchors.centerIn: parent
+                text: card.dash.chipText
+                textFormat: Text.PlainText
+                font.pixelSize: Kit.fontSize(11)
+                font.weight: Font.Bold
+                color: card.dash.statusColor
+            }
+        }
+        Item {
+            objectName: "dashboard-copy-config"
+            visible: !card.failed && card.dash.showCopyConfig
+            implicitWidth: 28
+            implicitHeight: 28
+            KitIcon {
+                anchors.centerIn: parent
+                glyph: "\uf0c5"
+                solid: false
+                size: 15
+                color: KitTheme.primary
+            }
+            TapHandler { onTapped: card.dash.copyTunnelConfig() }
+        }
+        KitIcon {
+            objectName: "dashboard-status-warning"
+            visible: card.failed
+            glyph: "\uf071"
+            size: 18
+            color: card.amber
+        }
+        RouteModeSelector {
+            visible: card.dash.hasSettings
+            routeModeGlobal: card.dash.routeModeGlobal
+            switching: card.dash.routeModeSwitching
+            title: card.t("routingMode")
+            tooltipTitle: card.t("routingMode")
+            smartText: card.t("smartRouting")
+            globalText: card.t("globalRouting")
+            iconColor: card.brand.textSecondary
+            onModeChanged: global => card.dash.switchRouteMode(global)
+            onInfo: card.dash.showRouteModeDialog()
+        }
+    }
+    TapHandler {
+        onTapped: card.dash.tapStatusCard()
+        onLongPressed: card.dash.toggleFailedLook()
+    }
+}
