@@ -105,12 +105,12 @@ std::string networkDebugTitleAt(const QObject* context) {
 
 std::string landingTitleAt(const QObject* context) {
     const AppLocalizations* l10n = context ? findLocalizations(context) : nullptr;
-    return l10n ? std::string(l10n->text(MessageId::appTitle)) : std::string();
+    return l10n ? std::string(l10n->text(MessageId::zeroTraceZeroLogs)) : std::string();
 }
 
 std::string landingSubtitleAt(const QObject* context) {
     const AppLocalizations* l10n = context ? findLocalizations(context) : nullptr;
-    return l10n ? std::string(l10n->text(MessageId::zeroTraceZeroLogs)) : std::string();
+    return l10n ? std::string(l10n->text(MessageId::secureConnection)) : std::string();
 }
 
 bool isFailureLogLine(std::string_view line) {

@@ -49,7 +49,8 @@ std::string networkDebugTitle(const AppLocalizations* l10n);
 // The same, with the catalogue in force at `context` (none when not loaded).
 std::string failureHintTextAt(const std::optional<DiscoveryFailure>& failure, const QObject* context);
 std::string networkDebugTitleAt(const QObject* context);
-// The landing page's title and subtitle ("" without a catalogue).
+// The landing page's headline and sub-line, the tagline pair that also stands
+// on the dashboard and in the shell ("" without a catalogue).
 std::string landingTitleAt(const QObject* context);
 std::string landingSubtitleAt(const QObject* context);
 

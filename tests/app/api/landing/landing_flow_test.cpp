@@ -142,6 +142,8 @@ TEST_F(LandingTest, OfflineStartShowsTheNoNetworkHintAndRecoversWhenTheNetworkRe
                   std::string(settings::kSupportContactAddress));
     EXPECT_TRUE(controller()->failureLines().join("\n").contains("[Step 1/7] FAILED - No network connection detected"));
     EXPECT_EQ(item("landing-failure-title")->property("text").toString(), "Network Debug");
+    EXPECT_EQ(item("landing-title")->property("text").toString(), "Zero trace. Zero logs.");
+    EXPECT_EQ(item("landing-subtitle")->property("text").toString(), "Secure connection");
     savePicture("landing-offline.png");
 
     // Still offline: the back-off runs the start-up again and the page stays.
