@@ -69,8 +69,21 @@ StackView {
         return shellInUse
     }
 
+    // A top-level page's own view from the route table, when it is built in;
+    // the stand-in otherwise.
+    property var viewsInUse: ({})
+    function viewFor(entry) {
+        if (!entry.view)
+            return pageComponent
+        if (!(entry.view in viewsInUse)) {
+            const made = Qt.createComponent(entry.view)
+            viewsInUse[entry.view] = made.status === Component.Ready ? made : pageComponent
+        }
+        return viewsInUse[entry.view]
+    }
+
     function pageFor(entry) {
-        return entry.inShell ? shellFor() : pageComponent
+        return entry.inShell ? shellFor() : viewFor(entry)
     }
 
     function present(operation, transition) {

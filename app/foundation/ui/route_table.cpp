@@ -17,7 +17,8 @@ using enum PageTransition;
 constexpr std::array kRoutes{
     RouteDef{"/", "landing", "LandingPage", fade, false, {},
              "Landing page: finds the service, opens the session and then the dashboard. A stand-in until the "
-             "API client's landing page is built."},
+             "API client's landing page is built.",
+             "qrc:/qt/qml/Kestrune/Landing/LandingPage.qml"},
     RouteDef{"/about", "about", {}, none, false, "/dashboard"},
     RouteDef{"/login", "login", "LoginScreen", fade, false, {},
              "Sign-in screen. A stand-in until the account and session screens are built."},

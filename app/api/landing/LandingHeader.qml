@@ -1,0 +1,156 @@
+import QtQuick
+import Kestrune.Ui
+
+// The brand frame of the landing page: a painted backdrop, the hero mark and a
+// centred column of logo, title, subtitle, the child and the version label.
+Item {
+    id: header
+    property string title
+    property string subtitle
+    property string versionLabel
+    property bool dark: true
+    default property alias content: childSlot.data
+
+    readonly property bool wide: width >= 720
+    readonly property real contentWidth: Math.min(width - 48, 940)
+    readonly property real heroSide: Math.max(0, Math.min(contentWidth - 48,
+                                                          (wide ? 0.68 : 0.38) * (height - 48), 360))
+    readonly property color tint: dark ? "#1E6FA8" : "#8CC8F0"
+
+    // Diagonal two-colour gradient with five thin rings in the brand tint.
+    Item {
+        anchors.fill: parent
+        clip: true
+        // A vertical gradient turned by 45 degrees, large enough to cover every corner.
+        Rectangle {
+            readonly property real side: Math.sqrt(header.width * header.width + header.height * header.height)
+            width: side
+            height: side
+            anchors.centerIn: parent
+            rotation: -45
+            gradient: Gradient {
+                GradientStop { position: 0; color: header.dark ? "#0B1320" : "#EAF4FB" }
+                GradientStop { position: 1; color: header.dark ? "#13263A" : "#FFFFFF" }
+            }
+        }
+    }
+    Repeater {
+        model: [90, 150, 210, 270, 330]
+        delegate: Rectangle {
+            id: ring
+            required property int modelData
+            width: modelData * 2
+            height: width
+            radius: modelData
+            x: header.width * 0.25 - modelData
+            y: header.height * 0.42 - modelData
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(header.tint.r, header.tint.g, header.tint.b, header.dark ? 0.25 : 0.45)
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: 24
+        contentWidth: width
+        contentHeight: Math.max(height, layout.height)
+        clip: true
+
+        Grid {
+            id: layout
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: Math.max(0, (parent.height - height) / 2)
+            columns: header.wide ? 2 : 1
+            columnSpacing: 40
+            rowSpacing: 20
+            horizontalItemAlignment: Grid.AlignHCenter
+            verticalItemAlignment: Grid.AlignVCenter
+
+            // The connected-status picture of App's resources; a drawn mark where
+            // a build carries no picture.
+            Item {
+                objectName: "landing-hero"
+                width: header.heroSide
+                height: header.heroSide
+                Image {
+                    id: heroImage
+                    anchors.fill: parent
+                    source: "qrc:/assets/status_connected.png"
+                    fillMode: Image.PreserveAspectFit
+                    asynchronous: false
+                    smooth: true
+                }
+                Rectangle {
+                    visible: heroImage.status !== Image.Ready
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: Qt.rgba(header.tint.r, header.tint.g, header.tint.b, 0.18)
+                    Icon {
+                        anchors.centerIn: parent
+                        name: "circle-check"
+                        size: parent.width * 0.45
+                        color: "#35D36F"
+                    }
+                }
+            }
+
+            Column {
+                width: header.wide ? Math.min(header.contentWidth - header.heroSide - 40, 520)
+                                   : Math.min(header.contentWidth, 520)
+                spacing: Metrics.scaledSize(12)
+
+                Rectangle {
+                    objectName: "landing-logo"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 56
+                    height: 56
+                    radius: 14
+                    color: header.tint
+                    Icon {
+                        anchors.centerIn: parent
+                        name: "letter-k"
+                        size: 30
+                        color: "#FFFFFF"
+                    }
+                }
+                Text {
+                    objectName: "landing-title"
+                    width: parent.width
+                    text: header.title
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font.bold: true
+                    font.pixelSize: Metrics.scaledFontSize(header.wide ? 34 : 26)
+                    color: header.dark ? "#F5F7FA" : "#101820"
+                }
+                Text {
+                    objectName: "landing-subtitle"
+                    width: parent.width
+                    text: header.subtitle
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Metrics.bodyFontSize
+                    color: header.dark ? "#B8C4D0" : "#44505C"
+                }
+                Item {
+                    id: childSlot
+                    width: parent.width
+                    height: childrenRect.height
+                }
+                Text {
+                    objectName: "landing-version"
+                    width: parent.width
+                    visible: header.versionLabel !== ""
+                    text: header.versionLabel
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: Metrics.smallFontSize
+                    color: header.dark ? "#8A96A3" : "#5C6773"
+                }
+            }
+        }
+    }
+}
