@@ -6,18 +6,18 @@
 
 namespace app {
 
-struct AppLocale {
+struct StoredLocale {
     std::string languageCode;
     std::string countryCode;  // empty when none
-    friend bool operator==(const AppLocale&, const AppLocale&) = default;
+    friend bool operator==(const StoredLocale&, const StoredLocale&) = default;
 };
 
 // Split at "_": one part is a language alone, more give language and region from the first two.
-AppLocale parseLocaleTag(std::string_view tag);
+StoredLocale parseLocaleTag(std::string_view tag);
 
 // "en", "zh_CN", with deprecated codes replaced by their preferred values
 // ("iw" -> "he", "BU" -> "MM").
-std::string localeTagOf(const AppLocale& locale);
+std::string localeTagOf(const StoredLocale& locale);
 
 std::string canonicalLanguageCode(std::string_view code);
 std::string canonicalRegionCode(std::string_view code);

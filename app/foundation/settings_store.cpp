@@ -207,7 +207,7 @@ bool SettingsStore::isDarkMode(bool platformIsDark) const {
     return platformIsDark;
 }
 
-std::string SettingsStore::localeTag(std::optional<AppLocale> platformLocale) const {
+std::string SettingsStore::localeTag(std::optional<StoredLocale> platformLocale) const {
     if (locale_) return localeTagOf(*locale_);
     if (platformLocale) return localeTagOf(*platformLocale);
     return localeTagOf(parseLocaleTag(QLocale().name().toStdString()));
@@ -277,7 +277,7 @@ platform::PrefWrite SettingsStore::setAppLanguage(std::optional<std::string> cod
                        [&] { return writeText("app_language", *code); })
              : inOrder([&] { return remove("language_code"); }, [&] { return remove("app_language"); });
     if (!written) return written;
-    locale_ = code ? std::optional<AppLocale>(parseLocaleTag(*code)) : std::nullopt;
+    locale_ = code ? std::optional<StoredLocale>(parseLocaleTag(*code)) : std::nullopt;
     emit changed();
     return written;
 }

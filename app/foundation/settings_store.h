@@ -38,7 +38,7 @@ public:
 
     ThemeMode themeMode() const { return themeMode_; }
     bool hasThemePreference() const { return hasThemePreference_; }
-    const std::optional<AppLocale>& locale() const { return locale_; }
+    const std::optional<StoredLocale>& locale() const { return locale_; }
     const std::string& appVersion() const { return appVersion_; }
     int serviceLogTapCount() const { return serviceLogTapCount_; }
     bool showServiceLogs() const { return showServiceLogs_; }
@@ -64,7 +64,7 @@ public:
     // System mode follows the platform's brightness.
     bool isDarkMode(bool platformIsDark) const;
     // The chosen locale, else `platformLocale` (default: Qt's default locale), as "en" or "zh_CN".
-    std::string localeTag(std::optional<AppLocale> platformLocale = std::nullopt) const;
+    std::string localeTag(std::optional<StoredLocale> platformLocale = std::nullopt) const;
     // True when none is stored, it does not parse, or it has passed. A zone-less text is UTC.
     bool isStoredMembershipExpired() const;
     bool hasCachedMembership() const { return cachedMembership_.has_value(); }
@@ -128,7 +128,7 @@ private:
     StoreOpener openStore_;
     ThemeMode themeMode_ = ThemeMode::dark;
     bool hasThemePreference_ = false;
-    std::optional<AppLocale> locale_;
+    std::optional<StoredLocale> locale_;
     std::string appVersion_;
     int serviceLogTapCount_ = 0;
     bool showServiceLogs_ = false;

@@ -202,11 +202,11 @@ TEST(LanguageNames, ListsTheAppsLanguagesEnglishFirst) {
     EXPECT_EQ(app::languageNames[13].name, "简体中文(新加坡)");
 }
 
-TEST(AppLocale, ParsesTagsAndReplacesDeprecatedCodes) {
-    EXPECT_EQ(app::parseLocaleTag("zh_CN"), (app::AppLocale{"zh", "CN"}));
-    EXPECT_EQ(app::parseLocaleTag("fr"), (app::AppLocale{"fr", ""}));
-    EXPECT_EQ(app::parseLocaleTag("sr_RS_latin"), (app::AppLocale{"sr", "RS"}));
-    const std::pair<app::AppLocale, const char*> tags[] = {
+TEST(StoredLocale, ParsesTagsAndReplacesDeprecatedCodes) {
+    EXPECT_EQ(app::parseLocaleTag("zh_CN"), (app::StoredLocale{"zh", "CN"}));
+    EXPECT_EQ(app::parseLocaleTag("fr"), (app::StoredLocale{"fr", ""}));
+    EXPECT_EQ(app::parseLocaleTag("sr_RS_latin"), (app::StoredLocale{"sr", "RS"}));
+    const std::pair<app::StoredLocale, const char*> tags[] = {
         {{"en", ""}, "en"}, {{"zh", "SG"}, "zh_SG"}, {{"iw", "BU"}, "he_MM"}, {{"in", ""}, "id"},
         {{"mo", "ZR"}, "ro_CD"}, {{"jw", ""}, "jv"}, {{"ji", "DD"}, "yi_DE"}, {{"de", "FX"}, "de_FR"},
     };

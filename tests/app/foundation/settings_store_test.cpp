@@ -95,12 +95,12 @@ const LoadCase kLoadCases[] = {
     {"language with region",
      [](auto& p) { (void)p.setText("app_language", "zh_CN"); },
      [](const SettingsStore& s) {
-         EXPECT_EQ(s.locale(), (app::AppLocale{"zh", "CN"}));
+         EXPECT_EQ(s.locale(), (app::StoredLocale{"zh", "CN"}));
          EXPECT_EQ(s.localeTag(), "zh_CN");
      }},
     {"older language key",
      [](auto& p) { (void)p.setText("language_code", "fr"); },
-     [](const SettingsStore& s) { EXPECT_EQ(s.locale(), (app::AppLocale{"fr", ""})); }},
+     [](const SettingsStore& s) { EXPECT_EQ(s.locale(), (app::StoredLocale{"fr", ""})); }},
     {"mistyped language",
      [](auto& p) { (void)p.setInteger("app_language", 7); },
      [](const SettingsStore& s) { EXPECT_FALSE(s.locale()); }},
@@ -277,7 +277,7 @@ TEST_F(SettingsStoreTest, EverySetterWritesWhatTheNextStartLoads) {
     app::RootClient::resetInstance();
     auto next = loadedStore();
     EXPECT_EQ(next->themeMode(), ThemeMode::light);
-    EXPECT_EQ(next->locale(), (app::AppLocale{"pt", "BR"}));
+    EXPECT_EQ(next->locale(), (app::StoredLocale{"pt", "BR"}));
     EXPECT_EQ(prefs->getText("language_code"), "pt_BR");
     EXPECT_TRUE(next->routeModeGlobal());
     EXPECT_TRUE(app::RootClient::instance().routeModeGlobal());
@@ -315,7 +315,7 @@ TEST_F(SettingsStoreTest, ThemeToggleAndLanguageRemoval) {
     ASSERT_TRUE(store->setAppLanguage(std::nullopt).ok());
     EXPECT_FALSE(store->locale());
     EXPECT_FALSE(prefs->contains("language_code") || prefs->contains("app_language"));
-    EXPECT_EQ(store->localeTag(app::AppLocale{"iw", "IL"}), "he_IL");  // follows the platform again
+    EXPECT_EQ(store->localeTag(app::StoredLocale{"iw", "IL"}), "he_IL");  // follows the platform again
 }
 
 TEST_F(SettingsStoreTest, SameConfigurationKeepsItsSavedTime) {
@@ -455,7 +455,7 @@ TEST_F(SettingsStoreTest, ClearUserCachesDropsEveryPerUserCache) {
         EXPECT_FALSE(prefs->contains(key)) << key;
     }
     EXPECT_EQ(store->themeMode(), ThemeMode::light);
-    EXPECT_EQ(store->locale(), (app::AppLocale{"de", ""}));
+    EXPECT_EQ(store->locale(), (app::StoredLocale{"de", ""}));
     EXPECT_TRUE(store->routeModeGlobal());
     EXPECT_TRUE(prefs->contains("theme_mode") && prefs->contains("app_language") &&
                 prefs->contains("route_mode_global"));
