@@ -1,4 +1,5 @@
 import QtQuick
+import Kestrune.Kit
 import Kestrune.Ui
 import Kestrune.Landing
 
@@ -10,7 +11,7 @@ Rectangle {
     property var entry
     property QtObject appRoot
     readonly property bool dark: appRoot ? appRoot.theme.dark : true
-    color: appRoot ? appRoot.theme.background : "#0f1720"
+    color: KitTheme.background
 
     LandingController {
         id: controller

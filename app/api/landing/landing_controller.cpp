@@ -6,7 +6,7 @@
 #include "app/foundation/startup_trace.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/frame_hook.h"
-#include "app/foundation/ui/icon_registry.h"
+#include "app/foundation/kit/icon_registry.h"
 #include "app/foundation/ui/provider_lookup.h"
 #include "base/log.h"
 

@@ -135,7 +135,7 @@ QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogSpec dialogSpe
 AppDialogSpec infoDialogSpec(QQuickItem* context, const QString& title, const QString& message) {
     AppDialogSpec dialogSpec;
     dialogSpec.title = title;
-    dialogSpec.icon = QString(QChar(kCircleInfoGlyph));
+    dialogSpec.icon = QStringLiteral("circle-info");
     dialogSpec.message = message;
     const AppLocalizations* l10n = findLocalizations(context);
     dialogSpec.button.label = l10n ? QString::fromUtf8(l10n->close().data(), static_cast<qsizetype>(l10n->close().size()))

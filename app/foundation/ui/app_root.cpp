@@ -4,8 +4,8 @@
 #include "app/foundation/settings_store.h"
 #include "app/api/provider/api_provider.h"
 #include "app/foundation/ui/app_router.h"
-#include "app/foundation/ui/app_theme.h"
-#include "app/foundation/ui/icon_registry.h"
+#include "app/foundation/kit/kit_theme.h"
+#include "app/foundation/kit/icon_registry.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/foundation/ui/provider_lookup.h"
 #include "app/foundation/ui/responsive_metrics.h"
@@ -50,7 +50,7 @@ AppRoot::AppRoot(platform::toolkit::Engine* engine, AppRootOptions options, QObj
       routerApp_(new RouterApp(&engine->appMessenger(),
                                options_.systemLocales.empty() ? platformLocales() : options_.systemLocales, this)),
       router_(new AppRouter(this)),
-      messenger_(new OstrelMessenger(routerApp_->theme(), this)),
+      messenger_(new OstrelMessenger(this)),
       prompt_(new SessionExpiredPrompt(this)) {
     // The three notifiers, in this order; each is made when first read.
     providers_->provide(ProviderKind::settingsStore,

@@ -16,10 +16,10 @@ std::string_view pick(const AppLocalizations& t, DashboardText text) {
         case D::membershipExpired: return t.membershipExpiredPleaseRenew();
         case D::configurationUnavailable: return t.serviceConfigurationNotAvailable();
         case D::stuckConnectTitle: return t.connectingTakingLonger();
-        case D::stuckConnectMessage: return t.connectingToServerPleaseWait();
+        case D::stuckConnectMessage: return t.becauseThisProductUses();
         case D::close: return t.close();
         case D::ticketCreated: return t.supportTicketCreated();
-        case D::ticketNotCreated: return t.somethingWentWrong();
+        case D::ticketNotCreated: return t.supportTicketNotCreated();
         case D::view: return t.viewDetails();
         case D::orbDisconnected: return t.statusDisconnected();
         case D::orbConnecting: return t.statusConnecting();

@@ -38,7 +38,7 @@ Item {
             KitIcon {
                 anchors.centerIn: parent
                 visible: row.badgeIsGlyph
-                glyph: row.badge
+                name: row.badge
                 size: 18
                 color: row.badgeColor
             }
@@ -61,7 +61,8 @@ Item {
                 width: parent.width
                 text: row.title
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
                 color: KitTheme.onSurface
                 font.pixelSize: Kit.fontSize(15)
                 font.bold: row.marked
@@ -70,7 +71,8 @@ Item {
                 width: parent.width
                 text: row.caption
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
                 color: KitTheme.muted
                 font.pixelSize: Kit.fontSize(12)
             }
@@ -100,7 +102,7 @@ Item {
 
             PickerRow {
                 objectName: "node-row-auto"
-                badge: "\uf0d0"
+                badge: "wand-magic-sparkles"
                 badgeIsGlyph: true
                 badgeColor: "#4CAF50"
                 title: root.picker ? root.picker.autoTitle : ""
@@ -108,7 +110,7 @@ Item {
                 trailing: KitIcon {
                     objectName: "node-row-auto-check"
                     visible: root.picker !== null && root.picker.autoSelected
-                    glyph: "\uf058"
+                    name: "circle-check-solid"
                     size: 20
                     color: "#4CAF50"
                 }
@@ -151,8 +153,7 @@ Item {
                         },
                         KitIcon {
                             anchors.verticalCenter: parent.verticalCenter
-                            glyph: countryRow.selected ? "\uf058" : "\uf111"
-                            solid: countryRow.selected
+                            name: countryRow.selected ? "circle-check-solid" : "circle"
                             size: 20
                             color: countryRow.selected ? KitTheme.primary : Kit.alpha(KitTheme.muted, 0.4)
                         }

@@ -32,8 +32,7 @@ Column {
             anchors.left: parent.left
             anchors.leftMargin: Kit.size(12)
             anchors.verticalCenter: parent.verticalCenter
-            glyph: option.selected ? "\uf192" : "\uf111"
-            solid: option.selected
+            name: option.selected ? "circle-dot" : "circle"
             size: 20
             color: option.selected ? KitTheme.primary : KitTheme.muted
         }
@@ -48,6 +47,8 @@ Column {
                 width: parent.width
                 text: option.title
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
                 color: KitTheme.onSurface
                 font.pixelSize: Kit.fontSize(15)
                 font.bold: true
@@ -56,6 +57,7 @@ Column {
                 width: parent.width
                 text: option.description
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 color: KitTheme.muted
                 font.pixelSize: Kit.fontSize(12)

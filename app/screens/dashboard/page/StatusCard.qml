@@ -12,7 +12,6 @@ Rectangle {
     id: card
     objectName: "dashboard-status-card"
     required property QtObject dash
-    required property var brand
     required property var t
     readonly property color amber: "#FFB300"
     readonly property bool failed: card.dash.failedLook
@@ -22,9 +21,9 @@ Rectangle {
     Behavior on failedMix { NumberAnimation { duration: 300 } }
 
     radius: Kit.size(14)
-    color: Qt.tint(card.brand.raisedSurface, Qt.rgba(amber.r, amber.g, amber.b, 0.14 * failedMix))
+    color: Qt.tint(KitTheme.raisedSurface, Qt.rgba(amber.r, amber.g, amber.b, 0.14 * failedMix))
     border.width: 1
-    border.color: Qt.tint(card.brand.outline, Qt.rgba(amber.r, amber.g, amber.b, failedMix))
+    border.color: Qt.tint(KitTheme.outline, Qt.rgba(amber.r, amber.g, amber.b, failedMix))
     opacity: failed ? PageLayout.pulseOpacity(pulse) : 1
     implicitHeight: row.implicitHeight + 2 * Kit.size(12)
 
@@ -46,32 +45,35 @@ Rectangle {
         anchors.margins: Kit.size(12)
         spacing: Kit.size(8)
         KitIcon {
-            glyph: "\uf3ed"
+            name: "shield-halved"
             size: 18
             color: card.failed ? card.amber : card.dash.statusColor
         }
         Item {
             Layout.fillWidth: true
-            implicitHeight: normalTitle.implicitHeight
+            implicitHeight: Math.max(normalTitle.implicitHeight, failedTitle.implicitHeight)
             Text {
                 id: normalTitle
                 objectName: "dashboard-status-title"
                 width: parent.width
                 text: card.t("status")
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
                 opacity: card.failed ? 0 : 1
                 Behavior on opacity { NumberAnimation { duration: 300 } }
                 font.pixelSize: Kit.fontSize(14)
                 font.weight: Font.DemiBold
-                color: card.brand.textPrimary
+                color: KitTheme.onSurface
             }
             Text {
+                id: failedTitle
                 objectName: "dashboard-status-failed-title"
                 width: parent.width
                 text: card.t("unableToConnectToServer")
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
                 opacity: card.failed ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 300 } }
                 font.pixelSize: Kit.fontSize(14)
@@ -104,8 +106,7 @@ Rectangle {
             implicitHeight: 28
             KitIcon {
                 anchors.centerIn: parent
-                glyph: "\uf0c5"
-                solid: false
+                name: "copy"
                 size: 15
                 color: KitTheme.primary
             }
@@ -114,7 +115,7 @@ Rectangle {
         KitIcon {
             objectName: "dashboard-status-warning"
             visible: card.failed
-            glyph: "\uf071"
+            name: "triangle-exclamation"
             size: 18
             color: card.amber
         }
@@ -126,7 +127,7 @@ Rectangle {
             tooltipTitle: card.t("routingMode")
             smartText: card.t("smartRouting")
             globalText: card.t("globalRouting")
-            iconColor: card.brand.textSecondary
+            iconColor: KitTheme.muted
             onModeChanged: global => card.dash.switchRouteMode(global)
             onInfo: card.dash.showRouteModeDialog()
         }

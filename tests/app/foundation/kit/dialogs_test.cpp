@@ -19,7 +19,7 @@ Item {
     property var sheet: null
     function openTwo(dismissible) {
         sheet = Kit.showAppDialog(page, {
-            title: "Remove device", icon: "\uf1f8", message: "The device is signed out.",
+            title: "Remove device", icon: "xmark", message: "The device is signed out.",
             heightFraction: 1.0, dismissible: dismissible,
             button: { label: "Remove", destructive: true, objectName: "remove",
                       onPressed: s => s.closeWith("removed") },

@@ -32,12 +32,12 @@ QByteArray pageQml(bool rtl) {
             SectionHeading { text: Kit.text(page, "duration") }
             SectionCard {
                 title: Kit.text(page, "orderId")
-                icon: "\uf05a"
+                icon: "circle-info"
                 LabelValueRow { label: Kit.text(page, "email"); value: "user@example.com" }
                 LabelValueRow { label: Kit.text(page, "duration"); value: "30" }
             }
             Item { width: 1; height: 12 }
-            ActionTile { title: Kit.text(page, "refresh"); icon: "\uf021"; expanded: true
+            ActionTile { title: Kit.text(page, "refresh"); icon: "arrows-rotate"; expanded: true
                 Text { text: Kit.text(page, "retry"); color: KitTheme.onSurface } }
             Item { width: 1; height: 12 }
             VerificationCodeInput { objectName: "code" }

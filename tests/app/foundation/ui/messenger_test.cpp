@@ -2,7 +2,7 @@
 #include "app/foundation/toast_hook.h"
 #include "app/api/provider/api_provider.h"
 #include "app/foundation/ui/app_router.h"
-#include "app/foundation/ui/app_theme.h"
+#include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/foundation/ui/provider_lookup.h"
@@ -29,8 +29,7 @@ protected:
     }
 
     testsupport::VirtualTime time;
-    app::AppTheme theme;
-    OstrelMessenger messenger{&theme};
+    OstrelMessenger messenger;
     QObject navigator;
 };
 
@@ -43,7 +42,7 @@ TEST_F(MessengerTest, EachKindHasItsLookAndDefaultDuration) {
         QColor foreground;
         base::Millis duration;
     };
-    const app::ThemeColors colors = theme.colors();
+    const app::kit::Palette colors = app::kit::KitTheme::instance()->palette();
     const Case cases[] = {
         {[] { app::showSuccessMessage(nullptr, "saved"); }, "success", "circle-check", QColor(76, 175, 80),
          QColor(Qt::white), 2500ms},
@@ -97,7 +96,7 @@ TEST_F(MessengerTest, AnActionStaysItsDurationAndRuns) {
 
 TEST_F(MessengerTest, ContextsFindTheirOwnHostBeforeTheRoot) {
     QObject screenRoot;
-    OstrelMessenger local(&theme, &screenRoot);
+    OstrelMessenger local(&screenRoot);
     QObject* page = new QObject(&screenRoot);
     app::showWarningMessage(page, "here");
     EXPECT_TRUE(local.showing());
