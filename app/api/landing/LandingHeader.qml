@@ -43,7 +43,8 @@ Item {
             width: modelData * 2
             height: width
             radius: modelData
-            x: header.width * 0.25 - modelData
+            // Round the hero, which stands on the right in a right-to-left layout.
+            x: header.width * (header.LayoutMirroring.enabled ? 0.75 : 0.25) - modelData
             y: header.height * 0.42 - modelData
             color: "transparent"
             border.width: 1

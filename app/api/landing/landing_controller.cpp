@@ -97,6 +97,8 @@ void LandingController::initLandingPage() {
     QObject::disconnect(windowWait_);
     if (initialised_ || !mounted()) return;
     initialised_ = true;
+    // The page's texts come from the catalogue above it, which it can reach now.
+    emit changed();
     // The flow starts once the page has been drawn.
     afterNextFrame(page_, this, [this] {
         if (!mounted()) return;

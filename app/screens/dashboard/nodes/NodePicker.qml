@@ -42,12 +42,16 @@ Item {
                 size: 18
                 color: row.badgeColor
             }
+            // A flag, or the region's code where no font has the flag's picture.
             Text {
+                readonly property bool isCode: /^[A-Z]{2}$/.test(row.badge)
                 anchors.centerIn: parent
                 visible: !row.badgeIsGlyph
                 text: row.badge
                 textFormat: Text.PlainText
-                font.pixelSize: Kit.fontSize(20)
+                font.pixelSize: isCode ? Kit.fontSize(13) : Kit.fontSize(20)
+                font.weight: isCode ? Font.Bold : Font.Normal
+                color: KitTheme.onSurface
             }
         }
         Column {

@@ -13,6 +13,7 @@ Column {
     signal chosen(bool global)
 
     spacing: Kit.size(8)
+    padding: Kit.size(16)
 
     component OptionRow: Rectangle {
         id: option
@@ -68,7 +69,7 @@ Column {
 
     OptionRow {
         objectName: "route-mode-smart"
-        width: root.width
+        width: root.width - root.leftPadding - root.rightPadding
         title: root.smartTitle
         description: root.smartDescription
         selected: !root.global
@@ -76,7 +77,7 @@ Column {
     }
     OptionRow {
         objectName: "route-mode-global"
-        width: root.width
+        width: root.width - root.leftPadding - root.rightPadding
         title: root.globalTitle
         description: root.globalDescription
         selected: root.global

@@ -103,7 +103,7 @@ Rectangle {
         }
         Text {
             objectName: line.valueName
-            Layout.maximumWidth: line.width * 0.6
+            Layout.maximumWidth: (strip.width - 2 * strip.pad) * 0.6
             text: line.value
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignRight

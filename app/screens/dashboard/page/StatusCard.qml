@@ -49,54 +49,71 @@ Rectangle {
             size: 18
             color: card.failed ? card.amber : card.dash.statusColor
         }
-        Item {
+        // The title and the status chip share a line while both fit on it;
+        // otherwise the chip goes under the title rather than squeezing it.
+        GridLayout {
+            id: titleAndChip
             Layout.fillWidth: true
-            implicitHeight: Math.max(normalTitle.implicitHeight, failedTitle.implicitHeight)
-            Text {
-                id: normalTitle
-                objectName: "dashboard-status-title"
-                width: parent.width
-                text: card.t("status")
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                opacity: card.failed ? 0 : 1
-                Behavior on opacity { NumberAnimation { duration: 300 } }
-                font.pixelSize: Kit.fontSize(14)
-                font.weight: Font.DemiBold
-                color: KitTheme.onSurface
+            columns: width >= titleWidth.advanceWidth + columnSpacing + chipBox.implicitWidth ? 2 : 1
+            columnSpacing: Kit.size(8)
+            rowSpacing: Kit.size(4)
+            TextMetrics {
+                id: titleWidth
+                font: normalTitle.font
+                text: normalTitle.text
             }
-            Text {
-                id: failedTitle
-                objectName: "dashboard-status-failed-title"
-                width: parent.width
-                text: card.t("unableToConnectToServer")
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                opacity: card.failed ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: 300 } }
-                font.pixelSize: Kit.fontSize(14)
-                font.weight: Font.DemiBold
-                color: card.amber
+            Item {
+                Layout.fillWidth: true
+                // The title in force sets the height: the other one is faded out.
+                implicitHeight: card.failed ? failedTitle.implicitHeight : normalTitle.implicitHeight
+                Text {
+                    id: normalTitle
+                    objectName: "dashboard-status-title"
+                    width: parent.width
+                    text: card.t("status")
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    opacity: card.failed ? 0 : 1
+                    Behavior on opacity { NumberAnimation { duration: 300 } }
+                    font.pixelSize: Kit.fontSize(14)
+                    font.weight: Font.DemiBold
+                    color: KitTheme.onSurface
+                }
+                Text {
+                    id: failedTitle
+                    objectName: "dashboard-status-failed-title"
+                    width: parent.width
+                    text: card.t("unableToConnectToServer")
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    opacity: card.failed ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: 300 } }
+                    font.pixelSize: Kit.fontSize(14)
+                    font.weight: Font.DemiBold
+                    color: card.amber
+                }
             }
-        }
-        Rectangle {
-            objectName: "dashboard-status-chip"
-            visible: !card.failed
-            radius: height / 2
-            color: Kit.alpha(card.dash.statusColor, 0.14)
-            implicitWidth: chip.implicitWidth + Kit.size(14)
-            implicitHeight: chip.implicitHeight + Kit.size(6)
-            Text {
-                id: chip
-                objectName: "dashboard-status-chip-text"
-                anchors.centerIn: parent
-                text: card.dash.chipText
-                textFormat: Text.PlainText
-                font.pixelSize: Kit.fontSize(11)
-                font.weight: Font.Bold
-                color: card.dash.statusColor
+            Rectangle {
+                id: chipBox
+                objectName: "dashboard-status-chip"
+                visible: !card.failed
+                Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
+                radius: height / 2
+                color: Kit.alpha(card.dash.statusColor, 0.14)
+                implicitWidth: chip.implicitWidth + Kit.size(14)
+                implicitHeight: chip.implicitHeight + Kit.size(6)
+                Text {
+                    id: chip
+                    objectName: "dashboard-status-chip-text"
+                    anchors.centerIn: parent
+                    text: card.dash.chipText
+                    textFormat: Text.PlainText
+                    font.pixelSize: Kit.fontSize(11)
+                    font.weight: Font.Bold
+                    color: card.dash.statusColor
+                }
             }
         }
         Item {

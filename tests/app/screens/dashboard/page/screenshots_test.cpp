@@ -131,12 +131,20 @@ QString brokenWord(QQuickItem* text) {
 // window does not fit.
 QString fitFault(QQuickItem* text, double windowWidth) {
     if (text->property("truncated").toBool()) return "cut";
-    if (const QString word = brokenWord(text); !word.isEmpty()) return "breaking \"" + word + "\"";
+    if (const QString word = brokenWord(text); !word.isEmpty())
+        return QString("breaking \"%1\" in a box of %2").arg(word).arg(text->width());
     const double width = text->width();
     const double content = text->property("contentWidth").toDouble();
     if (width > 0 && content > width + 1) return QString("%1 wide in a box of %2").arg(content).arg(width);
     const QRectF scene = text->mapRectToScene(QRectF(0, 0, width, text->height()));
     if (scene.left() < -1 || scene.right() > windowWidth + 1) return "out of the window";
+    // A box that clips cuts what sticks out of it; a scrolling view only hides
+    // what the user can scroll to.
+    for (const QQuickItem* at = text->parentItem(); at; at = at->parentItem()) {
+        if (!at->clip() || at->inherits("QQuickFlickable")) continue;
+        const QRectF box = at->mapRectToScene(QRectF(0, 0, at->width(), at->height())).adjusted(-1, -1, 1, 1);
+        if (!box.contains(scene)) return "partly hidden by " + (at->objectName().isEmpty() ? QString("its box") : at->objectName());
+    }
     return {};
 }
 
@@ -263,6 +271,11 @@ protected:
         return nullptr;
     }
 
+    // A layout that changes its shape (the information strip going to rows) settles over two frames.
+    void settle() {
+        nextFrame();
+        nextFrame();
+    }
     void nextFrame() {
         int frames = 0;
         const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
@@ -295,8 +308,7 @@ protected:
 
     // Saves the window as <variant>/<name>.png and checks every drawn text.
     void picture(const Variant& v, const QString& name) {
-        nextFrame();
-        nextFrame();
+        settle();
         const QString folder = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/screenshots/" + v.name;
         QDir().mkpath(folder);
         const QImage shot = window()->grabWindow();
@@ -350,7 +362,8 @@ TEST_F(Screens, EveryRouteInLightDarkAndArabic) {
         SCOPED_TRACE(v.name);
         use(v);
         root->router()->go("/");
-        ASSERT_TRUE(waitUntil([&] { return shown("page-landing"); }));
+        // The landing page fades in.
+        ASSERT_TRUE(waitUntil([&] { return shown("page-landing") && shownOpacity(item("page-landing")) >= 1; }));
         for (const WindowSize& size : kSizes) {
             resize(size);
             picture(v, QString("landing-%1").arg(size.width));
@@ -387,6 +400,27 @@ TEST_F(Screens, EveryRouteInLightDarkAndArabic) {
         picture(v, "dashboard-failed");
         failedLook(false);
 
+        // The whole page, with the service log open, in a window tall enough for all of it.
+        if (!shown("dashboard-service-log-panel")) {
+            for (int i = 0; i < 5; ++i) (void)root->settingsStore()->registerServiceLogTap();
+            host.appendLog("[I] tunnel started\n[W] outbound slow to answer\n[E] dial tcp: connection refused\n");
+        }
+        ASSERT_TRUE(waitUntil([&] { return shown("dashboard-service-log-panel"); }));
+        if (!dash()->property("logsExpanded").toBool()) QMetaObject::invokeMethod(dash(), "toggleLogsPanel");
+        ASSERT_TRUE(time.advanceUntil([&] { return dash()->property("logLines").toList().size() == 3; }, 5s, 500ms));
+        window()->resize(kDefault.width, 1400);
+        // The panel grows over 200 ms: the picture waits until its height holds for a few frames.
+        double last = -1;
+        int steady = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            nextFrame();
+            const double h = item("dashboard-service-log-panel")->height();
+            steady = h == last ? steady + 1 : 0;
+            last = h;
+            return h > 300 && steady >= 3;
+        }));
+        picture(v, "dashboard-whole-page");
+
         for (const WindowSize& size : {kDefault, kNarrowest}) {
             resize(size);
             QMetaObject::invokeMethod(dash(), "openNodePicker");
@@ -421,11 +455,11 @@ TEST_F(Screens, EveryDashboardTextFitsInEveryLanguage) {
             resize(size);
             for (const char* state : {"STOPPED", "STARTING", "STARTED", "STOPPING"}) {
                 status(state);
-                nextFrame();
+                settle();
                 checkFits(QString("%1 %2 %3").arg(info.code).arg(size.width).arg(state));
             }
             failedLook(true);
-            nextFrame();
+            settle();
             checkFits(QString("%1 %2 failed").arg(info.code).arg(size.width));
             failedLook(false);
         }
