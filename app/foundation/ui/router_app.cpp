@@ -43,14 +43,9 @@ RouterApp::RouterApp(platform::toolkit::BinaryMessenger* messenger, std::vector<
     connect(scope_.data(), &LocalizationScope::localizationsChanged, this, &RouterApp::localizationsLoaded);
 }
 
-QObject* RouterApp::localizationScope() const { return scope_.data(); }
+LocalizationScope* RouterApp::localizationScope() const { return scope_.data(); }
 
-void RouterApp::attach(QQuickItem* rootItem) {
-    if (!scope_) return;
-    // findLocalizations looks for the scope among an ancestor's direct children.
-    scope_->setParent(rootItem);
-    watcher_->setItem(rootItem);
-}
+void RouterApp::attach(QQuickItem* rootItem) { watcher_->setItem(rootItem); }
 
 void RouterApp::build(const RouterAppSettings& settings) {
     theme_->setDark(settings.dark);

@@ -1,6 +1,6 @@
 #include "app/vpn/channel/ostrel_provider.h"
 
-#include "app/foundation/toast_hook.h"
+#include "app/foundation/error_toasts.h"
 #include "app/l10n/app_localizations.h"
 #include "app/l10n/localization_scope.h"
 #include "app/vpn/channel/ostrel_channel.h"
@@ -16,18 +16,13 @@ namespace {
 
 constexpr std::string_view kTag = "OstrelProvider";
 
-// Screens without a catalogue above them still get a text.
-const AppLocalizations& catalogueAt(const QObject* context) {
-    static const AppLocalizationsEn english;
-    const AppLocalizations* found = findLocalizations(context);
-    return found ? *found : english;
-}
-
 bool isDown(const std::string& status) { return status == "STOPPED" || status == "INVALID"; }
 
 }  // namespace
 
-OstrelProvider::OstrelProvider(OstrelChannel* channel, QObject* parent) : QObject(parent), channel_(channel) {
+OstrelProvider::OstrelProvider(OstrelChannel* channel, const LocalizationScope* l10n, ErrorToasts* toasts,
+                               QObject* parent)
+    : QObject(parent), channel_(channel), l10n_(l10n), toasts_(toasts) {
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(application, &QGuiApplication::applicationStateChanged, this, &OstrelProvider::appLifecycleChanged);
     if (channel) connect(channel, &OstrelChannel::statusStream, this, &OstrelProvider::statusChanged);
@@ -41,8 +36,15 @@ std::vector<std::string> OstrelProvider::serviceLogs() const {
     return {serviceLog_.lines().begin(), serviceLog_.lines().end()};
 }
 
-QString OstrelProvider::statusLabel(QObject* context) const {
-    const AppLocalizations& l10n = catalogueAt(context);
+// Without a catalogue loaded the texts are still there, in English.
+const AppLocalizations& OstrelProvider::catalogue() const {
+    static const AppLocalizationsEn english;
+    const AppLocalizations* loaded = l10n_ ? l10n_->localizations() : nullptr;
+    return loaded ? *loaded : english;
+}
+
+QString OstrelProvider::statusLabel() const {
+    const AppLocalizations& l10n = catalogue();
     std::string_view text;
     if (isBusy_) {
         text = isDown(status_) ? l10n.statusConnecting() : l10n.statusDisconnecting();
@@ -241,11 +243,11 @@ void OstrelProvider::disposeOstrelProvider() {
 void OstrelProvider::showError(const QPointer<QObject>& context,
                                std::string_view (AppLocalizations::*text)() const) const {
     if (!context) return;
-    showError(context, std::string((catalogueAt(context).*text)()));
+    showError(context, std::string((catalogue().*text)()));
 }
 
 void OstrelProvider::showError(const QPointer<QObject>& context, const std::string& text) const {
-    showErrorToast(context, text);
+    if (context && toasts_) toasts_->showErrorToast(context.data(), text);
 }
 
 }  // namespace app

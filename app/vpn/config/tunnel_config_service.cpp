@@ -96,6 +96,15 @@ QCoro::Task<std::optional<std::string>> TunnelConfigService::fetchConfig(bool pe
     co_return out;
 }
 
+void TunnelConfigService::usageWentOverQuota() {
+    if (!tunnelBusy()) {
+        base::spawn(refreshConfigNow(), std::string(kTag));
+        return;
+    }
+    base::logInfo(kTag, "over-quota config refresh skipped: tunnel is " + ostrel_->status());
+    configRefreshDue_ = true;
+}
+
 void TunnelConfigService::storeEncodedConfig(const std::string& text) {
     if (settings_) (void)settings_->setEncodedConfig(text);
     if (bindings_.putInUserRecord) bindings_.putInUserRecord(text);

@@ -3,7 +3,6 @@
 #include "app/foundation/settings_store.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
-#include "app/vpn/config/prepare_tunnel_config.h"
 #include "app/vpn/selection/node_catalogue_source.h"
 #include "app/vpn/selection/node_selection.h"
 
@@ -59,9 +58,10 @@ void attachNodeSelection(NodeCatalogueSource* apiProvider, SettingsStore* settin
     };
     b.hostStatus = std::move(hostStatus);
     NodeSelection::instance().attach(std::move(b));
-    setConnectReorder(reorderWithNodeSelection);
 }
 
 void detachNodeSelection() { NodeSelection::instance().detach(); }
+
+ConnectReorder nodeSelectionReorder() { return reorderWithNodeSelection; }
 
 }  // namespace app

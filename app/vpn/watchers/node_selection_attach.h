@@ -1,10 +1,13 @@
 #pragma once
 // Wires node selection to the app: the tunnel status notifier, the settings
-// store, the API provider's quota test and the host's status question; also
-// makes it the connect-time reorder of prepareTunnelConfig.
+// store, the API provider's quota test and the host's status question; and
+// answers its connect-time reorder for prepareTunnelConfig.
 //
 //   app::attachNodeSelection(apiProvider, settings, app::hostStatusOf(channel), ostrel);
 //   app::startConnectionWatcher(ostrel);
+//   ConnectReorder reorder = app::nodeSelectionReorder();
+#include "app/vpn/config/prepare_tunnel_config.h"
+
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -26,5 +29,8 @@ HostStatusQuery hostStatusOf(OstrelChannel* channel);
 void attachNodeSelection(NodeCatalogueSource* apiProvider, SettingsStore* settings, HostStatusQuery hostStatus,
                          OstrelProvider* ostrelProvider);
 void detachNodeSelection();
+
+// The process's node selection's reorderForConnect.
+ConnectReorder nodeSelectionReorder();
 
 }  // namespace app

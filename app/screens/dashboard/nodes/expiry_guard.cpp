@@ -3,10 +3,9 @@
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
-#include "app/foundation/ui/provider_lookup.h"
+#include "app/l10n/app_localizations.h"
 #include "app/screens/dashboard/connect_dates.h"
 #include "app/screens/dashboard/nodes/node_account.h"
-#include "app/screens/dashboard/nodes/node_texts.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "base/async.h"
 #include "base/log.h"
@@ -18,13 +17,14 @@ constexpr std::string_view kTag = "Dashboard";
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 }  // namespace
 
-ExpiryGuard::ExpiryGuard(QObject* context, QObject* parent) : QObject(parent), context_(context) {}
+ExpiryGuard::ExpiryGuard(DashboardServices services, QObject* context, QObject* parent)
+    : QObject(parent), services_(std::move(services)), context_(context) {}
 
 ExpiryGuard::~ExpiryGuard() { dispose(); }
 
 void ExpiryGuard::attachApiProviderWatch() {
     if (!mounted()) return;
-    if (NodeAccount* account = findNodeAccount(context_.data())) {
+    if (NodeAccount* account = services_.nodeAccount) {
         if (QObject* notifier = account->changeNotifier(); notifier && notifier != watchedApiProvider_) {
             if (watchedApiProvider_) disconnect(watchedApiProvider_, nullptr, this, nullptr);
             watchedApiProvider_ = notifier;
@@ -51,13 +51,13 @@ void ExpiryGuard::onAppLifecycleChanged(Qt::ApplicationState state) {
 
 std::optional<std::string> ExpiryGuard::dashboardExpiryText() const {
     try {
-        if (NodeAccount* account = findNodeAccount(context_.data())) {
+        if (NodeAccount* account = services_.nodeAccount) {
             std::optional<std::string> text = account->membershipExpiryText();
             if (hasText(text)) return text;
         }
     } catch (...) {
     }
-    if (const SettingsStore* store = findSettingsStore(context_.data()); store && hasText(store->membershipExpiredAt()))
+    if (const SettingsStore* store = services_.settings; store && hasText(store->membershipExpiredAt()))
         return store->membershipExpiredAt();
     return std::nullopt;
 }
@@ -69,7 +69,7 @@ void ExpiryGuard::checkExpiryDisconnect() {
         expiryNoticeShown_ = false;
         return;
     }
-    OstrelProvider* tunnel = findOstrelProvider(context_.data());
+    OstrelProvider* tunnel = services_.ostrel;
     // An expired membership with a stopped tunnel needs nothing here.
     if (!tunnel || tunnel->status() != "STARTED" || expiryDisconnectRunning_) return;
     expiryDisconnectRunning_ = true;
@@ -101,8 +101,9 @@ QCoro::Task<void> ExpiryGuard::expiryDisconnect(OstrelProvider* provider) {
         if (!tunnel) return std::nullopt;
         return tunnel->status();
     };
+    const AppLocalizations* t = mounted() ? services_.localizations() : nullptr;
     const std::optional<std::string> notice =
-        mounted() ? nodeText(context_.data(), NodeText::membershipExpiredNotice) : std::nullopt;
+        t ? std::optional<std::string>(std::string(t->membershipExpiredConnectionClosed())) : std::nullopt;
 
     bool confirmed = false;
     try {
@@ -122,13 +123,13 @@ QCoro::Task<void> ExpiryGuard::expiryDisconnect(OstrelProvider* provider) {
     if (expiryNoticeShown_ || !notice) co_return;
     expiryNoticeShown_ = true;
     errorHaptic();
-    showWarningMessage(nullptr, *notice, kNoticeDuration);
+    if (services_.messenger) services_.messenger->showWarning(*notice, kNoticeDuration);
     base::spawn(refreshMembershipAfterExpiry(), std::string(kTag));
 }
 
 QCoro::Task<void> ExpiryGuard::refreshMembershipAfterExpiry() {
     if (!mounted()) co_return;
-    NodeAccount* account = findNodeAccount(context_.data());
+    NodeAccount* account = services_.nodeAccount;
     if (!account || !account->hasSession()) co_return;
     try {
         co_await account->refreshMembership();

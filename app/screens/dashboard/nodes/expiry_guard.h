@@ -4,10 +4,11 @@
 // expiry, stops a "STARTED" tunnel once the expiry lies in the past, confirms
 // the stop within 2 s and warns once per expiry episode.
 //
-//   auto* expiry = new app::ExpiryGuard(pageItem, screen);
+//   auto* expiry = new app::ExpiryGuard(services, pageItem, screen);
 //   expiry->attachApiProviderWatch();   // after the first frame
 //   ...
 //   expiry->dispose();
+#include "app/screens/dashboard/dashboard_services.h"
 #include "base/timers.h"
 
 #include <QCoro/QCoroTask>
@@ -30,7 +31,8 @@ public:
     static constexpr int kStopPolls = 20;
     static constexpr base::Millis kNoticeDuration{3000};
 
-    explicit ExpiryGuard(QObject* context, QObject* parent = nullptr);
+    // `context` is the dashboard's view: it going away ends the checks.
+    ExpiryGuard(DashboardServices services, QObject* context, QObject* parent = nullptr);
     ~ExpiryGuard() override;
 
     // Listens to the account, arms the periodic check and checks once.
@@ -58,6 +60,7 @@ private:
     bool mounted() const { return !disposed_ && !context_.isNull(); }
     std::optional<std::string> dashboardExpiryText() const;
 
+    DashboardServices services_;
     QPointer<QObject> context_;
     bool disposed_ = false;
     QPointer<QObject> watchedApiProvider_;

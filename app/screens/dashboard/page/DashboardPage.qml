@@ -12,6 +12,7 @@ RefreshablePage {
     objectName: "page-dashboard"
     property var entry
     property QtObject appRoot
+    property DashboardContext context
     readonly property bool dark: page.appRoot ? page.appRoot.theme.dark : KitTheme.dark
     readonly property var brand: PageLayout.palette(page.dark)
     readonly property real windowWidth: page.Window.width > 0 ? page.Window.width : page.width
@@ -29,6 +30,7 @@ RefreshablePage {
     DashboardPageModel {
         id: dashModel
         view: page
+        context: page.context
         localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
     }
 

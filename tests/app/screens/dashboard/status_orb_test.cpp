@@ -4,6 +4,7 @@
 // and a screenshot of each of the four visual states.
 #include "app/screens/dashboard/motion_settings.h"
 #include "platform/toolkit/engine.h"
+#include "tests/support/quick_items.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,6 @@ namespace {
 
 using platform::toolkit::Engine;
 using testsupport::waitUntil;
-
-QQuickItem* findNamed(QQuickItem* from, const QString& name) {
-    if (!from) return nullptr;
-    if (from->objectName() == name) return from;
-    for (QQuickItem* child : from->childItems())
-        if (QQuickItem* found = findNamed(child, name)) return found;
-    return nullptr;
-}
 
 QRgb meanColour(const QImage& image) {
     qint64 r = 0, g = 0, b = 0, n = 0;
@@ -75,7 +68,7 @@ protected:
         set("busy", busy);
         nextFrame();
     }
-    QQuickItem* part(const char* name) { return findNamed(orb.get(), QString::fromUtf8(name)); }
+    QQuickItem* part(const char* name) { return testsupport::findItem(orb.get(), QString::fromUtf8(name)); }
     QObject* animation(const char* name) { return orb->findChild<QObject*>(QString::fromUtf8(name)); }
     bool running(const char* name) { return animation(name)->property("running").toBool(); }
 

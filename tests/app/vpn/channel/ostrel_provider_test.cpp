@@ -3,7 +3,7 @@
 // request, and the tail of the host's log file.
 #include "tests/app/vpn/channel/host_fixture.h"
 
-#include "app/foundation/toast_hook.h"
+#include "app/foundation/error_toasts.h"
 #include "app/l10n/app_localizations.h"
 #include "app/l10n/localization_scope.h"
 #include "app/vpn/channel/ostrel_provider.h"
@@ -27,23 +27,24 @@ struct Toast {
     std::string text;
 };
 
+struct RecordedToasts : app::ErrorToasts {
+    std::vector<Toast> shown;
+    void showErrorToast(QObject* context, const std::string& text) override { shown.push_back({context, text}); }
+};
+
 struct ProviderTest : vpntest::HostFixture {
     QObject screen;
-    std::vector<Toast> toasts;
+    app::LocalizationScope scope;
+    RecordedToasts sink;
+    std::vector<Toast>& toasts = sink.shown;
     std::unique_ptr<app::OstrelProvider> provider;
     const std::string config = base::base64Encode(R"({"outbounds":[]})");
 
-    ProviderTest() {
-        app::setErrorToastHandler([this](QObject* c, const std::string& t) { toasts.push_back({c, t}); });
-    }
-    ~ProviderTest() override {
-        provider.reset();
-        app::setErrorToastHandler({});
-    }
+    ~ProviderTest() override { provider.reset(); }
 
     // A provider whose construction-time questions (status, log path) have been answered.
     app::OstrelProvider& make() {
-        provider = std::make_unique<app::OstrelProvider>(&channel());
+        provider = std::make_unique<app::OstrelProvider>(&channel(), &scope, &sink);
         EXPECT_TRUE(waitUntil([&] {
             return host.callCount("getOstrelStatus") >= 1 && host.callCount("getLogFilePath") >= 1;
         }));
@@ -192,17 +193,16 @@ TEST_F(ProviderTest, FailedTogglesToastAndClearTheBusyFlag) {
     }
 }
 
-TEST_F(ProviderTest, ToastsComeFromTheCatalogueAboveTheScreen) {
+TEST_F(ProviderTest, ToastsComeFromTheCatalogueInForce) {
     host.fail("startOstrel", "START_ERROR", "denied");
     app::OstrelProvider& p = make();
-    app::LocalizationScope scope;
     ASSERT_TRUE(run(scope.load(app::AppLocale("de"))));
-    QObject page(&scope);
+    QObject page;
     auto t = base::Shared<void>(p.toggleTunnel(&page, config));
     ASSERT_TRUE(waitUntil([&] { return t.done(); }));
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0].text, std::string(app::AppLocalizationsDe().failedToStartService()));
-    EXPECT_EQ(p.statusLabel(&page).toStdString(), std::string(app::AppLocalizationsDe().statusDisconnected()));
+    EXPECT_EQ(p.statusLabel().toStdString(), std::string(app::AppLocalizationsDe().statusDisconnected()));
 }
 
 TEST_F(ProviderTest, StartRefusedAfterTheScreenWentAwayShowsNoToast) {
@@ -261,7 +261,7 @@ TEST_F(ProviderTest, StatusLabelAndColourFollowStatusAndBusy) {
     std::optional<MethodResult> held;
     host.respond("startOstrel", [&held](const MethodCall&, MethodResult r) { held = r; });
     app::OstrelProvider& p = make();
-    auto label = [&] { return p.statusLabel(&screen).toStdString(); };
+    auto label = [&] { return p.statusLabel().toStdString(); };
     EXPECT_EQ(label(), "Disconnected");
     EXPECT_EQ(p.statusColor().primary, QColor("#F44336"));
     auto t = toggle();

@@ -36,7 +36,7 @@ struct Lifecycle : nodestest::NodesFixture {
         nodestest::NodesFixture::TearDown();
     }
     void start() {
-        life = std::make_unique<DashboardLifecycle>(page.data());
+        life = std::make_unique<DashboardLifecycle>(services(), page.data());
         life->init();
         ASSERT_TRUE(testsupport::waitUntil([&] { return life->expiry()->checking(); }));
         settle();

@@ -79,7 +79,7 @@ struct Picker : nodestest::NodesFixture {
     }
     NodePickerModel& open() {
         picker = std::make_unique<NodePickerModel>(
-            page.data(), nullptr,
+            services(), page.data(), nullptr,
             [this](ApplyConfigOptions o) {
                 applied.push_back(std::move(o));
                 return done();
@@ -116,10 +116,12 @@ TEST_F(Picker, RowsGroupSortAndCountWithTheOffset) {
     emit nodes->changed();  // a redraw reads the account again
     EXPECT_EQ(row("US").subtitle, "1 server available");
 
-    app::setNodeAccountLookup({});
-    picker->build();
-    EXPECT_FALSE(picker->available());
-    EXPECT_TRUE(picker->rows().empty());
+    app::DashboardServices withoutAccount = services();
+    withoutAccount.nodeAccount = nullptr;
+    NodePickerModel lonely(withoutAccount, page.data(), nullptr, {}, {});
+    lonely.build();
+    EXPECT_FALSE(lonely.available());
+    EXPECT_TRUE(lonely.rows().empty());
 }
 
 TEST_F(Picker, EachCountryShowsItsBestAnswerAsItArrives) {
