@@ -64,8 +64,26 @@ DesktopSession::DesktopSession() {
     fs::create_directories(root_ / "runtime");
     fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     display_ = XServer::start();
-    // The real program knows only the build's port; the ctest lock keeps other runs off it.
-    backend_ = std::make_unique<testsupport::BackendProcess>(static_cast<int>(settings::kDevbackendPort));
+    // The real program knows only the build's port. The ctest lock keeps this
+    // suite's runs apart; a run of another build (or scripts/run) may still
+    // hold the port for a while, so wait for it to come free.
+    const int port = static_cast<int>(settings::kDevbackendPort);
+    std::string refusal;
+    auto next = std::chrono::steady_clock::now();
+    testsupport::waitUntil(
+        [&] {
+            if (std::chrono::steady_clock::now() < next) return false;
+            next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            try {
+                backend_ = std::make_unique<testsupport::BackendProcess>(port);
+            } catch (const std::exception& e) {
+                refusal = e.what();
+            }
+            return backend_ != nullptr;
+        },
+        std::chrono::seconds(60));
+    if (!backend_)
+        throw std::runtime_error("no development backend on port " + std::to_string(port) + " (taken?): " + refusal);
 }
 
 DesktopSession::~DesktopSession() {

@@ -22,7 +22,7 @@ namespace e2e {
 
 class DesktopSession {
 public:
-    // Throws std::runtime_error when the backend does not start (its port taken).
+    // Throws std::runtime_error when the backend cannot start within a minute (its port taken).
     DesktopSession();
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;

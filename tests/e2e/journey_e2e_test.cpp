@@ -184,6 +184,8 @@ protected:
     }
 
     std::string context() {
+        // A dropped connection mostly means a dying program: let its end show.
+        if (!inspector_->connected()) session_->waitForKestruneExit(5s);
         const Json reply = inspector_->last();
         std::string text = "\n  " + session_->describeStatus() + "\n  last inspector reply: " + base::dumpJson(reply);
         if (session_->kestruneRunning() && inspector_->visible("app-toast-text"))
