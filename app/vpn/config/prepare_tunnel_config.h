@@ -20,6 +20,6 @@ using ConnectReorder = std::function<QCoro::Task<std::string>(std::string encode
 
 // `reorder` unset: the automatic groups keep their order.
 QCoro::Task<std::string> prepareTunnelConfig(std::string encoded, bool global, std::optional<std::string> nodeChoice,
-                                             ConnectReorder reorder = {});
+                                             ConnectReorder reorder = ConnectReorder());
 
 }  // namespace app

@@ -20,6 +20,6 @@ using ServerProber =
 
 // `prober` unset: the TCP latency test.
 QCoro::Task<void> probeServerList(std::vector<base::Json> servers, CancelTokenPtr token, ServerProbeReport report,
-                                  ServerProber prober = {});
+                                  ServerProber prober = ServerProber());
 
 }  // namespace app
