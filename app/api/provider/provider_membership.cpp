@@ -79,12 +79,12 @@ void ApiProvider::applyCachedMembership() {
 
 void ApiProvider::usageWentOverQuota() {
     // The configuration of a tunnel that is starting or up is replaced at the next connect.
-    const std::string status = ostrel_ ? ostrel_->status() : std::string();
-    if (status != "STARTING" && status != "STARTED") {
+    const TunnelStatus status = ostrel_ ? ostrel_->status() : TunnelStatus::Unknown;
+    if (!ostrel_ || (status != TunnelStatus::Starting && status != TunnelStatus::Started)) {
         base::spawn(config_->refreshConfigNow(), "ApiProvider");
         return;
     }
-    base::logInfo(kTag, "over-quota config refresh skipped: tunnel is " + status);
+    base::logInfo(kTag, "over-quota config refresh skipped: tunnel is " + std::string(tunnelStatusText(status)));
     config_->setConfigRefreshDue(true);
 }
 

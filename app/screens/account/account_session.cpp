@@ -69,10 +69,10 @@ std::string AccountSession::failureTextOr(const LoginTexts& texts, const std::st
 
 QCoro::Task<void> AccountSession::stopTunnelForAuth() {
     QPointer<OstrelProvider> ostrel = ostrel_;
-    if (!ostrel || ostrel->status() != "STARTED") co_return;
+    if (!ostrel || ostrel->status() != TunnelStatus::Started) co_return;
     base::logInfo(kTag, "[ApiProvider] Stopping OSTREL service before auth API call");
     co_await ostrel->toggleTunnel(nullptr, std::nullopt);
-    for (int poll = 0; poll < kTunnelStopPolls && ostrel && ostrel->status() == "STARTED"; ++poll)
+    for (int poll = 0; poll < kTunnelStopPolls && ostrel && ostrel->status() == TunnelStatus::Started; ++poll)
         co_await base::Timers::instance().sleep(kTunnelStopPoll);
     resetSharedHttpClient();
 }
@@ -133,7 +133,7 @@ QCoro::Task<bool> AccountSession::createGuestAccount() {
         base::logWarning(kTag, "[ApiProvider] Cannot create guest account - client not initialized");
         co_return false;
     }
-    if (ostrel_ && ostrel_->status() == "STARTED") {
+    if (ostrel_ && ostrel_->status() == TunnelStatus::Started) {
         base::logInfo(kTag, "[ApiProvider] Silent guest bootstrap skipped: tunnel is up");
         co_return false;
     }

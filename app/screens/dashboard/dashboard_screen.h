@@ -31,7 +31,7 @@ class SettingsStore;
 
 class DashboardScreen : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString status READ statusText NOTIFY changed)
+    Q_PROPERTY(app::tunnel::TunnelStatus status READ status NOTIFY changed)
     Q_PROPERTY(bool busy READ busyOrPending NOTIFY changed)
     Q_PROPERTY(bool tunnelBusy READ tunnelBusy NOTIFY changed)
     Q_PROPERTY(QString visualState READ visualStateName NOTIFY changed)
@@ -68,7 +68,7 @@ public:
 
     QCoro::Task<void> onConnectPressed();
     QCoro::Task<void> reportConnectFailure();
-    // The status card's post-frame step while "STARTED" and a connect is under way.
+    // The status card's post-frame step while Started and a connect is under way.
     Q_INVOKABLE void onStartedAfterConnect();
 
     void updateConnectWatchdog();
@@ -109,9 +109,8 @@ private:
     std::optional<std::string> text(DashboardText id) const;
     void say(QObject* context, OstrelMessengerType kind, DashboardText id) const;
     std::optional<std::string> dashboardExpiryText(ConnectAccount* account) const;
-    std::string status() const;
+    TunnelStatus status() const;
 
-    QString statusText() const { return QString::fromStdString(status()); }
     QString visualStateName() const;
     QString orbLabel() const;
     QString orbDescription() const;

@@ -1,6 +1,6 @@
 #pragma once
-// The app-wide notifier of what the tunnel is doing: the host's last status
-// text, a busy flag while a start or stop is under way, when the tunnel came up,
+// The app-wide notifier of what the tunnel is doing: the host's last status,
+// a busy flag while a start or stop is under way, when the tunnel came up,
 // and the tail of the tunnel's log. It starts and stops the tunnel on request.
 //
 //   auto* ostrel = new app::OstrelProvider(&app::OstrelChannel::start(messenger), root);
@@ -8,6 +8,7 @@
 //
 // changed() follows every change; QML reads the properties below.
 #include "app/vpn/channel/service_log.h"
+#include "app/vpn/channel/tunnel_status.h"
 
 #include "base/time.h"
 #include "base/timers.h"
@@ -38,7 +39,7 @@ struct ColorSwatch {
 
 class OstrelProvider : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString status READ statusText NOTIFY changed)
+    Q_PROPERTY(app::tunnel::TunnelStatus status READ status NOTIFY changed)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
     Q_PROPERTY(bool isIdle READ isIdle NOTIFY changed)
     // Invalid while the tunnel is not up.
@@ -57,7 +58,7 @@ public:
     explicit OstrelProvider(OstrelChannel* channel, QObject* parent = nullptr);
     ~OstrelProvider() override;
 
-    const std::string& status() const { return status_; }
+    TunnelStatus status() const { return status_; }
     bool isBusy() const { return isBusy_; }
     bool isIdle() const { return !isBusy_; }
     const std::optional<base::UtcTime>& connectedSince() const { return connectedSince_; }
@@ -90,7 +91,7 @@ signals:
     void ruleSetRefreshRequested();
 
 private:
-    void statusChanged(const std::string& text);
+    void statusChanged(TunnelStatus status);
     void connectionCameUp();
     void scheduleRuleSetRefresh();
     void requestRuleSetRefresh();
@@ -102,7 +103,6 @@ private:
     void showError(const QPointer<QObject>& context, std::string_view (AppLocalizations::*text)() const) const;
     void showError(const QPointer<QObject>& context, const std::string& text) const;
 
-    QString statusText() const { return QString::fromStdString(status_); }
     QDateTime connectedSinceTime() const;
     QStringList serviceLogList() const;
     QColor statusColorPrimary() const { return statusColor().primary; }
@@ -110,7 +110,7 @@ private:
     QColor statusColorDarker() const { return statusColor().darker; }
 
     QPointer<OstrelChannel> channel_;
-    std::string status_ = "STOPPED";
+    TunnelStatus status_ = TunnelStatus::Stopped;
     bool isBusy_ = false;
     std::optional<base::UtcTime> connectedSince_;
     bool ruleSetRefreshDone_ = false;

@@ -5,6 +5,8 @@
 //
 //   app::attachNodeSelection(apiProvider, settings, app::hostStatusOf(channel), ostrel);
 //   app::startConnectionWatcher(ostrel);
+#include "app/vpn/channel/tunnel_status.h"
+
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -17,8 +19,8 @@ class OstrelChannel;
 class OstrelProvider;
 class SettingsStore;
 
-using HostStatusQuery = std::function<QCoro::Task<std::string>()>;
-// getOstrelStatus over the core channel; "STOPPED" once the channel is gone.
+using HostStatusQuery = std::function<QCoro::Task<TunnelStatus>()>;
+// getOstrelStatus over the core channel; Stopped once the channel is gone.
 HostStatusQuery hostStatusOf(OstrelChannel* channel);
 
 // Replaces any earlier attachment. The objects must outlive the attachment

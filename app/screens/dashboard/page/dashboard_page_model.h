@@ -6,6 +6,8 @@
 //
 //   DashboardPageModel { id: model; view: page; localeName: appRoot.l10n.localeName }
 //   StatusOrb { status: model.status; onTapped: model.tapOrb() }
+#include "app/vpn/channel/tunnel_status.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -40,7 +42,7 @@ class DashboardPageModel : public QObject {
     Q_PROPERTY(bool hasApi READ hasApi NOTIFY changed)
     Q_PROPERTY(bool hasSettings READ hasSettings NOTIFY changed)
 
-    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(app::tunnel::TunnelStatus status READ status NOTIFY changed)
     Q_PROPERTY(bool orbBusy READ orbBusy NOTIFY changed)
     Q_PROPERTY(bool orbEnabled READ orbEnabled NOTIFY changed)
     Q_PROPERTY(QString visualState READ visualState NOTIFY changed)
@@ -87,7 +89,7 @@ public:
     bool hasApi() const { return api() != nullptr; }
     bool hasSettings() const { return settings() != nullptr; }
 
-    QString status() const;
+    TunnelStatus status() const;
     bool orbBusy() const;
     bool orbEnabled() const;
     QString visualState() const;
