@@ -12,11 +12,13 @@
 #include "app/vpn/watchers/connection_change_watcher.h"
 #include "app/vpn/watchers/node_selection_attach.h"
 #include "app/foundation/app_main.h"
+#include "app/foundation/platform_info.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "base/async.h"
 #include "base/log.h"
 #include "kestrune/settings.h"
+#include "platform/system/device_details.h"
 #include "platform/toolkit/engine.h"
 #include "platform/toolkit/method_channel.h"
 
@@ -91,6 +93,12 @@ QObject* createApiProvider(app::ProviderScope& tree) {
 
 extern "C" __attribute__((visibility("default"))) int kestrune_app_main(platform::toolkit::Engine* engine) {
     if (!engine) return 1;
+    // Before the settings store loads: it takes the device information once.
+    app::setDeviceDetailsReader([] {
+        platform::DeviceDetails d = platform::readDeviceDetails();
+        return app::DeviceDetails{std::move(d.hostName), std::move(d.serial), d.majorVersion, d.minorVersion,
+                                  std::move(d.systemName)};
+    });
     app::mapDevBackendHosts(static_cast<int>(settings::kDevbackendPort));
     app::OstrelChannel& core = app::OstrelChannel::start(engine->appMessenger());
     platform::toolkit::MethodChannel branding(&engine->appMessenger(), "dravick/branding");

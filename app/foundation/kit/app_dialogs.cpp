@@ -128,7 +128,8 @@ QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogSpec dialogSpe
     QObject::connect(sheet, SIGNAL(sheetClosed(QVariant)), relay, SLOT(onClosed(QVariant)));
     // A sheet taken away with its window never sends sheetClosed.
     QObject::connect(sheet, &QObject::destroyed, [state] { state->finish(QVariant()); });
-    QVariant value = co_await CloseAwaiter{state.get()};
+    CloseAwaiter closed{state.get()};
+    QVariant value = co_await closed;
     co_return value;
 }
 

@@ -65,7 +65,7 @@ public:
     bool bonusListLoaded() const { return bonusListLoaded_; }
 
     // True when the account is signed in; false with lastErrorText set otherwise.
-    QCoro::Task<bool> login(std::string identifier, std::string password, LoginTexts texts = {});
+    QCoro::Task<bool> login(std::string identifier, std::string password, LoginTexts texts = LoginTexts());
     // True when a guest session was created or another session stood in its way.
     // Reports through log lines only.
     QCoro::Task<bool> createGuestAccount();

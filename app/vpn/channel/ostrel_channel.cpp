@@ -32,14 +32,15 @@ QCoro::Task<MethodReply> ask(MethodChannel channel, std::string method, Encodabl
     co_return reply;
 }
 
-QCoro::Task<bool> askBool(MethodChannel channel, std::string method, EncodableValue arguments = {}) {
+QCoro::Task<bool> askBool(MethodChannel channel, std::string method, EncodableValue arguments = EncodableValue()) {
     MethodReply reply = co_await ask(std::move(channel), std::move(method), std::move(arguments));
     const bool* value = reply.isSuccess() ? reply.value().getIf<bool>() : nullptr;
     co_return value != nullptr && *value;
 }
 
 QCoro::Task<std::optional<std::string>> askText(MethodChannel channel, std::string method) {
-    MethodReply reply = co_await ask(std::move(channel), std::move(method), {});
+    EncodableValue noArguments;
+    MethodReply reply = co_await ask(std::move(channel), std::move(method), std::move(noArguments));
     const std::string* value = reply.isSuccess() ? reply.value().getIf<std::string>() : nullptr;
     co_return value ? std::optional<std::string>(*value) : std::nullopt;
 }

@@ -101,7 +101,7 @@ public:
     // Completes once the run has scheduled its probes. While a run is in
     // progress, a new request shares it and its own arguments are dropped.
     QCoro::Task<void> probeNodes(std::string reason, std::optional<std::string> config = std::nullopt,
-                                 std::vector<OutboundNode> extraNodes = {},
+                                 std::vector<OutboundNode> extraNodes = std::vector<OutboundNode>(),
                                  std::optional<base::Millis> maxAge = std::nullopt);
     // probeNodes(reason) after the debounce, restarting the delay on every call.
     void scheduleProbeNodes(std::string reason);

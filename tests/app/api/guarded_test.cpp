@@ -93,8 +93,8 @@ TEST(RunWithBusyFlag, AlwaysTrueThenFalse) {
     std::vector<bool> flags;
     std::optional<app::CallResult<int>> r;
     auto run = [](std::vector<bool>* f, std::optional<app::CallResult<int>>* out) -> QCoro::Task<void> {
-        out->emplace(co_await app::runWithBusyFlag<int>([] { return throwing(); }, nullptr,
-                                                        [f](bool b) { f->push_back(b); }));
+        std::function<void(bool)> setBusy = [f](bool b) { f->push_back(b); };
+        out->emplace(co_await app::runWithBusyFlag<int>([] { return throwing(); }, nullptr, std::move(setBusy)));
     };
     run(&flags, &r);
     vt.advance(1ms);

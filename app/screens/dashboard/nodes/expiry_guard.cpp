@@ -106,7 +106,8 @@ QCoro::Task<void> ExpiryGuard::expiryDisconnect(OstrelProvider* provider) {
 
     bool confirmed = false;
     try {
-        if (tunnel) co_await tunnel->toggleTunnel(QPointer<QObject>(), std::nullopt);
+        QPointer<QObject> noContext;
+        if (tunnel) co_await tunnel->toggleTunnel(noContext, std::nullopt);
         confirmed = co_await waitUntilNotStarted(status);
     } catch (const std::exception& e) {
         base::logWarning(kTag, std::string("[Dashboard] expiry disconnect failed: ") + e.what());

@@ -30,12 +30,14 @@ QCoro::Task<void> probeServerList(std::vector<base::Json> servers, CancelTokenPt
         co_await run(std::move(servers), std::move(token), std::move(report));
         co_return;
     }
-    co_await probeServers(std::move(servers), std::move(token),
-                          [report](const base::Json& server, std::optional<std::int64_t> ms) {
-                              std::optional<int> latency;
-                              if (ms) latency = static_cast<int>(*ms);
-                              report(server, latency);
-                          });
+    // A named handler: g++ 12 destroys a capturing lambda built inside a co_await twice.
+    ServerLatencyHandler onResult = [report = std::move(report)](const base::Json& server,
+                                                                  std::optional<std::int64_t> ms) {
+        std::optional<int> latency;
+        if (ms) latency = static_cast<int>(*ms);
+        report(server, latency);
+    };
+    co_await probeServers(std::move(servers), std::move(token), std::move(onResult));
 }
 
 }  // namespace app

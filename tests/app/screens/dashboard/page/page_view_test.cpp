@@ -212,7 +212,8 @@ TEST_F(DashboardView, TheShellHasTheBottomBarBelow820AndTheSideNavigationFrom820
         }
     }
     EXPECT_EQ(textOf("shell-title-suffix"), "  VPN");
-    EXPECT_TRUE(shown("shell-logo-fallback")) << "no logo asset: the token symbol stands in";
+    EXPECT_TRUE(shown("shell-logo"));
+    EXPECT_FALSE(shown("shell-logo-fallback")) << "the logo picture loads, so the token symbol stays hidden";
 
     // Two columns once the stage's inner width reaches 600.
     EXPECT_TRUE(waitUntil([&] { return item("dashboard-details-column")->x() > 0; }));

@@ -1,11 +1,10 @@
-// The tunnel start and stop of HostBridge. A start activates the extension,
-// readies the profile, stores the configuration, clears a stale status, lets a
-// stale connection go down and then asks the system to start the tunnel with
-// the hand-off record. Starts are served one after the other.
-#include "host/host_bridge.h"
+#include "host/start_queue.h"
 
 #include "base/async.h"
 #include "base/log.h"
+#include "host/config_store.h"
+#include "host/sysext_activation.h"
+#include "host/vpn_profile.h"
 
 #include <QPointer>
 
@@ -22,48 +21,67 @@ constexpr base::Millis kDisconnectPoll{300};
 
 }  // namespace
 
-void HostBridge::startVPN(std::string config, MethodResult result) {
+StartQueue::StartQueue(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {}
+
+StartQueue::~StartQueue() {
+    for (auto& start : std::exchange(queuedStarts_, {})) start.result.error("NO_BRIDGE", "Bridge deallocated");
+    if (activating_) std::exchange(activating_, std::nullopt)->error("NO_BRIDGE", "Bridge deallocated");
+}
+
+void StartQueue::startVPN(std::string config, MethodResult result) {
     queuedStarts_.push_back({std::move(config), std::move(result)});
     if (!startInProgress_) serveNextStart();
 }
 
-void HostBridge::serveNextStart() {
+void StartQueue::serveNextStart() {
     if (queuedStarts_.empty()) return;
     QueuedStart start = std::move(queuedStarts_.front());
     queuedStarts_.pop_front();
     startInProgress_ = true;
     // Each start carries its own configuration, also when it had to wait for an earlier one.
     pendingHandoff_ = makeHandoff(start.config);
-    QPointer<HostBridge> self(this);
-    ensureSystemExtensionActivated([self, start](const std::optional<ActivationError>& error) {
-        if (!self || self->gone_) return start.result.error("NO_BRIDGE", "Bridge deallocated");
+    activating_ = start.result;
+    QPointer<StartQueue> self(this);
+    auto activated = [self, start](const std::optional<SysextActivation::ActivationError>& error) {
+        // Gone: the destructor has answered.
+        if (!self) return;
+        self->activating_.reset();
         if (error) {
             base::logError(kTag, "system extension not activated: " + error->description);
             return self->startFailed(start.result, "SYSEXT_ACTIVATION_FAILED", error->description);
         }
         base::spawn(self->startVPNWithManager(start.config, start.result), kTag);
-    });
+    };
+    parts_.activation.ensureSystemExtensionActivated(std::move(activated));
 }
 
-void HostBridge::startSucceeded(const MethodResult& result) {
+void StartQueue::startSucceeded(const MethodResult& result) {
     result.success(true);
     startInProgress_ = false;
     serveNextStart();
 }
 
-void HostBridge::startFailed(const MethodResult& result, std::string code, std::string message) {
+void StartQueue::startFailed(const MethodResult& result, std::string code, std::string message) {
     result.error(std::move(code), std::move(message));
     startInProgress_ = false;
     serveNextStart();
 }
 
-QCoro::Task<void> HostBridge::startVPNWithManager(std::string config, MethodResult result) {
-    QPointer<HostBridge> self(this);
-    auto tunnels = tunnels_;
+std::optional<base::Json> StartQueue::makeHandoff(const std::string& config) const {
+    // The record travels with the start and the profile; it needs no container of ours.
+    if (!parts_.handoff) return std::nullopt;
+    return base::Json{{"config", config}};
+}
+
+QCoro::Task<void> StartQueue::startVPNWithManager(std::string config, MethodResult result) {
+    QPointer<StartQueue> self(this);
+    auto tunnels = parts_.tunnels;
+    std::optional<base::Json> handoff = pendingHandoff_;
     std::string profileId;
     VpnStatus status = VpnStatus::Invalid;
 
-    const std::optional<Error> failure = co_await ensureServiceManager();
+    const std::optional<platform::netext::Error> failure =
+        co_await parts_.profile.ensureServiceManager(std::move(handoff));
     if (!self) {
         result.error("NO_BRIDGE", "Bridge deallocated");
         co_return;
@@ -72,14 +90,14 @@ QCoro::Task<void> HostBridge::startVPNWithManager(std::string config, MethodResu
         startFailed(result, "MANAGER_INIT_ERROR", failure->description);
         co_return;
     }
-    if (!vpnManager_) {
+    if (!parts_.profile.current()) {
         startFailed(result, "NO_MANAGER", "Service manager not initialized");
         co_return;
     }
-    profileId = vpnManager_->id;
-    observeVPNStatus();
-    storeConfiguration(config);
-    validateAndClearStaleStatus();
+    profileId = parts_.profile.current()->id;
+    emit profileReady();
+    parts_.config.storeConfiguration(config);
+    parts_.config.validateAndClearStaleStatus(tunnels->status(profileId));
 
     status = tunnels->status(profileId);
     switch (status) {
@@ -105,9 +123,9 @@ QCoro::Task<void> HostBridge::startVPNWithManager(std::string config, MethodResu
     co_await doStartTunnel(profileId, result);
 }
 
-QCoro::Task<void> HostBridge::waitForDisconnected(std::string profileId, base::Millis timeout) {
-    QPointer<HostBridge> self(this);
-    auto tunnels = tunnels_;
+QCoro::Task<void> StartQueue::waitForDisconnected(std::string profileId, base::Millis timeout) {
+    QPointer<StartQueue> self(this);
+    auto tunnels = parts_.tunnels;
     const std::int64_t began = base::Timers::instance().monotonicMs();
     VpnStatus status = VpnStatus::Invalid;
     for (;;) {
@@ -125,13 +143,13 @@ QCoro::Task<void> HostBridge::waitForDisconnected(std::string profileId, base::M
     }
 }
 
-QCoro::Task<void> HostBridge::doStartTunnel(std::string profileId, MethodResult result) {
-    QPointer<HostBridge> self(this);
-    auto tunnels = tunnels_;
+QCoro::Task<void> StartQueue::doStartTunnel(std::string profileId, MethodResult result) {
+    QPointer<StartQueue> self(this);
+    auto tunnels = parts_.tunnels;
     // Without a record (store packaging) the tunnel starts without options.
     const base::Json options = pendingHandoff_ ? *pendingHandoff_ : base::Json(nullptr);
 
-    const std::optional<Error> refused = co_await tunnels->startTunnel(profileId, options);
+    const std::optional<platform::netext::Error> refused = co_await tunnels->startTunnel(profileId, options);
     if (!self) {
         result.error("NO_BRIDGE", "Bridge deallocated");
         co_return;
@@ -142,15 +160,8 @@ QCoro::Task<void> HostBridge::doStartTunnel(std::string profileId, MethodResult 
         co_return;
     }
     base::logError(kTag, "ERROR starting Service: " + refused->description);
-    storeStoppedStatus();
+    parts_.config.storeStoppedStatus();
     startFailed(result, "START_ERROR", refused->description);
-}
-
-void HostBridge::stopVPN(MethodResult result) {
-    if (!vpnManager_) return result.error("NO_MANAGER", "Ostrel manager not initialized");
-    // The stop goes on in the system; the status events report it.
-    tunnels_->stopTunnel(vpnManager_->id);
-    result.success(true);
 }
 
 }  // namespace host
