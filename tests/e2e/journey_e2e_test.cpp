@@ -208,7 +208,14 @@ protected:
     bool isOpen(const std::string& sheet) { return inspector_->get(sheet, {"opened"}).value("opened", false); }
     // Closed and done with its exit transition (or destroyed).
     bool gone(const std::string& sheet) { return !inspector_->visible(sheet); }
-    std::string orbStatus() { return inspector_->get(kOrb, {"status"}).value("status", ""); }
+    // The orb's status is App's TunnelStatus, read here by the host's names for it.
+    std::string orbStatus() {
+        static const char* const names[] = {"STOPPED", "STARTING", "STARTED", "STOPPING", "INVALID", "UNKNOWN"};
+        const Json status = inspector_->get(kOrb, {"status"}).value("status", Json());
+        if (!status.is_number_integer()) return "";
+        const auto index = status.get<int>();
+        return index >= 0 && index < 6 ? names[index] : "";
+    }
     bool connected() { return orbStatus() == "STARTED" && textOf(kChip) == "CONNECTED"; }
 
     // The first country row a user can choose: shown and not dimmed as restricted.

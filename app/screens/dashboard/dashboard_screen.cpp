@@ -21,6 +21,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Kestrune_DashboardPlugin)
+// The status orb reads the tunnel status enum from Kestrune.Vpn.
+Q_IMPORT_QML_PLUGIN(Kestrune_VpnPlugin)
 
 namespace app {
 
@@ -53,7 +55,7 @@ void DashboardScreen::attach() {
     connect(provider, &OstrelProvider::changed, this, [this] {
         updateConnectWatchdog();
         // Stands in for the status card's post-frame step while it is not laid out here.
-        if (connectInProgress_ && status() == "STARTED")
+        if (connectInProgress_ && status() == TunnelStatus::Started)
             QMetaObject::invokeMethod(this, &DashboardScreen::onStartedAfterConnect, Qt::QueuedConnection);
         emit changed();
     });
@@ -83,9 +85,9 @@ void DashboardScreen::go(const QString& location) const {
     if (services_.router) services_.router->go(location);
 }
 
-std::string DashboardScreen::status() const {
+TunnelStatus DashboardScreen::status() const {
     const OstrelProvider* provider = ostrel();
-    return provider ? provider->status() : std::string("STOPPED");
+    return provider ? provider->status() : TunnelStatus::Stopped;
 }
 
 bool DashboardScreen::tunnelBusy() const {
@@ -159,7 +161,7 @@ QCoro::Task<void> DashboardScreen::onConnectPressed() {
     OstrelProvider* provider = ostrel();
     QPointer<OstrelProvider> tunnel(provider);
     ConnectAccount* account = context ? services_.account : nullptr;
-    const bool wasStarted = status() == "STARTED";
+    const bool wasStarted = status() == TunnelStatus::Started;
 
     if (tunnel) tunnel->clearServiceLogs();
     const bool online = hasNetworkConnection();
@@ -292,8 +294,8 @@ void DashboardScreen::armRetryCheck() {
 QCoro::Task<void> DashboardScreen::onFirstConnectCheck() {
     QPointer<DashboardScreen> self(this);
     QPointer<QObject> context = context_;
-    const std::string now = status();
-    if (now == "STOPPED" && connectInProgress_) {
+    const TunnelStatus now = status();
+    if (now == TunnelStatus::Stopped && connectInProgress_) {
         ConnectAccount* account = tapAccount_;
         if (account) {
             co_await account->refreshMembership();
@@ -331,18 +333,18 @@ QCoro::Task<void> DashboardScreen::onFirstConnectCheck() {
         armRetryCheck();
         co_return;
     }
-    if (now == "STARTED" && firstConfigToConfirm_ && mounted()) {
+    if (now == TunnelStatus::Started && firstConfigToConfirm_ && mounted()) {
         const std::string confirmed = *firstConfigToConfirm_;
         if (tapAccount_) co_await tapAccount_->saveTunnelConfig(confirmed);
         if (!self) co_return;
         firstConfigToConfirm_.reset();
     }
-    // Anything else (such as "STARTING") is the watchdog's to watch.
+    // Anything else (such as Starting) is the watchdog's to watch.
 }
 
 QCoro::Task<void> DashboardScreen::onRetryConnectCheck() {
     QPointer<DashboardScreen> self(this);
-    if (status() == "STARTED" && retryConfigToConfirm_ && mounted()) {
+    if (status() == TunnelStatus::Started && retryConfigToConfirm_ && mounted()) {
         const std::string confirmed = *retryConfigToConfirm_;
         if (tapAccount_) co_await tapAccount_->saveTunnelConfig(confirmed);
         if (!self) co_return;
@@ -374,13 +376,13 @@ void DashboardScreen::onStartedAfterConnect() {
 // ---- the watchdog ----
 
 bool DashboardScreen::isConnectWatchdogNeeded() const {
-    const std::string now = status();
-    if (now == "STARTED" || now == "STOPPING") return false;
+    const TunnelStatus now = status();
+    if (now == TunnelStatus::Started || now == TunnelStatus::Stopping) return false;
     if (pendingConnect_) return true;
-    if (now == "STARTING") return true;
+    if (now == TunnelStatus::Starting) return true;
     if (!tunnelBusy()) return false;
     // Busy but still down, such as while the system asks for permission.
-    return now == "STOPPED" || now == "INVALID";
+    return now == TunnelStatus::Stopped || now == TunnelStatus::Invalid;
 }
 
 void DashboardScreen::updateConnectWatchdog() {

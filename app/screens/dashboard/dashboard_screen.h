@@ -32,7 +32,7 @@ class SettingsStore;
 
 class DashboardScreen : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString status READ statusText NOTIFY changed)
+    Q_PROPERTY(app::tunnel::TunnelStatus status READ status NOTIFY changed)
     Q_PROPERTY(bool busy READ busyOrPending NOTIFY changed)
     Q_PROPERTY(bool tunnelBusy READ tunnelBusy NOTIFY changed)
     Q_PROPERTY(QString visualState READ visualStateName NOTIFY changed)
@@ -71,7 +71,7 @@ public:
 
     QCoro::Task<void> onConnectPressed();
     QCoro::Task<void> reportConnectFailure();
-    // The status card's post-frame step while "STARTED" and a connect is under way.
+    // The status card's post-frame step while Started and a connect is under way.
     Q_INVOKABLE void onStartedAfterConnect();
 
     void updateConnectWatchdog();
@@ -117,9 +117,7 @@ private:
     void say(OstrelMessengerType kind, Message message) const;
     void go(const QString& location) const;
     std::optional<std::string> dashboardExpiryText(ConnectAccount* account) const;
-    std::string status() const;
-
-    QString statusText() const { return QString::fromStdString(status()); }
+    TunnelStatus status() const;
 
     DashboardServices services_;
     QPointer<QObject> context_;

@@ -72,8 +72,11 @@ OstrelChannel::~OstrelChannel() {
     if (current() == this) current() = nullptr;
 }
 
-QCoro::Task<std::string> OstrelChannel::getOstrelStatus() const {
-    return askTextOr(core_, "getOstrelStatus", "STOPPED");
+QCoro::Task<TunnelStatus> OstrelChannel::getOstrelStatus() const {
+    MethodChannel channel = core_;
+    std::string method = "getOstrelStatus";
+    std::optional<std::string> text = co_await askText(std::move(channel), std::move(method));
+    co_return text ? tunnelStatusFromText(*text) : TunnelStatus::Stopped;
 }
 
 QCoro::Task<bool> OstrelChannel::startOstrel(std::string encodedConfig) const {
@@ -139,7 +142,7 @@ void OstrelChannel::statusEventReceived(const EncodableValue& event) {
     const EncodableValue* data = event.find("data");
     const std::string* status = data ? data->getIf<std::string>() : nullptr;
     if (!status || closed_) return;
-    emit statusStream(*status);
+    emit statusStream(tunnelStatusFromText(*status));
 }
 
 void OstrelChannel::statusStreamFailed(const MethodError& error) {

@@ -1,6 +1,6 @@
 #pragma once
-// The app-wide notifier of what the tunnel is doing: the host's last status
-// text, a busy flag while a start or stop is under way, when the tunnel came up,
+// The app-wide notifier of what the tunnel is doing: the host's last status,
+// a busy flag while a start or stop is under way, when the tunnel came up,
 // and the tail of the tunnel's log. It starts and stops the tunnel on request.
 //
 //   auto* ostrel = new app::OstrelProvider(&app::OstrelChannel::start(messenger), l10n, messenger, root);
@@ -10,6 +10,7 @@
 #include "app/api/session/session_tunnel.h"
 #include "app/l10n/localization_scope.h"
 #include "app/vpn/channel/service_log.h"
+#include "app/vpn/channel/tunnel_status.h"
 
 #include "base/time.h"
 #include "base/timers.h"
@@ -42,7 +43,7 @@ struct ColorSwatch {
 
 class OstrelProvider : public QObject, public SessionTunnel {
     Q_OBJECT
-    Q_PROPERTY(QString status READ statusText NOTIFY changed)
+    Q_PROPERTY(app::tunnel::TunnelStatus status READ status NOTIFY changed)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
     Q_PROPERTY(bool isIdle READ isIdle NOTIFY changed)
     // Invalid while the tunnel is not up.
@@ -63,7 +64,7 @@ public:
                             ErrorToasts* toasts = nullptr, QObject* parent = nullptr);
     ~OstrelProvider() override;
 
-    const std::string& status() const { return status_; }
+    TunnelStatus status() const { return status_; }
     bool isBusy() const { return isBusy_; }
     bool isIdle() const { return !isBusy_; }
     const std::optional<base::UtcTime>& connectedSince() const { return connectedSince_; }
@@ -82,7 +83,7 @@ public:
     QCoro::Task<bool> selectRouteMode(bool global);
 
     // ---- SessionTunnel ----
-    bool tunnelUp() const override { return status_ == "STARTED"; }
+    bool tunnelUp() const override { return status_ == TunnelStatus::Started; }
     QCoro::Task<void> stopTunnel() override { return toggleTunnel(nullptr, std::nullopt); }
     QCoro::Task<void> refreshStatus();
 
@@ -100,7 +101,7 @@ signals:
     void ruleSetRefreshRequested();
 
 private:
-    void statusChanged(const std::string& text);
+    void statusChanged(TunnelStatus status);
     void connectionCameUp();
     void scheduleRuleSetRefresh();
     void requestRuleSetRefresh();
@@ -112,7 +113,6 @@ private:
     void showError(const QPointer<QObject>& context, std::string_view (AppLocalizations::*text)() const) const;
     void showError(const QPointer<QObject>& context, const std::string& text) const;
 
-    QString statusText() const { return QString::fromStdString(status_); }
     QDateTime connectedSinceTime() const;
     QStringList serviceLogList() const;
     QColor statusColorPrimary() const { return statusColor().primary; }
@@ -124,7 +124,7 @@ private:
     QPointer<OstrelChannel> channel_;
     QPointer<const LocalizationScope> l10n_;
     ErrorToasts* toasts_;
-    std::string status_ = "STOPPED";
+    TunnelStatus status_ = TunnelStatus::Stopped;
     bool isBusy_ = false;
     std::optional<base::UtcTime> connectedSince_;
     bool ruleSetRefreshDone_ = false;

@@ -31,8 +31,8 @@ void TunnelConfigService::attachOstrel(OstrelProvider* ostrel) { ostrel_ = ostre
 
 bool TunnelConfigService::tunnelBusy() const {
     if (!ostrel_) return false;
-    const std::string& status = ostrel_->status();
-    return status == "STARTING" || status == "STARTED";
+    const TunnelStatus status = ostrel_->status();
+    return status == TunnelStatus::Starting || status == TunnelStatus::Started;
 }
 
 QCoro::Task<std::optional<std::string>> TunnelConfigService::getConfig() {
@@ -101,7 +101,7 @@ void TunnelConfigService::usageWentOverQuota() {
         base::spawn(refreshConfigNow(), std::string(kTag));
         return;
     }
-    base::logInfo(kTag, "over-quota config refresh skipped: tunnel is " + ostrel_->status());
+    base::logInfo(kTag, "over-quota config refresh skipped: tunnel is " + std::string(tunnelStatusText(ostrel_->status())));
     configRefreshDue_ = true;
 }
 

@@ -7,6 +7,7 @@
 //   app::startConnectionWatcher(ostrel);
 //   ConnectReorder reorder = app::nodeSelectionReorder();
 #include "app/vpn/config/prepare_tunnel_config.h"
+#include "app/vpn/channel/tunnel_status.h"
 
 #include <QCoro/QCoroTask>
 
@@ -20,8 +21,8 @@ class OstrelChannel;
 class OstrelProvider;
 class SettingsStore;
 
-using HostStatusQuery = std::function<QCoro::Task<std::string>()>;
-// getOstrelStatus over the core channel; "STOPPED" once the channel is gone.
+using HostStatusQuery = std::function<QCoro::Task<TunnelStatus>()>;
+// getOstrelStatus over the core channel; Stopped once the channel is gone.
 HostStatusQuery hostStatusOf(OstrelChannel* channel);
 
 // Replaces any earlier attachment. The objects must outlive the attachment

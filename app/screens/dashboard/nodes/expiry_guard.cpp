@@ -71,23 +71,23 @@ void ExpiryGuard::checkExpiryDisconnect() {
     }
     OstrelProvider* tunnel = services_.ostrel;
     // An expired membership with a stopped tunnel needs nothing here.
-    if (!tunnel || tunnel->status() != "STARTED" || expiryDisconnectRunning_) return;
+    if (!tunnel || tunnel->status() != TunnelStatus::Started || expiryDisconnectRunning_) return;
     expiryDisconnectRunning_ = true;
     base::spawn(expiryDisconnect(tunnel), std::string(kTag));
 }
 
 QCoro::Task<bool> ExpiryGuard::waitUntilNotStarted(StatusGetter status) {
-    auto read = [&status]() -> std::optional<std::string> {
+    auto read = [&status]() -> std::optional<TunnelStatus> {
         try {
             return status();
         } catch (...) {
             return std::nullopt;
         }
     };
-    if (read() != std::optional<std::string>("STARTED")) co_return true;
+    if (read() != TunnelStatus::Started) co_return true;
     for (int poll = 0; poll < kStopPolls; ++poll) {
         co_await base::sleepFor(kStopPollInterval);
-        if (read() != std::optional<std::string>("STARTED")) co_return true;
+        if (read() != TunnelStatus::Started) co_return true;
     }
     co_return false;
 }
@@ -97,7 +97,7 @@ QCoro::Task<void> ExpiryGuard::expiryDisconnect(OstrelProvider* provider) {
     // Guards live in the frame as named locals: temporaries of a co_await
     // expression holding a QPointer are not safe with this compiler.
     QPointer<OstrelProvider> tunnel(provider);
-    const StatusGetter status = [tunnel]() -> std::optional<std::string> {
+    const StatusGetter status = [tunnel]() -> std::optional<TunnelStatus> {
         if (!tunnel) return std::nullopt;
         return tunnel->status();
     };

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps a running tunnel from outliving the membership: whenever the account
 // changes, every 60 s and at each return to the foreground it checks the
-// expiry, stops a "STARTED" tunnel once the expiry lies in the past, confirms
+// expiry, stops a Started tunnel once the expiry lies in the past, confirms
 // the stop within 2 s and warns once per expiry episode.
 //
 //   auto* expiry = new app::ExpiryGuard(services, pageItem, screen);
@@ -9,6 +9,7 @@
 //   ...
 //   expiry->dispose();
 #include "app/screens/dashboard/dashboard_services.h"
+#include "app/vpn/channel/tunnel_status.h"
 #include "base/timers.h"
 
 #include <QCoro/QCoroTask>
@@ -42,8 +43,8 @@ public:
     void dispose();
 
     // The status read anew at each poll; none when it cannot be read.
-    using StatusGetter = std::function<std::optional<std::string>()>;
-    // True once the status is anything but "STARTED"; false after 20 polls 100 ms apart.
+    using StatusGetter = std::function<std::optional<TunnelStatus>()>;
+    // True once the status is anything but Started; false after 20 polls 100 ms apart.
     static QCoro::Task<bool> waitUntilNotStarted(StatusGetter status);
 
     bool expiryNoticeShown() const { return expiryNoticeShown_; }

@@ -88,7 +88,8 @@ QCoro::Task<void> NodeChoiceController::applyConfigAndRestart(ApplyConfigOptions
     lastConfig_ = config;
     if (configSink_) configSink_(*config);
 
-    if (tunnel && tunnel->status() == "STARTED" && options.restart) co_await restartWith(tunnel.data(), std::move(prepared));
+    if (tunnel && tunnel->status() == TunnelStatus::Started && options.restart)
+        co_await restartWith(tunnel.data(), std::move(prepared));
 }
 
 QCoro::Task<void> NodeChoiceController::restartWith(OstrelProvider* provider, std::string prepared) {
@@ -98,11 +99,11 @@ QCoro::Task<void> NodeChoiceController::restartWith(OstrelProvider* provider, st
     try {
         co_await tunnel->toggleTunnel(context, std::nullopt);
         for (int poll = 0; poll < kStopPolls; ++poll) {
-            if (!tunnel || tunnel->status() == "STOPPED") break;
+            if (!tunnel || tunnel->status() == TunnelStatus::Stopped) break;
             co_await base::sleepFor(kStopPollInterval);
         }
         if (!self) co_return;
-        const bool stopped = tunnel && tunnel->status() == "STOPPED";
+        const bool stopped = tunnel && tunnel->status() == TunnelStatus::Stopped;
         if (stopped && mounted()) {
             co_await tunnel->toggleTunnel(context, prepared);
         } else if (!stopped) {
@@ -121,7 +122,7 @@ QCoro::Task<void> NodeChoiceController::switchRouteMode(bool global) {
     QPointer<SettingsStore> store(settings());
     if (!store || global == store->routeModeGlobal()) co_return;
     QPointer<OstrelProvider> tunnel(ostrel());
-    const bool wasStarted = tunnel && tunnel->status() == "STARTED";
+    const bool wasStarted = tunnel && tunnel->status() == TunnelStatus::Started;
     routeModeSwitching_ = true;
     emit changed();
     try {

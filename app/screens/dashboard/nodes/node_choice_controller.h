@@ -1,7 +1,7 @@
 #pragma once
 // The dashboard's node choice, route-mode switch, refresh and server latency
 // test. A new node is applied by rewriting the tunnel configuration for it and,
-// while the tunnel is up, restarting it (stop, wait for "STOPPED", start with
+// while the tunnel is up, restarting it (stop, wait for Stopped, start with
 // the rewrite). A route-mode switch acts live in a running tunnel and refetches
 // the configuration for later connects.
 //

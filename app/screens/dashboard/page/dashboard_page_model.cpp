@@ -127,7 +127,7 @@ std::string DashboardPageModel::message(std::string_view name) const {
 
 QString DashboardPageModel::text(const QString& name) const { return q(message(name.toStdString())); }
 
-QString DashboardPageModel::status() const { return ostrel() ? q(ostrel()->status()) : QStringLiteral("STOPPED"); }
+TunnelStatus DashboardPageModel::status() const { return ostrel() ? ostrel()->status() : TunnelStatus::Stopped; }
 
 bool DashboardPageModel::orbBusy() const { return screen_ && screen_->busyOrPending(); }
 
@@ -150,15 +150,14 @@ QString DashboardPageModel::stageCaption() const {
     return {};
 }
 
-bool DashboardPageModel::tickerActive() const { return ostrel() && ostrel()->status() == "STARTED"; }
+bool DashboardPageModel::tickerActive() const { return ostrel() && ostrel()->status() == TunnelStatus::Started; }
 
 QColor DashboardPageModel::statusColor() const { return ostrel() ? ostrel()->statusColor().primary : QColor(); }
 
 QString DashboardPageModel::chipText() const {
-    const QString shown = status().toUpper();
-    const std::string_view name = statusChipMessage(shown.toStdString());
+    const std::string_view name = statusChipMessage(status());
     const std::string label = name.empty() ? std::string() : message(name);
-    return label.empty() ? shown : q(label);
+    return label.empty() ? q(tunnelStatusText(status())) : q(label);
 }
 
 bool DashboardPageModel::reportTappable() const {
@@ -172,7 +171,7 @@ QString DashboardPageModel::configText() const {
     return {};
 }
 
-bool DashboardPageModel::showCopyConfig() const { return status() == "STOPPED" && !configText().isEmpty(); }
+bool DashboardPageModel::showCopyConfig() const { return status() == TunnelStatus::Stopped && !configText().isEmpty(); }
 
 bool DashboardPageModel::nodeChosen() const {
     if (!api()) return false;

@@ -7,6 +7,7 @@
 //   DashboardPageModel { id: model; view: page; context: page.context; localeName: appRoot.l10n.localeName }
 //   StatusOrb { status: model.status; onTapped: model.tapOrb() }
 #include "app/screens/dashboard/page/dashboard_context.h"
+#include "app/vpn/channel/tunnel_status.h"
 
 #include <QColor>
 #include <QObject>
@@ -44,7 +45,7 @@ class DashboardPageModel : public QObject {
     Q_PROPERTY(bool hasApi READ hasApi NOTIFY changed)
     Q_PROPERTY(bool hasSettings READ hasSettings NOTIFY changed)
 
-    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(app::tunnel::TunnelStatus status READ status NOTIFY changed)
     Q_PROPERTY(bool orbBusy READ orbBusy NOTIFY changed)
     Q_PROPERTY(bool orbEnabled READ orbEnabled NOTIFY changed)
     Q_PROPERTY(QString visualState READ visualState NOTIFY changed)
@@ -93,7 +94,7 @@ public:
     bool hasApi() const { return api() != nullptr; }
     bool hasSettings() const { return settings() != nullptr; }
 
-    QString status() const;
+    TunnelStatus status() const;
     bool orbBusy() const;
     bool orbEnabled() const;
     QString visualState() const;

@@ -99,7 +99,7 @@ struct ProviderTest : configtest::BackendFixture {
     }
     void tunnelIs(const std::string& status) {
         host.setStatus(status);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel->status() == status; })) << status;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel->status() == app::tunnelStatusFromText(status); })) << status;
     }
 
     // Runs a task whose requests may fail and back off: whenever nothing is on the

@@ -70,7 +70,7 @@ protected:
             host.setStatus("STOPPED");
         });
         ostrel = std::make_unique<app::OstrelProvider>(&app::OstrelChannel::start(engine.appMessenger()));
-        EXPECT_TRUE(waitUntil([&] { return ostrel->status() == status; }));
+        EXPECT_TRUE(waitUntil([&] { return ostrel->status() == app::tunnelStatusFromText(status); }));
         session->setTunnel(ostrel.get());
         return *ostrel;
     }

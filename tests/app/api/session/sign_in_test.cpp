@@ -90,7 +90,7 @@ TEST_F(SignInTest, SignInByUserNameOrEmailSendsTheOrderedBodyAfterStoppingTheTun
         app::LoginTexts texts;
         base::Shared<bool> login(session->login(c.identifier, "pass word ", texts));
         // The stop is seen at the next 200 ms poll.
-        ASSERT_TRUE(waitUntil([&] { return ostrel->status() == "STOPPED"; }));
+        ASSERT_TRUE(waitUntil([&] { return ostrel->status() == app::TunnelStatus::Stopped; }));
         time_.advance(200ms);
         ASSERT_TRUE(waitUntil([&] { return login.done(); }));
         ASSERT_TRUE(*login.peek()) << session->lastErrorText().value_or("");

@@ -213,7 +213,7 @@ struct DashboardFixture : ::testing::Test {
 
     void tunnelIs(const std::string& status) {
         host.setStatus(status);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == status; })) << status;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == app::tunnelStatusFromText(status); })) << status;
         settle();
     }
     // The decoded configuration of each startOstrel, in order.

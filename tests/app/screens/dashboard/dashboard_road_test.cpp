@@ -191,7 +191,7 @@ TEST_F(ConnectRoad, AStartingHangInFrontOpensOneDialogThatClosesItselfOnStarted)
         host.setStatus("STARTING");
     });
     tapAndWait();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == "STARTING"; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == app::TunnelStatus::Starting; }));
     time.advance(4900ms);
     settle();
     EXPECT_FALSE(app::stuckDialogVisible());

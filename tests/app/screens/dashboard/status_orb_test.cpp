@@ -3,6 +3,7 @@
 // motion), the fallback disc for a missing picture, the accessibility label,
 // and a screenshot of each of the four visual states.
 #include "app/screens/dashboard/motion_settings.h"
+#include "app/vpn/channel/tunnel_status.h"
 #include "platform/toolkit/engine.h"
 #include "tests/support/quick_items.h"
 #include "tests/support/wait.h"
@@ -64,7 +65,7 @@ protected:
 
     void set(const char* name, const QVariant& value) { ASSERT_TRUE(orb->setProperty(name, value)) << name; }
     void show(const char* status, bool busy) {
-        set("status", QString::fromUtf8(status));
+        set("status", static_cast<int>(app::tunnelStatusFromText(status)));
         set("busy", busy);
         nextFrame();
     }

@@ -58,7 +58,8 @@ struct ProviderTest : vpntest::HostFixture {
 
     void statusFromHost(const std::string& text) {
         host.setStatus(text);
-        ASSERT_TRUE(waitUntil([&] { return provider->status() == text && !provider->isBusy(); })) << text;
+        const app::TunnelStatus expected = app::tunnelStatusFromText(text);
+        ASSERT_TRUE(waitUntil([&] { return provider->status() == expected && !provider->isBusy(); })) << text;
     }
 
     std::vector<std::string> coreCalls() const {
@@ -88,7 +89,7 @@ using Strings = std::vector<std::string>;
 TEST_F(ProviderTest, StartAndStopFollowTheHostsStatusEvents) {
     host.setStatus("STOPPED");
     app::OstrelProvider& p = make();
-    EXPECT_EQ(p.status(), "STOPPED");
+    EXPECT_EQ(p.status(), app::TunnelStatus::Stopped);
     EXPECT_FALSE(p.isBusy());
     QSignalSpy changed(&p, &app::OstrelProvider::changed);
 
@@ -119,7 +120,7 @@ TEST_F(ProviderTest, StartAndStopFollowTheHostsStatusEvents) {
     statusFromHost("STOPPING");
     statusFromHost("STOPPED");
     EXPECT_FALSE(p.connectedSince());
-    EXPECT_EQ(p.property("status").toString(), "STOPPED");
+    EXPECT_EQ(p.property("status").value<app::TunnelStatus>(), app::TunnelStatus::Stopped);
     EXPECT_GE(changed.count(), 6);
 }
 
@@ -222,7 +223,7 @@ TEST_F(ProviderTest, StartRefusedAfterTheScreenWentAwayShowsNoToast) {
 TEST_F(ProviderTest, InvalidIsStartedLikeStopped) {
     host.setStatus("INVALID");
     app::OstrelProvider& p = make();
-    ASSERT_EQ(p.status(), "INVALID");
+    ASSERT_EQ(p.status(), app::TunnelStatus::Invalid);
     auto t = toggle();
     ASSERT_TRUE(waitUntil([&] { return t.done(); }));
     EXPECT_EQ(coreCalls(), (Strings{"checkOstrelPermission", "startOstrel"}));
@@ -232,13 +233,13 @@ TEST_F(ProviderTest, RefusedStopClearsBusyRefreshesAndReports) {
     host.setStatus("STARTED");
     host.fail("stopOstrel", "NO_MANAGER", "Ostrel manager not initialized");
     app::OstrelProvider& p = make();
-    ASSERT_EQ(p.status(), "STARTED");
+    ASSERT_EQ(p.status(), app::TunnelStatus::Started);
     base::LogCapture log;
     auto t = toggle();
     ASSERT_TRUE(waitUntil([&] { return t.done(); }));
     EXPECT_FALSE(p.isBusy());
     EXPECT_EQ(coreCalls(), (Strings{"stopOstrel", "getOstrelStatus"}));
-    EXPECT_EQ(p.status(), "STARTED");
+    EXPECT_EQ(p.status(), app::TunnelStatus::Started);
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0].text, "Service unavailable");
     EXPECT_TRUE(log.contains("[OstrelProvider] Stop request failed"));
@@ -456,7 +457,7 @@ TEST_F(ProviderTest, DisposedProviderHearsNothingMore) {
     settle();
     time.advance(1h);
     settle();
-    EXPECT_EQ(p.status(), "STARTED");
+    EXPECT_EQ(p.status(), app::TunnelStatus::Started);
     EXPECT_TRUE(logs().empty());
     EXPECT_EQ(refresh.count(), 0);
     EXPECT_FALSE(run(p.selectRouteMode(true)));

@@ -57,7 +57,7 @@ struct ConfigService : configtest::BackendFixture {
 
     void tunnelIs(const std::string& status) {
         host.setStatus(status);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel->status() == status; })) << status;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel->status() == app::tunnelStatusFromText(status); })) << status;
     }
     std::size_t fetches() { return requestsTo("POST /member"); }
 };

@@ -65,11 +65,11 @@ TEST_F(AttachTest, TheAppRootsWiringDrivesBothWatchers) {
 
     auto client = app::sharedHttpClient();
     host.setStatus("STARTED");  // App's first change from "STOPPED": nothing to retire
-    ASSERT_TRUE(testsupport::waitUntil([&] { return provider.status() == "STARTED"; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return provider.status() == app::TunnelStatus::Started; }));
     EXPECT_EQ(app::sharedHttpClient(), client);
     time.advance(2s);
     host.setStatus("STOPPED");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return provider.status() == "STOPPED"; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return provider.status() == app::TunnelStatus::Stopped; }));
     EXPECT_NE(app::sharedHttpClient(), client);
 }
 

@@ -89,7 +89,7 @@ protected:
     }
     void status(const std::string& text) {
         host.setStatus(text);
-        ASSERT_TRUE(waitUntil([&] { return root->ostrelProvider()->status() == text; }));
+        ASSERT_TRUE(waitUntil([&] { return root->ostrelProvider()->status() == app::tunnelStatusFromText(text); }));
     }
     void savePicture(const QString& file) {
         nextFrame();
