@@ -81,7 +81,8 @@ public:
     // A task that awaits the result (for APIs that take a Task).
     QCoro::Task<T> get() const {
         auto state = state_;
-        co_return co_await Awaiter{state.get()};
+        Awaiter awaiter{state.get()};
+        co_return co_await awaiter;
     }
 
 private:
@@ -131,7 +132,8 @@ public:
     QCoro::Task<std::optional<T>> wait(Millis limit) const {
         auto state = state_;
         TimerHandle timer;
-        if (!state->value && limit.count() > 0) co_await LimitedWait{state.get(), limit, &timer};
+        LimitedWait wait{state.get(), limit, &timer};
+        if (!state->value && limit.count() > 0) co_await wait;
         timer.cancel();
         // A copy: QCoro's return_value(U&&) moves from a non-const lvalue, which
         // would empty the value for every other reader of this completion.

@@ -103,7 +103,8 @@ struct SleepAwaiter {
 
 inline QCoro::Task<void> Timers::sleep(Millis delay) {
     TimerHandle handle;
-    co_await SleepAwaiter{this, delay, &handle};
+    SleepAwaiter sleeper{this, delay, &handle};
+    co_await sleeper;
 }
 
 // A sleep on the process-wide timers.

@@ -4,6 +4,13 @@ add_library(kestrune_warnings INTERFACE)
 target_compile_options(kestrune_warnings INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations>
   $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra -Werror>)
+if(KESTRUNE_SANITIZE)
+  # The sanitizers' instrumentation sets off g++ 12's flow warnings on code that
+  # the normal build proves clean; they stay warnings there.
+  target_compile_options(kestrune_warnings INTERFACE -Wno-error=maybe-uninitialized -Wno-error=uninitialized
+    -Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=array-bounds -Wno-error=restrict
+    -Wno-error=null-dereference -Wno-error=free-nonheap-object -Wno-error=use-after-free)
+endif()
 
 # Precompiled headers for the heavy, stable headers.
 function(kestrune_pch target)

@@ -6,6 +6,10 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 
+#if KESTRUNE_INSPECTOR
+#include "host/inspector.h"
+#endif
+
 namespace host {
 
 int applicationMain(int argc, char** argv) {
@@ -19,6 +23,10 @@ int applicationMain(int argc, char** argv) {
     MainWindow window({MainBundle::current(), tunnels});
     window.awakeFromNib();
     window.window()->show();
+#if KESTRUNE_INSPECTOR
+    Inspector inspector(window.window());
+    inspector.listen();
+#endif
     return app.exec();
 }
 

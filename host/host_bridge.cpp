@@ -2,18 +2,18 @@
 
 #include "base/async.h"
 #include "base/log.h"
-#include "host/shared_defaults.h"
+#include "host/log_relay.h"
+#include "host/start_queue.h"
+#include "host/status_stream.h"
 #include "host/status_text.h"
+#include "host/vpn_profile.h"
 #include "platform/prefs/data_root.h"
-#include "platform/prefs/default_store.h"
-#include "platform/prefs/preference_store.h"
 
 #include <QPointer>
 
 namespace host {
 
 using namespace platform::toolkit;
-using platform::netext::Profile;
 using platform::netext::VpnStatus;
 
 namespace {
@@ -27,26 +27,39 @@ HostBridge::HostBridge(MainBundle bundle, std::shared_ptr<platform::netext::Tunn
 
 HostBridge::HostBridge(MainBundle bundle, std::shared_ptr<platform::netext::TunnelService> tunnels, Desktop desktop,
                        QObject* parent)
-    : QObject(parent), bundle_(std::move(bundle)), tunnels_(std::move(tunnels)), desktop_(std::move(desktop)) {}
+    : QObject(parent),
+      bundle_(std::move(bundle)),
+      tunnels_(std::move(tunnels)),
+      packaging_(Packaging::of(bundle_)),
+      config_(packaging_.appGroupId) {
+    profile_ = std::make_unique<VpnProfile>(tunnels_, packaging_.providerBundleId, vpnDisplayName());
+    stream_ = std::make_unique<StatusStream>(tunnels_);
+    if (packaging_.systemExtension) logRelay_ = std::make_unique<LogRelay>(tunnels_, *profile_, packaging_.appGroupId);
+    activation_ = std::make_unique<SysextActivation>(
+        bundle_, packaging_.systemExtension, SysextActivation::Names{vpnDisplayName(), sysexDisplayName()},
+        std::move(desktop));
+    starts_ = std::make_unique<StartQueue>(
+        StartQueue::Parts{tunnels_, *activation_, *profile_, config_, packaging_.systemExtension});
 
-HostBridge::~HostBridge() {
-    QObject::disconnect(statusObserver_);
-    // Starts still waiting are answered now rather than left without an answer.
-    gone_ = true;
-    for (auto& start : std::exchange(queuedStarts_, {})) start.result.error("NO_BRIDGE", "Bridge deallocated");
-    finishSysexWaiters(std::nullopt);
-    // Calls after the bridge is gone get the empty answer (not implemented).
-    if (methodChannel_) methodChannel_->setMethodCallHandler({});
-    if (eventChannel_) eventChannel_->clearStreamHandler();
+    connect(stream_.get(), &StatusStream::statusWanted, this, &HostBridge::sendStatusUpdate);
+    connect(starts_.get(), &StartQueue::profileReady, this, &HostBridge::observeVPNStatus);
+    connect(profile_.get(), &VpnProfile::vanished, this, [this] {
+        if (stream_->removeObserver()) base::logInfo(kTag, "Removing status observer");
+    });
 }
 
-const Packaging& HostBridge::packaging() const {
-    if (!packaging_) packaging_ = Packaging::of(bundle_);
-    return *packaging_;
+HostBridge::~HostBridge() {
+    stream_->removeObserver();
+    // The starts still waiting are answered before the parts they wait on go.
+    starts_.reset();
+    activation_.reset();
+    // Calls after the bridge is gone get the empty answer (not implemented).
+    if (methodChannel_) methodChannel_->setMethodCallHandler({});
+    stream_.reset();
 }
 
 std::string HostBridge::vpnDisplayName() const {
-    if (packaging().systemExtension && bundle_.displayName && !bundle_.displayName->empty()) return *bundle_.displayName;
+    if (packaging_.systemExtension && bundle_.displayName && !bundle_.displayName->empty()) return *bundle_.displayName;
     return "Kestrune";
 }
 
@@ -55,31 +68,18 @@ std::string HostBridge::sysexDisplayName() const {
     return vpnDisplayName() + " Tunnel";
 }
 
+const std::optional<platform::netext::Profile>& HostBridge::vpnManager() const { return profile_->current(); }
+
 void HostBridge::setup(BinaryMessenger& messenger) {
     methodChannel_.emplace(&messenger, channelName_);
-    eventChannel_.emplace(&messenger, eventChannelName_);
+    stream_->open(messenger);
     QPointer<HostBridge> self(this);
-    eventChannel_->setStreamHandler({
-        .onListen = [self](const EncodableValue&, EventSink sink) -> std::optional<MethodError> {
-            if (!self) return std::nullopt;
-            self->eventSink_ = std::move(sink);
-            self->sendStatusUpdate();
-            return std::nullopt;
-        },
-        .onCancel = [self](const EncodableValue&) -> std::optional<MethodError> {
-            if (self) self->eventSink_.reset();
-            return std::nullopt;
-        },
-    });
     methodChannel_->setMethodCallHandler([self](const MethodCall& call, MethodResult result) {
         if (!self) return result.notImplemented();
         self->handleCoreMethodCall(call, std::move(result));
     });
     base::spawn(initializeExistingManager(), kTag);
-    if (!packaging().systemExtension) return;
-    auto standard = platform::defaultPreferenceStore();
-    if (standard && standard.value()->getBoolean(kActivatedOnceKey).value_or(false))
-        ensureSystemExtensionActivated(&HostBridge::logLaunchActivationFailure);
+    activation_->activateIfActivatedBefore();
 }
 
 void HostBridge::handleCoreMethodCall(const MethodCall& call, MethodResult result) {
@@ -89,19 +89,27 @@ void HostBridge::handleCoreMethodCall(const MethodCall& call, MethodResult resul
         const EncodableValue* config = call.arguments.is<EncodableMap>() ? call.arguments.find("config") : nullptr;
         const std::string* text = config ? config->getIf<std::string>() : nullptr;
         if (!text) return result.error("INVALID_ARGS", "Configuration is required");
-        return startVPN(*text, std::move(result));
+        return starts_->startVPN(*text, std::move(result));
     }
     if (m == "stopOstrel") return stopVPN(std::move(result));
     if (m == "getOstrelStatus") return base::spawn(getStatus(std::move(result)), kTag);
     if (m == "getLogFilePath") return getLogFilePath(std::move(result));
     if (m == "getRuleSetDir") return getRuleSetDir(std::move(result));
-    if (m == "getDistributionChannel") return result.success(packaging().distributionChannel());
+    if (m == "getDistributionChannel") return result.success(packaging_.distributionChannel());
     // selectOutbound included: the host has no way to carry that choice to the tunnel.
     result.notImplemented();
 }
 
+void HostBridge::stopVPN(MethodResult result) {
+    const auto& profile = profile_->current();
+    if (!profile) return result.error("NO_MANAGER", "Ostrel manager not initialized");
+    // The stop goes on in the system; the status events report it.
+    tunnels_->stopTunnel(profile->id);
+    result.success(true);
+}
+
 std::optional<std::filesystem::path> HostBridge::container() const {
-    auto path = platform::containerPath(packaging().appGroupId);
+    auto path = platform::containerPath(packaging_.appGroupId);
     if (!path) return std::nullopt;
     return path.value();
 }
@@ -124,16 +132,6 @@ void HostBridge::getRuleSetDir(MethodResult result) const {
     result.success(rules.string());
 }
 
-bool HostBridge::matches(const Profile& profile) const {
-    return profile.protocol && profile.protocol->providerBundleIdentifier == packaging().providerBundleId;
-}
-
-std::optional<Profile> HostBridge::firstMatching(const std::vector<Profile>& profiles) const {
-    for (const auto& p : profiles)
-        if (matches(p)) return p;
-    return std::nullopt;
-}
-
 QCoro::Task<void> HostBridge::initializeExistingManager() {
     QPointer<HostBridge> self(this);
     auto tunnels = tunnels_;
@@ -143,13 +141,13 @@ QCoro::Task<void> HostBridge::initializeExistingManager() {
         base::logError(kTag, "Error loading service configurations at startup: " + loaded.error->description);
         co_return;
     }
-    auto found = firstMatching(*loaded.value);
+    auto found = profile_->firstMatching(*loaded.value);
     if (!found) {
         base::logInfo(kTag, "No existing service configuration found at startup");
         co_return;
     }
     base::logInfo(kTag, "Found existing service configuration at startup, syncing status");
-    adopt(std::move(found));
+    profile_->adopt(std::move(found));
     observeVPNStatus();
     sendStatusUpdate();
 }
@@ -167,53 +165,28 @@ QCoro::Task<void> HostBridge::getStatus(MethodResult result) {
         result.success("STOPPED");
         co_return;
     }
-    auto found = firstMatching(*loaded.value);
-    if (!found) {
-        adopt(std::nullopt);
-        observeVPNStatus();
+    auto found = profile_->firstMatching(*loaded.value);
+    profile_->adopt(std::move(found));
+    observeVPNStatus();
+    if (!vpnManager()) {
         result.success("STOPPED");
         co_return;
     }
-    adopt(std::move(found));
-    observeVPNStatus();
-    validateAndClearStaleStatus();
+    const VpnStatus status = tunnels_->status(vpnManager()->id);
+    config_.validateAndClearStaleStatus(status);
     sendStatusUpdate();
-    result.success(statusQueryText(tunnels_->status(vpnManager_->id)));
+    result.success(statusQueryText(tunnels_->status(vpnManager()->id)));
 }
 
-void HostBridge::adopt(std::optional<Profile> profile) { vpnManager_ = std::move(profile); }
-
-void HostBridge::observeVPNStatus() {
-    QObject::disconnect(statusObserver_);
-    statusObserver_ = {};
-    if (!vpnManager_) return;
-    const QString id = QString::fromStdString(vpnManager_->id);
-    statusObserver_ = connect(tunnels_.get(), &platform::netext::TunnelService::statusDidChange, this,
-                              [this, id](const QString& profileId) {
-                                  if (profileId == id) sendStatusUpdate();
-                              });
-}
-
-void HostBridge::validateAndClearStaleStatus() {
-    if (!vpnManager_) return;
-    auto suite = openSharedDefaults(packaging().appGroupId);
-    if (!suite) return;
-    auto& defaults = *suite;
-    const std::string text = defaults.getText(kStatusKey).value_or("STOPPED");
-    const VpnStatus status = tunnels_->status(vpnManager_->id);
-    const bool down = status == VpnStatus::Invalid || status == VpnStatus::Disconnected;
-    if (down && (text == "STARTING" || text == "STOPPING")) {
-        base::logInfo(kTag, "Clearing stale status: " + text);
-        if (auto removed = defaults.remove(kStatusKey); !removed)
-            base::logError(kTag, "cannot clear the stale status: " + removed.error());
-    }
-}
+void HostBridge::observeVPNStatus() { stream_->observeVPNStatus(profile_->current()); }
 
 void HostBridge::sendStatusUpdate() {
-    if (!vpnManager_) return;
-    const VpnStatus status = tunnels_->status(vpnManager_->id);
-    updateLogRelay(status);
-    if (eventSink_) eventSink_->success(EncodableMap{{"type", "status"}, {"data", statusEventText(status)}});
+    const auto& profile = profile_->current();
+    if (!profile) return;
+    const VpnStatus status = tunnels_->status(profile->id);
+    // Status changes while nobody listens still reach the log relay.
+    if (logRelay_) logRelay_->updateLogRelay(status);
+    stream_->send(status);
 }
 
 }  // namespace host

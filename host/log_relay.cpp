@@ -1,11 +1,9 @@
-// The extension's log relay of HostBridge. Sluiceway keeps its log in a
-// container of its own that App cannot read, so while a tunnel runs the host
-// pulls the extension's new lines once a second and appends them to App's
-// "debug.log"; when the tunnel ends it pulls once more and appends the reason
-// the system gives for the stop. Every failure only skips that step.
-#include "host/host_bridge.h"
+#include "host/log_relay.h"
 
 #include "base/async.h"
+#include "base/json.h"
+#include "host/vpn_profile.h"
+#include "platform/prefs/data_root.h"
 
 #include <QPointer>
 
@@ -41,6 +39,10 @@ std::string relayTimestamp() {
 
 }  // namespace
 
+LogRelay::LogRelay(std::shared_ptr<platform::netext::TunnelService> tunnels, const VpnProfile& profile,
+                   std::string appGroupId, QObject* parent)
+    : QObject(parent), tunnels_(std::move(tunnels)), profile_(profile), appGroupId_(std::move(appGroupId)) {}
+
 std::optional<LogPullReply> parseLogPullReply(const std::string& bytes) {
     auto parsed = base::parseJson(bytes);
     if (!parsed.ok() || !parsed->is_object()) return std::nullopt;
@@ -60,8 +62,7 @@ std::optional<LogPullReply> parseLogPullReply(const std::string& bytes) {
     return out;
 }
 
-void HostBridge::updateLogRelay(VpnStatus status) {
-    if (!packaging().systemExtension) return;
+void LogRelay::updateLogRelay(VpnStatus status) {
     if (relayRuns(status)) {
         if (!logRelayTimer_.active()) {
             // Each tunnel run is a new extension process whose lines count from 0:
@@ -82,15 +83,16 @@ void HostBridge::updateLogRelay(VpnStatus status) {
     logRelayLastStatus_ = static_cast<int>(status);
 }
 
-void HostBridge::pullProviderLog() {
+void LogRelay::pullProviderLog() {
     if (logRelayBusy_) return;
-    if (!vpnManager_ || !vpnManager_->protocol) return;
+    const auto& profile = profile_.current();
+    if (!profile || !profile->protocol) return;
     logRelayBusy_ = true;
-    base::spawn(pullProviderLogOnce(vpnManager_->id, "log:" + std::to_string(logRelayCursor_), logRelayRun_), kTag);
+    base::spawn(pullProviderLogOnce(profile->id, "log:" + std::to_string(logRelayCursor_), logRelayRun_), kTag);
 }
 
-QCoro::Task<void> HostBridge::pullProviderLogOnce(std::string profileId, std::string message, std::uint64_t run) {
-    QPointer<HostBridge> self(this);
+QCoro::Task<void> LogRelay::pullProviderLogOnce(std::string profileId, std::string message, std::uint64_t run) {
+    QPointer<LogRelay> self(this);
     auto tunnels = tunnels_;
     auto answer = co_await tunnels->sendProviderMessage(std::move(profileId), std::move(message));
     if (!self) co_return;
@@ -104,24 +106,25 @@ QCoro::Task<void> HostBridge::pullProviderLogOnce(std::string profileId, std::st
     appendToUserLog(reply->lines);
 }
 
-void HostBridge::appendToUserLog(const std::vector<std::string>& lines) const {
+void LogRelay::appendToUserLog(const std::vector<std::string>& lines) const {
     if (lines.empty()) return;
-    const auto dir = container();
+    const auto dir = platform::containerPath(appGroupId_);
     if (!dir) return;
     std::string text;
     for (const auto& line : lines) text.append(line).push_back('\n');
-    std::ofstream out(*dir / "debug.log", std::ios::binary | std::ios::app);
+    std::ofstream out(dir.value() / "debug.log", std::ios::binary | std::ios::app);
     if (!out) return;
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-void HostBridge::appendLastDisconnectError() {
-    if (!vpnManager_ || !vpnManager_->protocol) return;
-    base::spawn(appendLastDisconnectErrorOf(vpnManager_->id), kTag);
+void LogRelay::appendLastDisconnectError() {
+    const auto& profile = profile_.current();
+    if (!profile || !profile->protocol) return;
+    base::spawn(appendLastDisconnectErrorOf(profile->id), kTag);
 }
 
-QCoro::Task<void> HostBridge::appendLastDisconnectErrorOf(std::string profileId) {
-    QPointer<HostBridge> self(this);
+QCoro::Task<void> LogRelay::appendLastDisconnectErrorOf(std::string profileId) {
+    QPointer<LogRelay> self(this);
     auto tunnels = tunnels_;
     auto fetched = co_await tunnels->fetchLastDisconnectError(std::move(profileId));
     if (!self) co_return;

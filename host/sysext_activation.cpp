@@ -1,7 +1,4 @@
-// The activation of the embedded tunnel extension: one request in flight with
-// its waiters, the system's delegate callbacks, the guidance towards System
-// Settings, the notices and the limit on waiting for the user's approval.
-#include "host/host_bridge.h"
+#include "host/sysext_activation.h"
 
 #include "base/log.h"
 #include "host/sysext_notices.h"
@@ -28,12 +25,19 @@ constexpr const char* kExtensionsPageUrl =
     "network_extension.extension-point";
 constexpr const char* kSecurityPageUrl = "x-apple.systempreferences:com.apple.preference.security?Privacy";
 
-HostBridge::ActivationError sysexError(std::string text) { return {"com.dravick.kestrune.sysex", -1, std::move(text)}; }
+SysextActivation::ActivationError sysexError(std::string text) { return {"com.dravick.kestrune.sysex", -1, std::move(text)}; }
 
 }  // namespace
 
-void HostBridge::ensureSystemExtensionActivated(ActivationCompletion completion) {
-    if (!packaging().systemExtension || sysexActivated_) return completion(std::nullopt);
+SysextActivation::SysextActivation(MainBundle bundle, bool embedded, Names names, Desktop desktop, QObject* parent)
+    : QObject(parent),
+      bundle_(std::move(bundle)),
+      embedded_(embedded),
+      names_(std::move(names)),
+      desktop_(std::move(desktop)) {}
+
+void SysextActivation::ensureSystemExtensionActivated(ActivationCompletion completion) {
+    if (!embedded_ || sysexActivated_) return completion(std::nullopt);
     sysexWaiters_.push_back(std::move(completion));
     if (sysexRequest_) {
         // A start after the approval limit failed the earlier ones waits anew.
@@ -46,7 +50,14 @@ void HostBridge::ensureSystemExtensionActivated(ActivationCompletion completion)
     ExtensionManager::shared().submitRequest(sysexRequest_);
 }
 
-ReplacementAction HostBridge::actionForReplacingExtension(ActivationRequest&, const ExtensionProperties& existing,
+void SysextActivation::activateIfActivatedBefore() {
+    if (!embedded_) return;
+    auto standard = platform::defaultPreferenceStore();
+    if (standard && standard.value()->getBoolean(kActivatedOnceKey).value_or(false))
+        ensureSystemExtensionActivated(&SysextActivation::logLaunchActivationFailure);
+}
+
+ReplacementAction SysextActivation::actionForReplacingExtension(ActivationRequest&, const ExtensionProperties& existing,
                                                           const ExtensionProperties& replacement) {
     base::logInfo(kTag, "replacing system extension " + existing.bundleShortVersion + " (" + existing.bundleVersion +
                             ") with " + replacement.bundleShortVersion + " (" + replacement.bundleVersion + ")");
@@ -54,14 +65,14 @@ ReplacementAction HostBridge::actionForReplacingExtension(ActivationRequest&, co
     return ReplacementAction::Replace;
 }
 
-void HostBridge::requestNeedsUserApproval(ActivationRequest&) {
+void SysextActivation::requestNeedsUserApproval(ActivationRequest&) {
     base::logInfo(kTag, "system extension needs user approval in System Settings");
     sysexAwaitingApproval_ = true;
     guideUserToApproveSystemExtension();
     armSysexApprovalTimer();
 }
 
-void HostBridge::requestDidFinishWithResult(ActivationRequest&, ActivationResult result) {
+void SysextActivation::requestDidFinishWithResult(ActivationRequest&, ActivationResult result) {
     sysexRequest_.reset();
     sysexAwaitingApproval_ = false;
     switch (result) {
@@ -76,7 +87,7 @@ void HostBridge::requestDidFinishWithResult(ActivationRequest&, ActivationResult
         }
         case ActivationResult::WillCompleteAfterReboot: {
             base::logInfo(kTag, "system extension activation completes after reboot");
-            const Notice notice = restartNotice(vpnDisplayName());
+            const Notice notice = restartNotice(names_.vpn);
             presentSysexNotice(notice.title, notice.message);
             finishSysexWaiters(sysexError("Restart required to finish installing the network extension"));
             return;
@@ -87,27 +98,27 @@ void HostBridge::requestDidFinishWithResult(ActivationRequest&, ActivationResult
     finishSysexWaiters(sysexError("Unknown system extension activation result"));
 }
 
-void HostBridge::requestDidFailWithError(ActivationRequest&, const ActivationError& error) {
+void SysextActivation::requestDidFailWithError(ActivationRequest&, const ActivationError& error) {
     sysexRequest_.reset();
     sysexAwaitingApproval_ = false;
     base::logError(kTag, "system extension activation failed: " + error.domain + " " + std::to_string(error.code) + " " +
                              error.description);
     if (error.domain == platform::sysext::kErrorDomain &&
         error.code == platform::sysext::kUnsupportedParentBundleLocation) {
-        const Notice notice = moveNotice(vpnDisplayName(), bundle_.root.filename().string());
+        const Notice notice = moveNotice(names_.vpn, bundle_.root.filename().string());
         presentSysexNotice(notice.title, notice.message);
     }
     finishSysexWaiters(error);
 }
 
-void HostBridge::finishSysexWaiters(const std::optional<ActivationError>& error) {
+void SysextActivation::finishSysexWaiters(const std::optional<ActivationError>& error) {
     sysexApprovalTimer_.cancel();
     // A waiter may ask again (a start served next): it must find an empty list.
     auto waiters = std::exchange(sysexWaiters_, {});
     for (auto& waiter : waiters) waiter(error);
 }
 
-void HostBridge::armSysexApprovalTimer() {
+void SysextActivation::armSysexApprovalTimer() {
     sysexApprovalTimer_ = base::Timers::instance().singleShot(kApprovalLimit, this, [this] {
         base::logWarning(kTag, "system extension approval still pending after " +
                                    std::to_string(kApprovalLimit.count()) + "s; failing the waiting start");
@@ -116,18 +127,18 @@ void HostBridge::armSysexApprovalTimer() {
     });
 }
 
-void HostBridge::guideUserToApproveSystemExtension() {
+void SysextActivation::guideUserToApproveSystemExtension() {
     const std::string url = desktop_.extensionsSettingsPage ? kExtensionsPageUrl : kSecurityPageUrl;
     if (QUrl(QString::fromStdString(url), QUrl::StrictMode).isValid()) desktop_.urls->openUrl(url);
-    const Notice notice = approvalNotice(vpnDisplayName(), sysexDisplayName());
+    const Notice notice = approvalNotice(names_.vpn, names_.extension);
     presentSysexNotice(notice.title, notice.message);
 }
 
-void HostBridge::presentSysexNotice(const std::string& title, const std::string& message) {
+void SysextActivation::presentSysexNotice(const std::string& title, const std::string& message) {
     if (!desktop_.notifier->presentNotice(title, message)) base::logInfo(kTag, title + ": " + message);
 }
 
-void HostBridge::logLaunchActivationFailure(const std::optional<ActivationError>& error) {
+void SysextActivation::logLaunchActivationFailure(const std::optional<ActivationError>& error) {
     if (error) base::logError(kTag, "launch-time system extension activation failed: " + error->description);
 }
 

@@ -1,11 +1,7 @@
-// The system VPN profile of HostBridge: before every start it is found and
-// refreshed, or leftovers are removed and it is made anew, always carrying the
-// current hand-off record.
-#include "host/host_bridge.h"
+#include "host/vpn_profile.h"
 
 #include "base/async.h"
 #include "base/log.h"
-#include "host/shared_defaults.h"
 
 #include <QPointer>
 
@@ -24,24 +20,28 @@ constexpr base::Millis kDeletedProfilePause{500};
 
 platform::netext::Error bridgeGone() { return {"com.dravick.kestrune", -1, "Bridge deallocated"}; }
 
-// Characters, not bytes: the log shows how long the text is, never what it holds.
-std::size_t characterCount(const std::string& text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 }  // namespace
 
-std::optional<base::Json> HostBridge::makeHandoff(const std::string& config) const {
-    // The record travels with the start and the profile; it needs no container of ours.
-    if (!packaging().systemExtension) return std::nullopt;
-    return base::Json{{"config", config}};
+VpnProfile::VpnProfile(std::shared_ptr<platform::netext::TunnelService> tunnels, std::string providerBundleId,
+                       std::string displayName, QObject* parent)
+    : QObject(parent),
+      tunnels_(std::move(tunnels)),
+      providerBundleId_(std::move(providerBundleId)),
+      displayName_(std::move(displayName)) {}
+
+bool VpnProfile::matches(const Profile& profile) const {
+    return profile.protocol && profile.protocol->providerBundleIdentifier == providerBundleId_;
 }
 
-QCoro::Task<std::optional<platform::netext::Error>> HostBridge::ensureServiceManager() {
-    QPointer<HostBridge> self(this);
+std::optional<Profile> VpnProfile::firstMatching(const std::vector<Profile>& profiles) const {
+    for (const auto& p : profiles)
+        if (matches(p)) return p;
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<platform::netext::Error>> VpnProfile::ensureServiceManager(
+    std::optional<base::Json> handoff) {
+    QPointer<VpnProfile> self(this);
     auto tunnels = tunnels_;
     std::optional<Profile> found;
     Outcome<Profile> refreshed;
@@ -69,12 +69,12 @@ QCoro::Task<std::optional<platform::netext::Error>> HostBridge::ensureServiceMan
         if (refreshed.ok()) {
             Profile profile = *refreshed.value;
             profile.enabled = true;
-            profile.localizedDescription = vpnDisplayName();
+            profile.localizedDescription = displayName_;
             if (!profile.protocol)
-                profile.protocol = TunnelProviderProtocol{packaging().providerBundleId, kServerAddress, nullptr};
+                profile.protocol = TunnelProviderProtocol{providerBundleId_, kServerAddress, nullptr};
             profile.protocol->serverAddress = kServerAddress;
             // Without a record the one the system keeps stays as it is.
-            if (pendingHandoff_) profile.protocol->providerConfiguration = *pendingHandoff_;
+            if (handoff) profile.protocol->providerConfiguration = *handoff;
             saved = co_await tunnels->saveProfile(std::move(profile));
             if (!self) co_return bridgeGone();
             if (saved.ok()) {
@@ -87,33 +87,29 @@ QCoro::Task<std::optional<platform::netext::Error>> HostBridge::ensureServiceMan
             base::logError(kTag, "Error refreshing configuration: " + refreshed.error->description);
         }
         base::logInfo(kTag, "Falling back to creating fresh configuration");
-        outcome = co_await createServiceManager();
+        outcome = co_await createServiceManager(std::move(handoff));
         co_return outcome;
     }
 
-    if (vpnManager_) {
+    if (current_) {
         // The profile we used is gone: the user deleted it in System Settings.
         base::logInfo(kTag, "Configuration was manually deleted, cleaning up cache");
         base::logInfo(kTag, "Stopping VPN connection (current status: " +
-                                std::to_string(static_cast<int>(tunnels->status(vpnManager_->id))) + ")");
-        tunnels->stopTunnel(vpnManager_->id);
-        if (statusObserver_) {
-            base::logInfo(kTag, "Removing status observer");
-            QObject::disconnect(statusObserver_);
-            statusObserver_ = {};
-        }
+                                std::to_string(static_cast<int>(tunnels->status(current_->id))) + ")");
+        tunnels->stopTunnel(current_->id);
+        emit vanished();
         adopt(std::nullopt);
         base::logInfo(kTag, "Waiting for system VPN state cleanup...");
         co_await base::sleepFor(kDeletedProfilePause);
         if (!self) co_return bridgeGone();
     }
-    outcome = co_await proceedWithManagerCleanupAndCreation(std::move(*loaded.value));
+    outcome = co_await proceedWithManagerCleanupAndCreation(std::move(*loaded.value), std::move(handoff));
     co_return outcome;
 }
 
-QCoro::Task<std::optional<platform::netext::Error>> HostBridge::proceedWithManagerCleanupAndCreation(
-    std::vector<Profile> managers) {
-    QPointer<HostBridge> self(this);
+QCoro::Task<std::optional<platform::netext::Error>> VpnProfile::proceedWithManagerCleanupAndCreation(
+    std::vector<Profile> managers, std::optional<base::Json> handoff) {
+    QPointer<VpnProfile> self(this);
     auto tunnels = tunnels_;
     std::vector<base::Shared<std::optional<Error>>> removals;
     std::optional<Error> outcome;
@@ -131,18 +127,19 @@ QCoro::Task<std::optional<platform::netext::Error>> HostBridge::proceedWithManag
         if (!self) co_return bridgeGone();
         base::logInfo(kTag, "All old configurations removed, creating fresh one");
     }
-    outcome = co_await createServiceManager();
+    outcome = co_await createServiceManager(std::move(handoff));
     co_return outcome;
 }
 
-QCoro::Task<std::optional<platform::netext::Error>> HostBridge::createServiceManager() {
-    QPointer<HostBridge> self(this);
+QCoro::Task<std::optional<platform::netext::Error>> VpnProfile::createServiceManager(
+    std::optional<base::Json> handoff) {
+    QPointer<VpnProfile> self(this);
     auto tunnels = tunnels_;
     Profile profile;
-    profile.localizedDescription = vpnDisplayName();
+    profile.localizedDescription = displayName_;
     profile.enabled = true;
-    profile.protocol = TunnelProviderProtocol{packaging().providerBundleId, kServerAddress,
-                                              pendingHandoff_ ? *pendingHandoff_ : base::Json(nullptr)};
+    profile.protocol =
+        TunnelProviderProtocol{providerBundleId_, kServerAddress, handoff ? *handoff : base::Json(nullptr)};
 
     auto saved = co_await tunnels->saveProfile(std::move(profile));
     if (!self) co_return bridgeGone();
@@ -160,23 +157,6 @@ QCoro::Task<std::optional<platform::netext::Error>> HostBridge::createServiceMan
     adopt(std::move(reloaded.value));
     base::logInfo(kTag, "Manager successfully created and ready");
     co_return std::nullopt;
-}
-
-void HostBridge::storeConfiguration(const std::string& config) {
-    auto defaults = openSharedDefaults(packaging().appGroupId);
-    if (!defaults) return;
-    if (auto written = defaults->setText(kConfigKey, config); !written) {
-        base::logError(kTag, "cannot save the configuration: " + written.error());
-        return;
-    }
-    base::logInfo(kTag, "Saved config to UserDefaults, length: " + std::to_string(characterCount(config)));
-}
-
-void HostBridge::storeStoppedStatus() {
-    auto defaults = openSharedDefaults(packaging().appGroupId);
-    if (!defaults) return;
-    if (auto written = defaults->setText(kStatusKey, "STOPPED"); !written)
-        base::logError(kTag, "cannot store the status: " + written.error());
 }
 
 }  // namespace host

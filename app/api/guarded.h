@@ -1,8 +1,9 @@
 #pragma once
 // Runners that never let an error of backend work escape: a 30 s limit, and
-// every outcome as a CallResult with the text the user reads.
+// every outcome as a CallResult with the text the user reads; with `toasts`,
+// a failure is also shown as an error toast while `context` lives.
+#include "app/foundation/error_toasts.h"
 #include "app/foundation/errors.h"
-#include "app/foundation/toast_hook.h"
 #include "base/async.h"
 
 #include <QPointer>
@@ -31,7 +32,7 @@ std::string describeError(const std::exception& error);
 
 template <typename T>
 QCoro::Task<CallResult<T>> runGuarded(std::function<QCoro::Task<T>()> action, QPointer<QObject> context,
-                                      bool showErrors) {
+                                      ErrorToasts* toasts = nullptr) {
     std::string text;
     try {
         auto timed = co_await base::withTimeout(action(), base::Millis(30000));
@@ -44,18 +45,18 @@ QCoro::Task<CallResult<T>> runGuarded(std::function<QCoro::Task<T>()> action, QP
     } catch (...) {
         text = describeError(std::string("unknown error"));
     }
-    if (showErrors) showErrorToast(context, text);
+    if (toasts && context) toasts->showErrorToast(context.data(), text);
     co_return CallResult<T>::failure(text);
 }
 
 template <typename T>
 QCoro::Task<CallResult<T>> runWithBusyFlag(std::function<QCoro::Task<T>()> action, QPointer<QObject> context,
-                                           std::function<void(bool)> setBusy, bool showErrors = true) {
+                                           std::function<void(bool)> setBusy, ErrorToasts* toasts = nullptr) {
     setBusy(true);
     std::optional<CallResult<T>> result;
     std::exception_ptr failure;
     try {
-        result = co_await runGuarded<T>(std::move(action), context, showErrors);
+        result = co_await runGuarded<T>(std::move(action), context, toasts);
     } catch (...) {
         failure = std::current_exception();
     }

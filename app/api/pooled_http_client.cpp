@@ -183,7 +183,8 @@ QCoro::Task<HttpOutcome> PooledHttpClient::sendOn(std::shared_ptr<PooledHttpClie
             *timedOut = true;
             if (reply) reply->abort();
         });
-        co_await ReplyDone{raw};
+        ReplyDone done{raw};
+        co_await done;
         deadline.cancel();
 
         if (!reply) {

@@ -68,9 +68,9 @@ public:
     // on a wrong shape).
     template <typename T>
     QCoro::Task<ApiResponse<T>> sendRequest(std::string path, std::function<T(const base::Json&)> parser,
-                                            std::string method, RequestOptions options = {});
+                                            std::string method, RequestOptions options = RequestOptions());
     // The envelope's "data" passed through unchanged.
-    QCoro::Task<ApiResponse<base::Json>> sendJson(std::string path, std::string method, RequestOptions options = {});
+    QCoro::Task<ApiResponse<base::Json>> sendJson(std::string path, std::string method, RequestOptions options = RequestOptions());
     QCoro::Task<ApiResponse<std::any>> sendRequestAny(std::string path, AnyParser parser, std::string method,
                                                       RequestOptions options);
 

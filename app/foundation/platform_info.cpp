@@ -25,10 +25,11 @@ DeviceInfo collectDeviceInfo() {
         if (!deviceReader()) throw std::runtime_error("no device information reader");
         const DeviceDetails details = deviceReader()();
         const std::string serial = details.systemGuid && !details.systemGuid->empty() ? *details.systemGuid : "unknown";
-        return {{"name", details.modelIdentifier},
-                {"serial", serial},
-                {"system", "macos " + std::to_string(details.majorVersion) + "." +
-                               std::to_string(details.minorVersion)}};
+        const std::string system =
+            details.systemName.empty()
+                ? "macos " + std::to_string(details.majorVersion) + "." + std::to_string(details.minorVersion)
+                : details.systemName;
+        return {{"name", details.modelIdentifier}, {"serial", serial}, {"system", system}};
     } catch (...) {
         return {{"name", "Unknown Device"}, {"serial", "unknown"}, {"system", "unknown"}};
     }

@@ -16,6 +16,9 @@ struct DeviceDetails {
     std::optional<std::string> systemGuid;
     int majorVersion = 0;
     int minorVersion = 0;
+    // The system's own name with its version ("Debian GNU/Linux 12 (bookworm)"),
+    // where the reader has one; empty: "macos" and the version numbers.
+    std::string systemName{};
 };
 
 // A reader may throw; the fallback is then used.
@@ -26,7 +29,8 @@ using AppVersionReader = std::function<std::string()>;
 void setDeviceDetailsReader(DeviceDetailsReader reader);
 void setAppVersionReader(AppVersionReader reader);
 
-// {"name", "serial", "system"}; never fails: {"Unknown Device", "unknown", "unknown"}
+// {"name", "serial", "system"}; "system" is the reader's system name or else
+// "macos <major>.<minor>". Never fails: {"Unknown Device", "unknown", "unknown"}
 // when the details cannot be read.
 DeviceInfo collectDeviceInfo();
 

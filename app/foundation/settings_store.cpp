@@ -1,6 +1,5 @@
 #include "app/foundation/settings_store.h"
 
-#include "app/api/root_client.h"
 #include "app/foundation/utc_time_text.h"
 #include "base/log.h"
 #include "platform/prefs/default_store.h"
@@ -114,7 +113,7 @@ void SettingsStore::loadFlags() {
     auto s = store();
     showServiceLogs_ = s && s.value()->readBoolean("show_service_logs").valueOr(false);
     routeModeGlobal_ = s && s.value()->readBoolean("route_mode_global").valueOr(false);
-    RootClient::instance().setRouteModeGlobal(routeModeGlobal_);
+    emit routeModeChanged(routeModeGlobal_);
 }
 
 void SettingsStore::loadEncodedConfig() {
@@ -285,7 +284,7 @@ platform::PrefWrite SettingsStore::setAppLanguage(std::optional<std::string> cod
 void SettingsStore::setRouteModeGlobal(bool global) {
     if (global == routeModeGlobal_) return;
     routeModeGlobal_ = global;
-    RootClient::instance().setRouteModeGlobal(global);
+    emit routeModeChanged(global);
     emit changed();
     const auto written = writeBoolean("route_mode_global", global);
     if (!written) base::logWarning(kLogTag, "Failed to persist route mode: " + written.error());

@@ -7,7 +7,7 @@
 // so views redraw before the write; writes reach the store in call order.
 #include "app/foundation/app_locale.h"
 #include "app/foundation/platform_info.h"
-#include "app/foundation/session_restore.h"
+#include "app/foundation/store_opener.h"
 #include "base/async.h"
 #include "base/json.h"
 #include "base/time.h"
@@ -102,6 +102,8 @@ public:
 signals:
     void changed();
     void loadCompleted();
+    // The route mode as loaded and at every change; the request core sends it along.
+    void routeModeChanged(bool global);
 
 private:
     using Store = std::shared_ptr<platform::PreferenceStore>;

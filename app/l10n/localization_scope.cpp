@@ -5,8 +5,6 @@
 #include "base/log.h"
 
 #include <QPointer>
-#include <QQuickItem>
-#include <QQuickWindow>
 
 #include <cmath>
 #include <vector>
@@ -60,22 +58,6 @@ QString LocalizationScope::text(const QString& name, const QVariantList& args) c
         }
     }
     return QString::fromStdString(current_->format(*id, values));
-}
-
-const AppLocalizations* findLocalizations(const QObject* context) {
-    for (const QObject* at = context; at;) {
-        if (const auto* scope = qobject_cast<const LocalizationScope*>(at)) return scope->localizations();
-        if (const auto* scope = at->findChild<LocalizationScope*>(QString(), Qt::FindDirectChildrenOnly))
-            return scope->localizations();
-        const auto* item = qobject_cast<const QQuickItem*>(at);
-        if (item && item->parentItem())
-            at = item->parentItem();
-        else if (item && item->window())
-            at = item->window();  // a window's root item: go on above the window
-        else
-            at = at->parent();
-    }
-    return nullptr;
 }
 
 }  // namespace app

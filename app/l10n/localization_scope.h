@@ -1,6 +1,6 @@
 #pragma once
-// Where screens find the catalogue in force: a scope above them in the object tree,
-// which QML also reads texts from.
+// The catalogue in force: the app root holds one for the process and hands it to
+// whatever shows texts; QML reads texts from it too.
 #include "app/l10n/app_localizations.h"
 
 #include <QObject>
@@ -40,10 +40,5 @@ private:
     LocalizationsPtr current_;
     std::optional<AppLocale> locale_;
 };
-
-// The catalogue of the nearest scope at or above `context` (through visual parents
-// for items, object parents otherwise); a scope counts as above the object it is a
-// direct child of. nullptr when there is none or it has loaded nothing.
-const AppLocalizations* findLocalizations(const QObject* context);
 
 }  // namespace app

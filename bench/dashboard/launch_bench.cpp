@@ -4,6 +4,7 @@
 //
 //   ./bench_dashboard_launch                       # all three, side by side
 //   ./bench_dashboard_launch --child=dashboard     # one child by hand
+#include "app/entry/app_composition.h"
 #include "app/foundation/startup_trace.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
@@ -81,10 +82,11 @@ int runApp(int argc, char** argv, bool warmDashboard) {
     testsupport::FakeHost host(engine.messenger());
     engine.view()->resize(1061, 900);
     engine.view()->show();
-    app::AppRootOptions options;
+    app::AppCompositionOptions options;
     options.openStore = [s = store.value()] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(s); };
     options.systemLocales = {"en-AU"};
-    auto root = app::createAppRoot(&engine, std::move(options));
+    app::AppComposition composed(&engine, std::move(options));
+    auto root = composed.show();
     if (!root.ok()) return 3;
     QQuickWindow* window = engine.view();
     if (warmDashboard) {

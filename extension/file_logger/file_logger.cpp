@@ -10,7 +10,6 @@
 #include <ctime>
 #include <deque>
 #include <mutex>
-#include <regex>
 
 #include "base/timers.h"
 #include "extension/file_logger/system_log.h"
@@ -37,6 +36,46 @@ struct LoggerState {
 LoggerState& state() {
     static LoggerState instance;
     return instance;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// "\n", "\r", U+2028 or U+2029 (UTF-8) at i: a bracketed text never spans one.
+bool isLineBreakAt(std::string_view s, std::size_t i) {
+    if (s[i] == '\n' || s[i] == '\r') return true;
+    return i + 2 < s.size() && s[i] == '\xE2' && s[i + 1] == '\x80' && (s[i + 2] == '\xA8' || s[i + 2] == '\xA9');
+}
+
+std::size_t digitsEnd(std::string_view s, std::size_t i) {
+    while (i < s.size() && isDigit(s[i])) ++i;
+    return i;
+}
+
+// Where the noise sequence that starts at i ends, or i when none starts there.
+// The forms, tried in this order: ESC "[" digits/semicolons and a letter (a
+// colour sequence); "[" digits "m"; "[" four digits "]"; "[38;5;" digits "m";
+// "[" up to the nearest "]" on the same line. `stopFrom(k)` gives the first
+// "]" or line break at or after k.
+template <typename StopFrom>
+std::size_t noiseEnd(std::string_view s, std::size_t i, StopFrom& stopFrom) {
+    const std::size_t n = s.size();
+    if (s[i] == '\x1B') {
+        if (i + 1 >= n || s[i + 1] != '[') return i;
+        std::size_t j = i + 2;
+        while (j < n && (isDigit(s[j]) || s[j] == ';')) ++j;
+        return j < n && isLetter(s[j]) ? j + 1 : i;
+    }
+    if (s[i] != '[') return i;
+    if (const std::size_t j = digitsEnd(s, i + 1); j > i + 1 && j < n && s[j] == 'm') return j + 1;
+    if (i + 5 < n && isDigit(s[i + 1]) && isDigit(s[i + 2]) && isDigit(s[i + 3]) && isDigit(s[i + 4]) && s[i + 5] == ']')
+        return i + 6;
+    if (s.substr(i, 6) == "[38;5;") {
+        if (const std::size_t j = digitsEnd(s, i + 6); j > i + 6 && j < n && s[j] == 'm') return j + 1;
+    }
+    const std::size_t close = stopFrom(i + 1);
+    return close < n && s[close] == ']' ? close + 1 : i;
 }
 
 std::string timeOfDay() {
@@ -154,15 +193,43 @@ void initialize() {
 }  // namespace
 
 std::string FileLogger::clean(std::string_view text) {
-    static const std::regex noise(R"(\x1B\[[0-9;]*[a-zA-Z]|\[\d+m|\[\d{4}\]|\[38;5;\d+m|\[.*?\])");
-    static const std::regex blanks(R"(\s+)");
-    const std::string input(text);
-    std::string out = std::regex_replace(std::regex_replace(input, noise, ""), blanks, " ");
-    const auto isTrimmed = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    std::size_t begin = 0, end = out.size();
-    while (begin < end && isTrimmed(out[begin])) ++begin;
-    while (end > begin && isTrimmed(out[end - 1])) --end;
-    return out.substr(begin, end - begin);
+    // A single forward scan: lines of any length come from the core (a whole
+    // configuration value can be in one), so nothing here may recurse or
+    // backtrack per character.
+    const std::size_t n = text.size();
+    std::string out;
+    out.reserve(n);
+    bool blankPending = false;  // a blank run seen after kept text: one space if more text follows
+    const auto keep = [&](char c) {
+        if (isBlank(c)) {
+            blankPending = !out.empty();
+            return;
+        }
+        if (blankPending) out.push_back(' ');
+        blankPending = false;
+        out.push_back(c);
+    };
+    // The first ']' or line break at or after `from`; remembered, since every
+    // '[' before it finds the same one.
+    std::size_t stop = std::string_view::npos;
+    const auto stopFrom = [&](std::size_t from) {
+        if (stop == std::string_view::npos || stop < from) {
+            stop = from;
+            while (stop < n && text[stop] != ']' && !isLineBreakAt(text, stop)) ++stop;
+        }
+        return stop;
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t end = noiseEnd(text, i, stopFrom);
+        if (end > i) {
+            i = end;
+        } else {
+            keep(text[i]);
+            ++i;
+        }
+    }
+    return out;
 }
 
 void FileLogger::log(std::string_view level, std::string_view message) {

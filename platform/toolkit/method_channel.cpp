@@ -45,7 +45,8 @@ struct ReplyAwaiter {
 };
 
 QCoro::Task<MethodReply> awaitReply(std::shared_ptr<Pending> pending) {
-    MethodReply reply = co_await ReplyAwaiter{pending.get()};
+    ReplyAwaiter replied{pending.get()};
+    MethodReply reply = co_await replied;
     co_return reply;
 }
 

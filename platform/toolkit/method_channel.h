@@ -50,7 +50,7 @@ public:
     // Calls `method`; `onReply` (optional) runs on a later turn with the answer.
     void invokeMethod(const std::string& method, EncodableValue arguments = {}, MethodReplyCallback onReply = {}) const;
     // The same as a task.
-    QCoro::Task<MethodReply> invoke(std::string method, EncodableValue arguments = {}) const;
+    QCoro::Task<MethodReply> invoke(std::string method, EncodableValue arguments = EncodableValue()) const;
 
     // Installs (replacing any) or, with an empty handler, removes the call handler.
     // A handler that throws answers the error "error" with the exception's text.

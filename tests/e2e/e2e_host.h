@@ -13,6 +13,7 @@
 #include "host/host_bridge.h"
 #include "platform/netext/netextd_client.h"
 #include "platform/toolkit/engine.h"
+#include "platform/toolkit/event_channel.h"
 
 #include <QTemporaryDir>
 

@@ -11,6 +11,7 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/sysext/scripted_extension_manager.h"
 #include "platform/toolkit/engine.h"
+#include "platform/toolkit/event_channel.h"
 #include "tests/host/recording_desktop.h"
 #include "tests/support/wait.h"
 

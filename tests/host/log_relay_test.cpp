@@ -1,6 +1,9 @@
 // The extension's log relay against the in-process system VPN fake, in
-// virtual time: pulls, the cursor, App's "debug.log" and the stop-reason line.
+// virtual time: pulls, the cursor, App's "debug.log" and the stop-reason line;
+// through the bridge, and on its own, given the statuses directly.
 #include "host/log_relay.h"
+
+#include "host/vpn_profile.h"
 #include "tests/host/bridge_fixture.h"
 
 #include "base/async.h"
@@ -254,6 +257,68 @@ TEST_F(LogRelayTest, TheStorePackagingRelaysNothing) {
     time.advance(3s);
     EXPECT_TRUE(relay->sent.empty());
     EXPECT_FALSE(std::filesystem::exists(root / "data" / "containers" / testsupport::kStoreGroup / "debug.log"));
+}
+
+// The relay on its own: the statuses come from the test, the profile from a VpnProfile.
+class LogRelayPartTest : public LogRelayTest {
+protected:
+    void SetUp() override {
+        LogRelayTest::SetUp();
+        profile = std::make_unique<host::VpnProfile>(tunnels, kSysexProvider, "Kestrune");
+        unit = std::make_unique<host::LogRelay>(tunnels, *profile, kSysexGroup);
+    }
+    void TearDown() override {
+        unit.reset();
+        profile.reset();
+        LogRelayTest::TearDown();
+    }
+    // A profile whose tunnel runs, so that the system passes pulls on.
+    std::string running() { return addProfile(kSysexProvider, VpnStatus::Connected); }
+
+    std::unique_ptr<host::VpnProfile> profile;
+    std::unique_ptr<host::LogRelay> unit;
+};
+
+TEST_F(LogRelayPartTest, PullsGoToTheProfileInUseAtEachPull) {
+    const std::string first = running();
+    const std::string second = running();
+    unit->updateLogRelay(VpnStatus::Connected);
+    time.advance(1500ms);
+    EXPECT_TRUE(relay->sent.empty()) << "no profile in use";
+
+    profile->adopt(*tunnels->system().find(first));
+    ASSERT_TRUE(pulled(1));
+    profile->adopt(*tunnels->system().find(second));
+    ASSERT_TRUE(pulled(2));
+    const auto& messages = tunnels->system().messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], std::make_pair(first, std::string("log:0")));
+    EXPECT_EQ(messages[1].first, second);
+}
+
+TEST_F(LogRelayPartTest, TheStopReasonIsAskedForOnlyWhenARunEnds) {
+    id = running();
+    profile->adopt(*tunnels->system().find(id));
+    tunnels->system().endTunnel(id, Error{"netextd", 5, "refused"});
+    // Disconnected without a run before it: nothing to pull, no reason to ask for.
+    unit->updateLogRelay(VpnStatus::Disconnected);
+    settle();
+    EXPECT_TRUE(relay->sent.empty());
+    EXPECT_FALSE(std::filesystem::exists(userLog()));
+
+    unit->updateLogRelay(VpnStatus::Connecting);
+    EXPECT_EQ(relay->sent.size(), 1u) << "the first pull goes at once";
+    settle();
+    unit->updateLogRelay(VpnStatus::Disconnected);
+    EXPECT_EQ(relay->sent.size(), 2u) << "the final pull";
+    ASSERT_TRUE(userLogHolds("Tunnel stopped: refused"));
+    const std::string text = userLogText();
+
+    // A second Disconnected ends nothing.
+    unit->updateLogRelay(VpnStatus::Disconnected);
+    time.advance(2s);
+    EXPECT_EQ(relay->sent.size(), 2u);
+    EXPECT_EQ(userLogText(), text);
 }
 
 TEST(LogPullReply, ReadsOnlyAnIntegerCursorAndALineList) {

@@ -2,9 +2,9 @@
 
 #include "app/api/provider/json_variant.h"
 #include "app/api/provider/session_logout.h"
+#include "app/api/provider/tunnel_config_access.h"
 #include "app/api/service/api_service.h"
 #include "app/foundation/settings_store.h"
-#include "app/vpn/channel/ostrel_provider.h"
 #include "base/async.h"
 #include "base/log.h"
 #include "base/timers.h"
@@ -26,18 +26,6 @@ std::int64_t balanceOf(const base::Json& user) {
 
 ApiProvider::ApiProvider(ApiService* service, QObject* parent)
     : QObject(parent), service_(service ? service : &ApiService::instance()) {
-    TunnelConfigService::Bindings bindings;
-    bindings.sessionToken = [service = QPointer<ApiService>(service_)] {
-        return service ? service->sessionToken() : std::optional<std::string>();
-    };
-    bindings.startupSequence = [service = QPointer<ApiService>(service_)]() -> QCoro::Task<void> {
-        if (!service) return []() -> QCoro::Task<void> { co_return; }();
-        return service->runStartupSequence().get();
-    };
-    bindings.putInUserRecord = [this](const std::string& text) { putInUserRecord("encoded_config", text); };
-    config_ = new TunnelConfigService(std::move(bindings), this);
-    connect(config_, &TunnelConfigService::changed, this, &ApiProvider::changed);
-
     listenToApiService();
     if (service_->currentUser && service_->sessionToken()) {
         user_ = service_->currentUser;
@@ -48,7 +36,6 @@ ApiProvider::ApiProvider(ApiService* service, QObject* parent)
 ApiProvider::~ApiProvider() = default;
 
 SettingsStore* ApiProvider::settingsStore() const { return settings_.data(); }
-OstrelProvider* ApiProvider::ostrelProvider() const { return ostrel_.data(); }
 
 void ApiProvider::listenToApiService() {
     connect(service_, &ApiService::userStream, this, [this](const std::optional<base::Json>& user) {
@@ -74,7 +61,6 @@ void ApiProvider::attachSettings(SettingsStore* settings) {
     if (settingsConnection_) disconnect(settingsConnection_);
     if (settingsLoadConnection_) disconnect(settingsLoadConnection_);
     settings_ = settings;
-    config_->attachSettings(settings);
     if (!settings) return;
     settingsConnection_ = connect(settings, &SettingsStore::changed, this, &ApiProvider::settingsChanged);
     // The store loads after it is made: what it restores counts as a change too.
@@ -99,11 +85,6 @@ void ApiProvider::settingsChanged() {
     if (!settings_) return;
     if (!membership() && settings_->hasCachedMembership()) applyCachedMembership();
     restoreNodeChoice();
-}
-
-void ApiProvider::attachOstrel(OstrelProvider* ostrel) {
-    ostrel_ = ostrel;
-    config_->attachOstrel(ostrel);
 }
 
 void ApiProvider::disposeApiProvider() {
@@ -187,6 +168,32 @@ void ApiProvider::markUserRecord(const MemberMark& mark) {
     if (!user_) return;
     putInUserRecord("is_membership", mark.isMember);
     putInUserRecord("expired_at", mark.expiredAt);
+}
+
+// ---- tunnel configuration ----
+
+bool ApiProvider::configRefreshDue() const { return config_ && config_->configRefreshDue(); }
+
+QCoro::Task<std::optional<std::string>> ApiProvider::getConfig() {
+    if (!config_) co_return std::nullopt;
+    std::optional<std::string> config = co_await config_->getConfig();
+    co_return config;
+}
+
+QCoro::Task<std::optional<std::string>> ApiProvider::fetchConfig(bool persist, bool force) {
+    if (!config_) co_return std::nullopt;
+    std::optional<std::string> config = co_await config_->fetchConfig(persist, force);
+    co_return config;
+}
+
+QCoro::Task<std::optional<std::string>> ApiProvider::refreshConfigNow() {
+    if (!config_) co_return std::nullopt;
+    std::optional<std::string> config = co_await config_->refreshConfigNow();
+    co_return config;
+}
+
+void ApiProvider::storeEncodedConfig(const std::string& text) {
+    if (config_) config_->storeEncodedConfig(text);
 }
 
 QVariant ApiProvider::userVariant() const { return user_ ? jsonToVariant(*user_) : QVariant(); }

@@ -7,13 +7,12 @@
 //
 //   auto* api = new app::ApiProvider();          // over ApiService::instance()
 //   api->attachSettings(settings);               // cached membership, node choice
-//   api->attachOstrel(ostrel);
+//   api->attachTunnelConfig(configs);            // the connection layer's configuration
 //   base::spawn(api->refreshMembership());
 //
 // Area operations of later screens write fields() and call notifyListeners().
+#include "app/api/membership/membership_state.h"
 #include "app/api/models/support_models.h"
-#include "app/vpn/config/tunnel_config_service.h"
-#include "app/vpn/membership/membership_state.h"
 #include "base/json.h"
 
 #include <QCoro/QCoroTask>
@@ -31,8 +30,8 @@
 namespace app {
 
 class ApiService;
-class OstrelProvider;
 class SettingsStore;
+class TunnelConfigAccess;
 
 // The plain data of the areas; every one of them belongs to the signed-in user
 // except the referral short domains, which resetProviderData keeps.
@@ -100,13 +99,17 @@ public:
 
     ApiService& apiService() const { return *service_; }
     SettingsStore* settingsStore() const;
-    OstrelProvider* ostrelProvider() const;
-    TunnelConfigService& tunnelConfig() { return *config_; }
 
     // Listens to the store, hands its device information to the session, and
     // applies the cached membership and the stored node choice.
     void attachSettings(SettingsStore* settings);
-    void attachOstrel(OstrelProvider* ostrel);
+    // The tunnel configuration the config operations below forward to; its
+    // changes are the caller's to announce (notifyListeners). Without one they
+    // answer none.
+    void attachTunnelConfig(TunnelConfigAccess* configs) { config_ = configs; }
+    // Puts the text under "encoded_config" of the held user record (and the
+    // session's), when one is held.
+    void putConfigInUserRecord(const std::string& text) { putInUserRecord("encoded_config", base::Json(text)); }
     // The settings listener removed, ApiService's streams closed.
     void disposeApiProvider();
 
@@ -187,7 +190,7 @@ public:
     qint64 usedGigabytes() const { return membership_.usedGigabytes(); }
     qint64 capGigabytes() const { return membership_.capGigabytes(); }
     bool membershipLoading() const { return membershipLoading_; }
-    bool configRefreshDue() const { return config_->configRefreshDue(); }
+    bool configRefreshDue() const;
     std::optional<std::string> membershipExpiryText() const { return membership_.membershipExpiryText(user_); }
     bool hasMembershipExpired() const { return membership_.hasMembershipExpired(user_); }
     Q_INVOKABLE bool isCountryRestricted(const QString& country) const {
@@ -216,13 +219,11 @@ public:
     // Server maps of the backend's list; empty when it gave none or failed.
     QCoro::Task<base::Json> fetchServerMaps();
 
-    // ---- tunnel configuration (held service) ----
-    QCoro::Task<std::optional<std::string>> getConfig() { return config_->getConfig(); }
-    QCoro::Task<std::optional<std::string>> fetchConfig(bool persist = true, bool force = false) {
-        return config_->fetchConfig(persist, force);
-    }
-    QCoro::Task<std::optional<std::string>> refreshConfigNow() { return config_->refreshConfigNow(); }
-    void storeEncodedConfig(const std::string& text) { config_->storeEncodedConfig(text); }
+    // ---- tunnel configuration (forwarded) ----
+    QCoro::Task<std::optional<std::string>> getConfig();
+    QCoro::Task<std::optional<std::string>> fetchConfig(bool persist = true, bool force = false);
+    QCoro::Task<std::optional<std::string>> refreshConfigNow();
+    void storeEncodedConfig(const std::string& text);
 
 signals:
     void changed();
@@ -246,7 +247,6 @@ private:
 
     ApiService* service_;
     QPointer<SettingsStore> settings_;
-    QPointer<OstrelProvider> ostrel_;
     std::optional<base::Json> user_;
     bool loading_ = false;
     std::optional<std::string> lastError_;
@@ -255,7 +255,7 @@ private:
     bool membershipLoading_ = false;
     std::optional<std::int64_t> publicDataRefreshedAtMs_;  // monotonic
     bool publicDataRefreshing_ = false;
-    TunnelConfigService* config_;
+    TunnelConfigAccess* config_ = nullptr;
     LogoutSession logoutSession_;
     QMetaObject::Connection settingsConnection_;
     QMetaObject::Connection settingsLoadConnection_;

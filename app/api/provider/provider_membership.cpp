@@ -3,10 +3,10 @@
 
 #include "app/api/guarded.h"
 #include "app/api/service/api_service.h"
+#include "app/api/membership/member_answer.h"
+#include "app/api/membership/server_list.h"
+#include "app/api/provider/tunnel_config_access.h"
 #include "app/foundation/settings_store.h"
-#include "app/vpn/channel/ostrel_provider.h"
-#include "app/vpn/membership/member_answer.h"
-#include "app/vpn/membership/server_list.h"
 #include "base/async.h"
 #include "base/log.h"
 
@@ -29,7 +29,7 @@ QCoro::Task<void> ApiProvider::refreshMembership() {
         self->membershipLoading_ = flag;
         emit self->changed();
     };
-    const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy), false);
+    const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy));
     if (!self) co_return;
     if (!result.success) {
         applyCachedMembership();
@@ -78,14 +78,7 @@ void ApiProvider::applyCachedMembership() {
 }
 
 void ApiProvider::usageWentOverQuota() {
-    // The configuration of a tunnel that is starting or up is replaced at the next connect.
-    const std::string status = ostrel_ ? ostrel_->status() : std::string();
-    if (status != "STARTING" && status != "STARTED") {
-        base::spawn(config_->refreshConfigNow(), "ApiProvider");
-        return;
-    }
-    base::logInfo(kTag, "over-quota config refresh skipped: tunnel is " + status);
-    config_->setConfigRefreshDue(true);
+    if (config_) config_->usageWentOverQuota();
 }
 
 // ---- node choice ----
@@ -136,7 +129,7 @@ QCoro::Task<bool> ApiProvider::loadServers(bool force) {
     std::function<void(bool)> busy = [self](bool) {
         if (self) emit self->changed();
     };
-    const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy), false);
+    const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy));
     if (!self) co_return false;
     if (!result.success && fields_.servers.empty()) lastError_ = kServersFailedText;
     emit changed();

@@ -11,7 +11,7 @@
 #include "app/api/service/answer_rules.h"
 #include "app/api/service/session_storage.h"
 #include "app/foundation/errors.h"
-#include "app/foundation/session_holder.h"
+#include "app/api/session/session_holder.h"
 #include "base/async.h"
 #include "base/json.h"
 
@@ -98,7 +98,7 @@ public:
     // One session check shared by every caller while it runs.
     base::Shared<base::Json> checkAuthOnce();
     QCoro::Task<void> loadRootClientState();
-    // The sign-in module installs the full check; until then a minimal one runs
+    // The app entry sets the full check; until then a minimal one runs
     // (a profile read that only tells whether the token is accepted).
     void setAuthCheck(AuthCheck check) { authCheck_ = std::move(check); }
     QCoro::Task<base::Json> minimalAuthCheck();

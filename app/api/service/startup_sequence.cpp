@@ -47,7 +47,8 @@ QCoro::Task<void> ApiService::performStartupSequence() {
         applySessionToken();
         rootClient().openStartupWindow();
         bootstrapDone_ = false;
-        co_await discoverWithProbe([this](std::string baseUrl) { return bootstrapProbe(std::move(baseUrl)); });
+        EndpointProbe probe = [this](std::string baseUrl) { return bootstrapProbe(std::move(baseUrl)); };
+        co_await discoverWithProbe(std::move(probe));
         if (!self) co_return;
         if (isEndpointSettled()) {
             // No probe ran, or it failed and discovery settled elsewhere.

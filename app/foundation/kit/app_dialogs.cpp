@@ -1,6 +1,6 @@
 #include "app/foundation/kit/app_dialogs.h"
 
-#include "app/foundation/kit/kit_hooks.h"
+#include "app/foundation/kit/kit.h"
 #include "app/l10n/localization_scope.h"
 
 #include "base/log.h"
@@ -81,7 +81,8 @@ private:
 };
 
 QObject* openDialogSheet(QQuickItem* context, const QVariantMap& properties) {
-    QQuickItem* host = sheetHostFor(context);
+    Kit* kit = Kit::of(context);
+    QQuickItem* host = kit ? kit->sheetHostFor(context) : nullptr;
     QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
     if (!host || !engine) {
         base::logWarning("kit", "no window to show a dialog in");
@@ -128,7 +129,8 @@ QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogSpec dialogSpe
     QObject::connect(sheet, SIGNAL(sheetClosed(QVariant)), relay, SLOT(onClosed(QVariant)));
     // A sheet taken away with its window never sends sheetClosed.
     QObject::connect(sheet, &QObject::destroyed, [state] { state->finish(QVariant()); });
-    QVariant value = co_await CloseAwaiter{state.get()};
+    CloseAwaiter closed{state.get()};
+    QVariant value = co_await closed;
     co_return value;
 }
 
@@ -137,7 +139,8 @@ AppDialogSpec infoDialogSpec(QQuickItem* context, const QString& title, const QS
     dialogSpec.title = title;
     dialogSpec.icon = QStringLiteral("circle-info");
     dialogSpec.message = message;
-    const AppLocalizations* l10n = findLocalizations(context);
+    const Kit* kit = Kit::of(context);
+    const AppLocalizations* l10n = kit ? kit->localizations() : nullptr;
     dialogSpec.button.label = l10n ? QString::fromUtf8(l10n->close().data(), static_cast<qsizetype>(l10n->close().size()))
                              : QString();
     dialogSpec.button.objectName = QStringLiteral("info-dialog-close");

@@ -1,6 +1,6 @@
 #include "app/foundation/kit/code_input_state.h"
 
-#include "app/foundation/kit/kit_hooks.h"
+#include "app/foundation/kit/kit.h"
 #include "app/foundation/kit/text_formatters.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ QString CodeInputState::boxEdited(int index, const QString& text) {
 }
 
 void CodeInputState::handleCodeBoxChanged(int index) {
-    selectionHaptic();
+    if (Kit* kit = Kit::of(this)) kit->selectionHaptic();
     const bool filled = !boxes_[index].isEmpty();
     if (filled && index < kLength - 1)
         emit focusRequested(index + 1);
@@ -55,7 +55,7 @@ void CodeInputState::handleCodeBoxChanged(int index) {
 }
 
 QString CodeInputState::spreadPastedCode(const QString& digits) {
-    selectionHaptic();
+    if (Kit* kit = Kit::of(this)) kit->selectionHaptic();
     const int n = static_cast<int>(digits.size());
     for (int j = 0; j < kLength && j < n; ++j) boxes_[j] = digits.mid(j, 1);
     emit boxesChanged();

@@ -1,31 +1,50 @@
 #include "app/foundation/kit/kit.h"
 
 #include "app/foundation/kit/app_dialogs.h"
-#include "app/foundation/kit/kit_hooks.h"
 #include "app/l10n/localization_scope.h"
 #include "app/l10n/message_list.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace app::kit {
 
 Kit* Kit::create(QQmlEngine* engine, QJSEngine*) { return new Kit(engine); }
 
-void Kit::tapHaptic() { app::kit::tapHaptic(); }
-void Kit::selectionHaptic() { app::kit::selectionHaptic(); }
+Kit* Kit::of(QQmlEngine* engine) {
+    if (!engine) return nullptr;
+    // Known once an engine has imported Kestrune.Kit.
+    const int type = qmlTypeId("Kestrune.Kit", 1, 0, "Kit");
+    return type < 0 ? nullptr : engine->singletonInstance<Kit*>(type);
+}
+
+Kit* Kit::of(const QObject* object) { return object ? of(qmlEngine(object)) : nullptr; }
+
+const AppLocalizations* Kit::localizations() const {
+    return services_.localizations ? services_.localizations->localizations() : nullptr;
+}
+
+void Kit::tapHaptic() {
+    if (services_.haptic) services_.haptic(Haptic::tap);
+}
+
+void Kit::selectionHaptic() {
+    if (services_.haptic) services_.haptic(Haptic::selection);
+}
+
+double Kit::scaled(Scale kind, double x) const { return services_.scale ? services_.scale(kind, x) : x; }
 
 double Kit::size(double x) const { return scaled(Scale::size, x); }
 double Kit::fontSize(double x) const { return scaled(Scale::font, x); }
 double Kit::iconSize(double x) const { return scaled(Scale::icon, x); }
 
 double Kit::fontSizeWithTextScale(double x, double maxScale) const {
-    const KitHooks& h = kitHooks();
-    return h.fontWithTextScale ? h.fontWithTextScale(x, maxScale) : fontSize(x);
+    return services_.fontWithTextScale ? services_.fontWithTextScale(x, maxScale) : fontSize(x);
 }
 
 void Kit::refreshMetrics(QQuickItem* page) {
-    if (kitHooks().refreshMetrics && page) kitHooks().refreshMetrics(page);
+    if (services_.refreshMetrics && page) services_.refreshMetrics(page);
 }
 
 QColor Kit::alpha(const QColor& c, double opacity) const {
@@ -34,12 +53,20 @@ QColor Kit::alpha(const QColor& c, double opacity) const {
     return out;
 }
 
-QString Kit::text(QObject* context, const QString& name) const {
-    const AppLocalizations* l10n = findLocalizations(context);
+QString Kit::text(const QString& name) const {
+    const AppLocalizations* l10n = localizations();
     const std::optional<MessageId> id = findMessage(name.toStdString());
     if (!l10n || !id) return {};
     const std::string_view t = l10n->text(*id);
     return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+QQuickItem* Kit::sheetHostFor(QQuickItem* context) const {
+    if (!context) return nullptr;
+    if (services_.sheetHost) {
+        if (QQuickItem* host = services_.sheetHost(context)) return host;
+    }
+    return context->window() ? context->window()->contentItem() : nullptr;
 }
 
 QObject* Kit::showAppDialog(QQuickItem* context, const QJSValue& options) {

@@ -1,4 +1,5 @@
 import QtQuick
+import Kestrune.Kit
 
 // The root item: the navigator with its pages, the toast above it and the
 // session-expired prompt above both. Behaviour lives in appRoot's C++ parts.

@@ -39,7 +39,7 @@ Rectangle {
         Button {
             objectName: "page-back"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: page.appRoot.router.depth > 1 && page.entry && !page.entry.inShell
+            visible: page.appRoot.router.depth > 1 && page.entry && !(page.entry.inShell && page.appRoot.shellView.toString() !== "")
             text: "Back"
             onClicked: page.appRoot.router.pop()
         }

@@ -3,7 +3,10 @@ import QtQuick.Controls
 
 // Presents the router's stack. go replaces the whole stack, push stacks one page,
 // pop removes the top one; each page's transition comes from the route table. A
-// go between shell pages keeps the shell and swaps its page at once.
+// go between shell pages keeps the shell and swaps its page at once. The views
+// and their contexts are the ones the app entry registered on the root; a route
+// without one shows the stand-in page, and the shell's routes show as plain
+// pages when no shell is built in.
 StackView {
     id: stack
     required property QtObject appRoot
@@ -14,10 +17,6 @@ StackView {
     Component {
         id: pageComponent
         PlaceholderPage {}
-    }
-    Component {
-        id: shellComponent
-        AppShell {}
     }
 
     Transition {
@@ -58,37 +57,41 @@ StackView {
         return transition === "slide" ? slideOut : transition === "fade" ? fadeOut : hideAtOnce
     }
 
-    // App's own shell when it is built in (a test of this module alone has only the stand-in).
-    readonly property string shellView: "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell.qml"
-    property Component shellInUse: null
-    function shellFor() {
-        if (!shellInUse) {
-            const made = Qt.createComponent(shellView)
-            shellInUse = made.status === Component.Ready ? made : shellComponent
+    // Made once per view; a view that does not load shows the stand-in.
+    property var viewsInUse: ({})
+    function componentOf(view) {
+        if (view.toString() === "")
+            return pageComponent
+        const key = view.toString()
+        if (!(key in viewsInUse)) {
+            const made = Qt.createComponent(view)
+            if (made.status !== Component.Ready)
+                console.warn("cannot load " + key + ": " + made.errorString())
+            viewsInUse[key] = made.status === Component.Ready ? made : pageComponent
         }
-        return shellInUse
+        return viewsInUse[key]
     }
 
-    // A top-level page's own view from the route table, when it is built in;
-    // the stand-in otherwise.
-    property var viewsInUse: ({})
-    function viewFor(entry) {
-        if (!entry.view)
-            return pageComponent
-        if (!(entry.view in viewsInUse)) {
-            const made = Qt.createComponent(entry.view)
-            viewsInUse[entry.view] = made.status === Component.Ready ? made : pageComponent
-        }
-        return viewsInUse[entry.view]
+    function inShell(entry) {
+        return entry.inShell && stack.appRoot.shellView.toString() !== ""
     }
 
     function pageFor(entry) {
-        return entry.inShell ? shellFor() : viewFor(entry)
+        return componentOf(inShell(entry) ? stack.appRoot.shellView : stack.appRoot.viewOf(entry.name))
+    }
+
+    // What a page is given: its entry, the root and, when it has one, its context.
+    function propertiesFor(entry) {
+        const context = inShell(entry) ? stack.appRoot.shellContext() : stack.appRoot.contextOf(entry.name)
+        const props = { "entry": entry, "appRoot": stack.appRoot }
+        if (context)
+            props["context"] = context
+        return props
     }
 
     function present(operation, transition) {
         const entry = router.topEntry()
-        const props = { "entry": entry, "appRoot": stack.appRoot }
+        const props = propertiesFor(entry)
         if (operation === "pop") {
             popExit = exitFor(transition)
             popEnter = stay
@@ -102,7 +105,7 @@ StackView {
             return
         }
         const bottom = depth > 0 ? get(0, StackView.ForceLoad) : null
-        if (entry.inShell && bottom && bottom.isShell) {
+        if (inShell(entry) && bottom && bottom.isShell) {
             if (depth > 1)
                 pop(bottom, StackView.Immediate)
             bottom.entry = entry
@@ -115,7 +118,7 @@ StackView {
 
     Component.onCompleted: {
         const entry = router.topEntry()
-        push(pageFor(entry), { "entry": entry, "appRoot": stack.appRoot }, StackView.Immediate)
+        push(pageFor(entry), propertiesFor(entry), StackView.Immediate)
     }
 
     Connections {

@@ -1,18 +1,13 @@
 #include "app/foundation/ui/app_root.h"
 
-#include "app/foundation/auth_required.h"
+#include "app/foundation/kit/kit.h"
 #include "app/foundation/settings_store.h"
-#include "app/api/provider/api_provider.h"
-#include "app/foundation/ui/app_router.h"
-#include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/kit/icon_registry.h"
+#include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/ui/ostrel_messenger.h"
-#include "app/foundation/ui/provider_lookup.h"
 #include "app/foundation/ui/responsive_metrics.h"
 #include "app/foundation/ui/router_app.h"
-#include "app/foundation/ui/session_expired_prompt.h"
-#include "app/vpn/channel/ostrel_channel.h"
-#include "app/vpn/channel/ostrel_provider.h"
+#include "app/l10n/localization_scope.h"
 #include "base/log.h"
 #include "platform/toolkit/engine.h"
 
@@ -44,44 +39,35 @@ bool platformIsDark() { return QGuiApplication::palette().color(QPalette::Window
 AppRoot::AppRoot(platform::toolkit::Engine* engine, AppRootOptions options, QObject* parent)
     : QObject(parent),
       engine_(engine),
-      options_(std::move(options)),
-      channel_(&OstrelChannel::start(engine->appMessenger())),
-      providers_(new ProviderScope(this)),
+      settings_(options.settings),
       routerApp_(new RouterApp(&engine->appMessenger(),
-                               options_.systemLocales.empty() ? platformLocales() : options_.systemLocales, this)),
-      router_(new AppRouter(this)),
+                               options.systemLocales.empty() ? platformLocales() : options.systemLocales, this)),
+      router_(new AppRouter(std::move(options.signedIn), this)),
       messenger_(new OstrelMessenger(this)),
-      prompt_(new SessionExpiredPrompt(this)) {
-    // The three notifiers, in this order; each is made when first read.
-    providers_->provide(ProviderKind::settingsStore,
-                        [open = options_.openStore](ProviderScope&) { return new SettingsStore(open); });
-    providers_->provide(ProviderKind::ostrelProvider,
-                        [channel = channel_](ProviderScope&) { return new OstrelProvider(channel); });
-    providers_->provide(ProviderKind::apiProvider, [create = options_.createApiProvider](ProviderScope& tree) -> QObject* {
-        if (create) return create(tree);
-        auto* api = new ApiProvider();
-        api->attachSettings(qobject_cast<SettingsStore*>(tree.read(ProviderKind::settingsStore)));
-        api->attachOstrel(qobject_cast<OstrelProvider*>(tree.read(ProviderKind::ostrelProvider)));
-        return api;
-    });
+      prompt_(new SessionExpiredPrompt(std::move(options.promptSession), this)) {
     prompt_->setRouter(router_);
     connect(routerApp_, &RouterApp::localizationsChanged, this, &AppRoot::localizationsChanged);
 }
 
-AppRoot::~AppRoot() {
-    if (appRouter() == router_) setAppRouter(nullptr);
+AppRoot::~AppRoot() = default;
+
+kit::KitTheme* AppRoot::theme() const { return routerApp_->theme(); }
+LocalizationScope* AppRoot::localizations() const { return routerApp_->localizationScope(); }
+
+void AppRoot::registerView(const std::string& route, QUrl view, QObject* context) {
+    views_[route] = View{std::move(view), context};
 }
 
-SettingsStore* AppRoot::settingsStore() const {
-    return qobject_cast<SettingsStore*>(providers_->read(ProviderKind::settingsStore));
+void AppRoot::registerShell(QUrl view, QObject* context) { shell_ = View{std::move(view), context}; }
+
+QUrl AppRoot::viewOf(const QString& route) const {
+    const auto it = views_.find(route.toStdString());
+    return it == views_.end() ? QUrl() : it->second.view;
 }
 
-OstrelProvider* AppRoot::ostrelProvider() const {
-    return qobject_cast<OstrelProvider*>(providers_->read(ProviderKind::ostrelProvider));
-}
-
-ApiProvider* AppRoot::apiProvider() const {
-    return qobject_cast<ApiProvider*>(providers_->read(ProviderKind::apiProvider));
+QObject* AppRoot::contextOf(const QString& route) const {
+    const auto it = views_.find(route.toStdString());
+    return it == views_.end() ? nullptr : it->second.context.data();
 }
 
 void AppRoot::requestAuthRequiredPrompt() { prompt_->requestAuthRequiredPrompt(); }
@@ -96,36 +82,26 @@ void AppRoot::attach(QQuickItem* rootItem) {
     rootItem_ = rootItem;
     navigator_ = rootItem->findChild<QQuickItem*>(QStringLiteral("root-navigator"));
     if (!navigator_) navigator_ = rootItem;
-    // Lookups from any page walk up to the root item and find these among its children.
     setParent(rootItem);
-    providers_->setParent(rootItem);
-    messenger_->setParent(rootItem);
     routerApp_->attach(rootItem);
-
-    router_->setContext(navigator_.data());
     prompt_->setNavigator(navigator_.data());
-    setAppRouter(router_);
-    setRootNavigatorContext(navigator_.data());
-    setRootMessenger(messenger_);
-    setAuthRequiredHandler(this, [this] { requestAuthRequiredPrompt(); });
-    installErrorToastHandler();
 
     connect(rootItem, &QQuickItem::widthChanged, this, &AppRoot::measure);
     connect(rootItem, &QQuickItem::heightChanged, this, &AppRoot::measure);
     measure();
 
     // The router app follows every change of the settings (theme mode, app language).
-    SettingsStore* settings = settingsStore();
-    connect(settings, &SettingsStore::changed, this, &AppRoot::buildRouterApp);
-    connect(settings, &SettingsStore::loadCompleted, this, &AppRoot::buildRouterApp);
+    if (settings_) {
+        connect(settings_, &SettingsStore::changed, this, &AppRoot::buildRouterApp);
+        connect(settings_, &SettingsStore::loadCompleted, this, &AppRoot::buildRouterApp);
+    }
     buildRouterApp();
 }
 
 void AppRoot::buildRouterApp() {
-    const SettingsStore* settings = settingsStore();
     RouterAppSettings input;
-    if (settings && settings->locale()) input.appLanguage = localeTagOf(*settings->locale());
-    input.dark = settings ? settings->isDarkMode(platformIsDark()) : true;
+    if (settings_ && settings_->locale()) input.appLanguage = localeTagOf(*settings_->locale());
+    input.dark = settings_ ? settings_->isDarkMode(platformIsDark()) : true;
     routerApp_->build(input);
 }
 
@@ -134,24 +110,28 @@ void AppRoot::measure() {
     initResponsiveMetrics(MetricsInput(rootItem_->width(), rootItem_->height()));
 }
 
-base::Result<AppRoot*> createAppRoot(platform::toolkit::Engine* engine, AppRootOptions options) {
+base::Result<QQuickItem*> AppRoot::show() {
     if (!loadIconFonts()) base::logError("AppRoot", "icons will be missing");
-    auto* root = new AppRoot(engine, std::move(options));
-    QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
-    QQmlComponent component(&engine->qmlEngine(), QUrl(QStringLiteral("qrc:/qt/qml/Kestrune/Ui/Main.qml")));
-    QObject* made = component.isReady()
-                        ? component.createWithInitialProperties({{QStringLiteral("appRoot"), QVariant::fromValue<QObject*>(root)}})
-                        : nullptr;
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+    QQmlComponent component(&engine_->qmlEngine(), QUrl(QStringLiteral("qrc:/qt/qml/Kestrune/Ui/Main.qml")));
+    QObject* made = component.isReady() ? component.beginCreate(engine_->qmlEngine().rootContext()) : nullptr;
     auto* item = qobject_cast<QQuickItem*>(made);
     if (!item) {
         const std::string why = component.errorString().toStdString();
         delete made;
-        delete root;
-        return base::Result<AppRoot*>::failure("cannot make the app root view: " + why);
+        return base::Result<QQuickItem*>::failure("cannot make the app root view: " + why);
     }
-    root->attach(item);
-    engine->setRootItem(item);
-    return root;
+    // The kit's texts come from the catalogue in force, before the first page binds them.
+    if (kit::Kit* kit = kit::Kit::of(&engine_->qmlEngine())) {
+        kit::KitServices services = kit->services();
+        services.localizations = localizations();
+        kit->setServices(std::move(services));
+    }
+    component.setInitialProperties(item, {{QStringLiteral("appRoot"), QVariant::fromValue<QObject*>(this)}});
+    component.completeCreate();
+    attach(item);
+    engine_->setRootItem(item);
+    return item;
 }
 
 }  // namespace app

@@ -1,19 +1,26 @@
 #pragma once
-// The root of App's user interface: the provider tree (SettingsStore,
-// OstrelProvider, ApiProvider, each made on first read and kept for the life of
-// the process), the router and its navigator, the toasts and the session-expired
-// prompt. createAppRoot builds it and hands its root item to the engine:
+// The root of App's user interface: the router and its navigator, the theme and
+// the catalogue in force, the toasts and the session-expired prompt, and the
+// pages' views. The app entry makes it with what it needs of the layers above
+// (the settings, the session question, the prompt's session), registers the
+// views of the screens that are built, then shows it:
 //
-//   base::Result<app::AppRoot*> root = app::createAppRoot(engine, {});
+//   auto* root = new app::AppRoot(engine, options);
+//   root->registerView("landing", QUrl("qrc:/qt/qml/Kestrune/Landing/LandingPage.qml"), landingContext);
+//   base::Result<QQuickItem*> shown = root->show();
 //
-// QML reaches the parts through the root's properties (appRoot.router, ...).
-#include "app/foundation/session_restore.h"
+// QML reaches the parts through the root's properties (appRoot.router, ...) and
+// a page its own objects through the context it is given.
+#include "app/foundation/settings_store.h"
+#include "app/foundation/ui/app_router.h"
+#include "app/foundation/ui/session_expired_prompt.h"
 #include "base/result.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
-#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,22 +32,21 @@ class Engine;
 
 namespace app {
 
-class ApiProvider;
-class AppRouter;
-class OstrelChannel;
+namespace kit {
+class KitTheme;
+}
+class LocalizationScope;
 class OstrelMessenger;
-class OstrelProvider;
-class ProviderScope;
 class RouterApp;
-class SessionExpiredPrompt;
 class SettingsStore;
 
 struct AppRootOptions {
-    // The settings' preference store (default: the process's store).
-    StoreOpener openStore;
-    // Makes the ApiProvider on its first read, given the tree to read the settings and
-    // the tunnel notifier from (default: one over the process's ApiService with both attached).
-    std::function<ApiProvider*(ProviderScope& tree)> createApiProvider;
+    // Theme mode and app language; the root follows their changes.
+    SettingsStore* settings = nullptr;
+    // The entry guard's question.
+    AppRouter::SignedIn signedIn;
+    // What the session-expired prompt asks of the session.
+    SessionExpiredPrompt::Session promptSession;
     // The system's preferred locale identifiers (default: the platform's UI languages).
     std::vector<std::string> systemLocales;
 };
@@ -52,6 +58,8 @@ class AppRoot : public QObject {
     Q_PROPERTY(QObject* prompt READ promptObject CONSTANT)
     Q_PROPERTY(QObject* theme READ themeObject CONSTANT)
     Q_PROPERTY(QObject* l10n READ l10nObject NOTIFY localizationsChanged)
+    // The frame around the shell's pages; empty when none is built in.
+    Q_PROPERTY(QUrl shellView READ shellView CONSTANT)
 
 public:
     AppRoot(platform::toolkit::Engine* engine, AppRootOptions options, QObject* parent = nullptr);
@@ -60,26 +68,41 @@ public:
     AppRouter* router() const { return router_; }
     OstrelMessenger* messenger() const { return messenger_; }
     SessionExpiredPrompt* prompt() const { return prompt_; }
-    RouterApp* routerApp() const { return routerApp_; }
-    ProviderScope* providers() const { return providers_; }
+    kit::KitTheme* theme() const;
+    LocalizationScope* localizations() const;
+    SettingsStore* settingsStore() const { return settings_.data(); }
     QQuickItem* rootItem() const { return rootItem_.data(); }
     QQuickItem* navigator() const { return navigator_.data(); }
 
-    // Read without subscribing; each is made on its first read.
-    SettingsStore* settingsStore() const;
-    OstrelProvider* ostrelProvider() const;
-    ApiProvider* apiProvider() const;
+    // A route's own view and the object its page is given as `context`; routes
+    // without one show the stand-in page. Registered before show().
+    void registerView(const std::string& route, QUrl view, QObject* context = nullptr);
+    // The frame of the shell's routes and the object it is given as `context`.
+    void registerShell(QUrl view, QObject* context = nullptr);
+
+    Q_INVOKABLE QUrl viewOf(const QString& route) const;
+    Q_INVOKABLE QObject* contextOf(const QString& route) const;
+    QUrl shellView() const { return shell_.view; }
+    Q_INVOKABLE QObject* shellContext() const { return shell_.context.data(); }
 
     // At most one prompt is scheduled or shown at a time.
     void requestAuthRequiredPrompt();
 
-    // Takes the QML root item as its own: the provider and catalogue scopes go on it.
-    void attach(QQuickItem* rootItem);
+    // Builds the root view over the engine's QML engine, hands its root item to
+    // the engine and takes the item as its parent: the root then lives as long as
+    // the item. Fails only when the root view cannot be made.
+    base::Result<QQuickItem*> show();
 
 signals:
     void localizationsChanged();
 
 private:
+    struct View {
+        QUrl view;
+        QPointer<QObject> context;
+    };
+
+    void attach(QQuickItem* rootItem);
     void buildRouterApp();
     void measure();
 
@@ -90,20 +113,15 @@ private:
     QObject* l10nObject() const;
 
     platform::toolkit::Engine* engine_;
-    AppRootOptions options_;
-    OstrelChannel* channel_;
-    ProviderScope* providers_;
+    QPointer<SettingsStore> settings_;
     RouterApp* routerApp_;
     AppRouter* router_;
     OstrelMessenger* messenger_;
     SessionExpiredPrompt* prompt_;
+    std::map<std::string, View> views_;
+    View shell_;
     QPointer<QQuickItem> rootItem_;
     QPointer<QQuickItem> navigator_;
 };
-
-// Builds the app root over `engine` (its QML engine and App's messenger), hands
-// its root item to the engine and answers the root, which lives as long as that
-// item. Fails only when the root view cannot be made.
-base::Result<AppRoot*> createAppRoot(platform::toolkit::Engine* engine, AppRootOptions options = {});
 
 }  // namespace app

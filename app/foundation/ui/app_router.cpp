@@ -4,26 +4,7 @@
 
 namespace app {
 
-namespace {
-
-QPointer<AppRouter>& processRouter() {
-    static QPointer<AppRouter> router;
-    return router;
-}
-
-QPointer<QObject>& processNavigator() {
-    static QPointer<QObject> navigator;
-    return navigator;
-}
-
-}  // namespace
-
-AppRouter* appRouter() { return processRouter().data(); }
-QObject* rootNavigatorContext() { return processNavigator().data(); }
-void setRootNavigatorContext(QObject* navigator) { processNavigator() = navigator; }
-void setAppRouter(AppRouter* router) { processRouter() = router; }
-
-AppRouter::AppRouter(QObject* parent) : QObject(parent) {
+AppRouter::AppRouter(SignedIn signedIn, QObject* parent) : QObject(parent), signedIn_(std::move(signedIn)) {
     const RouteLocation first = parseLocation("/");
     stack_.push_back(makeEntry(first, *findRoute("/")));
 }
@@ -50,7 +31,7 @@ bool AppRouter::pop() {
 bool AppRouter::navigate(std::string location, Operation operation) {
     for (int redirects = 0;; ++redirects) {
         const RouteLocation next = parseLocation(location);
-        const GuardDecision decision = routeEntryGuard(context_.data(), next);
+        const GuardDecision decision = routeEntryGuard(signedIn_ && signedIn_(), next);
         if (!decision.allow) {
             // The guard's own target is public, so this cannot loop.
             navigate(decision.thenGo, Operation::go);
@@ -93,7 +74,6 @@ QVariantMap AppRouter::entryAt(int index) const {
         {QStringLiteral("transition"), QString::fromLatin1(pageTransitionName(route.transition))},
         {QStringLiteral("inShell"), route.inShell},
         {QStringLiteral("placeholder"), text(route.placeholder)},
-        {QStringLiteral("view"), text(route.view)},
         {QStringLiteral("params"), params},
     };
 }

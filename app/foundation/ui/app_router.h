@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <vector>
 
 namespace app {
@@ -24,12 +25,11 @@ class AppRouter : public QObject {
     Q_PROPERTY(int depth READ depth NOTIFY navigated)
 
 public:
-    // Starts on "/".
-    explicit AppRouter(QObject* parent = nullptr);
+    // Whether a user is signed in, as the entry guard asks it (unset: nobody is).
+    using SignedIn = std::function<bool()>;
 
-    // Where the guard looks for the ApiProvider (the root navigator).
-    void setContext(QObject* context) { context_ = context; }
-    QObject* context() const { return context_.data(); }
+    // Starts on "/".
+    explicit AppRouter(SignedIn signedIn = {}, QObject* parent = nullptr);
 
     QString location() const;
     QString currentName() const;
@@ -57,16 +57,8 @@ private:
     enum class Operation { go, push };
     bool navigate(std::string location, Operation operation);
 
-    QPointer<QObject> context_;
+    SignedIn signedIn_;
     std::vector<RouteEntry> stack_;
 };
-
-// The process's router and root navigator, registered by the app root; null
-// before it exists. Code without a view reaches the navigator through these.
-AppRouter* appRouter();
-void setAppRouter(AppRouter* router);
-// The root navigator's item: the context of code that has none of its own.
-QObject* rootNavigatorContext();
-void setRootNavigatorContext(QObject* navigator);
 
 }  // namespace app

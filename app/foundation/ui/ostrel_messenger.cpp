@@ -1,21 +1,12 @@
 #include "app/foundation/ui/ostrel_messenger.h"
 
 #include "app/foundation/kit/kit_theme.h"
-#include "app/foundation/toast_hook.h"
-#include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/haptics.h"
-#include "app/foundation/ui/provider_lookup.h"
-#include "base/log.h"
 
 
 namespace app {
 
 namespace {
-
-QPointer<OstrelMessenger>& rootMessenger() {
-    static QPointer<OstrelMessenger> m;
-    return m;
-}
 
 void playHaptic(OstrelMessengerType kind) {
     switch (kind) {
@@ -105,46 +96,22 @@ QString OstrelMessenger::actionLabel() const {
     return hasAction() ? QString::fromStdString(current_->action->label) : QString();
 }
 
-void setRootMessenger(OstrelMessenger* messenger) { rootMessenger() = messenger; }
-
-OstrelMessenger* findMessenger(QObject* context) {
-    for (const QObject* at = context; at;) {
-        if (auto* m = qobject_cast<OstrelMessenger*>(const_cast<QObject*>(at))) return m;
-        if (auto* m = at->findChild<OstrelMessenger*>(QString(), Qt::FindDirectChildrenOnly)) return m;
-        at = nextAncestor(at);
-    }
-    return rootMessenger().data();
+void OstrelMessenger::showSuccess(std::string text, base::Millis duration, std::optional<MessageAction> action) {
+    present(OstrelMessengerType::success, std::move(text), duration, std::move(action));
 }
 
-void showMessage(std::optional<MessageAction> action, QObject* context, base::Millis duration, std::string text,
-                 OstrelMessengerType kind) {
-    if (!context) context = rootNavigatorContext();
-    OstrelMessenger* host = context ? findMessenger(context) : nullptr;
-    if (!host) {
-        base::logDebug("OstrelMessenger", "[OstrelMessenger] No context available to show message: " + text);
-        return;
-    }
-    host->present(kind, std::move(text), duration, std::move(action));
+void OstrelMessenger::showError(std::string text) {
+    present(OstrelMessengerType::error, std::move(text), kDefaultMessageDuration);
 }
 
-void showSuccessMessage(QObject* context, std::string text, base::Millis duration, std::optional<MessageAction> action) {
-    showMessage(std::move(action), context, duration, std::move(text), OstrelMessengerType::success);
+void OstrelMessenger::showWarning(std::string text, base::Millis duration) {
+    present(OstrelMessengerType::warning, std::move(text), duration);
 }
 
-void showErrorMessage(QObject* context, std::string text) {
-    showMessage(std::nullopt, context, kDefaultMessageDuration, std::move(text), OstrelMessengerType::error);
+void OstrelMessenger::showInfo(std::string text, base::Millis duration, std::optional<MessageAction> action) {
+    present(OstrelMessengerType::info, std::move(text), duration, std::move(action));
 }
 
-void showWarningMessage(QObject* context, std::string text, base::Millis duration) {
-    showMessage(std::nullopt, context, duration, std::move(text), OstrelMessengerType::warning);
-}
-
-void showInfoMessage(QObject* context, std::string text, base::Millis duration, std::optional<MessageAction> action) {
-    showMessage(std::move(action), context, duration, std::move(text), OstrelMessengerType::info);
-}
-
-void installErrorToastHandler() {
-    setErrorToastHandler([](QObject* context, const std::string& text) { showErrorMessage(context, text); });
-}
+void OstrelMessenger::showErrorToast(QObject*, const std::string& text) { showError(text); }
 
 }  // namespace app

@@ -3,11 +3,12 @@
 // default duration and haptic, and an optional action. A new message replaces the
 // one showing; each message's own timer takes it down when its time is up.
 //
-//   app::showErrorMessage(page, "Could not load the plans");
-//   app::showInfoMessage(nullptr, "Copied", 3s, app::MessageAction{"Undo", [] { ... }});
+//   messenger->showError("Could not load the plans");
+//   messenger->showInfo("Copied", 3s, app::MessageAction{"Undo", [] { ... }});
 //
-// A null context means the root navigator's. OstrelMessenger is the message host
-// the QML toast presents; the app root owns one.
+// OstrelMessenger is the message host the QML toast presents; the app root owns
+// the process's one and hands it to whatever shows messages.
+#include "app/foundation/error_toasts.h"
 #include "base/timers.h"
 
 #include <QColor>
@@ -32,7 +33,7 @@ struct MessageAction {
 inline constexpr base::Millis kDefaultMessageDuration{2500};
 inline constexpr base::Millis kDefaultInfoDuration{1500};
 
-class OstrelMessenger : public QObject {
+class OstrelMessenger : public QObject, public ErrorToasts {
     Q_OBJECT
     Q_PROPERTY(bool showing READ showing NOTIFY messageChanged)
     Q_PROPERTY(QString text READ text NOTIFY messageChanged)
@@ -52,6 +53,16 @@ public:
     // Plays the kind's haptic and replaces whatever is showing.
     void present(OstrelMessengerType kind, std::string text, base::Millis duration,
                  std::optional<MessageAction> action = std::nullopt);
+
+    void showSuccess(std::string text, base::Millis duration = kDefaultMessageDuration,
+                     std::optional<MessageAction> action = std::nullopt);
+    void showError(std::string text);
+    void showWarning(std::string text, base::Millis duration = kDefaultMessageDuration);
+    void showInfo(std::string text, base::Millis duration = kDefaultInfoDuration,
+                  std::optional<MessageAction> action = std::nullopt);
+
+    // ---- ErrorToasts ----
+    void showErrorToast(QObject* context, const std::string& text) override;
 
     bool showing() const { return current_.has_value(); }
     QString text() const;
@@ -82,23 +93,5 @@ private:
     std::optional<Message> current_;
     int serial_ = 0;
 };
-
-// The message host for `context`: the nearest above it, else the root navigator's.
-OstrelMessenger* findMessenger(QObject* context);
-// The app root registers its host; code outside any view tree falls back to it.
-void setRootMessenger(OstrelMessenger* messenger);
-
-// The common core: with no context and no root navigator, it writes a debug line and shows nothing.
-void showMessage(std::optional<MessageAction> action, QObject* context, base::Millis duration, std::string text,
-                 OstrelMessengerType kind);
-void showSuccessMessage(QObject* context, std::string text, base::Millis duration = kDefaultMessageDuration,
-                        std::optional<MessageAction> action = std::nullopt);
-void showErrorMessage(QObject* context, std::string text);
-void showWarningMessage(QObject* context, std::string text, base::Millis duration = kDefaultMessageDuration);
-void showInfoMessage(QObject* context, std::string text, base::Millis duration = kDefaultInfoDuration,
-                     std::optional<MessageAction> action = std::nullopt);
-
-// Routes the error toasts of code without a view (setErrorToastHandler) here.
-void installErrorToastHandler();
 
 }  // namespace app

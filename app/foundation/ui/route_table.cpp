@@ -1,8 +1,5 @@
 #include "app/foundation/ui/route_table.h"
 
-#include "app/api/provider/api_provider.h"
-#include "app/foundation/ui/provider_lookup.h"
-
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -17,8 +14,7 @@ using enum PageTransition;
 constexpr std::array kRoutes{
     RouteDef{"/", "landing", "LandingPage", fade, false, {},
              "Landing page: finds the service, opens the session and then the dashboard. A stand-in until the "
-             "API client's landing page is built.",
-             "qrc:/qt/qml/Kestrune/Landing/LandingPage.qml"},
+             "API client's landing page is built."},
     RouteDef{"/about", "about", {}, none, false, "/dashboard"},
     RouteDef{"/login", "login", "LoginScreen", fade, false, {},
              "Sign-in screen. A stand-in until the account and session screens are built."},
@@ -39,8 +35,7 @@ constexpr std::array kRoutes{
     RouteDef{"/notices", "notices", "NoticesScreen", slide, false, {},
              "Notices screen. A stand-in until the support and notice screens are built."},
     RouteDef{"/dashboard", "dashboard", "DashboardScreen", none, true, {},
-             "Dashboard screen. A stand-in until the dashboard is built.",
-             "qrc:/qt/qml/Kestrune/Dashboard/Page/DashboardPage.qml"},
+             "Dashboard screen. A stand-in until the dashboard is built."},
     RouteDef{"/shop", "shop", "ShopScreen", none, true, {},
              "Shop screen. A stand-in until the shop and order screens are built."},
     RouteDef{"/profile", "profile", "ProfileScreen", none, true, {},
@@ -102,10 +97,8 @@ RouteEntry makeEntry(const RouteLocation& location, const RouteDef& route) {
     return entry;
 }
 
-GuardDecision routeEntryGuard(const QObject* context, const RouteLocation& next) {
-    if (isPublicPath(next.path)) return {};
-    const ApiProvider* api = findApiProvider(context);
-    if (api && api->hasSession()) return {};
+GuardDecision routeEntryGuard(bool signedIn, const RouteLocation& next) {
+    if (isPublicPath(next.path) || signedIn) return {};
     return {false, "/login"};
 }
 

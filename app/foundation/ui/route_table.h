@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-class QObject;
-
 namespace app {
 
 enum class PageTransition { fade, slide, none };
@@ -26,8 +24,6 @@ struct RouteDef {
     std::string_view redirect = {};
     // What a stand-in page says until the screen itself is built.
     std::string_view placeholder = {};
-    // The page's QML view when one is built into App; the stand-in shows otherwise.
-    std::string_view view = {};
 };
 
 // Top-level routes first, then the shell's, in table order.
@@ -62,8 +58,7 @@ struct GuardDecision {
     std::string thenGo;
 };
 
-// Asked before every navigation; `context` is the router's place in the object
-// tree, where the nearest ApiProvider answers whether a user is signed in.
-GuardDecision routeEntryGuard(const QObject* context, const RouteLocation& next);
+// Asked before every navigation.
+GuardDecision routeEntryGuard(bool signedIn, const RouteLocation& next);
 
 }  // namespace app

@@ -45,14 +45,9 @@ RouterApp::RouterApp(platform::toolkit::BinaryMessenger* messenger, std::vector<
 
 kit::KitTheme* RouterApp::theme() const { return kit::KitTheme::instance(); }
 
-QObject* RouterApp::localizationScope() const { return scope_.data(); }
+LocalizationScope* RouterApp::localizationScope() const { return scope_.data(); }
 
-void RouterApp::attach(QQuickItem* rootItem) {
-    if (!scope_) return;
-    // findLocalizations looks for the scope among an ancestor's direct children.
-    scope_->setParent(rootItem);
-    watcher_->setItem(rootItem);
-}
+void RouterApp::attach(QQuickItem* rootItem) { watcher_->setItem(rootItem); }
 
 void RouterApp::build(const RouterAppSettings& settings) {
     theme()->setDark(settings.dark);

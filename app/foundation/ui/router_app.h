@@ -42,10 +42,10 @@ public:
 
     // The palette in force: one object for the whole process.
     kit::KitTheme* theme() const;
-    // The catalogue scope (a LocalizationScope) that pages find above them.
-    QObject* localizationScope() const;
+    // The catalogue in force.
+    LocalizationScope* localizationScope() const;
     LocaleWatcher* localeWatcher() const { return watcher_; }
-    // Puts the scope on the root item and times the title by its frames.
+    // Times the title by the root item's frames.
     void attach(QQuickItem* rootItem);
 
     void build(const RouterAppSettings& settings);

@@ -1,21 +1,15 @@
 #include "app/foundation/ui/session_expired_prompt.h"
 
-#include "app/foundation/settings_store.h"
-#include "app/api/provider/api_provider.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/frame_hook.h"
-#include "app/foundation/ui/provider_lookup.h"
 #include "base/async.h"
 
 #include <QQuickItem>
 
 namespace app {
 
-bool hasEncodedConfig(const SettingsStore* settings) {
-    return settings && settings->encodedConfig() && !settings->encodedConfig()->empty();
-}
-
-SessionExpiredPrompt::SessionExpiredPrompt(QObject* parent) : QObject(parent) {}
+SessionExpiredPrompt::SessionExpiredPrompt(Session session, QObject* parent)
+    : QObject(parent), session_(std::move(session)) {}
 
 void SessionExpiredPrompt::requestAuthRequiredPrompt() {
     if (promptPending_) return;
@@ -31,8 +25,7 @@ void SessionExpiredPrompt::showAuthRequiredPrompt() {
         emit changed();
         return;
     }
-    api_ = findApiProvider(navigator_.data());
-    hasStoredConfig_ = hasEncodedConfig(findSettingsStore(navigator_.data()));
+    hasStoredConfig_ = session_.hasStoredConfig && session_.hasStoredConfig();
     open_ = true;
     emit changed();
     emit shown();
@@ -48,12 +41,15 @@ void SessionExpiredPrompt::close() {
 void SessionExpiredPrompt::loginAgain() {
     if (!open_) return;
     close();
-    base::spawn(signOutAndLogin(api_), "SessionExpiredPrompt");
+    base::spawn(signOutAndLogin(), "SessionExpiredPrompt");
 }
 
-QCoro::Task<void> SessionExpiredPrompt::signOutAndLogin(QPointer<ApiProvider> api) {
+QCoro::Task<void> SessionExpiredPrompt::signOutAndLogin() {
     QPointer<SessionExpiredPrompt> self(this);
-    if (api) co_await api->logout(true);
+    if (session_.signOutLocally) {
+        const std::function<QCoro::Task<void>()> signOut = session_.signOutLocally;
+        co_await signOut();
+    }
     if (!self) co_return;
     promptPending_ = false;
     emit changed();

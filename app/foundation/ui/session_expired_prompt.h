@@ -12,14 +12,11 @@
 
 #include <QQuickItem>
 
+#include <functional>
+
 namespace app {
 
-class ApiProvider;
 class AppRouter;
-class SettingsStore;
-
-// The stored tunnel configuration is present and not empty.
-bool hasEncodedConfig(const SettingsStore* settings);
 
 class SessionExpiredPrompt : public QObject {
     Q_OBJECT
@@ -28,9 +25,17 @@ class SessionExpiredPrompt : public QObject {
     Q_PROPERTY(bool hasStoredConfig READ hasStoredConfig NOTIFY changed)
 
 public:
-    explicit SessionExpiredPrompt(QObject* parent = nullptr);
+    // What the prompt asks of the session; unset parts do nothing and answer false.
+    struct Session {
+        // The sign-out on this device alone ("Login Again").
+        std::function<QCoro::Task<void>()> signOutLocally;
+        // A tunnel configuration is stored, so "Cancel" is offered.
+        std::function<bool()> hasStoredConfig;
+    };
 
-    // The root navigator: the prompt reads the providers above it and shows on it.
+    explicit SessionExpiredPrompt(Session session = {}, QObject* parent = nullptr);
+
+    // The root navigator: the prompt shows on it.
     void setNavigator(QQuickItem* navigator) { navigator_ = navigator; }
     void setRouter(AppRouter* router) { router_ = router; }
 
@@ -54,11 +59,11 @@ signals:
 private:
     void showAuthRequiredPrompt();
     void close();
-    QCoro::Task<void> signOutAndLogin(QPointer<ApiProvider> api);
+    QCoro::Task<void> signOutAndLogin();
 
+    Session session_;
     QPointer<QQuickItem> navigator_;
     QPointer<AppRouter> router_;
-    QPointer<ApiProvider> api_;
     bool promptPending_ = false;
     bool open_ = false;
     bool hasStoredConfig_ = false;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Kestrune.Ui
+import Kestrune.Vpn
 import Kestrune.Dashboard
 
 // The status orb, which is also the connect button: the picture of the visual
@@ -11,7 +12,7 @@ Item {
     id: orb
     objectName: "status-orb"
 
-    property string status: "STOPPED"
+    property int status: TunnelStatus.Stopped
     property bool busy: false
     property string label
     property string description

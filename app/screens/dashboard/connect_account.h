@@ -1,8 +1,8 @@
 #pragma once
 // What the connect road and the failure report ask of the account side (the
 // app-wide ApiProvider): the session and membership tests, the membership
-// refresh, the tunnel configuration and the support ticket. The dashboard finds
-// it through the lookup below, so it depends on nothing else of the provider.
+// refresh, the tunnel configuration and the support ticket. The app entry hands
+// the dashboard one, so it depends on nothing else of the provider.
 #include "base/json.h"
 
 #include <QCoro/QCoroTask>
@@ -35,12 +35,5 @@ public:
     // The created ticket; throws with the server's message when it was refused.
     virtual QCoro::Task<base::Json> submitSupportTicket(std::string subject, std::string content) = 0;
 };
-
-// The account above a view, found without subscribing; none when there is none.
-using ConnectAccountLookup = std::function<ConnectAccount*(const QObject* context)>;
-
-// The process's lookup (the app root installs the provider's); unset finds none.
-void setConnectAccountLookup(ConnectAccountLookup lookup);
-ConnectAccount* findConnectAccount(const QObject* context);
 
 }  // namespace app

@@ -4,11 +4,10 @@
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
-#include "app/foundation/ui/provider_lookup.h"
+#include "app/l10n/app_localizations.h"
 #include "app/screens/dashboard/connect_account.h"
 #include "app/screens/dashboard/connect_dates.h"
 #include "app/screens/dashboard/connect_failure_ticket.h"
-#include "app/screens/dashboard/dashboard_texts.h"
 #include "app/screens/dashboard/stuck_connect_dialog.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/prepare_tunnel_config.h"
@@ -18,9 +17,12 @@
 #include "platform/system/connectivity.h"
 
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Kestrune_DashboardPlugin)
+// The status orb reads the tunnel status enum from Kestrune.Vpn.
+Q_IMPORT_QML_PLUGIN(Kestrune_VpnPlugin)
 
 namespace app {
 
@@ -37,22 +39,10 @@ bool hasNetworkConnection() {
         if (kind != platform::ConnectionKind::none) return true;
     return false;
 }
-
-ConnectAccountLookup& accountLookup() {
-    static ConnectAccountLookup lookup;
-    return lookup;
-}
 }  // namespace
 
-void setConnectAccountLookup(ConnectAccountLookup lookup) { accountLookup() = std::move(lookup); }
-
-ConnectAccount* findConnectAccount(const QObject* context) {
-    const ConnectAccountLookup& lookup = accountLookup();
-    return lookup ? lookup(context) : nullptr;
-}
-
-DashboardScreen::DashboardScreen(QObject* context, QObject* parent)
-    : QObject(parent), context_(context),
+DashboardScreen::DashboardScreen(DashboardServices services, QObject* context, QObject* parent)
+    : QObject(parent), services_(std::move(services)), context_(context),
       lifecycle_([] { return QGuiApplication::applicationState(); }) {}
 
 DashboardScreen::~DashboardScreen() { dispose(); }
@@ -65,7 +55,7 @@ void DashboardScreen::attach() {
     connect(provider, &OstrelProvider::changed, this, [this] {
         updateConnectWatchdog();
         // Stands in for the status card's post-frame step while it is not laid out here.
-        if (connectInProgress_ && status() == "STARTED")
+        if (connectInProgress_ && status() == TunnelStatus::Started)
             QMetaObject::invokeMethod(this, &DashboardScreen::onStartedAfterConnect, Qt::QueuedConnection);
         emit changed();
     });
@@ -81,17 +71,23 @@ void DashboardScreen::dispose() {
     if (listened_) disconnect(listened_, nullptr, this, nullptr);
 }
 
-OstrelProvider* DashboardScreen::ostrel() const {
-    return context_ ? findOstrelProvider(context_.data()) : listened_.data();
+OstrelProvider* DashboardScreen::ostrel() const { return context_ ? services_.ostrel : listened_.data(); }
+
+SettingsStore* DashboardScreen::settings() const { return context_ ? services_.settings : nullptr; }
+
+std::optional<std::string> DashboardScreen::text(Message message) const {
+    const AppLocalizations* t = services_.localizations();
+    if (!t) return std::nullopt;
+    return std::string((t->*message)());
 }
 
-SettingsStore* DashboardScreen::settings() const { return context_ ? findSettingsStore(context_.data()) : nullptr; }
+void DashboardScreen::go(const QString& location) const {
+    if (services_.router) services_.router->go(location);
+}
 
-std::optional<std::string> DashboardScreen::text(DashboardText id) const { return dashboardText(context_.data(), id); }
-
-std::string DashboardScreen::status() const {
+TunnelStatus DashboardScreen::status() const {
     const OstrelProvider* provider = ostrel();
-    return provider ? provider->status() : std::string("STOPPED");
+    return provider ? provider->status() : TunnelStatus::Stopped;
 }
 
 bool DashboardScreen::tunnelBusy() const {
@@ -110,20 +106,20 @@ QString DashboardScreen::visualStateName() const {
 }
 
 QString DashboardScreen::orbLabel() const {
-    DashboardText id = DashboardText::orbDisconnected;
+    Message message = &AppLocalizations::statusDisconnected;
     switch (visualState()) {
-        case BrandConnectionVisualState::disconnected: id = DashboardText::orbDisconnected; break;
-        case BrandConnectionVisualState::connecting: id = DashboardText::orbConnecting; break;
-        case BrandConnectionVisualState::connected: id = DashboardText::orbConnected; break;
-        case BrandConnectionVisualState::disconnecting: id = DashboardText::orbDisconnecting; break;
+        case BrandConnectionVisualState::disconnected: message = &AppLocalizations::statusDisconnected; break;
+        case BrandConnectionVisualState::connecting: message = &AppLocalizations::statusConnecting; break;
+        case BrandConnectionVisualState::connected: message = &AppLocalizations::statusConnected; break;
+        case BrandConnectionVisualState::disconnecting: message = &AppLocalizations::statusDisconnecting; break;
     }
-    return QString::fromStdString(text(id).value_or(std::string()));
+    return QString::fromStdString(text(message).value_or(std::string()));
 }
 
 QString DashboardScreen::orbDescription() const {
-    const DashboardText id = visualState() == BrandConnectionVisualState::connected ? DashboardText::tapToDisconnect
-                                                                                      : DashboardText::tapToConnect;
-    return QString::fromStdString(text(id).value_or(std::string()));
+    const Message message = visualState() == BrandConnectionVisualState::connected ? &AppLocalizations::tapToDisconnect
+                                                                                    : &AppLocalizations::tapToConnect;
+    return QString::fromStdString(text(message).value_or(std::string()));
 }
 
 std::optional<std::string> DashboardScreen::dashboardExpiryText(ConnectAccount* account) const {
@@ -140,14 +136,14 @@ std::optional<std::string> DashboardScreen::dashboardExpiryText(ConnectAccount* 
     return std::nullopt;
 }
 
-void DashboardScreen::say(QObject* context, OstrelMessengerType kind, DashboardText id) const {
+void DashboardScreen::say(OstrelMessengerType kind, Message message) const {
     // Without a catalogue there is nothing to say.
-    std::optional<std::string> message = dashboardText(context, id);
-    if (!message) return;
+    std::optional<std::string> shown = text(message);
+    if (!shown || !services_.messenger) return;
     if (kind == OstrelMessengerType::error)
-        showErrorMessage(context, *message);
+        services_.messenger->showError(*shown);
     else
-        showWarningMessage(context, *message);
+        services_.messenger->showWarning(*shown);
 }
 
 void DashboardScreen::tap() { base::spawn(onConnectPressed(), std::string(kTag)); }
@@ -164,15 +160,15 @@ QCoro::Task<void> DashboardScreen::onConnectPressed() {
     QPointer<QObject> context = context_;
     OstrelProvider* provider = ostrel();
     QPointer<OstrelProvider> tunnel(provider);
-    ConnectAccount* account = context ? findConnectAccount(context.data()) : nullptr;
-    const bool wasStarted = status() == "STARTED";
+    ConnectAccount* account = context ? services_.account : nullptr;
+    const bool wasStarted = status() == TunnelStatus::Started;
 
     if (tunnel) tunnel->clearServiceLogs();
     const bool online = hasNetworkConnection();
     if (!self || !context) co_return;
     if (!online) {
         errorHaptic();
-        say(context.data(), OstrelMessengerType::error, DashboardText::noNetwork);
+        say(OstrelMessengerType::error, &AppLocalizations::noNetworkConnectionCheckWifi);
         co_return;
     }
     if (wasStarted) {
@@ -182,17 +178,17 @@ QCoro::Task<void> DashboardScreen::onConnectPressed() {
         co_return;
     }
     if (!account) {
-        say(context.data(), OstrelMessengerType::error, DashboardText::serviceUnavailable);
+        say(OstrelMessengerType::error, &AppLocalizations::serviceUnavailable);
         co_return;
     }
     if (!account->hasSession()) {
-        say(context.data(), OstrelMessengerType::warning, DashboardText::signInRequired);
-        if (AppRouter* router = appRouter()) router->go(QStringLiteral("/profile?showLoginGuide=true"));
+        say(OstrelMessengerType::warning, &AppLocalizations::pleaseLoginToContinue);
+        go(QStringLiteral("/profile?showLoginGuide=true"));
         co_return;
     }
     if (!account->isMember() && account->isMembershipLapsed()) {
-        say(context.data(), OstrelMessengerType::warning, DashboardText::membershipRequired);
-        if (AppRouter* router = appRouter()) router->go(QStringLiteral("/shop"));
+        say(OstrelMessengerType::warning, &AppLocalizations::pleaseActivateMembershipToContinue);
+        go(QStringLiteral("/shop"));
         co_return;
     }
 
@@ -201,8 +197,8 @@ QCoro::Task<void> DashboardScreen::onConnectPressed() {
     if (expired) {
         if (context) {
             errorHaptic();
-            say(context.data(), OstrelMessengerType::warning, DashboardText::membershipExpired);
-            if (AppRouter* router = appRouter()) router->go(QStringLiteral("/shop"));
+            say(OstrelMessengerType::warning, &AppLocalizations::membershipExpiredPleaseRenew);
+            go(QStringLiteral("/shop"));
         }
         co_return;
     }
@@ -224,7 +220,7 @@ QCoro::Task<void> DashboardScreen::onConnectPressed() {
         co_return;
     }
     if (!hasText(config)) {
-        say(context.data(), OstrelMessengerType::error, DashboardText::configurationUnavailable);
+        say(OstrelMessengerType::error, &AppLocalizations::serviceConfigurationNotAvailable);
         endConnectAttempt();
         co_return;
     }
@@ -233,7 +229,8 @@ QCoro::Task<void> DashboardScreen::onConnectPressed() {
     tapSettings_ = store;
     const bool global = store ? store->routeModeGlobal() : false;
     const std::optional<std::string> zone = store ? store->selectedZone() : std::nullopt;
-    const std::string prepared = co_await prepareTunnelConfig(*config, global, zone);
+    const ConnectReorder reorder = services_.reorder;
+    const std::string prepared = co_await prepareTunnelConfig(*config, global, zone, reorder);
     if (!self) co_return;
     lastConfig_ = config;
     firstConfigToConfirm_ = config;  // the text as delivered, not the rewrite
@@ -297,8 +294,8 @@ void DashboardScreen::armRetryCheck() {
 QCoro::Task<void> DashboardScreen::onFirstConnectCheck() {
     QPointer<DashboardScreen> self(this);
     QPointer<QObject> context = context_;
-    const std::string now = status();
-    if (now == "STOPPED" && connectInProgress_) {
+    const TunnelStatus now = status();
+    if (now == TunnelStatus::Stopped && connectInProgress_) {
         ConnectAccount* account = tapAccount_;
         if (account) {
             co_await account->refreshMembership();
@@ -306,8 +303,8 @@ QCoro::Task<void> DashboardScreen::onFirstConnectCheck() {
         }
         if (!account || account->isCachedMembershipExpired()) {
             if (context) {
-                say(context.data(), OstrelMessengerType::warning, DashboardText::membershipExpired);
-                if (AppRouter* router = appRouter()) router->go(QStringLiteral("/shop"));
+                say(OstrelMessengerType::warning, &AppLocalizations::membershipExpiredPleaseRenew);
+                go(QStringLiteral("/shop"));
             }
             co_return;
         }
@@ -324,7 +321,9 @@ QCoro::Task<void> DashboardScreen::onFirstConnectCheck() {
         const bool global = store ? store->routeModeGlobal() : false;
         const std::optional<std::string> zone = store ? store->selectedZone() : std::nullopt;
         // A stale cache file can keep the tunnel down: the retry starts without it.
-        const std::string prepared = co_await prepareTunnelConfig(disableExperimentalCacheFile(*fresh), global, zone);
+        const std::string withoutCache = disableExperimentalCacheFile(*fresh);
+        const ConnectReorder reorder = services_.reorder;
+        const std::string prepared = co_await prepareTunnelConfig(withoutCache, global, zone, reorder);
         if (!self) co_return;
         lastConfig_ = fresh;
         retryConfigToConfirm_ = fresh;  // stored raw, without the cache change
@@ -334,18 +333,18 @@ QCoro::Task<void> DashboardScreen::onFirstConnectCheck() {
         armRetryCheck();
         co_return;
     }
-    if (now == "STARTED" && firstConfigToConfirm_ && mounted()) {
+    if (now == TunnelStatus::Started && firstConfigToConfirm_ && mounted()) {
         const std::string confirmed = *firstConfigToConfirm_;
         if (tapAccount_) co_await tapAccount_->saveTunnelConfig(confirmed);
         if (!self) co_return;
         firstConfigToConfirm_.reset();
     }
-    // Anything else (such as "STARTING") is the watchdog's to watch.
+    // Anything else (such as Starting) is the watchdog's to watch.
 }
 
 QCoro::Task<void> DashboardScreen::onRetryConnectCheck() {
     QPointer<DashboardScreen> self(this);
-    if (status() == "STARTED" && retryConfigToConfirm_ && mounted()) {
+    if (status() == TunnelStatus::Started && retryConfigToConfirm_ && mounted()) {
         const std::string confirmed = *retryConfigToConfirm_;
         if (tapAccount_) co_await tapAccount_->saveTunnelConfig(confirmed);
         if (!self) co_return;
@@ -377,13 +376,13 @@ void DashboardScreen::onStartedAfterConnect() {
 // ---- the watchdog ----
 
 bool DashboardScreen::isConnectWatchdogNeeded() const {
-    const std::string now = status();
-    if (now == "STARTED" || now == "STOPPING") return false;
+    const TunnelStatus now = status();
+    if (now == TunnelStatus::Started || now == TunnelStatus::Stopping) return false;
     if (pendingConnect_) return true;
-    if (now == "STARTING") return true;
+    if (now == TunnelStatus::Starting) return true;
     if (!tunnelBusy()) return false;
     // Busy but still down, such as while the system asks for permission.
-    return now == "STOPPED" || now == "INVALID";
+    return now == TunnelStatus::Stopped || now == TunnelStatus::Invalid;
 }
 
 void DashboardScreen::updateConnectWatchdog() {
@@ -421,16 +420,16 @@ void DashboardScreen::scheduleWatchdogRecheck() {
 }
 
 QCoro::Task<void> DashboardScreen::showStuckConnectDialog() {
-    QPointer<QObject> navigator = rootNavigatorContext();
-    const auto title = dashboardText(navigator.data(), DashboardText::stuckConnectTitle);
+    QPointer<QObject> navigator(services_.dialogHost ? services_.dialogHost() : nullptr);
+    const auto title = text(&AppLocalizations::connectingTakingLonger);
     if (!navigator || !title) {
         scheduleWatchdogRecheck();
         co_return;
     }
     stuckDialogShown_ = true;
     setStuckDialogVisible(true);
-    StuckDialogTexts texts{*title, dashboardText(navigator.data(), DashboardText::stuckConnectMessage).value_or(""),
-                           dashboardText(navigator.data(), DashboardText::close).value_or("")};
+    StuckDialogTexts texts{*title, text(&AppLocalizations::becauseThisProductUses).value_or(""),
+                           text(&AppLocalizations::close).value_or("")};
     co_await presentStuckConnectDialog(navigator, std::move(texts));
     // Process-wide values only: this screen may be gone by now.
     setStuckDialogVisible(false);
@@ -446,7 +445,7 @@ QCoro::Task<void> DashboardScreen::reportConnectFailure() {
     emit changed();
 
     bool ok = false;
-    if (ConnectAccount* account = context ? findConnectAccount(context.data()) : nullptr) {
+    if (ConnectAccount* account = context ? services_.account : nullptr) {
         const SettingsStore* store = settings();
         std::optional<DeviceInfo> device = store ? store->deviceInfo() : std::nullopt;
         SubmitTicket submit = [account](std::string subject, std::string content) {
@@ -458,17 +457,18 @@ QCoro::Task<void> DashboardScreen::reportConnectFailure() {
     reportingFailure_ = false;
     if (!ok) {
         // The failure was not reported: say so and keep the failed look for another try.
-        say(context.data(), OstrelMessengerType::error, DashboardText::ticketNotCreated);
+        say(OstrelMessengerType::error, &AppLocalizations::supportTicketNotCreated);
         emit changed();
         co_return;
     }
     connectFailed_ = false;
     emit changed();
-    MessageAction view{text(DashboardText::view).value_or(""), [] {
-                           if (AppRouter* router = appRouter()) router->push(QStringLiteral("/support"));
+    MessageAction view{text(&AppLocalizations::viewDetails).value_or(""),
+                       [router = QPointer<AppRouter>(services_.router)] {
+                           if (router) router->push(QStringLiteral("/support"));
                        }};
-    if (std::optional<std::string> created = text(DashboardText::ticketCreated))
-        showSuccessMessage(context.data(), *created, kTicketCreatedDuration, std::move(view));
+    std::optional<std::string> created = text(&AppLocalizations::supportTicketCreated);
+    if (created && services_.messenger) services_.messenger->showSuccess(*created, kTicketCreatedDuration, std::move(view));
 }
 
 }  // namespace app

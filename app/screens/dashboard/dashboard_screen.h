@@ -4,11 +4,12 @@
 // configuration, keeping the configuration that came up), the stuck-connect
 // watchdog and the report of a connect that failed for good.
 //
-//   auto* screen = new app::DashboardScreen(pageItem);   // finds its notifiers above pageItem
+//   auto* screen = new app::DashboardScreen(services, pageItem);
 //   screen->attach();
 //   screen->tap();                                       // the orb's tap action
 //
 // The screen lives as long as its page; dispose() (or destruction) ends its timers.
+#include "app/screens/dashboard/dashboard_services.h"
 #include "app/screens/dashboard/visual_state.h"
 #include "base/timers.h"
 
@@ -23,15 +24,15 @@
 
 namespace app {
 
+class AppLocalizations;
 class ConnectAccount;
-enum class DashboardText;
 enum class OstrelMessengerType;
 class OstrelProvider;
 class SettingsStore;
 
 class DashboardScreen : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString status READ statusText NOTIFY changed)
+    Q_PROPERTY(app::tunnel::TunnelStatus status READ status NOTIFY changed)
     Q_PROPERTY(bool busy READ busyOrPending NOTIFY changed)
     Q_PROPERTY(bool tunnelBusy READ tunnelBusy NOTIFY changed)
     Q_PROPERTY(QString visualState READ visualStateName NOTIFY changed)
@@ -49,9 +50,11 @@ public:
     // The app's lifecycle state (in front when Qt::ApplicationActive).
     using LifecycleState = std::function<Qt::ApplicationState()>;
 
-    // `context` is the control's view: the notifiers, the catalogue and the
-    // messenger are found above it, and it going away unmounts the road.
-    explicit DashboardScreen(QObject* context, QObject* parent = nullptr);
+    // A catalogue message without arguments.
+    using Message = std::string_view (AppLocalizations::*)() const;
+
+    // `context` is the control's view: it going away unmounts the road.
+    DashboardScreen(DashboardServices services, QObject* context, QObject* parent = nullptr);
     ~DashboardScreen() override;
 
     void setLifecycleState(LifecycleState state) { lifecycle_ = std::move(state); }
@@ -68,7 +71,7 @@ public:
 
     QCoro::Task<void> onConnectPressed();
     QCoro::Task<void> reportConnectFailure();
-    // The status card's post-frame step while "STARTED" and a connect is under way.
+    // The status card's post-frame step while Started and a connect is under way.
     Q_INVOKABLE void onStartedAfterConnect();
 
     void updateConnectWatchdog();
@@ -87,6 +90,10 @@ public:
     BrandConnectionVisualState visualState() const;
     bool busyOrPending() const;
     bool tunnelBusy() const;
+    // The visual state's name, the orb's label and description.
+    QString visualStateName() const;
+    QString orbLabel() const;
+    QString orbDescription() const;
 
 signals:
     void changed();
@@ -106,16 +113,13 @@ private:
     bool contextMounted() const { return !context_.isNull(); }
     OstrelProvider* ostrel() const;
     SettingsStore* settings() const;
-    std::optional<std::string> text(DashboardText id) const;
-    void say(QObject* context, OstrelMessengerType kind, DashboardText id) const;
+    std::optional<std::string> text(Message message) const;
+    void say(OstrelMessengerType kind, Message message) const;
+    void go(const QString& location) const;
     std::optional<std::string> dashboardExpiryText(ConnectAccount* account) const;
-    std::string status() const;
+    TunnelStatus status() const;
 
-    QString statusText() const { return QString::fromStdString(status()); }
-    QString visualStateName() const;
-    QString orbLabel() const;
-    QString orbDescription() const;
-
+    DashboardServices services_;
     QPointer<QObject> context_;
     QPointer<OstrelProvider> listened_;
     LifecycleState lifecycle_;

@@ -25,7 +25,7 @@ void StatusOrbState::assign(T& field, const T& value) {
     emit inputsChanged();
 }
 
-void StatusOrbState::setStatus(const QString& v) { assign(status_, v); }
+void StatusOrbState::setStatus(TunnelStatus v) { assign(status_, v); }
 void StatusOrbState::setBusy(bool v) { assign(busy_, v); }
 void StatusOrbState::setEnabled(bool v) { assign(enabled_, v); }
 void StatusOrbState::setPreferredSide(double v) { assign(preferredSide_, v); }
@@ -53,9 +53,9 @@ double StatusOrbState::captionFontSize() const {
 int StatusOrbState::cacheWidth() const { return orbImageCacheWidth(side(), devicePixelRatio_); }
 
 QString StatusOrbState::visualState() const {
-    return QString::fromUtf8(visualStateName(statusToVisualState(status_.toStdString(), busy_)).data());
+    return QString::fromUtf8(visualStateName(statusToVisualState(status_, busy_)).data());
 }
-bool StatusOrbState::transitional() const { return isTransitional(statusToVisualState(status_.toStdString(), busy_)); }
+bool StatusOrbState::transitional() const { return isTransitional(statusToVisualState(status_, busy_)); }
 bool StatusOrbState::tappable() const { return enabled_ && !transitional(); }
 bool StatusOrbState::reduceMotion() const { return MotionSettings::instance().reduceMotion(); }
 
@@ -65,7 +65,7 @@ QColor StatusOrbState::raisedSurface() const { return kit::paletteOf(dark_).rais
 QColor StatusOrbState::accent() const { return kit::paletteOf(dark_).primary; }
 QColor StatusOrbState::ringAccent() const { return kit::paletteOf(dark_).ringAccent; }
 QColor StatusOrbState::dotColour() const {
-    const bool idle = statusToVisualState(status_.toStdString(), busy_) == BrandConnectionVisualState::disconnected;
+    const bool idle = statusToVisualState(status_, busy_) == BrandConnectionVisualState::disconnected;
     return idle ? QColor("#B3C4CB") : accent();
 }
 

@@ -2,6 +2,8 @@
 // The status orb's state behind its QML: the inputs of one build (status,
 // busy, enabled, preferred side, the space it gets) in, the layout, the visual
 // state, whether taps count, whether it moves and its colours out.
+#include "app/vpn/channel/tunnel_status.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -14,7 +16,7 @@ namespace app {
 class StatusOrbState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY inputsChanged)
+    Q_PROPERTY(app::tunnel::TunnelStatus status READ status WRITE setStatus NOTIFY inputsChanged)
     Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY inputsChanged)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY inputsChanged)
     Q_PROPERTY(double preferredSide READ preferredSide WRITE setPreferredSide NOTIFY inputsChanged)
@@ -53,8 +55,8 @@ public:
 
     explicit StatusOrbState(QObject* parent = nullptr);
 
-    QString status() const { return status_; }
-    void setStatus(const QString& v);
+    TunnelStatus status() const { return status_; }
+    void setStatus(TunnelStatus v);
     bool busy() const { return busy_; }
     void setBusy(bool v);
     bool enabled() const { return enabled_; }
@@ -101,7 +103,7 @@ private:
     template <typename T>
     void assign(T& field, const T& value);
 
-    QString status_ = QStringLiteral("STOPPED");
+    TunnelStatus status_ = TunnelStatus::Stopped;
     bool busy_ = false;
     bool enabled_ = true;
     double preferredSide_ = 290;

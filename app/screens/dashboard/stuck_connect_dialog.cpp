@@ -62,7 +62,8 @@ QCoro::Task<void> presentStuckConnectDialog(QPointer<QObject> navigator, StuckDi
     QObject::connect(dialog, &QObject::destroyed, watch.data(), &DialogCloseWatch::finish);
     context_ = dialog;
     QMetaObject::invokeMethod(dialog, "open");
-    co_await DialogClosed{watch.data()};
+    DialogClosed closed{watch.data()};
+    co_await closed;
     if (context_ == shown) context_ = nullptr;
     if (shown) shown->deleteLater();
     if (watch) watch->deleteLater();

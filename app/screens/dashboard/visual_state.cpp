@@ -1,18 +1,17 @@
 #include "app/screens/dashboard/visual_state.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace app {
 
-BrandConnectionVisualState statusToVisualState(std::string_view status, bool busyOrPending) {
-    std::string upper(status);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+BrandConnectionVisualState statusToVisualState(TunnelStatus status, bool busyOrPending) {
     using S = BrandConnectionVisualState;
-    if (upper == "STARTING") return S::connecting;
-    if (upper == "STOPPING") return S::disconnecting;
-    if (upper == "STARTED") return busyOrPending ? S::disconnecting : S::connected;
+    switch (status) {
+        case TunnelStatus::Starting: return S::connecting;
+        case TunnelStatus::Stopping: return S::disconnecting;
+        case TunnelStatus::Started: return busyOrPending ? S::disconnecting : S::connected;
+        case TunnelStatus::Stopped:
+        case TunnelStatus::Invalid:
+        case TunnelStatus::Unknown: break;
+    }
     return busyOrPending ? S::connecting : S::disconnected;
 }
 

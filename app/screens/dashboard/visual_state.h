@@ -1,6 +1,8 @@
 #pragma once
-// What the dashboard shows of the tunnel: the status text and the
+// What the dashboard shows of the tunnel: the status and the
 // busy-or-pending flag folded into one of four looks.
+#include "app/vpn/channel/tunnel_status.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,9 +10,9 @@ namespace app {
 
 enum class BrandConnectionVisualState { disconnected, connecting, connected, disconnecting };
 
-// The status is upper-cased first; an unknown text is disconnected, or
-// connecting while busy. "STARTED" while busy is on its way down.
-BrandConnectionVisualState statusToVisualState(std::string_view status, bool busyOrPending);
+// Stopped, Invalid and Unknown are disconnected, or connecting while busy.
+// Started while busy is on its way down.
+BrandConnectionVisualState statusToVisualState(TunnelStatus status, bool busyOrPending);
 
 // "disconnected", "connecting", "connected", "disconnecting".
 std::string_view visualStateName(BrandConnectionVisualState state);

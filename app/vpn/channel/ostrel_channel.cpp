@@ -32,14 +32,15 @@ QCoro::Task<MethodReply> ask(MethodChannel channel, std::string method, Encodabl
     co_return reply;
 }
 
-QCoro::Task<bool> askBool(MethodChannel channel, std::string method, EncodableValue arguments = {}) {
+QCoro::Task<bool> askBool(MethodChannel channel, std::string method, EncodableValue arguments = EncodableValue()) {
     MethodReply reply = co_await ask(std::move(channel), std::move(method), std::move(arguments));
     const bool* value = reply.isSuccess() ? reply.value().getIf<bool>() : nullptr;
     co_return value != nullptr && *value;
 }
 
 QCoro::Task<std::optional<std::string>> askText(MethodChannel channel, std::string method) {
-    MethodReply reply = co_await ask(std::move(channel), std::move(method), {});
+    EncodableValue noArguments;
+    MethodReply reply = co_await ask(std::move(channel), std::move(method), std::move(noArguments));
     const std::string* value = reply.isSuccess() ? reply.value().getIf<std::string>() : nullptr;
     co_return value ? std::optional<std::string>(*value) : std::nullopt;
 }
@@ -71,8 +72,11 @@ OstrelChannel::~OstrelChannel() {
     if (current() == this) current() = nullptr;
 }
 
-QCoro::Task<std::string> OstrelChannel::getOstrelStatus() const {
-    return askTextOr(core_, "getOstrelStatus", "STOPPED");
+QCoro::Task<TunnelStatus> OstrelChannel::getOstrelStatus() const {
+    MethodChannel channel = core_;
+    std::string method = "getOstrelStatus";
+    std::optional<std::string> text = co_await askText(std::move(channel), std::move(method));
+    co_return text ? tunnelStatusFromText(*text) : TunnelStatus::Stopped;
 }
 
 QCoro::Task<bool> OstrelChannel::startOstrel(std::string encodedConfig) const {
@@ -138,7 +142,7 @@ void OstrelChannel::statusEventReceived(const EncodableValue& event) {
     const EncodableValue* data = event.find("data");
     const std::string* status = data ? data->getIf<std::string>() : nullptr;
     if (!status || closed_) return;
-    emit statusStream(*status);
+    emit statusStream(tunnelStatusFromText(*status));
 }
 
 void OstrelChannel::statusStreamFailed(const MethodError& error) {

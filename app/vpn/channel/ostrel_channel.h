@@ -6,8 +6,10 @@
 //   QObject::connect(&core, &app::OstrelChannel::statusStream, receiver, handler);
 //
 // No call ever fails: a host that answers nothing, an error, not implemented or a
-// value of the wrong type gives the call's default ("STOPPED", false, none,
-// "appstore"). There is one object per process, created by the first start().
+// value of the wrong type gives the call's default (Stopped, false, none,
+// "appstore"). Status texts become TunnelStatus here. There is one object per
+// process, created by the first start().
+#include "app/vpn/channel/tunnel_status.h"
 #include "platform/toolkit/event_channel.h"
 #include "platform/toolkit/method_channel.h"
 
@@ -41,7 +43,7 @@ public:
 
     ~OstrelChannel() override;
 
-    QCoro::Task<std::string> getOstrelStatus() const;
+    QCoro::Task<TunnelStatus> getOstrelStatus() const;
     // `encodedConfig` is the Base64 text of the UTF-8 JSON configuration; the host gets the JSON text.
     QCoro::Task<bool> startOstrel(std::string encodedConfig) const;
     QCoro::Task<bool> stopOstrel() const;
@@ -58,14 +60,14 @@ public:
     // (none on failure) is kept for the life of the object.
     QCoro::Task<std::optional<std::string>> cachedRuleSetDir() const;
 
-    // After this no status text is emitted any more.
+    // After this no status is emitted any more.
     void closeStatusStream();
     // The count of the present subscription: 0 for the first, +1 per re-subscription.
     int subscriptionCount() const { return count_; }
 
 signals:
-    // The broadcast status stream: every status text the host sends, unchanged.
-    void statusStream(const std::string& status);
+    // The broadcast status stream: every status the host sends, repeats included.
+    void statusStream(app::tunnel::TunnelStatus status);
 
 private:
     struct RuleSetDirCache {

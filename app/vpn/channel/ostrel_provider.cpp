@@ -1,6 +1,6 @@
 #include "app/vpn/channel/ostrel_provider.h"
 
-#include "app/foundation/toast_hook.h"
+#include "app/foundation/error_toasts.h"
 #include "app/l10n/app_localizations.h"
 #include "app/l10n/localization_scope.h"
 #include "app/vpn/channel/ostrel_channel.h"
@@ -16,18 +16,13 @@ namespace {
 
 constexpr std::string_view kTag = "OstrelProvider";
 
-// Screens without a catalogue above them still get a text.
-const AppLocalizations& catalogueAt(const QObject* context) {
-    static const AppLocalizationsEn english;
-    const AppLocalizations* found = findLocalizations(context);
-    return found ? *found : english;
-}
-
-bool isDown(const std::string& status) { return status == "STOPPED" || status == "INVALID"; }
+bool isDown(TunnelStatus status) { return status == TunnelStatus::Stopped || status == TunnelStatus::Invalid; }
 
 }  // namespace
 
-OstrelProvider::OstrelProvider(OstrelChannel* channel, QObject* parent) : QObject(parent), channel_(channel) {
+OstrelProvider::OstrelProvider(OstrelChannel* channel, const LocalizationScope* l10n, ErrorToasts* toasts,
+                               QObject* parent)
+    : QObject(parent), channel_(channel), l10n_(l10n), toasts_(toasts) {
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(application, &QGuiApplication::applicationStateChanged, this, &OstrelProvider::appLifecycleChanged);
     if (channel) connect(channel, &OstrelChannel::statusStream, this, &OstrelProvider::statusChanged);
@@ -41,20 +36,28 @@ std::vector<std::string> OstrelProvider::serviceLogs() const {
     return {serviceLog_.lines().begin(), serviceLog_.lines().end()};
 }
 
-QString OstrelProvider::statusLabel(QObject* context) const {
-    const AppLocalizations& l10n = catalogueAt(context);
+// Without a catalogue loaded the texts are still there, in English.
+const AppLocalizations& OstrelProvider::catalogue() const {
+    static const AppLocalizationsEn english;
+    const AppLocalizations* loaded = l10n_ ? l10n_->localizations() : nullptr;
+    return loaded ? *loaded : english;
+}
+
+QString OstrelProvider::statusLabel() const {
+    const AppLocalizations& l10n = catalogue();
     std::string_view text;
     if (isBusy_) {
         text = isDown(status_) ? l10n.statusConnecting() : l10n.statusDisconnecting();
     } else {
-        text = status_ == "STARTED" ? l10n.statusConnected() : l10n.statusDisconnected();
+        text = status_ == TunnelStatus::Started ? l10n.statusConnected() : l10n.statusDisconnected();
     }
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 ColorSwatch OstrelProvider::statusColor() const {
-    if (status_ == "STARTED") return {QColor(0x4C, 0xAF, 0x50), QColor(0x81, 0xC7, 0x84), QColor(0x38, 0x8E, 0x3C)};
-    if (status_ == "STARTING" || status_ == "STOPPING")
+    if (status_ == TunnelStatus::Started)
+        return {QColor(0x4C, 0xAF, 0x50), QColor(0x81, 0xC7, 0x84), QColor(0x38, 0x8E, 0x3C)};
+    if (status_ == TunnelStatus::Starting || status_ == TunnelStatus::Stopping)
         return {QColor(0xFF, 0x98, 0x00), QColor(0xFF, 0xB7, 0x4D), QColor(0xF5, 0x7C, 0x00)};
     return {QColor(0xF4, 0x43, 0x36), QColor(0xE5, 0x73, 0x73), QColor(0xD3, 0x2F, 0x2F)};
 }
@@ -71,13 +74,13 @@ QStringList OstrelProvider::serviceLogList() const {
     return out;
 }
 
-void OstrelProvider::statusChanged(const std::string& text) {
-    const std::string old = std::exchange(status_, text);
+void OstrelProvider::statusChanged(TunnelStatus status) {
+    const TunnelStatus old = std::exchange(status_, status);
     isBusy_ = false;
     emit changed();
-    if (text == "STARTED") {
-        // A repeated "STARTED" keeps the present connection's time and timer.
-        if (old != "STARTED") connectionCameUp();
+    if (status == TunnelStatus::Started) {
+        // A repeated Started keeps the present connection's time and timer.
+        if (old != TunnelStatus::Started) connectionCameUp();
         return;
     }
     connectedSince_.reset();
@@ -92,11 +95,11 @@ void OstrelProvider::connectionCameUp() {
 
 QCoro::Task<void> OstrelProvider::refreshStatus() {
     QPointer<OstrelProvider> self(this);
-    std::string answer = "STOPPED";
+    TunnelStatus answer = TunnelStatus::Stopped;
     if (channel_) answer = co_await channel_->getOstrelStatus();
     if (!self) co_return;
     status_ = answer;
-    if (status_ != "STARTED") {
+    if (status_ != TunnelStatus::Started) {
         connectedSince_.reset();
         ruleSetRefreshTimer_.cancel();
     } else if (!connectedSince_) {
@@ -112,8 +115,8 @@ QCoro::Task<void> OstrelProvider::toggleTunnel(QPointer<QObject> context, std::o
     emit changed();
 
     if (!isDown(status_)) {
-        // "STARTING", "STOPPING" and "UNKNOWN" send nothing: the next status event clears the busy flag.
-        if (status_ != "STARTED") co_return;
+        // Starting, Stopping and Unknown send nothing: the next status event clears the busy flag.
+        if (status_ != TunnelStatus::Started) co_return;
         if (channel_) answer = co_await channel_->stopOstrel();
         if (!self || answer) co_return;
         // A refused stop ("NO_MANAGER") sends no status event, so waiting for one
@@ -158,7 +161,7 @@ QCoro::Task<void> OstrelProvider::toggleTunnel(QPointer<QObject> context, std::o
 }
 
 QCoro::Task<bool> OstrelProvider::selectRouteMode(bool global) {
-    if (disposed_ || status_ != "STARTED" || !channel_) co_return false;
+    if (disposed_ || status_ != TunnelStatus::Started || !channel_) co_return false;
     co_return co_await channel_->selectOutbound("DomesticSplit", global ? "Proxy" : "direct-out");
 }
 
@@ -166,7 +169,7 @@ void OstrelProvider::scheduleRuleSetRefresh() {
     if (ruleSetRefreshTimer_.active()) return;
     ruleSetRefreshTimer_ = base::Timers::instance().singleShot(kRuleSetRefreshDelay, this, [this] {
         ruleSetRefreshTimer_ = {};
-        if (disposed_ || status_ != "STARTED") return;
+        if (disposed_ || status_ != TunnelStatus::Started) return;
         requestRuleSetRefresh();
     });
 }
@@ -188,7 +191,7 @@ QCoro::Task<void> OstrelProvider::resumed() {
 
 void OstrelProvider::checkRuleSetRefreshDue() {
     // The 600 s timer does not run while the application is suspended.
-    if (disposed_ || status_ != "STARTED" || ruleSetRefreshDone_ || !connectedSince_) return;
+    if (disposed_ || status_ != TunnelStatus::Started || ruleSetRefreshDone_ || !connectedSince_) return;
     const std::int64_t upForMs = base::UtcTime::now().epochMs() - connectedSince_->epochMs();
     if (upForMs < kRuleSetRefreshDelay.count()) return;
     ruleSetRefreshTimer_.cancel();
@@ -241,11 +244,11 @@ void OstrelProvider::disposeOstrelProvider() {
 void OstrelProvider::showError(const QPointer<QObject>& context,
                                std::string_view (AppLocalizations::*text)() const) const {
     if (!context) return;
-    showError(context, std::string((catalogueAt(context).*text)()));
+    showError(context, std::string((catalogue().*text)()));
 }
 
 void OstrelProvider::showError(const QPointer<QObject>& context, const std::string& text) const {
-    showErrorToast(context, text);
+    if (context && toasts_) toasts_->showErrorToast(context.data(), text);
 }
 
 }  // namespace app

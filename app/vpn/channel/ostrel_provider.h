@@ -1,13 +1,16 @@
 #pragma once
-// The app-wide notifier of what the tunnel is doing: the host's last status
-// text, a busy flag while a start or stop is under way, when the tunnel came up,
+// The app-wide notifier of what the tunnel is doing: the host's last status,
+// a busy flag while a start or stop is under way, when the tunnel came up,
 // and the tail of the tunnel's log. It starts and stops the tunnel on request.
 //
-//   auto* ostrel = new app::OstrelProvider(&app::OstrelChannel::start(messenger), root);
+//   auto* ostrel = new app::OstrelProvider(&app::OstrelChannel::start(messenger), l10n, messenger, root);
 //   co_await ostrel->toggleTunnel(page, encodedConfig);
 //
 // changed() follows every change; QML reads the properties below.
+#include "app/api/session/session_tunnel.h"
+#include "app/l10n/localization_scope.h"
 #include "app/vpn/channel/service_log.h"
+#include "app/vpn/channel/tunnel_status.h"
 
 #include "base/time.h"
 #include "base/timers.h"
@@ -27,6 +30,8 @@
 namespace app {
 
 class AppLocalizations;
+class ErrorToasts;
+class LocalizationScope;
 class OstrelChannel;
 
 // A colour with its lighter and darker shades.
@@ -36,9 +41,9 @@ struct ColorSwatch {
     QColor darker;
 };
 
-class OstrelProvider : public QObject {
+class OstrelProvider : public QObject, public SessionTunnel {
     Q_OBJECT
-    Q_PROPERTY(QString status READ statusText NOTIFY changed)
+    Q_PROPERTY(app::tunnel::TunnelStatus status READ status NOTIFY changed)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
     Q_PROPERTY(bool isIdle READ isIdle NOTIFY changed)
     // Invalid while the tunnel is not up.
@@ -54,10 +59,12 @@ public:
     static constexpr base::Millis kPermissionGrantedPause{800};
 
     // Listens to the channel's status stream and asks for the status and the log file at once.
-    explicit OstrelProvider(OstrelChannel* channel, QObject* parent = nullptr);
+    // Its texts come from `l10n` (English without one), its failures go to `toasts`.
+    explicit OstrelProvider(OstrelChannel* channel, const LocalizationScope* l10n = nullptr,
+                            ErrorToasts* toasts = nullptr, QObject* parent = nullptr);
     ~OstrelProvider() override;
 
-    const std::string& status() const { return status_; }
+    TunnelStatus status() const { return status_; }
     bool isBusy() const { return isBusy_; }
     bool isIdle() const { return !isBusy_; }
     const std::optional<base::UtcTime>& connectedSince() const { return connectedSince_; }
@@ -65,8 +72,8 @@ public:
     // A copy of the held log lines, oldest first.
     std::vector<std::string> serviceLogs() const;
 
-    // The catalogue's text for the state, in the language in force at `context`.
-    Q_INVOKABLE QString statusLabel(QObject* context) const;
+    // The catalogue's text for the state, in the language in force.
+    Q_INVOKABLE QString statusLabel() const;
     ColorSwatch statusColor() const;
 
     // Starts or stops the tunnel. Failures are told by an error toast on
@@ -74,6 +81,10 @@ public:
     QCoro::Task<void> toggleTunnel(QPointer<QObject> context, std::optional<std::string> config);
     // Switches a running tunnel's route mode; false when not up or not done.
     QCoro::Task<bool> selectRouteMode(bool global);
+
+    // ---- SessionTunnel ----
+    bool tunnelUp() const override { return status_ == TunnelStatus::Started; }
+    QCoro::Task<void> stopTunnel() override { return toggleTunnel(nullptr, std::nullopt); }
     QCoro::Task<void> refreshStatus();
 
     Q_INVOKABLE void clearServiceLogs();
@@ -90,7 +101,7 @@ signals:
     void ruleSetRefreshRequested();
 
 private:
-    void statusChanged(const std::string& text);
+    void statusChanged(TunnelStatus status);
     void connectionCameUp();
     void scheduleRuleSetRefresh();
     void requestRuleSetRefresh();
@@ -102,15 +113,18 @@ private:
     void showError(const QPointer<QObject>& context, std::string_view (AppLocalizations::*text)() const) const;
     void showError(const QPointer<QObject>& context, const std::string& text) const;
 
-    QString statusText() const { return QString::fromStdString(status_); }
     QDateTime connectedSinceTime() const;
     QStringList serviceLogList() const;
     QColor statusColorPrimary() const { return statusColor().primary; }
     QColor statusColorLighter() const { return statusColor().lighter; }
     QColor statusColorDarker() const { return statusColor().darker; }
 
+    const AppLocalizations& catalogue() const;
+
     QPointer<OstrelChannel> channel_;
-    std::string status_ = "STOPPED";
+    QPointer<const LocalizationScope> l10n_;
+    ErrorToasts* toasts_;
+    TunnelStatus status_ = TunnelStatus::Stopped;
     bool isBusy_ = false;
     std::optional<base::UtcTime> connectedSince_;
     bool ruleSetRefreshDone_ = false;

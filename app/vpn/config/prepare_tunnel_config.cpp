@@ -5,19 +5,11 @@
 
 namespace app {
 
-namespace {
-ConnectReorder& connectReorder() {
-    static ConnectReorder reorder;
-    return reorder;
-}
-}  // namespace
-
-void setConnectReorder(ConnectReorder reorder) { connectReorder() = std::move(reorder); }
-
-QCoro::Task<std::string> prepareTunnelConfig(std::string encoded, bool global, std::optional<std::string> nodeChoice) {
+QCoro::Task<std::string> prepareTunnelConfig(std::string encoded, bool global, std::optional<std::string> nodeChoice,
+                                             ConnectReorder reorder) {
     const std::string entry = nodeChoice && !nodeChoice->empty() ? *nodeChoice : "auto";
     std::string config = rewriteSelectorDefaults(encoded, global, nodeChoice);
-    if (const ConnectReorder reorder = connectReorder()) {
+    if (reorder) {
         try {
             config = co_await reorder(config, entry);
         } catch (const std::exception&) {

@@ -5,7 +5,7 @@
 // A step that fails hands its input on unchanged.
 //
 //   std::string config = co_await app::prepareTunnelConfig(*cached, settings.routeModeGlobal(),
-//                                                          settings.selectedZone());
+//                                                          settings.selectedZone(), reorder);
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -18,9 +18,8 @@ namespace app {
 // the encoded configuration and the entry group in, the configuration to use out.
 using ConnectReorder = std::function<QCoro::Task<std::string>(std::string encoded, std::string entry)>;
 
-// Installed by node selection when it is attached; unset (the default): no reorder.
-void setConnectReorder(ConnectReorder reorder);
-
-QCoro::Task<std::string> prepareTunnelConfig(std::string encoded, bool global, std::optional<std::string> nodeChoice);
+// `reorder` unset: the automatic groups keep their order.
+QCoro::Task<std::string> prepareTunnelConfig(std::string encoded, bool global, std::optional<std::string> nodeChoice,
+                                             ConnectReorder reorder = ConnectReorder());
 
 }  // namespace app

@@ -31,8 +31,8 @@ void TunnelConfigService::attachOstrel(OstrelProvider* ostrel) { ostrel_ = ostre
 
 bool TunnelConfigService::tunnelBusy() const {
     if (!ostrel_) return false;
-    const std::string& status = ostrel_->status();
-    return status == "STARTING" || status == "STARTED";
+    const TunnelStatus status = ostrel_->status();
+    return status == TunnelStatus::Starting || status == TunnelStatus::Started;
 }
 
 QCoro::Task<std::optional<std::string>> TunnelConfigService::getConfig() {
@@ -94,6 +94,15 @@ QCoro::Task<std::optional<std::string>> TunnelConfigService::fetchConfig(bool pe
         out.reset();
     }
     co_return out;
+}
+
+void TunnelConfigService::usageWentOverQuota() {
+    if (!tunnelBusy()) {
+        base::spawn(refreshConfigNow(), std::string(kTag));
+        return;
+    }
+    base::logInfo(kTag, "over-quota config refresh skipped: tunnel is " + std::string(tunnelStatusText(ostrel_->status())));
+    configRefreshDue_ = true;
 }
 
 void TunnelConfigService::storeEncodedConfig(const std::string& text) {

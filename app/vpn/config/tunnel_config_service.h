@@ -2,12 +2,13 @@
 // The user's tunnel configuration: fetched by POST /member, cached in the
 // settings store as "encoded_config" with its saved time, and fetched again when
 // the cache is missing, older than 24 h, or due after usage went over quota.
-// The API provider holds one and forwards its calls; none of them fails.
+// The API provider forwards its calls to one; none of them fails.
 //
 //   app::TunnelConfigService configs({.sessionToken = ..., .startupSequence = ..., .putInUserRecord = ...});
 //   configs.attachSettings(settings);
 //   configs.attachOstrel(ostrel);
 //   std::optional<std::string> config = co_await configs.getConfig();
+#include "app/api/provider/tunnel_config_access.h"
 #include "base/timers.h"
 
 #include <QCoro/QCoroTask>
@@ -27,7 +28,7 @@ class SettingsStore;
 // (exactly 24 h is not stale).
 bool isConfigStale(const SettingsStore& settings);
 
-class TunnelConfigService : public QObject {
+class TunnelConfigService : public QObject, public TunnelConfigAccess {
     Q_OBJECT
 public:
     static constexpr std::int64_t kMaxCacheAgeMs = 86'400'000;
@@ -51,18 +52,20 @@ public:
 
     // Set when usage newly went over quota while the tunnel was starting or up;
     // cleared when a fetched configuration is stored.
-    bool configRefreshDue() const { return configRefreshDue_; }
+    bool configRefreshDue() const override { return configRefreshDue_; }
     void setConfigRefreshDue(bool due) { configRefreshDue_ = due; }
 
     // The cached configuration unless a refresh is due; else a fetch, falling
     // back to the cache. None only when there is neither.
-    QCoro::Task<std::optional<std::string>> getConfig();
+    QCoro::Task<std::optional<std::string>> getConfig() override;
     // POST /member. `persist`: store the text in the settings store and clear
     // configRefreshDue. A text that is not an encoded configuration is refused.
-    QCoro::Task<std::optional<std::string>> fetchConfig(bool persist = true, bool force = false);
-    QCoro::Task<std::optional<std::string>> refreshConfigNow() { return fetchConfig(true, true); }
+    QCoro::Task<std::optional<std::string>> fetchConfig(bool persist = true, bool force = false) override;
+    QCoro::Task<std::optional<std::string>> refreshConfigNow() override { return fetchConfig(true, true); }
     // Keeps the configuration a tunnel came up with.
-    void storeEncodedConfig(const std::string& text);
+    void storeEncodedConfig(const std::string& text) override;
+    // A tunnel that is starting or up keeps its configuration until the next connect.
+    void usageWentOverQuota() override;
 
 signals:
     void changed();

@@ -25,7 +25,7 @@ void logNodeSelection(const std::string& text) { base::logDebug(kTag, "NodeSelec
 
 std::int64_t ms(base::Millis d) { return d.count(); }
 
-bool isStoppedStatus(const std::string& status) { return status == "STOPPED" || status == "INVALID"; }
+bool isStoppedStatus(TunnelStatus status) { return status == TunnelStatus::Stopped || status == TunnelStatus::Invalid; }
 
 bool isVpnLike(platform::ConnectionKind kind) {
     return kind == platform::ConnectionKind::vpn || kind == platform::ConnectionKind::other;
@@ -95,7 +95,7 @@ void NodeSelection::attach(NodeSelectionBindings bindings) {
     const auto attachment = ++attachment_;
     wasIdle_ = isTunnelIdle();
     tunnelDownAt_.reset();
-    lastStatus_ = bindings_->status ? bindings_->status() : std::string();
+    lastStatus_ = bindings_->status ? bindings_->status() : TunnelStatus::Unknown;
     statusSeen_ = false;
     hostSaysIdle_.reset();
     inBackground_ = false;
@@ -245,8 +245,8 @@ QCoro::Task<void> NodeSelection::probeRun(std::string reason, std::optional<std:
                                           std::vector<OutboundNode> extraNodes, std::optional<base::Millis> maxAge) {
     QPointer<NodeSelection> self(this);
     const auto attachment = attachment_;
-    std::function<QCoro::Task<std::string>()> askHost;
-    std::string hostAnswer;
+    std::function<QCoro::Task<TunnelStatus>()> askHost;
+    TunnelStatus hostAnswer = TunnelStatus::Unknown;
     std::string text;
     bool fromSettings = false;
     std::optional<OutboundGraph> graph;
@@ -482,7 +482,7 @@ QCoro::Task<void> NodeSelection::probeBeforeConnect(std::string encoded, std::ve
 
 void NodeSelection::onTunnelStatusChanged() {
     if (!bindings_) return;
-    const std::string status = bindings_->status ? bindings_->status() : std::string();
+    const TunnelStatus status = bindings_->status ? bindings_->status() : TunnelStatus::Unknown;
     const bool busy = bindings_->busy && bindings_->busy();
     const bool stopped = isStoppedStatus(status);
     const bool idle = stopped && !busy;
@@ -502,8 +502,8 @@ void NodeSelection::onTunnelStatusChanged() {
         }
         idleReturnAt_.reset();
     }
-    if (isWatchActive() && status == "STARTING") sawStarting_ = true;
-    if (status == "STARTED") onStarted();
+    if (isWatchActive() && status == TunnelStatus::Starting) sawStarting_ = true;
+    if (status == TunnelStatus::Started) onStarted();
     if (!wasIdle_ && idle) {
         tunnelDownAt_ = now();
         if (changed) {

@@ -10,6 +10,7 @@
 //
 // Everything runs on the UI event loop. Every decision is a debug line
 // "NodeSelection: ..." under the tag "NodeSelection".
+#include "app/vpn/channel/tunnel_status.h"
 #include "app/vpn/probe/cancel_token.h"
 #include "app/vpn/probe/node_prober.h"
 #include "app/vpn/probe/outbound_graph.h"
@@ -41,14 +42,14 @@ using ChangeListen = std::function<QMetaObject::Connection(QObject* context, std
 // Node selection's hooks into the app, all read at the moment of use.
 struct NodeSelectionBindings {
     ChangeListen listenStatus;       // the tunnel status notifier's changes
-    std::function<std::string()> status;
+    std::function<TunnelStatus()> status;
     std::function<bool()> busy;      // a start or stop in progress
     ChangeListen listenSettings;     // the settings store's changes
     std::function<std::string()> encodedConfig;  // possibly empty
     std::function<std::string()> nodeChoice;     // possibly empty
     std::function<QCoro::Task<void>()> settingsLoaded;
     std::function<bool(const std::string& country)> isCountryRestricted;
-    std::function<QCoro::Task<std::string>()> hostStatus;  // asks the host over the core channel
+    std::function<QCoro::Task<TunnelStatus>()> hostStatus;  // asks the host over the core channel
 };
 
 class NodeSelection : public QObject {
@@ -100,7 +101,7 @@ public:
     // Completes once the run has scheduled its probes. While a run is in
     // progress, a new request shares it and its own arguments are dropped.
     QCoro::Task<void> probeNodes(std::string reason, std::optional<std::string> config = std::nullopt,
-                                 std::vector<OutboundNode> extraNodes = {},
+                                 std::vector<OutboundNode> extraNodes = std::vector<OutboundNode>(),
                                  std::optional<base::Millis> maxAge = std::nullopt);
     // probeNodes(reason) after the debounce, restarting the delay on every call.
     void scheduleProbeNodes(std::string reason);
@@ -168,7 +169,7 @@ private:
     bool inBackground_ = false;
     bool statusSeen_ = false;
     std::optional<bool> hostSaysIdle_;
-    std::string lastStatus_;
+    TunnelStatus lastStatus_ = TunnelStatus::Unknown;
     bool wasIdle_ = true;
     CancelTokenPtr runToken_;
     int inFlight_ = 0;

@@ -43,10 +43,10 @@ ConnectionChangeWatcher& ConnectionChangeWatcher::instance() {
 
 void ConnectionChangeWatcher::resetInstance() { delete instanceSlot(); }
 
-void ConnectionChangeWatcher::attach(ChangeListen listenStatus, std::function<std::string()> status) {
+void ConnectionChangeWatcher::attach(ChangeListen listenStatus, std::function<TunnelStatus()> status) {
     detach();
     status_ = std::move(status);
-    lastStatus_ = status_ ? status_() : std::string();
+    lastStatus_ = status_ ? status_() : TunnelStatus::Unknown;
     statusSeen_ = false;
     lastKinds_.reset();
     inBackground_ = false;
@@ -96,13 +96,14 @@ void ConnectionChangeWatcher::onWatcherConnectivity(const std::vector<platform::
 
 void ConnectionChangeWatcher::onWatcherStatus() {
     if (!status_) return;
-    const std::string status = status_();
+    const TunnelStatus status = status_();
     if (status == lastStatus_) return;
-    const std::string previous = std::exchange(lastStatus_, status);
+    const TunnelStatus previous = std::exchange(lastStatus_, status);
     const bool first = !std::exchange(statusSeen_, true);
     // App started while the tunnel was already up: nothing changed for the pool.
-    if (first && previous == "STOPPED" && status == "STARTED") return;
-    if (status == "STARTED" || status == "STOPPED" || status == "INVALID") fireConnectionChange();
+    if (first && previous == TunnelStatus::Stopped && status == TunnelStatus::Started) return;
+    if (status == TunnelStatus::Started || status == TunnelStatus::Stopped || status == TunnelStatus::Invalid)
+        fireConnectionChange();
 }
 
 void ConnectionChangeWatcher::onWatcherLifecycle(platform::AppLifecycleState state) {
@@ -143,7 +144,7 @@ void startConnectionWatcher(OstrelProvider* ostrelProvider) {
         return QObject::connect(provider.data(), &OstrelProvider::changed, context, std::move(listener));
     };
     ConnectionChangeWatcher::instance().attach(std::move(listen), [provider] {
-        return provider ? provider->status() : std::string();
+        return provider ? provider->status() : TunnelStatus::Unknown;
     });
 }
 

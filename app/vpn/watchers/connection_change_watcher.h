@@ -5,6 +5,7 @@
 // that limit is not replayed.
 //
 //   app::startConnectionWatcher(ostrelProvider);   // by the app root, after attachNodeSelection
+#include "app/vpn/channel/tunnel_status.h"
 #include "app/vpn/selection/node_selection.h"
 #include "platform/system/connectivity.h"
 #include "platform/system/lifecycle/lifecycle_source.h"
@@ -43,7 +44,7 @@ public:
     static void resetInstance();
 
     // Replaces any earlier attachment completely.
-    void attach(ChangeListen listenStatus, std::function<std::string()> status);
+    void attach(ChangeListen listenStatus, std::function<TunnelStatus()> status);
     void detach();
 
     void onWatcherConnectivity(const std::vector<platform::ConnectionKind>& kinds);
@@ -57,8 +58,8 @@ public:
 private:
     Dependencies deps_;
     QMetaObject::Connection statusConnection_;
-    std::function<std::string()> status_;
-    std::string lastStatus_;
+    std::function<TunnelStatus()> status_;
+    TunnelStatus lastStatus_ = TunnelStatus::Unknown;
     bool statusSeen_ = false;
     std::optional<std::set<platform::ConnectionKind>> lastKinds_;
     platform::ConnectivitySubscription subscription_;
@@ -68,7 +69,7 @@ private:
     std::optional<std::int64_t> lastFiredAt_;
 };
 
-// attachConnectionWatcher with the provider and a status function that reads its status text.
+// attachConnectionWatcher with the provider and a status function that reads its status.
 void startConnectionWatcher(OstrelProvider* ostrelProvider);
 void detachConnectionWatcher();
 

@@ -3,7 +3,6 @@
 #include "app/foundation/settings_store.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
-#include "app/vpn/config/prepare_tunnel_config.h"
 #include "app/vpn/selection/node_catalogue_source.h"
 #include "app/vpn/selection/node_selection.h"
 
@@ -13,8 +12,8 @@ namespace app {
 
 namespace {
 
-QCoro::Task<std::string> askHost(QPointer<OstrelChannel> channel) {
-    if (!channel) co_return std::string("STOPPED");
+QCoro::Task<TunnelStatus> askHost(QPointer<OstrelChannel> channel) {
+    if (!channel) co_return TunnelStatus::Stopped;
     co_return co_await channel->getOstrelStatus();
 }
 
@@ -45,7 +44,7 @@ void attachNodeSelection(NodeCatalogueSource* apiProvider, SettingsStore* settin
         if (!provider) return QMetaObject::Connection();
         return QObject::connect(provider.data(), &OstrelProvider::changed, context, std::move(listener));
     };
-    b.status = [provider] { return provider ? provider->status() : std::string("STOPPED"); };
+    b.status = [provider] { return provider ? provider->status() : TunnelStatus::Stopped; };
     b.busy = [provider] { return provider && provider->isBusy(); };
     b.listenSettings = [store](QObject* context, std::function<void()> listener) {
         if (!store) return QMetaObject::Connection();
@@ -59,9 +58,10 @@ void attachNodeSelection(NodeCatalogueSource* apiProvider, SettingsStore* settin
     };
     b.hostStatus = std::move(hostStatus);
     NodeSelection::instance().attach(std::move(b));
-    setConnectReorder(reorderWithNodeSelection);
 }
 
 void detachNodeSelection() { NodeSelection::instance().detach(); }
+
+ConnectReorder nodeSelectionReorder() { return reorderWithNodeSelection; }
 
 }  // namespace app

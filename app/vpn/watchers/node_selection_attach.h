@@ -1,10 +1,14 @@
 #pragma once
 // Wires node selection to the app: the tunnel status notifier, the settings
-// store, the API provider's quota test and the host's status question; also
-// makes it the connect-time reorder of prepareTunnelConfig.
+// store, the API provider's quota test and the host's status question; and
+// answers its connect-time reorder for prepareTunnelConfig.
 //
 //   app::attachNodeSelection(apiProvider, settings, app::hostStatusOf(channel), ostrel);
 //   app::startConnectionWatcher(ostrel);
+//   ConnectReorder reorder = app::nodeSelectionReorder();
+#include "app/vpn/config/prepare_tunnel_config.h"
+#include "app/vpn/channel/tunnel_status.h"
+
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -17,8 +21,8 @@ class OstrelChannel;
 class OstrelProvider;
 class SettingsStore;
 
-using HostStatusQuery = std::function<QCoro::Task<std::string>()>;
-// getOstrelStatus over the core channel; "STOPPED" once the channel is gone.
+using HostStatusQuery = std::function<QCoro::Task<TunnelStatus>()>;
+// getOstrelStatus over the core channel; Stopped once the channel is gone.
 HostStatusQuery hostStatusOf(OstrelChannel* channel);
 
 // Replaces any earlier attachment. The objects must outlive the attachment
@@ -26,5 +30,8 @@ HostStatusQuery hostStatusOf(OstrelChannel* channel);
 void attachNodeSelection(NodeCatalogueSource* apiProvider, SettingsStore* settings, HostStatusQuery hostStatus,
                          OstrelProvider* ostrelProvider);
 void detachNodeSelection();
+
+// The process's node selection's reorderForConnect.
+ConnectReorder nodeSelectionReorder();
 
 }  // namespace app

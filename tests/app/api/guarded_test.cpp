@@ -49,14 +49,20 @@ QCoro::Task<int> throwing() {
 
 TEST(RunGuarded, SuccessFailureAndTimeoutWithToast) {
     testsupport::VirtualTime vt;
-    std::vector<std::string> toasts;
-    app::setErrorToastHandler([&](QObject*, const std::string& t) { toasts.push_back(t); });
+    struct Toasts : app::ErrorToasts {
+        std::vector<std::string> shown;
+        void showErrorToast(QObject*, const std::string& text) override { shown.push_back(text); }
+    } sink;
+    std::vector<std::string>& toasts = sink.shown;
     auto screen = std::make_unique<QObject>();
 
     std::optional<app::CallResult<int>> r;
-    auto run = [](std::function<QCoro::Task<int>()> a, QPointer<QObject> ctx,
-                  std::optional<app::CallResult<int>>* out) -> QCoro::Task<void> {
-        out->emplace(co_await app::runGuarded<int>(std::move(a), ctx, true));
+    auto runWith = [](app::ErrorToasts* shownBy, std::function<QCoro::Task<int>()> a, QPointer<QObject> ctx,
+                      std::optional<app::CallResult<int>>* out) -> QCoro::Task<void> {
+        out->emplace(co_await app::runGuarded<int>(std::move(a), ctx, shownBy));
+    };
+    auto run = [&](std::function<QCoro::Task<int>()> a, QPointer<QObject> ctx, std::optional<app::CallResult<int>>* out) {
+        return runWith(&sink, std::move(a), std::move(ctx), out);
     };
 
     run([] { return after(10ms, 5); }, screen.get(), &r);
@@ -85,7 +91,6 @@ TEST(RunGuarded, SuccessFailureAndTimeoutWithToast) {
     vt.advance(1ms);
     EXPECT_EQ(toasts.size(), 2u);
     vt.advance(60s);
-    app::setErrorToastHandler(nullptr);
 }
 
 TEST(RunWithBusyFlag, AlwaysTrueThenFalse) {
@@ -93,8 +98,8 @@ TEST(RunWithBusyFlag, AlwaysTrueThenFalse) {
     std::vector<bool> flags;
     std::optional<app::CallResult<int>> r;
     auto run = [](std::vector<bool>* f, std::optional<app::CallResult<int>>* out) -> QCoro::Task<void> {
-        out->emplace(co_await app::runWithBusyFlag<int>([] { return throwing(); }, nullptr,
-                                                        [f](bool b) { f->push_back(b); }));
+        std::function<void(bool)> setBusy = [f](bool b) { f->push_back(b); };
+        out->emplace(co_await app::runWithBusyFlag<int>([] { return throwing(); }, nullptr, std::move(setBusy)));
     };
     run(&flags, &r);
     vt.advance(1ms);

@@ -4,6 +4,7 @@
 #include "app/foundation/errors.h"
 #include "app/foundation/language_names.h"
 #include "app/foundation/money_text.h"
+#include "app/foundation/platform_info.h"
 #include "app/foundation/tap_throttle.h"
 #include "app/foundation/utc_time_text.h"
 #include "tests/support/wait.h"
@@ -211,6 +212,32 @@ TEST(StoredLocale, ParsesTagsAndReplacesDeprecatedCodes) {
         {{"mo", "ZR"}, "ro_CD"}, {{"jw", ""}, "jv"}, {{"ji", "DD"}, "yi_DE"}, {{"de", "FX"}, "de_FR"},
     };
     for (const auto& [locale, tag] : tags) EXPECT_EQ(app::localeTagOf(locale), tag);
+}
+
+TEST(DeviceInfo, MapsTheReadersDetailsAndFallsBackWhenItFails) {
+    using app::DeviceDetails;
+    using app::DeviceInfo;
+    struct Case {
+        const char* what;
+        app::DeviceDetailsReader reader;
+        DeviceInfo expected;
+    };
+    const DeviceInfo unknown{{"name", "Unknown Device"}, {"serial", "unknown"}, {"system", "unknown"}};
+    const std::vector<Case> cases = {
+        {"version numbers only", [] { return DeviceDetails{"Mac14,2", "GUID-1", 14, 5}; },
+         {{"name", "Mac14,2"}, {"serial", "GUID-1"}, {"system", "macos 14.5"}}},
+        {"the system's own name", [] { return DeviceDetails{"deskbox", "ab12", 12, 0, "Debian GNU/Linux 12 (bookworm)"}; },
+         {{"name", "deskbox"}, {"serial", "ab12"}, {"system", "Debian GNU/Linux 12 (bookworm)"}}},
+        {"no serial", [] { return DeviceDetails{"deskbox", std::nullopt, 0, 0, "Linux"}; },
+         {{"name", "deskbox"}, {"serial", "unknown"}, {"system", "Linux"}}},
+        {"a failing reader", []() -> DeviceDetails { throw std::runtime_error("unreadable"); }, unknown},
+        {"no reader", {}, unknown},
+    };
+    for (const Case& c : cases) {
+        app::setDeviceDetailsReader(c.reader);
+        EXPECT_EQ(app::collectDeviceInfo(), c.expected) << c.what;
+    }
+    app::setDeviceDetailsReader({});
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/api/root_client.h"
+#include "app/api/route_mode_sync.h"
 #include "app/foundation/settings_store.h"
 #include "base/log.h"
 #include "tests/app/foundation/store_fixture.h"
@@ -31,6 +32,7 @@ protected:
 
     std::unique_ptr<SettingsStore> loadedStore(app::StoreOpener open = {}) {
         auto store = std::make_unique<SettingsStore>(std::move(open));
+        app::followRouteMode(*store);
         EXPECT_TRUE(testsupport::waitUntil([&] { return store->loaded().done(); }));
         return store;
     }

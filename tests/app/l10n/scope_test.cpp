@@ -1,4 +1,4 @@
-// The scope that screens find the catalogue through, and what QML reads from it.
+// The catalogue in force, and what QML reads from it.
 #include "app/l10n/localization_scope.h"
 
 #include "tests/support/wait.h"
@@ -16,32 +16,15 @@ namespace {
 using app::AppLocale;
 using app::LocalizationScope;
 
-TEST(LocalizationScope, FoundAboveObjectsAndItems) {
-    QObject root;
-    QObject child(&root);
-    EXPECT_EQ(app::findLocalizations(&child), nullptr);  // no scope at all
-
-    auto* scope = new LocalizationScope(&root);
-    EXPECT_EQ(app::findLocalizations(&child), nullptr);  // a scope that has loaded nothing
-    ASSERT_TRUE(testsupport::run(scope->load(AppLocale("de", "AT"))));
-    ASSERT_NE(app::findLocalizations(&child), nullptr);
-    EXPECT_EQ(app::findLocalizations(&child)->localeName(), "de");
-    EXPECT_EQ(app::findLocalizations(scope), scope->localizations());
-
-    // Items go up through their visual parents, whatever their object parent is.
-    QQuickItem page;
-    new LocalizationScope(&page);
-    QQuickItem card;
-    card.setParentItem(&page);
-    QQuickItem label;
-    label.setParentItem(&card);
-    auto* pageScope = page.findChild<LocalizationScope*>();
-    ASSERT_TRUE(testsupport::run(pageScope->load(AppLocale::fromSubtags("zh", "Hans", "SG"))));
-    EXPECT_EQ(app::findLocalizations(&label)->localeName(), "zh_SG");
-
-    QQuickItem stray;
-    EXPECT_EQ(app::findLocalizations(&stray), nullptr);
-    EXPECT_EQ(app::findLocalizations(nullptr), nullptr);
+TEST(LocalizationScope, AnswersNoCatalogueUntilOneHasLoaded) {
+    LocalizationScope scope;
+    EXPECT_EQ(scope.localizations(), nullptr);
+    EXPECT_EQ(scope.localeName(), "");
+    ASSERT_TRUE(testsupport::run(scope.load(AppLocale("de", "AT"))));
+    ASSERT_NE(scope.localizations(), nullptr);
+    EXPECT_EQ(scope.localizations()->localeName(), "de");
+    ASSERT_TRUE(testsupport::run(scope.load(AppLocale::fromSubtags("zh", "Hans", "SG"))));
+    EXPECT_EQ(scope.localeName(), "zh_SG");
 }
 
 TEST(LocalizationScope, UnchangedLocaleKeepsItsObject) {

@@ -110,11 +110,45 @@ TEST_F(FileLoggerTest, CleansTheText) {
         {"keep [unclosed and ] this", "keep this"},
         {"open [bracket only", "open [bracket only"},
         {"", ""},
+        // The forms are tried in order at each '[': a colour code ends before a later ']'.
+        {"[0m text] tail", "text] tail"},
+        {"[38;5;m] a", "a"},
+        {"[12345] a [1234]b", "a b"},
+        {"a[[b]c a[]b [m]", "ac ab"},
+        {"\x1B[1;31mred\x1B[m \x1B[;Kx", "red x"},
+        {"\x1B[12 end", "\x1B[12 end"},
+        {"\x1B[5] end", "\x1B end"},
+        // A bracketed text never spans a line break; an unclosed '[' stays.
+        {"x [open\n] y", "x [open ] y"},
+        {"x [a\rb] [c] y", "x [a b] y"},
+        {"x [a\u2028b] [c\u2029d] y", "x [a\u2028b] [c\u2029d] y"},
+        {"[a]\r\n[b]\t\v\f x \r\n", "x"},
     };
     for (const auto& c : cases) EXPECT_EQ(FileLogger::clean(c.in), c.out) << c.in;
 
     FileLogger::log("I", "\x1B[31m  ");
     EXPECT_EQ(FileLogger::relaySince(1).lines, std::vector<std::string>{"[00:00:00.000] [I] "});
+}
+
+// A whole configuration value can land in one line; the cleaning must neither
+// run out of stack nor take quadratic time on it.
+TEST_F(FileLoggerTest, CleansMillionCharacterLines) {
+    constexpr std::size_t n = 1'000'000;
+    const std::string letters(n, 'a'), brackets(n, '[');
+    struct Case {
+        std::string in, out;
+    };
+    const std::vector<Case> cases = {
+        {"[" + letters, "[" + letters},
+        {brackets, brackets},
+        {"[" + letters + "] tail", "tail"},
+        {std::string(n, ' ') + "x" + std::string(n, '\n'), "x"},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(FileLogger::clean(c.in) == c.out) << c.in.substr(0, 20);
+
+    const std::string message = "dns_server: \"[" + letters + "\" is not an IP address";
+    FileLogger::log("E", message);
+    EXPECT_TRUE(FileLogger::relaySince(1).lines.at(0) == "[00:00:00.000] [E] " + message);
 }
 
 TEST_F(FileLoggerTest, WithoutContainerOnlyTheRawSystemLineIsWrittenAndTheNextCallTriesAgain) {

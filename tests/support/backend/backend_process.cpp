@@ -40,14 +40,14 @@ std::string firstLine(int fd, int limitMs) {
 
 }  // namespace
 
-BackendProcess::BackendProcess() : token_(devbackend::randomHex(16)) {
+BackendProcess::BackendProcess(int port) : token_(devbackend::randomHex(16)) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the backend process");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     std::string exe = DEVBACKEND_EXECUTABLE;
-    std::string portArg = "0", tokenFlag = "--control-token", portFlag = "--port";
+    std::string portArg = std::to_string(port), tokenFlag = "--control-token", portFlag = "--port";
     char* argv[] = {exe.data(), portFlag.data(), portArg.data(), tokenFlag.data(), token_.data(), nullptr};
     const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -1,6 +1,6 @@
 #pragma once
 // The development backend as its own process: the executable started on a free
-// port with a control token only this object knows, driven through its control
+// (or a given) port with a control token only this object knows, driven through its control
 // route, and ended (SIGTERM, then waited for) when the object goes.
 #include "devbackend/answer.h"
 #include "devbackend/request_log.h"
@@ -13,7 +13,9 @@ namespace testsupport {
 
 class BackendProcess {
 public:
-    BackendProcess();  // throws std::runtime_error when the process gives no port within 10 s
+    // On `port`, 0 for a free one. Throws std::runtime_error when the process gives
+    // no port within 10 s (a fixed port may be taken).
+    explicit BackendProcess(int port = 0);
     ~BackendProcess();
     BackendProcess(const BackendProcess&) = delete;
     BackendProcess& operator=(const BackendProcess&) = delete;

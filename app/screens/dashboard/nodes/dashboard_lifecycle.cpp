@@ -15,9 +15,9 @@ Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 
 namespace app {
 
-DashboardLifecycle::DashboardLifecycle(QObject* context, QObject* parent)
-    : QObject(parent), context_(context), screen_(new DashboardScreen(context, this)),
-      nodes_(new NodeChoiceController(context, this)), expiry_(new ExpiryGuard(context, this)) {}
+DashboardLifecycle::DashboardLifecycle(DashboardServices services, QObject* context, QObject* parent)
+    : QObject(parent), context_(context), screen_(new DashboardScreen(services, context, this)),
+      nodes_(new NodeChoiceController(services, context, this)), expiry_(new ExpiryGuard(services, context, this)) {}
 
 DashboardLifecycle::~DashboardLifecycle() { dispose(); }
 

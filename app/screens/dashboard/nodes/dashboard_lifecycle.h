@@ -4,10 +4,12 @@
 // timer, listener and test it started. It owns the connect road
 // (DashboardScreen), the node choice and the expiry check.
 //
-//   auto* life = new app::DashboardLifecycle(pageItem, pageItem);
+//   auto* life = new app::DashboardLifecycle(services, pageItem, pageItem);
 //   life->init();        // at set-up
 //   ...
 //   life->dispose();     // when the page goes (also on destruction)
+#include "app/screens/dashboard/dashboard_services.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -25,7 +27,8 @@ class DashboardLifecycle : public QObject {
 public:
     static constexpr const char* kFirstFrameLabel = "dashboard first frame";
 
-    explicit DashboardLifecycle(QObject* context, QObject* parent = nullptr);
+    // `context` is the dashboard's view; its first frame starts the steps after it.
+    DashboardLifecycle(DashboardServices services, QObject* context, QObject* parent = nullptr);
     ~DashboardLifecycle() override;
 
     // Registers the after-first-frame steps and the app-lifecycle observer.

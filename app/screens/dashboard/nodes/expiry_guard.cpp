@@ -3,10 +3,9 @@
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
-#include "app/foundation/ui/provider_lookup.h"
+#include "app/l10n/app_localizations.h"
 #include "app/screens/dashboard/connect_dates.h"
 #include "app/screens/dashboard/nodes/node_account.h"
-#include "app/screens/dashboard/nodes/node_texts.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "base/async.h"
 #include "base/log.h"
@@ -18,13 +17,14 @@ constexpr std::string_view kTag = "Dashboard";
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 }  // namespace
 
-ExpiryGuard::ExpiryGuard(QObject* context, QObject* parent) : QObject(parent), context_(context) {}
+ExpiryGuard::ExpiryGuard(DashboardServices services, QObject* context, QObject* parent)
+    : QObject(parent), services_(std::move(services)), context_(context) {}
 
 ExpiryGuard::~ExpiryGuard() { dispose(); }
 
 void ExpiryGuard::attachApiProviderWatch() {
     if (!mounted()) return;
-    if (NodeAccount* account = findNodeAccount(context_.data())) {
+    if (NodeAccount* account = services_.nodeAccount) {
         if (QObject* notifier = account->changeNotifier(); notifier && notifier != watchedApiProvider_) {
             if (watchedApiProvider_) disconnect(watchedApiProvider_, nullptr, this, nullptr);
             watchedApiProvider_ = notifier;
@@ -51,13 +51,13 @@ void ExpiryGuard::onAppLifecycleChanged(Qt::ApplicationState state) {
 
 std::optional<std::string> ExpiryGuard::dashboardExpiryText() const {
     try {
-        if (NodeAccount* account = findNodeAccount(context_.data())) {
+        if (NodeAccount* account = services_.nodeAccount) {
             std::optional<std::string> text = account->membershipExpiryText();
             if (hasText(text)) return text;
         }
     } catch (...) {
     }
-    if (const SettingsStore* store = findSettingsStore(context_.data()); store && hasText(store->membershipExpiredAt()))
+    if (const SettingsStore* store = services_.settings; store && hasText(store->membershipExpiredAt()))
         return store->membershipExpiredAt();
     return std::nullopt;
 }
@@ -69,25 +69,25 @@ void ExpiryGuard::checkExpiryDisconnect() {
         expiryNoticeShown_ = false;
         return;
     }
-    OstrelProvider* tunnel = findOstrelProvider(context_.data());
+    OstrelProvider* tunnel = services_.ostrel;
     // An expired membership with a stopped tunnel needs nothing here.
-    if (!tunnel || tunnel->status() != "STARTED" || expiryDisconnectRunning_) return;
+    if (!tunnel || tunnel->status() != TunnelStatus::Started || expiryDisconnectRunning_) return;
     expiryDisconnectRunning_ = true;
     base::spawn(expiryDisconnect(tunnel), std::string(kTag));
 }
 
 QCoro::Task<bool> ExpiryGuard::waitUntilNotStarted(StatusGetter status) {
-    auto read = [&status]() -> std::optional<std::string> {
+    auto read = [&status]() -> std::optional<TunnelStatus> {
         try {
             return status();
         } catch (...) {
             return std::nullopt;
         }
     };
-    if (read() != std::optional<std::string>("STARTED")) co_return true;
+    if (read() != TunnelStatus::Started) co_return true;
     for (int poll = 0; poll < kStopPolls; ++poll) {
         co_await base::sleepFor(kStopPollInterval);
-        if (read() != std::optional<std::string>("STARTED")) co_return true;
+        if (read() != TunnelStatus::Started) co_return true;
     }
     co_return false;
 }
@@ -97,16 +97,18 @@ QCoro::Task<void> ExpiryGuard::expiryDisconnect(OstrelProvider* provider) {
     // Guards live in the frame as named locals: temporaries of a co_await
     // expression holding a QPointer are not safe with this compiler.
     QPointer<OstrelProvider> tunnel(provider);
-    const StatusGetter status = [tunnel]() -> std::optional<std::string> {
+    const StatusGetter status = [tunnel]() -> std::optional<TunnelStatus> {
         if (!tunnel) return std::nullopt;
         return tunnel->status();
     };
+    const AppLocalizations* t = mounted() ? services_.localizations() : nullptr;
     const std::optional<std::string> notice =
-        mounted() ? nodeText(context_.data(), NodeText::membershipExpiredNotice) : std::nullopt;
+        t ? std::optional<std::string>(std::string(t->membershipExpiredConnectionClosed())) : std::nullopt;
 
     bool confirmed = false;
     try {
-        if (tunnel) co_await tunnel->toggleTunnel(QPointer<QObject>(), std::nullopt);
+        QPointer<QObject> noContext;
+        if (tunnel) co_await tunnel->toggleTunnel(noContext, std::nullopt);
         confirmed = co_await waitUntilNotStarted(status);
     } catch (const std::exception& e) {
         base::logWarning(kTag, std::string("[Dashboard] expiry disconnect failed: ") + e.what());
@@ -122,13 +124,13 @@ QCoro::Task<void> ExpiryGuard::expiryDisconnect(OstrelProvider* provider) {
     if (expiryNoticeShown_ || !notice) co_return;
     expiryNoticeShown_ = true;
     errorHaptic();
-    showWarningMessage(nullptr, *notice, kNoticeDuration);
+    if (services_.messenger) services_.messenger->showWarning(*notice, kNoticeDuration);
     base::spawn(refreshMembershipAfterExpiry(), std::string(kTag));
 }
 
 QCoro::Task<void> ExpiryGuard::refreshMembershipAfterExpiry() {
     if (!mounted()) co_return;
-    NodeAccount* account = findNodeAccount(context_.data());
+    NodeAccount* account = services_.nodeAccount;
     if (!account || !account->hasSession()) co_return;
     try {
         co_await account->refreshMembership();

@@ -1,13 +1,15 @@
 #pragma once
 // Keeps a running tunnel from outliving the membership: whenever the account
 // changes, every 60 s and at each return to the foreground it checks the
-// expiry, stops a "STARTED" tunnel once the expiry lies in the past, confirms
+// expiry, stops a Started tunnel once the expiry lies in the past, confirms
 // the stop within 2 s and warns once per expiry episode.
 //
-//   auto* expiry = new app::ExpiryGuard(pageItem, screen);
+//   auto* expiry = new app::ExpiryGuard(services, pageItem, screen);
 //   expiry->attachApiProviderWatch();   // after the first frame
 //   ...
 //   expiry->dispose();
+#include "app/screens/dashboard/dashboard_services.h"
+#include "app/vpn/channel/tunnel_status.h"
 #include "base/timers.h"
 
 #include <QCoro/QCoroTask>
@@ -30,7 +32,8 @@ public:
     static constexpr int kStopPolls = 20;
     static constexpr base::Millis kNoticeDuration{3000};
 
-    explicit ExpiryGuard(QObject* context, QObject* parent = nullptr);
+    // `context` is the dashboard's view: it going away ends the checks.
+    ExpiryGuard(DashboardServices services, QObject* context, QObject* parent = nullptr);
     ~ExpiryGuard() override;
 
     // Listens to the account, arms the periodic check and checks once.
@@ -40,8 +43,8 @@ public:
     void dispose();
 
     // The status read anew at each poll; none when it cannot be read.
-    using StatusGetter = std::function<std::optional<std::string>()>;
-    // True once the status is anything but "STARTED"; false after 20 polls 100 ms apart.
+    using StatusGetter = std::function<std::optional<TunnelStatus>()>;
+    // True once the status is anything but Started; false after 20 polls 100 ms apart.
     static QCoro::Task<bool> waitUntilNotStarted(StatusGetter status);
 
     bool expiryNoticeShown() const { return expiryNoticeShown_; }
@@ -58,6 +61,7 @@ private:
     bool mounted() const { return !disposed_ && !context_.isNull(); }
     std::optional<std::string> dashboardExpiryText() const;
 
+    DashboardServices services_;
     QPointer<QObject> context_;
     bool disposed_ = false;
     QPointer<QObject> watchedApiProvider_;

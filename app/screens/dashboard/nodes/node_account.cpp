@@ -4,38 +4,20 @@
 
 namespace app {
 
-namespace {
-NodeAccountLookup& accountLookup() {
-    static NodeAccountLookup lookup;
-    return lookup;
-}
-ServerProber& prober() {
-    static ServerProber installed;
-    return installed;
-}
-}  // namespace
-
-void setNodeAccountLookup(NodeAccountLookup lookup) { accountLookup() = std::move(lookup); }
-
-NodeAccount* findNodeAccount(const QObject* context) {
-    const NodeAccountLookup& lookup = accountLookup();
-    return lookup ? lookup(context) : nullptr;
-}
-
-void setServerProber(ServerProber installed) { prober() = std::move(installed); }
-
-QCoro::Task<void> probeServerList(std::vector<base::Json> servers, CancelTokenPtr token, ServerProbeReport report) {
-    const ServerProber run = prober();
-    if (run) {
-        co_await run(std::move(servers), std::move(token), std::move(report));
+QCoro::Task<void> probeServerList(std::vector<base::Json> servers, CancelTokenPtr token, ServerProbeReport report,
+                                  ServerProber prober) {
+    if (prober) {
+        co_await prober(std::move(servers), std::move(token), std::move(report));
         co_return;
     }
-    co_await probeServers(std::move(servers), std::move(token),
-                          [report](const base::Json& server, std::optional<std::int64_t> ms) {
-                              std::optional<int> latency;
-                              if (ms) latency = static_cast<int>(*ms);
-                              report(server, latency);
-                          });
+    // A named handler: g++ 12 destroys a capturing lambda built inside a co_await twice.
+    ServerLatencyHandler onResult = [report = std::move(report)](const base::Json& server,
+                                                                  std::optional<std::int64_t> ms) {
+        std::optional<int> latency;
+        if (ms) latency = static_cast<int>(*ms);
+        report(server, latency);
+    };
+    co_await probeServers(std::move(servers), std::move(token), std::move(onResult));
 }
 
 }  // namespace app

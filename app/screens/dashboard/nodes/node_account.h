@@ -37,10 +37,4 @@ public:
     virtual int serverCountOffset() const = 0;
 };
 
-using NodeAccountLookup = std::function<NodeAccount*(const QObject* context)>;
-
-// The process's lookup (the app root installs the provider's); unset finds none.
-void setNodeAccountLookup(NodeAccountLookup lookup);
-NodeAccount* findNodeAccount(const QObject* context);
-
 }  // namespace app

@@ -2,10 +2,9 @@
 
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/ostrel_messenger.h"
-#include "app/foundation/ui/provider_lookup.h"
+#include "app/l10n/app_localizations.h"
 #include "app/screens/dashboard/nodes/node_account.h"
 #include "app/screens/dashboard/nodes/node_dialogs.h"
-#include "app/screens/dashboard/nodes/node_texts.h"
 #include "app/screens/dashboard/nodes/server_probe.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/prepare_tunnel_config.h"
@@ -29,7 +28,8 @@ QCoro::Task<void> loadServersQuietly(NodeAccount* account) {
 }
 }  // namespace
 
-NodeChoiceController::NodeChoiceController(QObject* context, QObject* parent) : QObject(parent), context_(context) {}
+NodeChoiceController::NodeChoiceController(DashboardServices services, QObject* context, QObject* parent)
+    : QObject(parent), services_(std::move(services)), context_(context) {}
 
 NodeChoiceController::~NodeChoiceController() { dispose(); }
 
@@ -39,13 +39,13 @@ void NodeChoiceController::dispose() {
     if (latencyCancelToken_) latencyCancelToken_->cancel();
 }
 
-NodeAccount* NodeChoiceController::account() const { return context_ ? findNodeAccount(context_.data()) : nullptr; }
-OstrelProvider* NodeChoiceController::ostrel() const { return context_ ? findOstrelProvider(context_.data()) : nullptr; }
-SettingsStore* NodeChoiceController::settings() const { return context_ ? findSettingsStore(context_.data()) : nullptr; }
+NodeAccount* NodeChoiceController::account() const { return context_ ? services_.nodeAccount : nullptr; }
+OstrelProvider* NodeChoiceController::ostrel() const { return context_ ? services_.ostrel : nullptr; }
+SettingsStore* NodeChoiceController::settings() const { return context_ ? services_.settings : nullptr; }
 
-void NodeChoiceController::sayError(NodeText text) const {
-    if (!mounted()) return;
-    if (std::optional<std::string> message = nodeText(context_.data(), text)) showErrorMessage(context_.data(), *message);
+void NodeChoiceController::sayError(std::string_view (AppLocalizations::*message)() const) const {
+    if (!mounted() || !services_.messenger) return;
+    if (const AppLocalizations* t = services_.localizations()) services_.messenger->showError(std::string((t->*message)()));
 }
 
 QCoro::Task<void> NodeChoiceController::applyConfigAndRestart(ApplyConfigOptions options) {
@@ -71,7 +71,7 @@ QCoro::Task<void> NodeChoiceController::applyConfigAndRestart(ApplyConfigOptions
     if (!self) co_return;
     if (failed || !hasText(config)) {
         // Without a configuration the choice is not stored either.
-        sayError(NodeText::configurationUnavailable);
+        sayError(&AppLocalizations::serviceConfigurationNotAvailable);
         co_return;
     }
 
@@ -82,12 +82,14 @@ QCoro::Task<void> NodeChoiceController::applyConfigAndRestart(ApplyConfigOptions
         (void)store->setSelectedZone(options.zone);
     }
     const bool global = store ? store->routeModeGlobal() : false;
-    std::string prepared = co_await prepareTunnelConfig(*config, global, node);
+    const ConnectReorder reorder = services_.reorder;
+    std::string prepared = co_await prepareTunnelConfig(*config, global, node, reorder);
     if (!self || !mounted()) co_return;
     lastConfig_ = config;
     if (configSink_) configSink_(*config);
 
-    if (tunnel && tunnel->status() == "STARTED" && options.restart) co_await restartWith(tunnel.data(), std::move(prepared));
+    if (tunnel && tunnel->status() == TunnelStatus::Started && options.restart)
+        co_await restartWith(tunnel.data(), std::move(prepared));
 }
 
 QCoro::Task<void> NodeChoiceController::restartWith(OstrelProvider* provider, std::string prepared) {
@@ -97,21 +99,21 @@ QCoro::Task<void> NodeChoiceController::restartWith(OstrelProvider* provider, st
     try {
         co_await tunnel->toggleTunnel(context, std::nullopt);
         for (int poll = 0; poll < kStopPolls; ++poll) {
-            if (!tunnel || tunnel->status() == "STOPPED") break;
+            if (!tunnel || tunnel->status() == TunnelStatus::Stopped) break;
             co_await base::sleepFor(kStopPollInterval);
         }
         if (!self) co_return;
-        const bool stopped = tunnel && tunnel->status() == "STOPPED";
+        const bool stopped = tunnel && tunnel->status() == TunnelStatus::Stopped;
         if (stopped && mounted()) {
             co_await tunnel->toggleTunnel(context, prepared);
         } else if (!stopped) {
             // The old tunnel would stay down without a word: tell the user the start did not happen.
             base::logWarning(kTag, "Error restarting service with new config: the tunnel did not stop in time");
-            sayError(NodeText::startFailed);
+            sayError(&AppLocalizations::failedToStartService);
         }
     } catch (const std::exception& e) {
         base::logWarning(kTag, std::string("Error restarting service with new config: ") + e.what());
-        if (self) sayError(NodeText::startFailed);
+        if (self) sayError(&AppLocalizations::failedToStartService);
     }
 }
 
@@ -120,7 +122,7 @@ QCoro::Task<void> NodeChoiceController::switchRouteMode(bool global) {
     QPointer<SettingsStore> store(settings());
     if (!store || global == store->routeModeGlobal()) co_return;
     QPointer<OstrelProvider> tunnel(ostrel());
-    const bool wasStarted = tunnel && tunnel->status() == "STARTED";
+    const bool wasStarted = tunnel && tunnel->status() == TunnelStatus::Started;
     routeModeSwitching_ = true;
     emit changed();
     try {
@@ -190,7 +192,8 @@ QCoro::Task<void> NodeChoiceController::runServerLatencyTest(bool force) {
         if (!self || !self->mounted() || !self->latencyProgress_) return;
         self->latencyProgress_->report(latencyMs);
     };
-    base::spawn(probeServerList(std::move(servers), latencyCancelToken_, std::move(report)), std::string(kTag));
+    base::spawn(probeServerList(std::move(servers), latencyCancelToken_, std::move(report), services_.serverProber),
+                std::string(kTag));
 }
 
 QCoro::Task<void> NodeChoiceController::openNodePicker() {

@@ -1,12 +1,13 @@
 #pragma once
 // The dashboard's node choice, route-mode switch, refresh and server latency
 // test. A new node is applied by rewriting the tunnel configuration for it and,
-// while the tunnel is up, restarting it (stop, wait for "STOPPED", start with
+// while the tunnel is up, restarting it (stop, wait for Stopped, start with
 // the rewrite). A route-mode switch acts live in a running tunnel and refetches
 // the configuration for later connects.
 //
-//   auto* nodes = new app::NodeChoiceController(pageItem, screen);
+//   auto* nodes = new app::NodeChoiceController(services, pageItem, screen);
 //   co_await nodes->applyConfigAndRestart({.zone = "DE"});
+#include "app/screens/dashboard/dashboard_services.h"
 #include "app/screens/dashboard/nodes/probe_progress.h"
 #include "app/vpn/probe/cancel_token.h"
 #include "base/timers.h"
@@ -21,10 +22,10 @@
 
 namespace app {
 
+class AppLocalizations;
 class NodeAccount;
 class OstrelProvider;
 class SettingsStore;
-enum class NodeText;
 
 struct ApplyConfigOptions {
     std::optional<std::string> zone;
@@ -41,9 +42,9 @@ public:
     static constexpr base::Millis kStopPollInterval{200};
     static constexpr int kStopPolls = 20;
 
-    // `context` is the dashboard's view: the notifiers and the catalogue are
-    // found above it, and it going away unmounts the controller.
-    explicit NodeChoiceController(QObject* context, QObject* parent = nullptr);
+    // `context` is the dashboard's view: dialogs open over it, and it going
+    // away unmounts the controller.
+    NodeChoiceController(DashboardServices services, QObject* context, QObject* parent = nullptr);
     ~NodeChoiceController() override;
 
     // Told each configuration that an apply kept (the dashboard's last configuration).
@@ -68,6 +69,7 @@ public:
     void dispose();
 
     bool routeModeSwitching() const { return routeModeSwitching_; }
+    const DashboardServices& services() const { return services_; }
     const std::optional<std::string>& lastConfig() const { return lastConfig_; }
     bool latencyTestStarted() const { return latencyTestStarted_; }
     const std::optional<ProbeProgress>& latencyProgress() const { return latencyProgress_; }
@@ -81,9 +83,10 @@ private:
     NodeAccount* account() const;
     OstrelProvider* ostrel() const;
     SettingsStore* settings() const;
-    void sayError(NodeText text) const;
+    void sayError(std::string_view (AppLocalizations::*message)() const) const;
     QCoro::Task<void> restartWith(OstrelProvider* provider, std::string prepared);
 
+    DashboardServices services_;
     QPointer<QObject> context_;
     bool disposed_ = false;
     std::function<void(const std::string&)> configSink_;

@@ -34,7 +34,8 @@ struct OpenedDialog {
     QObject* content = nullptr;
 };
 
-OpenedDialog openWithContent(QObject* context, const char* url, QString title, QString icon, QString objectName) {
+OpenedDialog openWithContent(QObject* context, const AppLocalizations* t, const char* url, QString title, QString icon,
+                             QString objectName) {
     auto* item = qobject_cast<QQuickItem*>(context);
     QQmlEngine* engine = item ? qmlEngine(item) : nullptr;
     if (!engine) return {};
@@ -44,7 +45,6 @@ OpenedDialog openWithContent(QObject* context, const char* url, QString title, Q
         delete component;
         return {};
     }
-    const AppLocalizations* t = findLocalizations(context);
     kit::AppDialogSpec dialogSpec;
     dialogSpec.title = std::move(title);
     dialogSpec.icon = std::move(icon);
@@ -83,14 +83,14 @@ private:
 }  // namespace
 
 QCoro::Task<void> presentNodePicker(QObject* context, NodeChoiceController* controller) {
-    const AppLocalizations* t = findLocalizations(context);
-    OpenedDialog opened = openWithContent(context, kNodePickerUrl, t ? qs(t->selectServerLocation()) : QString(),
+    const AppLocalizations* t = controller->services().localizations();
+    OpenedDialog opened = openWithContent(context, t, kNodePickerUrl, t ? qs(t->selectServerLocation()) : QString(),
                                           QStringLiteral("server"), QStringLiteral("node-picker-dialog"));
     if (!opened.sheet || !opened.content) co_return;
     QPointer<QObject> sheet(opened.sheet);
     QPointer<NodeChoiceController> target(controller);
     auto* model = new NodePickerModel(
-        context, opened.content,
+        controller->services(), context, opened.content,
         [target](ApplyConfigOptions options) { return applyThrough(target, std::move(options)); },
         [sheet] { kit::popDialog(sheet); }, opened.sheet);
     opened.content->setProperty("picker", QVariant::fromValue<QObject*>(model));
@@ -98,8 +98,8 @@ QCoro::Task<void> presentNodePicker(QObject* context, NodeChoiceController* cont
 }
 
 void presentRouteModeDialog(QObject* context, NodeChoiceController* controller, bool global) {
-    const AppLocalizations* t = findLocalizations(context);
-    OpenedDialog opened = openWithContent(context, kRouteModeOptionsUrl, t ? qs(t->routingMode()) : QString(),
+    const AppLocalizations* t = controller->services().localizations();
+    OpenedDialog opened = openWithContent(context, t, kRouteModeOptionsUrl, t ? qs(t->routingMode()) : QString(),
                                           QStringLiteral("star"), QStringLiteral("route-mode-dialog"));
     if (!opened.sheet || !opened.content) return;
     QObject* options = opened.content;

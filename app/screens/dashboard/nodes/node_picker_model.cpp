@@ -22,10 +22,10 @@ constexpr std::string_view kTag = "Dashboard";
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 }  // namespace
 
-NodePickerModel::NodePickerModel(QObject* context, QObject* view, Apply onApply, std::function<void()> closeDialog,
-                                 QObject* parent)
-    : QAbstractListModel(parent), context_(context), view_(view), onApply_(std::move(onApply)),
-      closeDialog_(std::move(closeDialog)) {}
+NodePickerModel::NodePickerModel(DashboardServices services, QObject* context, QObject* view, Apply onApply,
+                                 std::function<void()> closeDialog, QObject* parent)
+    : QAbstractListModel(parent), services_(std::move(services)), context_(context), view_(view),
+      onApply_(std::move(onApply)), closeDialog_(std::move(closeDialog)) {}
 
 NodePickerModel::~NodePickerModel() { dispose(); }
 
@@ -39,7 +39,7 @@ void NodePickerModel::dispose() {
 
 void NodePickerModel::build() {
     if (disposed_) return;
-    NodeAccount* account = context_ ? findNodeAccount(context_.data()) : nullptr;
+    NodeAccount* account = this->account();
     beginResetModel();
     rows_.clear();
     available_ = account != nullptr;
@@ -65,7 +65,7 @@ void NodePickerModel::build() {
         });
     }
 
-    const AppLocalizations* t = findLocalizations(context_.data());
+    const AppLocalizations* t = services_.localizations();
     const std::string tag = regionLocaleTagOf(t ? t->localeName() : std::string("en"));
     autoSelected_ = account->isAutoNode();
     autoTitle_ = t ? qs(t->smartSelection()) : QString();
@@ -105,7 +105,8 @@ void NodePickerModel::startCountryLatencyTest(std::vector<base::Json> servers) {
     ServerProbeReport report = [self](const base::Json& server, std::optional<int> latencyMs) {
         if (self) self->onCountryProbeResult(server, latencyMs);
     };
-    base::spawn(probeServerList(std::move(servers), cancelToken_, std::move(report)), std::string(kTag));
+    base::spawn(probeServerList(std::move(servers), cancelToken_, std::move(report), services_.serverProber),
+                std::string(kTag));
 }
 
 void NodePickerModel::onCountryProbeResult(const base::Json& server, std::optional<int> latencyMs) {
@@ -129,7 +130,7 @@ void NodePickerModel::chooseCountry(const QString& country) {
 
 QCoro::Task<void> NodePickerModel::chooseAutomaticNow() {
     tapHaptic();
-    NodeAccount* account = context_ ? findNodeAccount(context_.data()) : nullptr;
+    NodeAccount* account = this->account();
     if (account) {
         account->selectNode("Smart");
         account->setNodeLabel("Auto");
@@ -152,7 +153,7 @@ QCoro::Task<void> NodePickerModel::chooseCountryNow(std::string country) {
         co_await showUsageLimitNotice();
         co_return;
     }
-    NodeAccount* account = context_ ? findNodeAccount(context_.data()) : nullptr;
+    NodeAccount* account = this->account();
     if (account) {
         account->setNodeLabel(country);
         account->selectNode(country);
@@ -164,7 +165,7 @@ QCoro::Task<void> NodePickerModel::chooseCountryNow(std::string country) {
 }
 
 QCoro::Task<void> NodePickerModel::showUsageLimitNotice() {
-    const AppLocalizations* t = context_ ? findLocalizations(context_.data()) : nullptr;
+    const AppLocalizations* t = context_ ? services_.localizations() : nullptr;
     QQuickItem* item = qobject_cast<QQuickItem*>(view_.data());
     if (!item) item = qobject_cast<QQuickItem*>(context_.data());
     if (!t || !item) co_return;

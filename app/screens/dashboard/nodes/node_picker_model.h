@@ -4,7 +4,7 @@
 // server count, the latency of its best server and whether the usage quota
 // still allows it. The picker runs its own reachability test once per opening.
 //
-//   auto* picker = new app::NodePickerModel(dashboardItem, pickerItem, onApply, closeDialog, sheet);
+//   auto* picker = new app::NodePickerModel(services, dashboardItem, pickerItem, onApply, closeDialog, sheet);
 //   picker->build();   // QML reads the rows; taps call chooseAutomatic / chooseCountry
 #include "app/screens/dashboard/nodes/node_choice_controller.h"
 #include "app/screens/dashboard/nodes/probe_progress.h"
@@ -56,10 +56,10 @@ public:
         bool restricted = false;
     };
 
-    // `context` is where the account, the tunnel and the catalogue are found;
+    // `context` is the dashboard's view: it going away ends the picker's work;
     // `view` is the picker's own item (frames and the usage notice), may be null.
-    NodePickerModel(QObject* context, QObject* view, Apply onApply, std::function<void()> closeDialog,
-                    QObject* parent = nullptr);
+    NodePickerModel(DashboardServices services, QObject* context, QObject* view, Apply onApply,
+                    std::function<void()> closeDialog, QObject* parent = nullptr);
     ~NodePickerModel() override;
 
     void dispose();
@@ -95,9 +95,11 @@ signals:
 
 private:
     bool onScreen() const { return !disposed_ && !context_.isNull(); }
+    NodeAccount* account() const { return context_ ? services_.nodeAccount : nullptr; }
     QCoro::Task<void> showUsageLimitNotice();
     void redrawChips();
 
+    DashboardServices services_;
     QPointer<QObject> context_;
     QPointer<QObject> view_;
     Apply onApply_;

@@ -1,11 +1,7 @@
 #include "app/screens/dashboard/nodes/provider_node_account.h"
 
 #include "app/api/provider/api_provider.h"
-#include "app/foundation/ui/provider_lookup.h"
 #include "app/screens/dashboard/connect_failure_ticket.h"
-
-#include <map>
-#include <memory>
 
 namespace app {
 
@@ -92,20 +88,6 @@ void ProviderNodeAccount::setNodeLabel(const std::string& text) {
 
 int ProviderNodeAccount::serverCountOffset() const {
     return api_ ? static_cast<int>(api_->fields().serverCountOffset) : 50;
-}
-
-void installProviderNodeAccount() {
-    // One account per provider, kept for the process (providers are process-wide).
-    auto accounts = std::make_shared<std::map<const ApiProvider*, std::unique_ptr<ProviderNodeAccount>>>();
-    auto find = [accounts](const QObject* context) -> ProviderNodeAccount* {
-        ApiProvider* api = context ? findApiProvider(context) : nullptr;
-        if (!api) return nullptr;
-        std::unique_ptr<ProviderNodeAccount>& slot = (*accounts)[api];
-        if (!slot || !slot->provider()) slot = std::make_unique<ProviderNodeAccount>(api);
-        return slot.get();
-    };
-    setNodeAccountLookup(find);
-    setConnectAccountLookup(find);
 }
 
 }  // namespace app

@@ -1,8 +1,7 @@
 #pragma once
 // The account side of the dashboard over the app-wide ApiProvider. It serves
-// both the connect road (ConnectAccount) and node choice (NodeAccount).
-//
-//   app::installProviderNodeAccount();   // once, by the app root
+// both the connect road (ConnectAccount) and node choice (NodeAccount); the app
+// entry makes one and hands it to the dashboard's services.
 #include "app/screens/dashboard/nodes/node_account.h"
 
 #include <QPointer>
@@ -44,9 +43,5 @@ public:
 private:
     QPointer<ApiProvider> api_;
 };
-
-// Both lookups (node choice and the connect road) answer an account over the
-// ApiProvider found above the view, one per provider.
-void installProviderNodeAccount();
 
 }  // namespace app

@@ -1,8 +1,8 @@
 #pragma once
 // The reachability test over a list of servers: each server's TCP connect time
 // in whole milliseconds, or none, reported one at a time on the UI loop until
-// the token is cancelled. The TCP latency test unless another prober is
-// installed (tests script one).
+// the token is cancelled. The TCP latency test unless the dashboard's services
+// carry another prober (tests script one).
 #include "app/vpn/probe/cancel_token.h"
 #include "base/json.h"
 
@@ -18,7 +18,8 @@ using ServerProbeReport = std::function<void(const base::Json& server, std::opti
 using ServerProber =
     std::function<QCoro::Task<void>(std::vector<base::Json> servers, CancelTokenPtr token, ServerProbeReport report)>;
 
-void setServerProber(ServerProber prober);
-QCoro::Task<void> probeServerList(std::vector<base::Json> servers, CancelTokenPtr token, ServerProbeReport report);
+// `prober` unset: the TCP latency test.
+QCoro::Task<void> probeServerList(std::vector<base::Json> servers, CancelTokenPtr token, ServerProbeReport report,
+                                  ServerProber prober = ServerProber());
 
 }  // namespace app

@@ -12,6 +12,7 @@ Rectangle {
     readonly property bool isShell: true
     property var entry
     property QtObject appRoot
+    property QtObject context
     readonly property var layout: PageLayout.shell(shell.width)
     readonly property int selectedIndex: shell.entry ? PageLayout.destinationIndexOf(shell.entry.location) : 0
     readonly property string localeName: shell.appRoot && shell.appRoot.l10n ? shell.appRoot.l10n.localeName : ""
@@ -35,19 +36,25 @@ Rectangle {
         shell.appRoot.router.go(PageLayout.destinationRoute(index))
     }
 
-    // The page of the location: its own view when the route names one that is
-    // built into App, else the stand-in.
+    // The page of the location: its own view when one is registered for the
+    // route, else the stand-in.
     function showEntry() {
         if (!shell.entry || !shell.appRoot)
             return
+        const registered = shell.appRoot.viewOf(shell.entry.name)
+        const context = shell.appRoot.contextOf(shell.entry.name)
         let view = shell.placeholderView
-        if (shell.entry.view) {
-            const made = Qt.createComponent(shell.entry.view)
-            if (made.status === Component.Ready)
-                view = shell.entry.view
+        const props = { "entry": shell.entry, "appRoot": shell.appRoot }
+        if (registered.toString() !== "") {
+            const made = Qt.createComponent(registered)
+            if (made.status === Component.Ready) {
+                view = registered
+                if (context)
+                    props["context"] = context
+            }
         }
         pageLoader.source = ""
-        pageLoader.setSource(view, { "entry": shell.entry, "appRoot": shell.appRoot })
+        pageLoader.setSource(view, props)
     }
     onEntryChanged: showEntry()
     onAppRootChanged: showEntry()

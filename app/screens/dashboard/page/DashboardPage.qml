@@ -12,6 +12,7 @@ RefreshablePage {
     objectName: "page-dashboard"
     property var entry
     property QtObject appRoot
+    property DashboardContext context
     readonly property real windowWidth: page.Window.width > 0 ? page.Window.width : page.width
     readonly property real windowHeight: page.Window.height > 0 ? page.Window.height : page.height
     readonly property alias dash: dashModel
@@ -27,6 +28,7 @@ RefreshablePage {
     DashboardPageModel {
         id: dashModel
         view: page
+        context: page.context
         localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
     }
 

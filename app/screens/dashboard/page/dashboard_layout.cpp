@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 
 namespace app {
@@ -55,13 +54,15 @@ LogLineTone logLineToneOf(std::string_view line) {
 
 bool isChosenNode(bool isAutoNode, std::string_view label) { return !isAutoNode && !label.empty() && label != "Auto"; }
 
-std::string_view statusChipMessage(std::string_view status) {
-    std::string upper(status);
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (upper == "STOPPED") return "statusStoppedCaps";
-    if (upper == "STARTED") return "statusConnectedCaps";
-    if (upper == "STARTING") return "statusConnectingCaps";
-    if (upper == "STOPPING") return "statusDisconnectingCaps";
+std::string_view statusChipMessage(TunnelStatus status) {
+    switch (status) {
+        case TunnelStatus::Stopped: return "statusStoppedCaps";
+        case TunnelStatus::Started: return "statusConnectedCaps";
+        case TunnelStatus::Starting: return "statusConnectingCaps";
+        case TunnelStatus::Stopping: return "statusDisconnectingCaps";
+        case TunnelStatus::Invalid:
+        case TunnelStatus::Unknown: break;
+    }
     return {};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The dashboard's and the shell's layout rules on plain numbers, so that they
 // are checked without pixels. Widths are logical window pixels, unscaled.
+#include "app/vpn/channel/tunnel_status.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,9 +49,9 @@ LogLineTone logLineToneOf(std::string_view line);
 // A node is chosen when not automatic and its label is neither empty nor "Auto".
 bool isChosenNode(bool isAutoNode, std::string_view label);
 
-// The catalogue message of a status chip ("STOPPED", "STARTED", "STARTING",
-// "STOPPING" after upper-casing); empty for any other status, shown unchanged.
-std::string_view statusChipMessage(std::string_view status);
+// The catalogue message of a status chip (Stopped, Started, Starting, Stopping);
+// empty for any other status, which is shown as its channel text.
+std::string_view statusChipMessage(TunnelStatus status);
 
 // The failed status card's opacity at a pulse value 0..1: 0.8 + 0.2 sin(2 pi t).
 double failedPulseOpacity(double pulse);

@@ -1,20 +1,20 @@
 #include "app/screens/dashboard/page/dashboard_page_model.h"
 
+#include "app/api/provider/api_provider.h"
 #include "app/foundation/kit/app_dialogs.h"
 #include "app/foundation/kit/drawable_flag.h"
 #include "app/foundation/settings_store.h"
-#include "app/api/provider/api_provider.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
-#include "app/foundation/ui/provider_lookup.h"
+#include "app/l10n/app_localizations.h"
+#include "app/l10n/message_list.h"
 #include "app/l10n/regions/region_names.h"
 #include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/dashboard/nodes/dashboard_lifecycle.h"
 #include "app/screens/dashboard/nodes/node_choice_controller.h"
 #include "app/screens/dashboard/page/dashboard_layout.h"
 #include "app/screens/dashboard/page/page_account.h"
-#include "app/screens/dashboard/page/page_texts.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "base/async.h"
 
@@ -53,6 +53,16 @@ DashboardPageModel::~DashboardPageModel() {
 void DashboardPageModel::setView(QQuickItem* view) {
     if (view == view_) return;
     view_ = view;
+    rebuild();
+}
+
+void DashboardPageModel::setContext(DashboardContext* context) {
+    if (context == context_) return;
+    context_ = context;
+    rebuild();
+}
+
+void DashboardPageModel::rebuild() {
     if (life_) {
         life_->dispose();
         life_->deleteLater();
@@ -60,9 +70,9 @@ void DashboardPageModel::setView(QQuickItem* view) {
         screen_ = nullptr;
         nodes_ = nullptr;
     }
-    if (view_) {
+    if (view_ && context_) {
         // The life cycle owns the connect road and the node choice, and marks the first frame.
-        life_ = new DashboardLifecycle(view_, this);
+        life_ = new DashboardLifecycle(context_->services(), view_, this);
         screen_ = life_->screen();
         nodes_ = life_->nodes();
         connect(screen_, &DashboardScreen::changed, this, &DashboardPageModel::screenChanged);
@@ -80,7 +90,7 @@ void DashboardPageModel::setLocaleName(const QString& name) {
     emit changed();
 }
 
-// The notifiers are found once the page is in the tree; each change redraws the page.
+// Each change of a notifier redraws the page.
 void DashboardPageModel::bind() {
     auto follow = [this](auto& held, auto* found) {
         if (held == found) return;
@@ -88,9 +98,10 @@ void DashboardPageModel::bind() {
         held = found;
         if (found) connect(found, &std::remove_pointer_t<decltype(found)>::changed, this, &DashboardPageModel::changed);
     };
-    follow(ostrel_, view_ ? findOstrelProvider(view_) : nullptr);
-    follow(settings_, view_ ? findSettingsStore(view_) : nullptr);
-    follow(api_, view_ ? findApiProvider(view_) : nullptr);
+    const bool bound = view_ && context_;
+    follow(ostrel_, bound ? context_->services().ostrel : nullptr);
+    follow(settings_, bound ? context_->services().settings : nullptr);
+    follow(api_, bound ? context_->api() : nullptr);
     if (screen_) screen_->attach();
 }
 
@@ -108,23 +119,26 @@ OstrelProvider* DashboardPageModel::ostrel() const { return ostrel_.data(); }
 SettingsStore* DashboardPageModel::settings() const { return settings_.data(); }
 ApiProvider* DashboardPageModel::api() const { return api_.data(); }
 
-std::string DashboardPageModel::message(std::string_view name) const { return pageMessage(view_, name); }
+std::string DashboardPageModel::message(std::string_view name) const {
+    const AppLocalizations* t = context_ ? context_->services().localizations() : nullptr;
+    const std::optional<MessageId> id = findMessage(name);
+    if (!t || !id) return {};
+    return std::string(t->text(*id));
+}
 
 QString DashboardPageModel::text(const QString& name) const { return q(message(name.toStdString())); }
 
-QString DashboardPageModel::status() const { return ostrel() ? q(ostrel()->status()) : QStringLiteral("STOPPED"); }
+TunnelStatus DashboardPageModel::status() const { return ostrel() ? ostrel()->status() : TunnelStatus::Stopped; }
 
 bool DashboardPageModel::orbBusy() const { return screen_ && screen_->busyOrPending(); }
 
 bool DashboardPageModel::orbEnabled() const { return !(ostrel() && ostrel()->isBusy()); }
 
 QString DashboardPageModel::visualState() const {
-    return screen_ ? screen_->property("visualState").toString() : QStringLiteral("disconnected");
+    return screen_ ? screen_->visualStateName() : QStringLiteral("disconnected");
 }
 
-QString DashboardPageModel::orbCaption() const {
-    return screen_ ? screen_->property("orbLabel").toString() : QString();
-}
+QString DashboardPageModel::orbCaption() const { return screen_ ? screen_->orbLabel() : QString(); }
 
 QString DashboardPageModel::stageCaption() const {
     if (!ostrel() || !screen_) return {};
@@ -137,15 +151,14 @@ QString DashboardPageModel::stageCaption() const {
     return {};
 }
 
-bool DashboardPageModel::tickerActive() const { return ostrel() && ostrel()->status() == "STARTED"; }
+bool DashboardPageModel::tickerActive() const { return ostrel() && ostrel()->status() == TunnelStatus::Started; }
 
 QColor DashboardPageModel::statusColor() const { return ostrel() ? ostrel()->statusColor().primary : QColor(); }
 
 QString DashboardPageModel::chipText() const {
-    const QString shown = status().toUpper();
-    const std::string_view name = statusChipMessage(shown.toStdString());
+    const std::string_view name = statusChipMessage(status());
     const std::string label = name.empty() ? std::string() : message(name);
-    return label.empty() ? shown : q(label);
+    return label.empty() ? q(tunnelStatusText(status())) : q(label);
 }
 
 bool DashboardPageModel::reportTappable() const {
@@ -159,7 +172,7 @@ QString DashboardPageModel::configText() const {
     return {};
 }
 
-bool DashboardPageModel::showCopyConfig() const { return status() == "STOPPED" && !configText().isEmpty(); }
+bool DashboardPageModel::showCopyConfig() const { return status() == TunnelStatus::Stopped && !configText().isEmpty(); }
 
 bool DashboardPageModel::nodeChosen() const {
     if (!api()) return false;
@@ -194,7 +207,8 @@ bool DashboardPageModel::usageOverQuota() const { return api() && readPageAccoun
 QString DashboardPageModel::usageText() const {
     if (!api()) return {};
     const PageAccount account = readPageAccount(api());
-    return q(monthlyUsageText(view_, account.usageUsedGb, account.usageCapGb));
+    const AppLocalizations* t = context_ ? context_->services().localizations() : nullptr;
+    return t ? q(t->monthlyUsageLimitAmounts(account.usageUsedGb, account.usageCapGb)) : QString();
 }
 
 bool DashboardPageModel::showServiceLogs() const { return settings() && settings()->showServiceLogs(); }
@@ -210,7 +224,8 @@ QVariantList DashboardPageModel::logLines() const {
 
 QString DashboardPageModel::logCountText() const {
     if (!ostrel()) return {};
-    return q(app::logCountText(view_, static_cast<std::int64_t>(ostrel()->serviceLogs().size())));
+    const AppLocalizations* t = context_ ? context_->services().localizations() : nullptr;
+    return t ? q(t->logEntries(static_cast<std::int64_t>(ostrel()->serviceLogs().size()))) : QString();
 }
 
 bool DashboardPageModel::routeModeGlobal() const { return settings() && settings()->routeModeGlobal(); }
@@ -236,13 +251,15 @@ void DashboardPageModel::copyTunnelConfig() {
     if (config.isEmpty()) return;
     tapHaptic();
     copyToClipboard(config);
-    if (view_) showSuccessMessage(view_, message("copiedToClipboard"));
+    if (OstrelMessenger* messenger = context_ ? context_->services().messenger : nullptr)
+        messenger->showSuccess(message("copiedToClipboard"));
 }
 
 void DashboardPageModel::copyServiceLogs() {
     if (!ostrel()) return;
     copyToClipboard(ostrel()->exportServiceLogs());
-    if (view_) showInfoMessage(view_, message("logsCopiedToClipboard"));
+    if (OstrelMessenger* messenger = context_ ? context_->services().messenger : nullptr)
+        messenger->showInfo(message("logsCopiedToClipboard"));
 }
 
 void DashboardPageModel::toggleLogsPanel() {
@@ -262,7 +279,7 @@ void DashboardPageModel::openNodePicker() {
 
 void DashboardPageModel::registerAccount() {
     tapHaptic();
-    if (AppRouter* router = appRouter()) router->push(QStringLiteral("/register"));
+    if (AppRouter* router = context_ ? context_->services().router : nullptr) router->push(QStringLiteral("/register"));
 }
 
 // The same two texts as the node picker's usage notice, in an info dialog.

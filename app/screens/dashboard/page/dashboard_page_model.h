@@ -1,11 +1,14 @@
 #pragma once
 // The dashboard page's view-model: what the stage, the server card, the
 // information strip, the status card and the panels show, read from the
-// notifiers above the page and the page's DashboardScreen, and the page's
-// actions. QML only presents it:
+// notifiers of the page's context and the page's DashboardScreen, and the
+// page's actions. QML only presents it:
 //
-//   DashboardPageModel { id: model; view: page; localeName: appRoot.l10n.localeName }
+//   DashboardPageModel { id: model; view: page; context: page.context; localeName: appRoot.l10n.localeName }
 //   StatusOrb { status: model.status; onTapped: model.tapOrb() }
+#include "app/screens/dashboard/page/dashboard_context.h"
+#include "app/vpn/channel/tunnel_status.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -29,8 +32,10 @@ class SettingsStore;
 class DashboardPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The page item: the notifiers and the catalogue are found above it.
+    // The page item: dialogs open over it, its first frame starts the dashboard's steps.
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
+    // The notifiers, the account and the catalogue.
+    Q_PROPERTY(DashboardContext* context READ context WRITE setContext NOTIFY viewChanged)
     // Only re-reads the texts when the language changes.
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     Q_PROPERTY(QObject* screen READ screenObject NOTIFY viewChanged)
@@ -40,7 +45,7 @@ class DashboardPageModel : public QObject {
     Q_PROPERTY(bool hasApi READ hasApi NOTIFY changed)
     Q_PROPERTY(bool hasSettings READ hasSettings NOTIFY changed)
 
-    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(app::tunnel::TunnelStatus status READ status NOTIFY changed)
     Q_PROPERTY(bool orbBusy READ orbBusy NOTIFY changed)
     Q_PROPERTY(bool orbEnabled READ orbEnabled NOTIFY changed)
     Q_PROPERTY(QString visualState READ visualState NOTIFY changed)
@@ -79,6 +84,8 @@ public:
 
     QQuickItem* view() const { return view_; }
     void setView(QQuickItem* view);
+    DashboardContext* context() const { return context_; }
+    void setContext(DashboardContext* context);
     QString localeName() const { return localeName_; }
     void setLocaleName(const QString& name);
     DashboardScreen* dashboardScreen() const { return screen_; }
@@ -87,7 +94,7 @@ public:
     bool hasApi() const { return api() != nullptr; }
     bool hasSettings() const { return settings() != nullptr; }
 
-    QString status() const;
+    TunnelStatus status() const;
     bool orbBusy() const;
     bool orbEnabled() const;
     QString visualState() const;
@@ -140,6 +147,7 @@ signals:
     void changed();
 
 private:
+    void rebuild();
     void bind();
     void screenChanged();
     QObject* screenObject() const;
@@ -150,6 +158,7 @@ private:
     std::string message(std::string_view name) const;
 
     QPointer<QQuickItem> view_;
+    QPointer<DashboardContext> context_;
     QString localeName_;
     DashboardLifecycle* life_ = nullptr;
     DashboardScreen* screen_ = nullptr;

@@ -2,7 +2,7 @@
 // How long the connection has been up, redrawn once a second while active.
 // The ticker keeps its own clock: it counts from the moment it became active.
 //
-//   ElapsedTimeTicker { active: ostrel.status === "STARTED" }   // text: "00:00:00", then "00:00:01", ...
+//   ElapsedTimeTicker { active: dash.tickerActive }   // text: "00:00:00", then "00:00:01", ...
 #include "base/timers.h"
 
 #include <QObject>

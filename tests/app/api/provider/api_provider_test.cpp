@@ -11,6 +11,7 @@
 #include "app/api/service/api_service.h"
 #include "app/foundation/settings_store.h"
 #include "app/vpn/channel/ostrel_provider.h"
+#include "app/vpn/config/tunnel_config_service.h"
 #include "base/log.h"
 
 #include <QSignalSpy>
@@ -28,6 +29,7 @@ constexpr const char* kPublicRoutes[] = {"POST /public/product", "GET /bonus", "
 struct ProviderTest : configtest::BackendFixture {
     std::unique_ptr<app::SettingsStore> settings;
     std::unique_ptr<app::OstrelProvider> ostrel;
+    std::unique_ptr<app::TunnelConfigService> configs;
     std::unique_ptr<app::ApiProvider> api;
 
     void SetUp() override {
@@ -43,6 +45,7 @@ struct ProviderTest : configtest::BackendFixture {
         // A refresh that a load asked for runs on its own: let it end before the client goes.
         EXPECT_TRUE(testsupport::waitUntil([&] { return !api || !api->publicDataRefreshing(); }));
         api.reset();
+        configs.reset();
         ostrel.reset();
         settings.reset();
         app::ApiService::resetInstance();
@@ -60,15 +63,28 @@ struct ProviderTest : configtest::BackendFixture {
         EXPECT_TRUE(testsupport::waitUntil([&] { return s->loaded().done(); }));
         return s;
     }
+    // The provider as the app entry wires it, with the tunnel configuration it forwards to.
     std::unique_ptr<app::ApiProvider> makeProvider() {
         auto p = std::make_unique<app::ApiProvider>();
+        app::TunnelConfigService::Bindings b;
+        b.sessionToken = [] { return service().sessionToken(); };
+        b.startupSequence = []() -> QCoro::Task<void> {
+            base::Shared<void> run = service().runStartupSequence();
+            co_await run;
+        };
+        b.putInUserRecord = [provider = p.get()](const std::string& text) { provider->putConfigInUserRecord(text); };
+        configs = std::make_unique<app::TunnelConfigService>(std::move(b));
+        configs->attachSettings(settings.get());
+        configs->attachOstrel(ostrel.get());
+        QObject::connect(configs.get(), &app::TunnelConfigService::changed, p.get(), &app::ApiProvider::notifyListeners);
         p->attachSettings(settings.get());
-        p->attachOstrel(ostrel.get());
+        p->attachTunnelConfig(configs.get());
         return p;
     }
     // A new process: the settings and the provider made again over the same store.
     void restart() {
         api.reset();
+        configs.reset();
         settings = openSettings();
         app::ApiService::resetInstance();
         signIn();
@@ -83,7 +99,7 @@ struct ProviderTest : configtest::BackendFixture {
     }
     void tunnelIs(const std::string& status) {
         host.setStatus(status);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel->status() == status; })) << status;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel->status() == app::tunnelStatusFromText(status); })) << status;
     }
 
     // Runs a task whose requests may fail and back off: whenever nothing is on the

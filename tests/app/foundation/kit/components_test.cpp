@@ -2,6 +2,7 @@
 #include "app/foundation/kit/kit_theme.h"
 
 #include "kit_view.h"
+#include "tests/support/quick_items.h"
 #include "tests/support/wait.h"
 
 #include <QColor>
@@ -72,11 +73,11 @@ Item {
 })");
     QQuickItem* tile = view.find("tile");
     ASSERT_TRUE(tile);
-    auto chevronOf = [&](const char* tileName) { return kittest::findItem(view.find(tileName), "action-tile-chevron"); };
+    auto chevronOf = [&](const char* tileName) { return testsupport::findItem(view.find(tileName), "action-tile-chevron"); };
     // Collapsed: the chevron even with a trailing view, no body.
     EXPECT_TRUE(chevronOf("tile")->isVisible());
     EXPECT_FALSE(view.find("action-tile-trailing")->isVisible());
-    EXPECT_FALSE(kittest::findItem(tile, "action-tile-body")->isVisible());
+    EXPECT_FALSE(testsupport::findItem(tile, "action-tile-body")->isVisible());
     const double collapsed = tile->height();
     view.click(tile);
     EXPECT_TRUE(tile->property("expanded").toBool());
@@ -151,12 +152,12 @@ Item {
     EXPECT_DOUBLE_EQ(action->x() + action->width(), 300);
     // Two parts label, three parts value, 16 apart.
     QQuickItem* row = view.find("row");
-    QQuickItem* label = kittest::findItem(row, "label-value-row-label");
-    QQuickItem* value = kittest::findItem(row, "label-value-row-value-box");
+    QQuickItem* label = testsupport::findItem(row, "label-value-row-label");
+    QQuickItem* value = testsupport::findItem(row, "label-value-row-value-box");
     EXPECT_DOUBLE_EQ(label->width(), 120);
     EXPECT_DOUBLE_EQ(value->x(), 136);
     EXPECT_DOUBLE_EQ(value->width(), 180);
-    EXPECT_FALSE(kittest::findItem(view.find("row-view"), "label-value-row-value")->isVisible());
+    EXPECT_FALSE(testsupport::findItem(view.find("row-view"), "label-value-row-value")->isVisible());
     EXPECT_TRUE(view.find("status-view")->isVisible());
 }
 

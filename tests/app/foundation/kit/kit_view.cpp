@@ -1,5 +1,7 @@
 #include "kit_view.h"
 
+#include "app/foundation/kit/kit.h"
+#include "tests/support/quick_items.h"
 #include "tests/support/wait.h"
 
 #include <QDir>
@@ -14,15 +16,6 @@ Q_IMPORT_QML_PLUGIN(Kestrune_KitPlugin)
 
 namespace kittest {
 
-QQuickItem* findItem(QQuickItem* from, const QString& objectName) {
-    if (!from) return nullptr;
-    if (from->objectName() == objectName) return from;
-    for (QQuickItem* child : from->childItems()) {
-        if (QQuickItem* hit = findItem(child, objectName)) return hit;
-    }
-    return nullptr;
-}
-
 KitView::KitView(const QByteArray& qml, QSize size, const char* locale)
     : haptics_(std::make_shared<std::map<app::kit::Haptic, int>>()) {
     static const bool software = [] {
@@ -31,10 +24,6 @@ KitView::KitView(const QByteArray& qml, QSize size, const char* locale)
         return true;
     }();
     (void)software;
-    app::kit::KitHooks hooks;
-    hooks.haptic = [counts = haptics_](app::kit::Haptic h) { ++(*counts)[h]; };
-    app::kit::setKitHooks(std::move(hooks));
-
     engine_ = std::make_unique<QQmlEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     window_ = std::make_unique<QQuickWindow>();
@@ -48,10 +37,17 @@ KitView::KitView(const QByteArray& qml, QSize size, const char* locale)
     QQmlComponent component(engine_.get());
     component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Layouts\nimport Kestrune.Kit\n" + qml,
                       QUrl(QStringLiteral("qrc:/kittest/View.qml")));
-    // In the window before the first bindings run, as a page is in the app: texts
-    // read the catalogue above it.
+    // The kit's services before the first bindings run, as the app root gives them.
     QObject* made = component.beginCreate(engine_->rootContext());
     if (!made) ADD_FAILURE() << component.errorString().toStdString();
+    if (app::kit::Kit* kit = app::kit::Kit::of(engine_.get())) {
+        app::kit::KitServices services;
+        services.haptic = [counts = haptics_](app::kit::Haptic h) { ++(*counts)[h]; };
+        services.localizations = scope_;
+        kit->setServices(std::move(services));
+    } else {
+        ADD_FAILURE() << "no Kit singleton";
+    }
     root_ = qobject_cast<QQuickItem*>(made);
     if (root_) {
         root_->setParentItem(window_->contentItem());
@@ -67,10 +63,11 @@ KitView::KitView(const QByteArray& qml, QSize size, const char* locale)
 
 KitView::~KitView() {
     delete root_;
-    app::kit::setKitHooks({});
 }
 
-QQuickItem* KitView::find(const QString& objectName) const { return findItem(window_->contentItem(), objectName); }
+QQuickItem* KitView::find(const QString& objectName) const {
+    return testsupport::findItem(window_->contentItem(), objectName);
+}
 
 QPoint KitView::centreOf(const QQuickItem* item) const {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();

@@ -1,8 +1,8 @@
 #pragma once
 // A window on the offscreen platform with a piece of QML that imports the kit,
-// a catalogue scope above it, counted haptics, and helpers to find items by
+// the kit's catalogue and counted haptics, and helpers to find items by
 // objectName (popups included) and to click them.
-#include "app/foundation/kit/kit_hooks.h"
+#include "app/foundation/kit/kit_services.h"
 #include "app/l10n/localization_scope.h"
 
 #include <QByteArray>
@@ -49,7 +49,5 @@ private:
     QQuickItem* root_ = nullptr;
     std::shared_ptr<std::map<app::kit::Haptic, int>> haptics_;
 };
-
-QQuickItem* findItem(QQuickItem* from, const QString& objectName);
 
 }  // namespace kittest

@@ -26,26 +26,26 @@ QByteArray pageQml(bool rtl) {
         ChildrenListView {
             inset: 16
             PageHeader {
-                title: Kit.text(page, "version")
+                title: Kit.text("version")
                 BackArrowButton {}
             }
-            SectionHeading { text: Kit.text(page, "duration") }
+            SectionHeading { text: Kit.text("duration") }
             SectionCard {
-                title: Kit.text(page, "orderId")
+                title: Kit.text("orderId")
                 icon: "circle-info"
-                LabelValueRow { label: Kit.text(page, "email"); value: "user@example.com" }
-                LabelValueRow { label: Kit.text(page, "duration"); value: "30" }
+                LabelValueRow { label: Kit.text("email"); value: "user@example.com" }
+                LabelValueRow { label: Kit.text("duration"); value: "30" }
             }
             Item { width: 1; height: 12 }
-            ActionTile { title: Kit.text(page, "refresh"); icon: "arrows-rotate"; expanded: true
-                Text { text: Kit.text(page, "retry"); color: KitTheme.onSurface } }
+            ActionTile { title: Kit.text("refresh"); icon: "arrows-rotate"; expanded: true
+                Text { text: Kit.text("retry"); color: KitTheme.onSurface } }
             Item { width: 1; height: 12 }
             VerificationCodeInput { objectName: "code" }
             Item { width: 1; height: 12 }
-            LoadingButton { label: Kit.text(page, "verify") }
+            LoadingButton { label: Kit.text("verify") }
             Item { width: 1; height: 12 }
             TapCard { tappable: true; height: 64
-                Text { text: Kit.text(page, "apply"); color: KitTheme.onSurface } }
+                Text { text: Kit.text("apply"); color: KitTheme.onSurface } }
         }
     }
 }

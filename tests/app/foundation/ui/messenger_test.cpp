@@ -1,11 +1,6 @@
-#include "app/foundation/settings_store.h"
-#include "app/foundation/toast_hook.h"
-#include "app/api/provider/api_provider.h"
-#include "app/foundation/ui/app_router.h"
 #include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
-#include "app/foundation/ui/provider_lookup.h"
 #include "base/log.h"
 #include "tests/support/wait.h"
 
@@ -18,19 +13,8 @@ using app::OstrelMessenger;
 
 class MessengerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        app::setRootMessenger(&messenger);
-        app::setRootNavigatorContext(&navigator);
-    }
-    void TearDown() override {
-        app::setRootMessenger(nullptr);
-        app::setRootNavigatorContext(nullptr);
-        app::setErrorToastHandler({});
-    }
-
     testsupport::VirtualTime time;
     OstrelMessenger messenger;
-    QObject navigator;
 };
 
 TEST_F(MessengerTest, EachKindHasItsLookAndDefaultDuration) {
@@ -44,13 +28,13 @@ TEST_F(MessengerTest, EachKindHasItsLookAndDefaultDuration) {
     };
     const app::kit::Palette colors = app::kit::KitTheme::instance()->palette();
     const Case cases[] = {
-        {[] { app::showSuccessMessage(nullptr, "saved"); }, "success", "circle-check", QColor(76, 175, 80),
+        {[this] { messenger.showSuccess("saved"); }, "success", "circle-check", QColor(76, 175, 80),
          QColor(Qt::white), 2500ms},
-        {[] { app::showErrorMessage(nullptr, "failed"); }, "error", "circle-exclamation", colors.error, colors.onError,
+        {[this] { messenger.showError("failed"); }, "error", "circle-exclamation", colors.error, colors.onError,
          2500ms},
-        {[] { app::showWarningMessage(nullptr, "careful"); }, "warning", "triangle-exclamation", QColor(255, 152, 0),
+        {[this] { messenger.showWarning("careful"); }, "warning", "triangle-exclamation", QColor(255, 152, 0),
          QColor(Qt::white), 2500ms},
-        {[] { app::showInfoMessage(nullptr, "note"); }, "info", "circle-info", colors.primary, colors.onPrimary,
+        {[this] { messenger.showInfo("note"); }, "info", "circle-info", colors.primary, colors.onPrimary,
          1500ms},
     };
     for (const Case& c : cases) {
@@ -68,9 +52,9 @@ TEST_F(MessengerTest, EachKindHasItsLookAndDefaultDuration) {
 }
 
 TEST_F(MessengerTest, AnOlderTimerDoesNotCutANewerMessageShort) {
-    app::showErrorMessage(nullptr, "first");
+    messenger.showError("first");
     time.advance(1s);
-    app::showErrorMessage(nullptr, "second");
+    messenger.showError("second");
     EXPECT_EQ(messenger.text(), "second");
     time.advance(1500ms);  // the first one's time is up
     EXPECT_TRUE(messenger.showing());
@@ -81,7 +65,7 @@ TEST_F(MessengerTest, AnOlderTimerDoesNotCutANewerMessageShort) {
 
 TEST_F(MessengerTest, AnActionStaysItsDurationAndRuns) {
     int taps = 0;
-    app::showInfoMessage(nullptr, "copied", 3s, app::MessageAction{"Undo", [&] { ++taps; }});
+    messenger.showInfo("copied", 3s, app::MessageAction{"Undo", [&] { ++taps; }});
     EXPECT_TRUE(messenger.hasAction());
     EXPECT_EQ(messenger.actionLabel(), "Undo");
     time.advance(2999ms);
@@ -94,31 +78,10 @@ TEST_F(MessengerTest, AnActionStaysItsDurationAndRuns) {
     EXPECT_EQ(taps, 1) << "a hidden message has no action";
 }
 
-TEST_F(MessengerTest, ContextsFindTheirOwnHostBeforeTheRoot) {
-    QObject screenRoot;
-    OstrelMessenger local(&screenRoot);
-    QObject* page = new QObject(&screenRoot);
-    app::showWarningMessage(page, "here");
-    EXPECT_TRUE(local.showing());
-    EXPECT_FALSE(messenger.showing());
-
-    QObject outside;
-    app::showWarningMessage(&outside, "at the root");
-    EXPECT_EQ(messenger.text(), "at the root");
-}
-
-TEST_F(MessengerTest, NoContextAndNoNavigatorWritesADebugLine) {
-    app::setRootNavigatorContext(nullptr);
-    base::LogCapture log;
-    app::showErrorMessage(nullptr, "lost");
-    EXPECT_FALSE(messenger.showing());
-    EXPECT_TRUE(log.contains("[OstrelMessenger] No context available to show message: lost"));
-}
-
 TEST_F(MessengerTest, ErrorToastsOfCodeWithoutAViewArriveHere) {
-    app::installErrorToastHandler();
     QObject screen;
-    app::showErrorToast(&screen, "from the API");
+    app::ErrorToasts& toasts = messenger;
+    toasts.showErrorToast(&screen, "from the API");
     EXPECT_EQ(messenger.text(), "from the API");
     EXPECT_EQ(messenger.kindName(), "error");
 }
@@ -132,47 +95,6 @@ TEST(Haptics, DesktopNeverCallsThePlatform) {
         play();
     EXPECT_EQ(calls, 0);
     app::setHapticSink({});
-}
-
-TEST(ProviderLookup, NearestValueOfTheWantedKindOrNone) {
-    testsupport::VirtualTime time;
-    QObject outer;
-    auto* outerScope = new app::ProviderScope(&outer);
-    int made = 0;
-    outerScope->provide(app::ProviderKind::apiProvider, [&](app::ProviderScope&) {
-        ++made;
-        return new app::ApiProvider;
-    });
-    QObject* inner = new QObject(&outer);
-    auto* innerScope = new app::ProviderScope(inner);
-    // Offered, but of another kind: passed over.
-    innerScope->provideValue(app::ProviderKind::apiProvider, new QObject(innerScope));
-    QObject* page = new QObject(inner);
-
-    EXPECT_EQ(made, 0) << "made on first read only";
-    app::ApiProvider* api = app::findApiProvider(page);
-    ASSERT_NE(api, nullptr);
-    EXPECT_EQ(api->parent(), outerScope);
-    EXPECT_EQ(app::findApiProvider(page), api);
-    EXPECT_EQ(made, 1);
-
-    EXPECT_EQ(app::findSettingsStore(page), nullptr);
-    EXPECT_EQ(app::findOstrelProvider(page), nullptr);
-    QObject elsewhere;
-    EXPECT_EQ(app::findApiProvider(&elsewhere), nullptr);
-    const auto read = app::readProvider<app::SettingsStore>(page);
-    ASSERT_FALSE(read.ok());
-    EXPECT_NE(read.error().find("SettingsStore"), std::string::npos);
-    EXPECT_TRUE(app::readProvider<app::ApiProvider>(page).ok());
-}
-
-TEST(ProviderLookup, AFactoryThatReadsItsOwnKindGetsNone) {
-    QObject root;
-    auto* scope = new app::ProviderScope(&root);
-    scope->provide(app::ProviderKind::settingsStore, [](app::ProviderScope& s) -> QObject* {
-        return s.read(app::ProviderKind::settingsStore);
-    });
-    EXPECT_EQ(scope->read(app::ProviderKind::settingsStore), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,4 @@
-#include "app/api/provider/api_provider.h"
-#include "app/api/service/api_service.h"
 #include "app/foundation/ui/app_router.h"
-#include "app/foundation/ui/provider_lookup.h"
 #include "app/foundation/ui/router_app.h"
 #include "base/log.h"
 
@@ -13,28 +10,10 @@ namespace {
 
 using app::AppRouter;
 
-// A fresh session holder for each tree.
-struct FreshSession {
-    FreshSession() { app::ApiService::resetInstance(); }
-};
-
-// A context with a provider tree holding an API provider.
-struct Tree {
-    FreshSession fresh;
-    QObject root;
-    app::ProviderScope* scope = new app::ProviderScope(&root);
-    app::ApiProvider* api = new app::ApiProvider(nullptr, scope);
-    QObject* page = new QObject(&root);
-
-    explicit Tree(bool signedIn) {
-        scope->provideValue(app::ProviderKind::apiProvider, api);
-        if (signedIn) {
-            app::ApiService& session = app::ApiService::instance();
-            session.setSessionToken("token");
-            session.currentUser = base::Json{{"id", "u1"}};
-        }
-    }
-};
+// The entry guard's question, answered as the session stands.
+AppRouter::SignedIn session(bool signedIn) {
+    return [signedIn] { return signedIn; };
+}
 
 struct GoCase {
     const char* location;
@@ -49,9 +28,7 @@ class RouterGo : public ::testing::TestWithParam<GoCase> {};
 
 TEST_P(RouterGo, EndsOnTheGuardedPageWithItsFlags) {
     const GoCase& c = GetParam();
-    Tree tree(c.signedIn);
-    AppRouter router;
-    router.setContext(tree.page);
+    AppRouter router(session(c.signedIn));
     base::LogCapture quiet;
     EXPECT_EQ(router.go(QString::fromUtf8(c.location)), c.answer);
     const app::RouteEntry& top = router.top();
@@ -88,18 +65,14 @@ INSTANTIATE_TEST_SUITE_P(Table, RouterGo, ::testing::Values(
     GoCase{"/notices", true, true, "/notices", false, false},
     GoCase{"/nowhere", true, false, "/", false, false}));
 
-TEST(Router, NoApiProviderCountsAsSignedOut) {
-    QObject lonely;
+TEST(Router, NoSessionQuestionCountsAsSignedOut) {
     AppRouter router;
-    router.setContext(&lonely);
     EXPECT_FALSE(router.go("/wallet"));
     EXPECT_EQ(router.location(), "/login");
 }
 
 TEST(Router, PushStacksPopsAndGoReplacesTheStack) {
-    Tree tree(true);
-    AppRouter router;
-    router.setContext(tree.page);
+    AppRouter router(session(true));
     QSignalSpy navigated(&router, &AppRouter::navigated);
 
     ASSERT_TRUE(router.go("/dashboard"));
@@ -127,9 +100,7 @@ TEST(Router, PushStacksPopsAndGoReplacesTheStack) {
 }
 
 TEST(Router, PushWhileSignedOutBlocksAndGoesToLogin) {
-    Tree tree(false);
-    AppRouter router;
-    router.setContext(tree.page);
+    AppRouter router(session(false));
     ASSERT_TRUE(router.go("/dashboard"));
     EXPECT_FALSE(router.push("/wallet"));
     EXPECT_EQ(router.depth(), 1);
@@ -137,9 +108,7 @@ TEST(Router, PushWhileSignedOutBlocksAndGoesToLogin) {
 }
 
 TEST(Router, EntriesCarryWhatTheNavigatorPresents) {
-    Tree tree(true);
-    AppRouter router;
-    router.setContext(tree.page);
+    AppRouter router(session(true));
     ASSERT_TRUE(router.go("/profile?showLoginGuide=true"));
     const QVariantMap top = router.topEntry();
     EXPECT_EQ(top.value("name").toString(), "profile");

@@ -2,7 +2,9 @@
 // The dashboard's world in a test: the app root on a windowed engine over a
 // scripted host, the development backend with a signed-in member, an account
 // over the real endpoints standing where the app's ApiProvider stands, a
-// connectivity source that answers what it is told, and virtual time.
+// connectivity source that answers what it is told, and virtual time. The
+// dashboard's services are made here as the app entry makes them, with that
+// account in them.
 #include "app/api/models/membership.h"
 #include "app/api/endpoints/vpn_endpoints.h"
 #include "app/api/network_manager.h"
@@ -14,8 +16,10 @@
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/screens/dashboard/connect_account.h"
 #include "app/screens/dashboard/connect_failure_ticket.h"
+#include "app/l10n/app_localizations.h"
+#include "app/l10n/localization_scope.h"
 #include "app/screens/dashboard/dashboard_screen.h"
-#include "app/screens/dashboard/dashboard_texts.h"
+#include "app/screens/dashboard/dashboard_services.h"
 #include "app/screens/dashboard/stuck_connect_dialog.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
@@ -112,6 +116,8 @@ struct DashboardFixture : ::testing::Test {
     testsupport::DevBackend backend;
     std::shared_ptr<platform::FakeConnectivity> connectivity = std::make_shared<platform::FakeConnectivity>();
     BackendAccount account;
+    std::unique_ptr<app::SettingsStore> settings;
+    std::unique_ptr<app::OstrelProvider> tunnel;
     app::AppRoot* root = nullptr;
     QPointer<QQuickItem> page;
     std::unique_ptr<app::DashboardScreen> screen;
@@ -133,14 +139,18 @@ struct DashboardFixture : ::testing::Test {
 
         engine.view()->resize(390, 844);
         engine.view()->show();
+        settings = std::make_unique<app::SettingsStore>(
+            [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); });
         app::AppRootOptions options;
-        options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
+        options.settings = settings.get();
         options.systemLocales = {"en-AU"};
-        auto made = app::createAppRoot(&engine, std::move(options));
-        ASSERT_TRUE(made.ok()) << made.error();
-        root = made.value();
+        root = new app::AppRoot(&engine, std::move(options));
+        auto shown = root->show();
+        ASSERT_TRUE(shown.ok()) << shown.error();
+        tunnel = std::make_unique<app::OstrelProvider>(&app::OstrelChannel::start(engine.appMessenger()),
+                                                       root->localizations(), root->messenger());
         ASSERT_TRUE(testsupport::waitUntil([&] { return root->settingsStore()->loaded().done(); }));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return text(app::DashboardText::close).has_value(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return catalogue() != nullptr; }));
 
         const std::string email = "member@example.test";
         account.token = backend->withState([&](devbackend::State& s) {
@@ -151,12 +161,11 @@ struct DashboardFixture : ::testing::Test {
         account.user = {{"email", email}, {"is_membership", true},
                         {"expired_at", base::UtcTime::fromEpochMs(base::Timers::instance().wallMs() + 30LL * 86'400'000)
                                            .toIso8601()}};
-        account.attach(root->settingsStore(), root->ostrelProvider());
+        account.attach(root->settingsStore(), tunnel.get());
         app::RootClient::instance().setBearerToken(account.token);
-        app::setConnectAccountLookup([this](const QObject*) { return &account; });
 
         page = new QQuickItem(engine.rootItem());
-        screen = std::make_unique<app::DashboardScreen>(page.data());
+        screen = std::make_unique<app::DashboardScreen>(services(), page.data());
         screen->setLifecycleState([this] { return appState; });
         screen->attach();
         settle();
@@ -167,7 +176,6 @@ struct DashboardFixture : ::testing::Test {
         delete page.data();
         app::closeStuckConnectDialog();
         settle();
-        app::setConnectAccountLookup({});
         platform::setConnectivitySource(nullptr);
         backend->stop();
         app::resetSharedHttpClient();
@@ -179,8 +187,25 @@ struct DashboardFixture : ::testing::Test {
         platform::setDefaultPreferenceStore(nullptr);
     }
 
-    std::optional<std::string> text(app::DashboardText id) { return app::dashboardText(engine.rootItem(), id); }
-    app::OstrelProvider& ostrel() { return *root->ostrelProvider(); }
+    // What the app entry gives the dashboard, with this world's account.
+    virtual app::DashboardServices services() {
+        app::DashboardServices s;
+        s.ostrel = tunnel.get();
+        s.settings = settings.get();
+        s.account = &account;
+        s.router = root->router();
+        s.messenger = root->messenger();
+        s.l10n = root->localizations();
+        s.dialogHost = [this] { return root->navigator(); };
+        return s;
+    }
+    const app::AppLocalizations* catalogue() { return root->localizations()->localizations(); }
+    // A catalogue text in the language in force; none before one has loaded.
+    std::optional<std::string> text(app::DashboardScreen::Message message) {
+        const app::AppLocalizations* t = catalogue();
+        return t ? std::optional<std::string>(std::string((t->*message)())) : std::nullopt;
+    }
+    app::OstrelProvider& ostrel() { return *tunnel; }
     app::OstrelMessenger& messenger() { return *root->messenger(); }
     std::string toast() { return messenger().showing() ? messenger().text().toStdString() : std::string(); }
     std::string location() { return root->router()->location().toStdString(); }
@@ -188,7 +213,7 @@ struct DashboardFixture : ::testing::Test {
 
     void tunnelIs(const std::string& status) {
         host.setStatus(status);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == status; })) << status;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == app::tunnelStatusFromText(status); })) << status;
         settle();
     }
     // The decoded configuration of each startOstrel, in order.

@@ -34,7 +34,8 @@ TEST(VisualState, StatusAndBusyFlagGiveTheLook) {
         {"whatever", true, S::connecting},     {"", false, S::disconnected},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(app::statusToVisualState(c.status, c.busy), c.expected) << c.status << " busy=" << c.busy;
+        EXPECT_EQ(app::statusToVisualState(app::tunnelStatusFromText(c.status), c.busy), c.expected)
+            << c.status << " busy=" << c.busy;
 }
 
 TEST(VisualState, NamesFormTextsAndPicturePaths) {

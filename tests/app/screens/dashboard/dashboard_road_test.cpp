@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 namespace {
 
 using dashtest::DashboardFixture;
-using app::DashboardText;
+using app::AppLocalizations;
 
 struct ConnectRoad : DashboardFixture {};
 
@@ -31,15 +31,15 @@ TEST_F(ConnectRoad, ChecksRunInTheirOrderAndTheFirstThatFailsDecides) {
         bool signedIn;
         bool member;
         bool lapsed;
-        std::optional<DashboardText> toast;
+        std::optional<app::DashboardScreen::Message> toast;
         std::string location;  // "" when the router stays put
         std::size_t stops;
     } cases[] = {
-        {"offline wins over everything", false, true, false, false, true, DashboardText::noNetwork, "", 0},
+        {"offline wins over everything", false, true, false, false, true, &app::AppLocalizations::noNetworkConnectionCheckWifi, "", 0},
         {"a running tunnel stops even signed out", true, true, false, false, true, std::nullopt, "", 1},
-        {"signed out", true, false, false, false, true, DashboardText::signInRequired,
+        {"signed out", true, false, false, false, true, &app::AppLocalizations::pleaseLoginToContinue,
          "/profile?showLoginGuide=true", 0},
-        {"not a member and lapsed", true, false, true, false, true, DashboardText::membershipRequired, "/shop", 0},
+        {"not a member and lapsed", true, false, true, false, true, &app::AppLocalizations::pleaseActivateMembershipToContinue, "/shop", 0},
     };
     const Json member = account.user;
     for (const Case& c : cases) {
@@ -180,7 +180,7 @@ TEST_F(ConnectRoad, AnExpiredMembershipAtTheRetrySendsToTheShop) {
     });
     time.advance(5s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return location() == "/shop"; }));
-    EXPECT_EQ(toast(), *text(DashboardText::membershipExpired));
+    EXPECT_EQ(toast(), *text(&app::AppLocalizations::membershipExpiredPleaseRenew));
     EXPECT_EQ(host.callCount("startOstrel"), 1u);
 }
 
@@ -191,7 +191,7 @@ TEST_F(ConnectRoad, AStartingHangInFrontOpensOneDialogThatClosesItselfOnStarted)
         host.setStatus("STARTING");
     });
     tapAndWait();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == "STARTING"; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == app::TunnelStatus::Starting; }));
     time.advance(4900ms);
     settle();
     EXPECT_FALSE(app::stuckDialogVisible());
@@ -201,7 +201,7 @@ TEST_F(ConnectRoad, AStartingHangInFrontOpensOneDialogThatClosesItselfOnStarted)
         return dialog && dialog->property("opened").toBool();
     }));
     EXPECT_EQ(app::stuckDialogContext()->property("title").toString().toStdString(),
-              *text(DashboardText::stuckConnectTitle));
+              *text(&app::AppLocalizations::connectingTakingLonger));
     // Still the one dialog however long the hang lasts, even after the user closed it.
     QPointer<QObject> first = app::stuckDialogContext();
     time.advance(20s);
@@ -275,7 +275,7 @@ TEST_F(FailedConnect, TheReportPostsTheTicketWithItsSubjectAndBody) {
               std::string::npos);
     EXPECT_FALSE(screen->connectFailed());
     EXPECT_FALSE(screen->reportingFailure());
-    EXPECT_EQ(toast(), *text(DashboardText::ticketCreated));
+    EXPECT_EQ(toast(), *text(&app::AppLocalizations::supportTicketCreated));
     ASSERT_TRUE(messenger().hasAction());
     messenger().triggerAction();
     EXPECT_EQ(location(), "/support");
@@ -288,7 +288,7 @@ TEST_F(FailedConnect, ATicketThatCannotBeCreatedIsToldAndTheFailedLookStays) {
     EXPECT_TRUE(screen->connectFailed());
     EXPECT_FALSE(screen->reportingFailure());
     EXPECT_EQ(messenger().kindName().toStdString(), "error");
-    EXPECT_EQ(toast(), *text(DashboardText::ticketNotCreated));
+    EXPECT_EQ(toast(), *text(&app::AppLocalizations::supportTicketNotCreated));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // motion), the fallback disc for a missing picture, the accessibility label,
 // and a screenshot of each of the four visual states.
 #include "app/screens/dashboard/motion_settings.h"
+#include "app/vpn/channel/tunnel_status.h"
 #include "platform/toolkit/engine.h"
+#include "tests/support/quick_items.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +27,6 @@ namespace {
 
 using platform::toolkit::Engine;
 using testsupport::waitUntil;
-
-QQuickItem* findNamed(QQuickItem* from, const QString& name) {
-    if (!from) return nullptr;
-    if (from->objectName() == name) return from;
-    for (QQuickItem* child : from->childItems())
-        if (QQuickItem* found = findNamed(child, name)) return found;
-    return nullptr;
-}
 
 QRgb meanColour(const QImage& image) {
     qint64 r = 0, g = 0, b = 0, n = 0;
@@ -71,11 +65,11 @@ protected:
 
     void set(const char* name, const QVariant& value) { ASSERT_TRUE(orb->setProperty(name, value)) << name; }
     void show(const char* status, bool busy) {
-        set("status", QString::fromUtf8(status));
+        set("status", static_cast<int>(app::tunnelStatusFromText(status)));
         set("busy", busy);
         nextFrame();
     }
-    QQuickItem* part(const char* name) { return findNamed(orb.get(), QString::fromUtf8(name)); }
+    QQuickItem* part(const char* name) { return testsupport::findItem(orb.get(), QString::fromUtf8(name)); }
     QObject* animation(const char* name) { return orb->findChild<QObject*>(QString::fromUtf8(name)); }
     bool running(const char* name) { return animation(name)->property("running").toBool(); }
 

@@ -24,6 +24,7 @@ struct ChannelTest : vpntest::HostFixture {};
 std::string shown(bool v) { return v ? "true" : "false"; }
 std::string shown(const std::string& v) { return v; }
 std::string shown(const std::optional<std::string>& v) { return v ? *v : "<none>"; }
+std::string shown(app::TunnelStatus v) { return std::string(app::tunnelStatusText(v)); }
 
 struct Operation {
     std::string method;
@@ -41,7 +42,7 @@ std::function<std::string(app::OstrelChannel&)> calling(std::function<QCoro::Tas
 std::vector<Operation> operations() {
     const std::string config = base::base64Encode(R"({"log":{}})");
     return {
-        {"getOstrelStatus", calling<std::string>([](auto& c) { return c.getOstrelStatus(); }), "STOPPED", "STARTED",
+        {"getOstrelStatus", calling<app::TunnelStatus>([](auto& c) { return c.getOstrelStatus(); }), "STOPPED", "STARTED",
          "STARTED"},
         {"startOstrel", calling<bool>([config](auto& c) { return c.startOstrel(config); }), "false", true, "true"},
         {"stopOstrel", calling<bool>([](auto& c) { return c.stopOstrel(); }), "false", true, "true"},
@@ -88,7 +89,7 @@ TEST_F(ChannelTest, CallsAnswerDefaultsOnceTheMessengerIsGone) {
     }
     app::OstrelChannel* orphan = app::OstrelChannel::instance();
     ASSERT_NE(orphan, nullptr);
-    EXPECT_EQ(run(orphan->getOstrelStatus()), "STOPPED");
+    EXPECT_EQ(run(orphan->getOstrelStatus()), app::TunnelStatus::Stopped);
     EXPECT_FALSE(run(orphan->checkOstrelPermission()));
     EXPECT_EQ(run(orphan->getLogFilePath()), std::nullopt);
     EXPECT_EQ(run(orphan->fetchDistributionChannel()), "appstore");
@@ -172,7 +173,7 @@ TEST_F(ChannelTest, StatusStreamCarriesEveryStatusToEveryListener) {
     host.setStatus("STOPPED");
     QSignalSpy early(&channel(), &app::OstrelChannel::statusStream);
     ASSERT_TRUE(testsupport::waitUntil([&] { return early.count() == 1; }));  // the status at subscription
-    EXPECT_EQ(early[0][0].value<std::string>(), "STOPPED");
+    EXPECT_EQ(early[0][0].value<app::TunnelStatus>(), app::TunnelStatus::Stopped);
 
     QSignalSpy late(&channel(), &app::OstrelChannel::statusStream);  // sees only what comes after it
     host.setStatus("STARTING");
@@ -180,8 +181,8 @@ TEST_F(ChannelTest, StatusStreamCarriesEveryStatusToEveryListener) {
     host.setStatus("UNKNOWN");
     ASSERT_TRUE(testsupport::waitUntil([&] { return late.count() == 3; }));
     EXPECT_EQ(early.count(), 4);
-    EXPECT_EQ(late[1][0].value<std::string>(), "STARTED");
-    EXPECT_EQ(late[2][0].value<std::string>(), "UNKNOWN");
+    EXPECT_EQ(late[1][0].value<app::TunnelStatus>(), app::TunnelStatus::Started);
+    EXPECT_EQ(late[2][0].value<app::TunnelStatus>(), app::TunnelStatus::Unknown);
 
     channel().closeStatusStream();
     host.setStatus("STOPPED");
@@ -205,7 +206,7 @@ TEST_F(ChannelTest, MalformedEventsAreDroppedAlone) {
     sink.success("STARTED");
     sink.success(EncodableMap{{"type", "status"}, {"data", "STARTED"}, {"extra", true}});
     ASSERT_TRUE(testsupport::waitUntil([&] { return spy.count() == 1; }));
-    EXPECT_EQ(spy[0][0].value<std::string>(), "STARTED");
+    EXPECT_EQ(spy[0][0].value<app::TunnelStatus>(), app::TunnelStatus::Started);
     EXPECT_EQ(channel().subscriptionCount(), 0);  // nothing of this counts as a platform error
 }
 
@@ -236,7 +237,7 @@ TEST_F(ChannelTest, ResubscribesTenTimesAfterPlatformErrors300msLater) {
     // The last subscription stays active after an error it no longer answers.
     host.setStatus("STOPPED");
     ASSERT_TRUE(testsupport::waitUntil([&] { return spy.count() == 12; }));
-    EXPECT_EQ(spy.last()[0].value<std::string>(), "STOPPED");
+    EXPECT_EQ(spy.last()[0].value<app::TunnelStatus>(), app::TunnelStatus::Stopped);
 }
 
 TEST_F(ChannelTest, ARefusedListenCountsAsAPlatformError) {

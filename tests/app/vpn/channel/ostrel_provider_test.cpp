@@ -3,7 +3,7 @@
 // request, and the tail of the host's log file.
 #include "tests/app/vpn/channel/host_fixture.h"
 
-#include "app/foundation/toast_hook.h"
+#include "app/foundation/error_toasts.h"
 #include "app/l10n/app_localizations.h"
 #include "app/l10n/localization_scope.h"
 #include "app/vpn/channel/ostrel_provider.h"
@@ -27,23 +27,24 @@ struct Toast {
     std::string text;
 };
 
+struct RecordedToasts : app::ErrorToasts {
+    std::vector<Toast> shown;
+    void showErrorToast(QObject* context, const std::string& text) override { shown.push_back({context, text}); }
+};
+
 struct ProviderTest : vpntest::HostFixture {
     QObject screen;
-    std::vector<Toast> toasts;
+    app::LocalizationScope scope;
+    RecordedToasts sink;
+    std::vector<Toast>& toasts = sink.shown;
     std::unique_ptr<app::OstrelProvider> provider;
     const std::string config = base::base64Encode(R"({"outbounds":[]})");
 
-    ProviderTest() {
-        app::setErrorToastHandler([this](QObject* c, const std::string& t) { toasts.push_back({c, t}); });
-    }
-    ~ProviderTest() override {
-        provider.reset();
-        app::setErrorToastHandler({});
-    }
+    ~ProviderTest() override { provider.reset(); }
 
     // A provider whose construction-time questions (status, log path) have been answered.
     app::OstrelProvider& make() {
-        provider = std::make_unique<app::OstrelProvider>(&channel());
+        provider = std::make_unique<app::OstrelProvider>(&channel(), &scope, &sink);
         EXPECT_TRUE(waitUntil([&] {
             return host.callCount("getOstrelStatus") >= 1 && host.callCount("getLogFilePath") >= 1;
         }));
@@ -57,7 +58,8 @@ struct ProviderTest : vpntest::HostFixture {
 
     void statusFromHost(const std::string& text) {
         host.setStatus(text);
-        ASSERT_TRUE(waitUntil([&] { return provider->status() == text && !provider->isBusy(); })) << text;
+        const app::TunnelStatus expected = app::tunnelStatusFromText(text);
+        ASSERT_TRUE(waitUntil([&] { return provider->status() == expected && !provider->isBusy(); })) << text;
     }
 
     std::vector<std::string> coreCalls() const {
@@ -87,7 +89,7 @@ using Strings = std::vector<std::string>;
 TEST_F(ProviderTest, StartAndStopFollowTheHostsStatusEvents) {
     host.setStatus("STOPPED");
     app::OstrelProvider& p = make();
-    EXPECT_EQ(p.status(), "STOPPED");
+    EXPECT_EQ(p.status(), app::TunnelStatus::Stopped);
     EXPECT_FALSE(p.isBusy());
     QSignalSpy changed(&p, &app::OstrelProvider::changed);
 
@@ -118,7 +120,7 @@ TEST_F(ProviderTest, StartAndStopFollowTheHostsStatusEvents) {
     statusFromHost("STOPPING");
     statusFromHost("STOPPED");
     EXPECT_FALSE(p.connectedSince());
-    EXPECT_EQ(p.property("status").toString(), "STOPPED");
+    EXPECT_EQ(p.property("status").value<app::TunnelStatus>(), app::TunnelStatus::Stopped);
     EXPECT_GE(changed.count(), 6);
 }
 
@@ -192,17 +194,16 @@ TEST_F(ProviderTest, FailedTogglesToastAndClearTheBusyFlag) {
     }
 }
 
-TEST_F(ProviderTest, ToastsComeFromTheCatalogueAboveTheScreen) {
+TEST_F(ProviderTest, ToastsComeFromTheCatalogueInForce) {
     host.fail("startOstrel", "START_ERROR", "denied");
     app::OstrelProvider& p = make();
-    app::LocalizationScope scope;
     ASSERT_TRUE(run(scope.load(app::AppLocale("de"))));
-    QObject page(&scope);
+    QObject page;
     auto t = base::Shared<void>(p.toggleTunnel(&page, config));
     ASSERT_TRUE(waitUntil([&] { return t.done(); }));
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0].text, std::string(app::AppLocalizationsDe().failedToStartService()));
-    EXPECT_EQ(p.statusLabel(&page).toStdString(), std::string(app::AppLocalizationsDe().statusDisconnected()));
+    EXPECT_EQ(p.statusLabel().toStdString(), std::string(app::AppLocalizationsDe().statusDisconnected()));
 }
 
 TEST_F(ProviderTest, StartRefusedAfterTheScreenWentAwayShowsNoToast) {
@@ -222,7 +223,7 @@ TEST_F(ProviderTest, StartRefusedAfterTheScreenWentAwayShowsNoToast) {
 TEST_F(ProviderTest, InvalidIsStartedLikeStopped) {
     host.setStatus("INVALID");
     app::OstrelProvider& p = make();
-    ASSERT_EQ(p.status(), "INVALID");
+    ASSERT_EQ(p.status(), app::TunnelStatus::Invalid);
     auto t = toggle();
     ASSERT_TRUE(waitUntil([&] { return t.done(); }));
     EXPECT_EQ(coreCalls(), (Strings{"checkOstrelPermission", "startOstrel"}));
@@ -232,13 +233,13 @@ TEST_F(ProviderTest, RefusedStopClearsBusyRefreshesAndReports) {
     host.setStatus("STARTED");
     host.fail("stopOstrel", "NO_MANAGER", "Ostrel manager not initialized");
     app::OstrelProvider& p = make();
-    ASSERT_EQ(p.status(), "STARTED");
+    ASSERT_EQ(p.status(), app::TunnelStatus::Started);
     base::LogCapture log;
     auto t = toggle();
     ASSERT_TRUE(waitUntil([&] { return t.done(); }));
     EXPECT_FALSE(p.isBusy());
     EXPECT_EQ(coreCalls(), (Strings{"stopOstrel", "getOstrelStatus"}));
-    EXPECT_EQ(p.status(), "STARTED");
+    EXPECT_EQ(p.status(), app::TunnelStatus::Started);
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0].text, "Could not stop the service");
     EXPECT_TRUE(log.contains("[OstrelProvider] Stop request failed"));
@@ -261,7 +262,7 @@ TEST_F(ProviderTest, StatusLabelAndColourFollowStatusAndBusy) {
     std::optional<MethodResult> held;
     host.respond("startOstrel", [&held](const MethodCall&, MethodResult r) { held = r; });
     app::OstrelProvider& p = make();
-    auto label = [&] { return p.statusLabel(&screen).toStdString(); };
+    auto label = [&] { return p.statusLabel().toStdString(); };
     EXPECT_EQ(label(), "Disconnected");
     EXPECT_EQ(p.statusColor().primary, QColor("#F44336"));
     auto t = toggle();
@@ -456,7 +457,7 @@ TEST_F(ProviderTest, DisposedProviderHearsNothingMore) {
     settle();
     time.advance(1h);
     settle();
-    EXPECT_EQ(p.status(), "STARTED");
+    EXPECT_EQ(p.status(), app::TunnelStatus::Started);
     EXPECT_TRUE(logs().empty());
     EXPECT_EQ(refresh.count(), 0);
     EXPECT_FALSE(run(p.selectRouteMode(true)));

@@ -221,7 +221,7 @@ TEST_F(RuleSetRefresh, TheTunnelComingUpAsksForTheRefreshOfTheLastRewrite) {
     for (const char* name : kRuleSetNames) sets.push_back(remoteEntry(name, ruleSetUrl(name)));
     rewritten(configWith(sets));
     host.setStatus("STARTED");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return provider.status() == "STARTED"; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return provider.status() == app::TunnelStatus::Started; }));
     time.advance(599s);
     EXPECT_FALSE(helper.refreshRunning());
     EXPECT_EQ(requestsTo("GET /rules/{name}"), 0u);

@@ -52,13 +52,12 @@ struct ConfigService : configtest::BackendFixture {
         service.reset();
         ostrel.reset();
         settings.reset();
-        app::setConnectReorder({});
         BackendFixture::TearDown();
     }
 
     void tunnelIs(const std::string& status) {
         host.setStatus(status);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel->status() == status; })) << status;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel->status() == app::tunnelStatusFromText(status); })) << status;
     }
     std::size_t fetches() { return requestsTo("POST /member"); }
 };
@@ -196,10 +195,11 @@ TEST_F(ConfigService, WithoutAnEndpointACachedStartWaitsAtMostFourSeconds) {
 
 TEST_F(ConfigService, TheHostStartsTheRewrittenConfiguration) {
     std::vector<std::string> reorderedFor;
-    app::setConnectReorder([log = &reorderedFor](std::string encoded, std::string entry) -> QCoro::Task<std::string> {
+    const app::ConnectReorder reorder = [log = &reorderedFor](std::string encoded,
+                                                              std::string entry) -> QCoro::Task<std::string> {
         log->push_back(entry);
         co_return encoded;
-    });
+    };
     const std::optional<std::string> config = run(service->getConfig());
     ASSERT_TRUE(config.has_value());
 
@@ -212,7 +212,7 @@ TEST_F(ConfigService, TheHostStartsTheRewrittenConfiguration) {
         host.clearCalls();
         std::string start = *config;
         if (c.retry) start = app::disableExperimentalCacheFile(*run(service->fetchConfig(false)));
-        const std::string prepared = run(app::prepareTunnelConfig(start, c.global, c.choice));
+        const std::string prepared = run(app::prepareTunnelConfig(start, c.global, c.choice, reorder));
         ASSERT_TRUE(run(channel().startOstrel(prepared)));
         const auto calls = host.callsTo("startOstrel");
         ASSERT_EQ(calls.size(), 1u);

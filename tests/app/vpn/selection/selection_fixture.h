@@ -67,7 +67,7 @@ inline QCoro::Task<void> awaitCompletion(base::Completion<bool> done) {
     while (!done.done()) co_await done.wait(std::chrono::hours(1));
 }
 
-inline QCoro::Task<std::string> answerText(std::string text) { co_return text; }
+inline QCoro::Task<app::TunnelStatus> answerStatus(app::TunnelStatus status) { co_return status; }
 
 struct SelectionFixture : ::testing::Test {
     testsupport::VirtualTime time;
@@ -125,7 +125,7 @@ struct SelectionFixture : ::testing::Test {
     app::NodeSelectionBindings bindings() {
         app::NodeSelectionBindings b;
         b.listenStatus = listenTo(&tunnel);
-        b.status = [this] { return status; };
+        b.status = [this] { return app::tunnelStatusFromText(status); };
         b.busy = [this] { return busy; };
         b.listenSettings = listenTo(&settings);
         b.encodedConfig = [this] { return encoded; };
@@ -134,7 +134,7 @@ struct SelectionFixture : ::testing::Test {
         b.isCountryRestricted = [this](const std::string& c) { return restrictedCountries.count(c) > 0; };
         b.hostStatus = [this] {
             ++hostAsks;
-            return answerText(hostAnswer);
+            return answerStatus(app::tunnelStatusFromText(hostAnswer));
         };
         return b;
     }

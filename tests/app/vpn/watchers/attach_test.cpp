@@ -29,7 +29,6 @@ struct AttachTest : SelectionFixture {
 
     AttachTest() { app::ConnectionChangeWatcher::resetInstance(); }
     ~AttachTest() override {
-        app::setConnectReorder({});
         app::ConnectionChangeWatcher::resetInstance();
         app::NodeSelection::resetInstance();
         app::OstrelChannel::reset();
@@ -56,20 +55,21 @@ TEST_F(AttachTest, TheAppRootsWiringDrivesBothWatchers) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return selection().probeCache().size() == 3; }));
     EXPECT_TRUE(logs.contains("NodeSelection: probing 3/3 nodes (config-changed)"));
 
-    const std::string out = testsupport::run(app::prepareTunnelConfig(config, true, std::nullopt));
+    const std::string out =
+        testsupport::run(app::prepareTunnelConfig(config, true, std::nullopt, app::nodeSelectionReorder()));
     EXPECT_EQ(lastConnectLine(), "reordered=true reason=ok stage=0 promoted=2 failed-last=1 nodes=3");
     EXPECT_EQ(membersOf(out, "auto"), (std::vector<std::string>{"n1", "n3", "n2"}));
     // The quota keeps the user off "jp".
-    testsupport::run(app::prepareTunnelConfig(config, true, std::string("jp")));
+    testsupport::run(app::prepareTunnelConfig(config, true, std::string("jp"), app::nodeSelectionReorder()));
     EXPECT_EQ(lastConnectLine(), "reordered=false reason=entry-locked stage=0 promoted=0 failed-last=0 nodes=3");
 
     auto client = app::sharedHttpClient();
     host.setStatus("STARTED");  // App's first change from "STOPPED": nothing to retire
-    ASSERT_TRUE(testsupport::waitUntil([&] { return provider.status() == "STARTED"; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return provider.status() == app::TunnelStatus::Started; }));
     EXPECT_EQ(app::sharedHttpClient(), client);
     time.advance(2s);
     host.setStatus("STOPPED");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return provider.status() == "STOPPED"; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return provider.status() == app::TunnelStatus::Stopped; }));
     EXPECT_NE(app::sharedHttpClient(), client);
 }
 

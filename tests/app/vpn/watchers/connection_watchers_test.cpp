@@ -34,7 +34,7 @@ struct WatchersTest : SelectionFixture {
     // As the app root does it: node selection first, then the pool watcher.
     void attachBoth() {
         selection().attach(bindings());
-        ConnectionChangeWatcher::instance().attach(listenTo(&tunnel), [this] { return status; });
+        ConnectionChangeWatcher::instance().attach(listenTo(&tunnel), [this] { return app::tunnelStatusFromText(status); });
         settle();
     }
 

@@ -36,7 +36,7 @@ struct Lifecycle : nodestest::NodesFixture {
         nodestest::NodesFixture::TearDown();
     }
     void start() {
-        life = std::make_unique<DashboardLifecycle>(page.data());
+        life = std::make_unique<DashboardLifecycle>(services(), page.data());
         life->init();
         ASSERT_TRUE(testsupport::waitUntil([&] { return life->expiry()->checking(); }));
         settle();
@@ -56,7 +56,7 @@ TEST_F(Lifecycle, AnExpiryWhileStartedStopsTheTunnelWithinAMinuteAndWarnsOncePer
     settle();
     EXPECT_EQ(host.callCount("stopOstrel"), 0u);
     time.advance(1s);  // the 60 s check finds the expiry past
-    ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == "STOPPED"; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == app::TunnelStatus::Stopped; }));
     ASSERT_TRUE(time.advanceUntil([&] { return !life->expiry()->expiryDisconnectRunning(); }, 200ms));
     settle();
     EXPECT_EQ(host.callCount("stopOstrel"), 1u);
@@ -71,7 +71,7 @@ TEST_F(Lifecycle, AnExpiryWhileStartedStopsTheTunnelWithinAMinuteAndWarnsOncePer
     messenger().hideCurrent();
     tunnelIs("STARTED");
     time.advance(60s);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == "STOPPED"; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == app::TunnelStatus::Stopped; }));
     ASSERT_TRUE(time.advanceUntil([&] { return !life->expiry()->expiryDisconnectRunning(); }, 200ms));
     settle();
     EXPECT_EQ(host.callCount("stopOstrel"), 2u);
@@ -84,7 +84,7 @@ TEST_F(Lifecycle, AnExpiryWhileStartedStopsTheTunnelWithinAMinuteAndWarnsOncePer
     tunnelIs("STARTED");
     expireIn(-1000);
     emit nodes->changed();  // the listener checks at once
-    ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == "STOPPED"; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == app::TunnelStatus::Stopped; }));
     ASSERT_TRUE(time.advanceUntil([&] { return !life->expiry()->expiryDisconnectRunning(); }, 200ms));
     settle();
     EXPECT_EQ(host.callCount("stopOstrel"), 3u);
@@ -167,8 +167,8 @@ TEST_F(Lifecycle, TheFirstFrameStepsRunInOrderAndDisposeReleasesEverything) {
 
 TEST_F(Lifecycle, WaitUntilNotStartedPollsTwentyTimesAHundredMillisecondsApart) {
     int reads = 0;
-    std::string status = "STARTED";
-    base::Shared<bool> wait(ExpiryGuard::waitUntilNotStarted([&]() -> std::optional<std::string> {
+    app::TunnelStatus status = app::TunnelStatus::Started;
+    base::Shared<bool> wait(ExpiryGuard::waitUntilNotStarted([&]() -> std::optional<app::TunnelStatus> {
         ++reads;
         return status;
     }));
@@ -180,8 +180,8 @@ TEST_F(Lifecycle, WaitUntilNotStartedPollsTwentyTimesAHundredMillisecondsApart) 
     EXPECT_FALSE(*wait.peek());
     EXPECT_EQ(reads, 21);
 
-    // A getter that throws reads as none, which is not "STARTED".
-    base::Shared<bool> thrown(ExpiryGuard::waitUntilNotStarted([]() -> std::optional<std::string> {
+    // A getter that throws reads as none, which is not Started.
+    base::Shared<bool> thrown(ExpiryGuard::waitUntilNotStarted([]() -> std::optional<app::TunnelStatus> {
         throw std::runtime_error("gone");
     }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return thrown.done(); }));

@@ -21,7 +21,7 @@ struct NodeChoice : nodestest::NodesFixture {
     void SetUp() override {
         nodestest::NodesFixture::SetUp();
         if (HasFatalFailure()) return;
-        control = std::make_unique<NodeChoiceController>(page.data());
+        control = std::make_unique<NodeChoiceController>(services(), page.data());
         control->setConfigSink([this](const std::string& c) { sunk.push_back(c); });
     }
     void TearDown() override {
@@ -95,7 +95,7 @@ TEST_F(NodeChoice, WithoutSessionOrConfigurationNothingIsStored) {
     settle();
     EXPECT_EQ(zone(), std::nullopt);
     EXPECT_EQ(control->lastConfig(), std::nullopt);
-    EXPECT_EQ(toast(), *text(app::DashboardText::configurationUnavailable));
+    EXPECT_EQ(toast(), *text(&app::AppLocalizations::serviceConfigurationNotAvailable));
 }
 
 TEST_F(NodeChoice, KeepNodeUsesTheStoredZone) {

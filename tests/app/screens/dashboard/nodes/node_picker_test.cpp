@@ -60,6 +60,32 @@ TEST(LatencyChip, ProgressKeepsTheSmallestAnswer) {
     EXPECT_EQ(p.bestLatencyMs, 120);
 }
 
+// Counts the copies of a report's capture that are made and destroyed.
+struct CaptureCount {
+    std::shared_ptr<std::pair<int, int>> counts = std::make_shared<std::pair<int, int>>(1, 0);
+    CaptureCount() = default;
+    CaptureCount(const CaptureCount& other) : counts(other.counts) { ++counts->first; }
+    ~CaptureCount() { ++counts->second; }
+};
+
+TEST(ServerProbeList, TheTcpTestReportsEveryServerAndDestroysEachCopyOfTheReportOnce) {
+    // No prober installed: the real TCP test runs; servers without a host are answered at once.
+    std::vector<Json> servers = {Json{{"id", "1"}, {"country", "US"}}, Json{{"id", "2"}, {"country", "DE"}}};
+    std::shared_ptr<std::pair<int, int>> counts;
+    std::vector<std::string> reported;
+    {
+        CaptureCount capture;
+        counts = capture.counts;
+        app::ServerProbeReport report = [capture, &reported](const Json& server, std::optional<int> latencyMs) {
+            EXPECT_EQ(latencyMs, std::nullopt);
+            reported.push_back(server.value("id", ""));
+        };
+        testsupport::run(app::probeServerList(std::move(servers), app::CancelToken::create(), std::move(report)));
+    }
+    EXPECT_EQ(reported, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(counts->first, counts->second);
+}
+
 struct Picker : nodestest::NodesFixture {
     std::unique_ptr<NodePickerModel> picker;
     std::vector<ApplyConfigOptions> applied;
@@ -79,7 +105,7 @@ struct Picker : nodestest::NodesFixture {
     }
     NodePickerModel& open() {
         picker = std::make_unique<NodePickerModel>(
-            page.data(), nullptr,
+            services(), page.data(), nullptr,
             [this](ApplyConfigOptions o) {
                 applied.push_back(std::move(o));
                 return done();
@@ -116,10 +142,12 @@ TEST_F(Picker, RowsGroupSortAndCountWithTheOffset) {
     emit nodes->changed();  // a redraw reads the account again
     EXPECT_EQ(row("US").subtitle, "1 server available");
 
-    app::setNodeAccountLookup({});
-    picker->build();
-    EXPECT_FALSE(picker->available());
-    EXPECT_TRUE(picker->rows().empty());
+    app::DashboardServices withoutAccount = services();
+    withoutAccount.nodeAccount = nullptr;
+    NodePickerModel lonely(withoutAccount, page.data(), nullptr, {}, {});
+    lonely.build();
+    EXPECT_FALSE(lonely.available());
+    EXPECT_TRUE(lonely.rows().empty());
 }
 
 TEST_F(Picker, EachCountryShowsItsBestAnswerAsItArrives) {

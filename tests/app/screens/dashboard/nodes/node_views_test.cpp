@@ -3,6 +3,7 @@
 #include "tests/app/screens/dashboard/nodes/nodes_fixture.h"
 
 #include "app/screens/dashboard/nodes/node_choice_controller.h"
+#include "tests/support/quick_items.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -15,14 +16,6 @@ using testsupport::waitUntil;
 
 namespace {
 
-QQuickItem* findNamed(QQuickItem* from, const QString& name) {
-    if (!from) return nullptr;
-    if (from->objectName() == name) return from;
-    for (QQuickItem* child : from->childItems())
-        if (QQuickItem* found = findNamed(child, name)) return found;
-    return nullptr;
-}
-
 struct NodeViews : nodestest::NodesFixture {
     std::unique_ptr<NodeChoiceController> control;
 
@@ -30,7 +23,7 @@ struct NodeViews : nodestest::NodesFixture {
         nodestest::NodesFixture::SetUp();
         if (HasFatalFailure()) return;
         // Dialogs open over a view that QML built.
-        control = std::make_unique<NodeChoiceController>(engine.rootItem());
+        control = std::make_unique<NodeChoiceController>(services(), engine.rootItem());
         nodes->servers = {server("1", "DE"), server("2", "DE"), server("3", "JP")};
     }
     void TearDown() override {
@@ -38,7 +31,7 @@ struct NodeViews : nodestest::NodesFixture {
         nodestest::NodesFixture::TearDown();
     }
 
-    QQuickItem* item(const char* name) { return findNamed(engine.view()->contentItem(), QString::fromUtf8(name)); }
+    QQuickItem* item(const char* name) { return testsupport::findItem(engine.view()->contentItem(), QString::fromUtf8(name)); }
     QObject* sheet(const char* name) {
         for (QObject* o : engine.view()->contentItem()->findChildren<QObject*>(QString::fromUtf8(name))) return o;
         return nullptr;
@@ -141,7 +134,7 @@ TEST_F(NodeViews, TheRouteModeSelectorNamesTheModeAndIsDisabledWhileSwitching) {
     QSignalSpy info(selector.get(), SIGNAL(info()));
 
     EXPECT_EQ(selector->objectName(), "route-mode-control");
-    QQuickItem* button = findNamed(selector.get(), "route-mode-info");
+    QQuickItem* button = testsupport::findItem(selector.get(), "route-mode-info");
     ASSERT_TRUE(button);
     EXPECT_EQ(button->width(), 28);
     EXPECT_EQ(button->height(), 28);
@@ -157,7 +150,7 @@ TEST_F(NodeViews, TheRouteModeSelectorNamesTheModeAndIsDisabledWhileSwitching) {
     EXPECT_TRUE(button->isEnabled());
     click(button);
     EXPECT_EQ(info.count(), 1);
-    EXPECT_EQ(findNamed(selector.get(), "route-mode-info"), button);  // the keys stay
+    EXPECT_EQ(testsupport::findItem(selector.get(), "route-mode-info"), button);  // the keys stay
 }
 
 }  // namespace

@@ -132,14 +132,18 @@ struct NodesFixture : dashtest::DashboardFixture {
         dashtest::DashboardFixture::SetUp();
         if (HasFatalFailure()) return;
         nodes = std::make_unique<NodesAccount>(account);
-        app::setNodeAccountLookup([this](const QObject*) { return nodes.get(); });
-        app::setServerProber(prober.prober());
     }
     void TearDown() override {
-        app::setServerProber({});
-        app::setNodeAccountLookup({});
         dashtest::DashboardFixture::TearDown();
         nodes.reset();
+    }
+
+    // The connect road keeps the backend account; node choice gets its own, and the scripted prober.
+    app::DashboardServices services() override {
+        app::DashboardServices s = dashtest::DashboardFixture::services();
+        s.nodeAccount = nodes.get();
+        s.serverProber = prober.prober();
+        return s;
     }
 
     static std::string isoIn(std::int64_t ms) {

@@ -137,11 +137,11 @@ TEST(DashboardRules, LogTonesChosenNodeChipsAndPulse) {
     EXPECT_FALSE(app::isChosenNode(true, "JP"));
     EXPECT_TRUE(app::isChosenNode(false, "JP"));
 
-    EXPECT_EQ(app::statusChipMessage("started"), "statusConnectedCaps");
-    EXPECT_EQ(app::statusChipMessage("STOPPED"), "statusStoppedCaps");
-    EXPECT_EQ(app::statusChipMessage("STARTING"), "statusConnectingCaps");
-    EXPECT_EQ(app::statusChipMessage("STOPPING"), "statusDisconnectingCaps");
-    EXPECT_EQ(app::statusChipMessage("PAUSED"), "");
+    EXPECT_EQ(app::statusChipMessage(app::tunnelStatusFromText("started")), "statusConnectedCaps");
+    EXPECT_EQ(app::statusChipMessage(app::tunnelStatusFromText("STOPPED")), "statusStoppedCaps");
+    EXPECT_EQ(app::statusChipMessage(app::tunnelStatusFromText("STARTING")), "statusConnectingCaps");
+    EXPECT_EQ(app::statusChipMessage(app::tunnelStatusFromText("STOPPING")), "statusDisconnectingCaps");
+    EXPECT_EQ(app::statusChipMessage(app::tunnelStatusFromText("PAUSED")), "");
 
     EXPECT_NEAR(app::failedPulseOpacity(0), 0.8, 1e-6);
     EXPECT_NEAR(app::failedPulseOpacity(0.25), 1.0, 1e-5);

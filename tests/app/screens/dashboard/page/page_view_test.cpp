@@ -1,14 +1,19 @@
 // The dashboard page and the app shell in the app root's real QML on the
 // offscreen platform: items found by objectName, the shell's two layouts, the
 // ticker on the virtual clock and the panels (the screenshot set is screenshots_test).
+#include "app/api/root_client.h"
+#include "app/entry/app_composition.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
+#include "app/vpn/watchers/connection_change_watcher.h"
+#include "app/vpn/watchers/node_selection_attach.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/toolkit/engine.h"
 #include "tests/support/host/fake_host.h"
+#include "tests/support/quick_items.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -26,28 +31,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::toolkit::Engine;
+using testsupport::onScreen;
 using testsupport::waitUntil;
-
-bool onScreen(QQuickItem* item) {
-    if (!item || !item->isVisible()) return false;
-    for (QQuickItem* at = item; at; at = at->parentItem())
-        if (at->opacity() <= 0) return false;
-    return true;
-}
-
-void collect(QQuickItem* from, const QString& name, std::vector<QQuickItem*>& found) {
-    if (!from) return;
-    if (from->objectName() == name) found.push_back(from);
-    for (QQuickItem* child : from->childItems()) collect(child, name, found);
-}
-
-QQuickItem* findItem(QQuickItem* from, const QString& name) {
-    std::vector<QQuickItem*> found;
-    collect(from, name, found);
-    for (QQuickItem* candidate : found)
-        if (onScreen(candidate)) return candidate;
-    return found.empty() ? nullptr : found.front();
-}
 
 class DashboardView : public ::testing::Test {
 protected:
@@ -59,25 +44,33 @@ protected:
         resize(390);
         engine.view()->show();
 
-        app::AppRootOptions options;
+        app::AppCompositionOptions options;
         options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
         options.systemLocales = {"en-AU"};
-        auto made = app::createAppRoot(&engine, std::move(options));
-        ASSERT_TRUE(made.ok()) << made.error();
-        root = made.value();
+        composed = std::make_unique<app::AppComposition>(&engine, std::move(options));
+        // The page's views are under test, not background probing.
+        app::detachNodeSelection();
+        app::detachConnectionWatcher();
+        root = composed.get();
+        auto shown = root->show();
+        ASSERT_TRUE(shown.ok()) << shown.error();
         ASSERT_TRUE(waitUntil([&] { return root->settingsStore()->loaded().done(); }));
         ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
         root->router()->go("/dashboard");
         ASSERT_TRUE(waitUntil([&] { return onScreen(item("page-dashboard")); }));
     }
-    void TearDown() override { app::OstrelChannel::reset(); }
+    void TearDown() override {
+        composed.reset();
+        app::OstrelChannel::reset();
+        app::RootClient::resetInstance();
+    }
 
     void resize(int width, int height = 900) { engine.view()->resize(width, height); }
     QQuickWindow* window() { return engine.view(); }
-    QQuickItem* item(const QString& name) { return findItem(window()->contentItem(), name); }
+    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
     bool shown(const QString& name) { return onScreen(item(name)); }
     QString textOf(const QString& name) { return item(name) ? item(name)->property("text").toString() : QString("<none>"); }
-    QString localeName() { return root->property("l10n").value<QObject*>()->property("localeName").toString(); }
+    QString localeName() { return root->root()->property("l10n").value<QObject*>()->property("localeName").toString(); }
     QObject* dash() { return item("page-dashboard")->property("dash").value<QObject*>(); }
 
     void nextFrame() {
@@ -96,7 +89,7 @@ protected:
     }
     void status(const std::string& text) {
         host.setStatus(text);
-        ASSERT_TRUE(waitUntil([&] { return root->ostrelProvider()->status() == text; }));
+        ASSERT_TRUE(waitUntil([&] { return root->ostrelProvider()->status() == app::tunnelStatusFromText(text); }));
     }
     void savePicture(const QString& file) {
         nextFrame();
@@ -113,7 +106,8 @@ protected:
     std::shared_ptr<platform::PreferenceStore> prefs;
     Engine engine{Engine::Mode::Windowed};
     testsupport::FakeHost host{engine.messenger()};
-    app::AppRoot* root = nullptr;
+    std::unique_ptr<app::AppComposition> composed;
+    app::AppComposition* root = nullptr;
 };
 
 TEST_F(DashboardView, ShowsTheStageServerCardInfoStripAndStatusCard) {
@@ -212,7 +206,8 @@ TEST_F(DashboardView, TheShellHasTheBottomBarBelow820AndTheSideNavigationFrom820
         }
     }
     EXPECT_EQ(textOf("shell-title-suffix"), "  VPN");
-    EXPECT_TRUE(shown("shell-logo-fallback")) << "no logo asset: the token symbol stands in";
+    EXPECT_TRUE(shown("shell-logo"));
+    EXPECT_FALSE(shown("shell-logo-fallback")) << "the logo picture loads, so the token symbol stays hidden";
 
     // Two columns once the stage's inner width reaches 600.
     EXPECT_TRUE(waitUntil([&] { return item("dashboard-details-column")->x() > 0; }));

@@ -5,17 +5,20 @@
 // drawn text with a character that no loaded font has fails, and so does a
 // dashboard text that is cut (an elided status above all). The dashboard's
 // texts must also fit in every language at the default and the narrowest width.
-#include "app/api/landing/landing_services.h"
 #include "app/api/provider/api_provider.h"
+#include "app/api/root_client.h"
+#include "app/entry/app_composition.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/l10n/language.h"
 #include "app/screens/dashboard/motion_settings.h"
-#include "app/screens/dashboard/nodes/node_account.h"
 #include "app/screens/dashboard/nodes/server_probe.h"
+#include "app/screens/landing/landing_services.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
+#include "app/vpn/watchers/connection_change_watcher.h"
+#include "app/vpn/watchers/node_selection_attach.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/toolkit/engine.h"
 #include "tests/support/host/fake_host.h"
@@ -164,36 +167,17 @@ public:
     QCoro::Task<void> loadShopData() override { co_return; }
 };
 
-// The node picker's account: a few countries, one of them (Sark) without a
+// The node picker's servers: a few countries, one of them (Sark) without a
 // flag picture in the emoji font.
-class PickerAccount : public app::NodeAccount {
-public:
-    std::vector<Json> servers;
-    bool hasSession() const override { return true; }
-    bool isMember() const override { return true; }
-    bool isMembershipLapsed() const override { return false; }
-    bool isCachedMembershipExpired() const override { return false; }
-    std::optional<std::string> membershipExpiryText() const override { return std::nullopt; }
-    std::optional<std::string> userEmail() const override { return std::nullopt; }
-    QCoro::Task<void> refreshMembership() override { co_return; }
-    QCoro::Task<std::optional<std::string>> getTunnelConfig() override { co_return std::nullopt; }
-    QCoro::Task<std::optional<std::string>> fetchTunnelConfig(bool) override { co_return std::nullopt; }
-    QCoro::Task<void> saveTunnelConfig(std::string) override { co_return; }
-    QCoro::Task<Json> submitSupportTicket(std::string, std::string) override { co_return Json::object(); }
-    QObject* changeNotifier() override { return notifier; }
-    QCoro::Task<std::optional<std::string>> fetchFreshTunnelConfig() override { co_return std::nullopt; }
-    QCoro::Task<void> refreshPublicData(bool) override { co_return; }
-    QCoro::Task<void> loadServers(bool) override { co_return; }
-    std::vector<Json> serverList() const override { return servers; }
-    std::string selectedNodeLabel() const override { return "DE"; }
-    bool isAutoNode() const override { return false; }
-    bool isCountryRestricted(const std::string& country) const override { return country == "BR"; }
-    void selectNode(const std::string&) override {}
-    void setNodeLabel(const std::string&) override {}
-    int serverCountOffset() const override { return 50; }
-
-    QObject* notifier = nullptr;  // an object with a changed() signal
-};
+Json pickerServers() {
+    const std::pair<const char*, const char*> servers[] = {{"1", "DE"}, {"2", "DE"}, {"3", "JP"}, {"4", "US"},
+                                                           {"5", "GB"}, {"6", "AU"}, {"7", "BR"}, {"8", "CQ"}};
+    Json list = Json::array();
+    for (const auto& [id, country] : servers)
+        list.push_back(Json{{"id", id}, {"zone", std::string("z") + id}, {"country", country}, {"city", ""},
+                            {"addr", ""}, {"premium", false}, {"name", std::string(", ") + country}});
+    return list;
+}
 
 // Answers at once: the latency by server id, none for the rest.
 QCoro::Task<void> answerAtOnce(std::vector<Json> servers, app::CancelTokenPtr, app::ServerProbeReport report) {
@@ -218,38 +202,40 @@ protected:
         auto opened = platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "prefs.db");
         ASSERT_TRUE(opened.ok()) << opened.error();
         prefs = opened.value();
-        app::setLandingServicesFactory([](app::ApiProvider*) { return std::make_unique<IdleLanding>(); });
         app::MotionSettings::instance().setReduceMotion(true);  // pictures without a cross-fade half done
-        const std::pair<const char*, const char*> servers[] = {{"1", "DE"}, {"2", "DE"}, {"3", "JP"}, {"4", "US"},
-                                                               {"5", "GB"}, {"6", "AU"}, {"7", "BR"}, {"8", "CQ"}};
-        for (const auto& [id, country] : servers)
-            picker.servers.push_back(Json{{"id", id}, {"zone", std::string("z") + id}, {"country", country}});
-        app::setNodeAccountLookup([this](const QObject*) { return &picker; });
-        app::setServerProber(answerAtOnce);
 
         resize(kDefault);
         engine.view()->show();
-        app::AppRootOptions options;
+        app::AppCompositionOptions options;
         options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
         options.systemLocales = {"en-AU"};
-        auto made = app::createAppRoot(&engine, std::move(options));
-        ASSERT_TRUE(made.ok()) << made.error();
-        root = made.value();
-        picker.notifier = root->apiProvider();
-        ASSERT_TRUE(waitUntil([&] { return root->settingsStore()->loaded().done(); }));
+        options.wrapLandingServices = [](std::shared_ptr<app::LandingServices>) -> std::shared_ptr<app::LandingServices> {
+            return std::make_shared<IdleLanding>();
+        };
+        options.serverProber = answerAtOnce;
+        composed = std::make_unique<app::AppComposition>(&engine, std::move(options));
+        // The pictures are under test, not background probing.
+        app::detachNodeSelection();
+        app::detachConnectionWatcher();
+        auto shown = composed->show();
+        ASSERT_TRUE(shown.ok()) << shown.error();
+        ASSERT_TRUE(waitUntil([&] { return settings()->loaded().done(); }));
+        ASSERT_TRUE(settings()->setServerList(pickerServers()).ok());
         ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
     }
     void TearDown() override {
-        app::setServerProber({});
-        app::setNodeAccountLookup({});
-        app::setLandingServicesFactory(nullptr);
+        composed.reset();
         app::MotionSettings::instance().setReduceMotion(false);
         app::OstrelChannel::reset();
+        app::RootClient::resetInstance();
     }
 
+    app::SettingsStore* settings() { return composed->settingsStore(); }
+    app::ApiProvider* api() { return composed->apiProvider(); }
+    app::AppRouter* router() { return composed->router(); }
     QQuickWindow* window() { return engine.view(); }
     void resize(WindowSize size) { window()->resize(size.width, size.height); }
-    QString localeName() { return root->property("l10n").value<QObject*>()->property("localeName").toString(); }
+    QString localeName() { return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString(); }
     QQuickItem* item(const QString& name) {
         std::vector<QQuickItem*> found;
         const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
@@ -285,18 +271,18 @@ protected:
     }
     void status(const std::string& text) {
         host.setStatus(text);
-        ASSERT_TRUE(waitUntil([&] { return root->ostrelProvider()->status() == text; }));
+        ASSERT_TRUE(waitUntil([&] { return composed->ostrelProvider()->status() == app::tunnelStatusFromText(text); }));
     }
     void use(const Variant& v) {
-        ASSERT_TRUE(root->settingsStore()->setThemeMode(v.theme).ok());
+        ASSERT_TRUE(settings()->setThemeMode(v.theme).ok());
         language(v.language);
     }
     void language(const std::string& code) {
-        ASSERT_TRUE(root->settingsStore()->setAppLanguage(code).ok());
+        ASSERT_TRUE(settings()->setAppLanguage(code).ok());
         ASSERT_TRUE(waitUntil([&] { return localeName().toStdString() == code; })) << code;
     }
     void showDashboard() {
-        if (!shown("page-dashboard")) root->router()->go("/dashboard");
+        if (!shown("page-dashboard")) router()->go("/dashboard");
         ASSERT_TRUE(waitUntil([&] { return shown("page-dashboard"); }));
     }
     // The failed look settles over 300 ms; a check waits for it rather than for time.
@@ -352,8 +338,7 @@ protected:
     std::shared_ptr<platform::PreferenceStore> prefs;
     Engine engine{Engine::Mode::Windowed};
     testsupport::FakeHost host{engine.messenger()};
-    PickerAccount picker;
-    app::AppRoot* root = nullptr;
+    std::unique_ptr<app::AppComposition> composed;
 };
 
 TEST_F(Screens, EveryRouteInLightDarkAndArabic) {
@@ -361,7 +346,7 @@ TEST_F(Screens, EveryRouteInLightDarkAndArabic) {
                              Variant{"ar", app::ThemeMode::light, "ar"}}) {
         SCOPED_TRACE(v.name);
         use(v);
-        root->router()->go("/");
+        router()->go("/");
         // The landing page fades in.
         ASSERT_TRUE(waitUntil([&] { return shown("page-landing") && shownOpacity(item("page-landing")) >= 1; }));
         for (const WindowSize& size : kSizes) {
@@ -385,8 +370,8 @@ TEST_F(Screens, EveryRouteInLightDarkAndArabic) {
         picture(v, "stuck-connect");
         status("STARTED");
         ASSERT_TRUE(waitUntil([&] { return !shown("stuck-connect-title"); }));
-        root->apiProvider()->selectNode("DE");
-        root->apiProvider()->applyMemberData({{"status", "active"},
+        api()->selectNode("DE");
+        api()->applyMemberData({{"status", "active"},
                                               {"expired_at", "2999-01-01T00:00:00Z"},
                                               {"usage", {{"month_bytes", 93'000'000'000LL},
                                                          {"cap_bytes", 100'000'000'000LL},
@@ -402,7 +387,7 @@ TEST_F(Screens, EveryRouteInLightDarkAndArabic) {
 
         // The whole page, with the service log open, in a window tall enough for all of it.
         if (!shown("dashboard-service-log-panel")) {
-            for (int i = 0; i < 5; ++i) (void)root->settingsStore()->registerServiceLogTap();
+            for (int i = 0; i < 5; ++i) (void)settings()->registerServiceLogTap();
             host.appendLog("[I] tunnel started\n[W] outbound slow to answer\n[E] dial tcp: connection refused\n");
         }
         ASSERT_TRUE(waitUntil([&] { return shown("dashboard-service-log-panel"); }));
@@ -436,18 +421,18 @@ TEST_F(Screens, EveryRouteInLightDarkAndArabic) {
         picture(v, "route-mode");
         QMetaObject::invokeMethod(sheet("route-mode-dialog"), "close");
         ASSERT_TRUE(waitUntil([&] { return sheet("route-mode-dialog") == nullptr; }));
-        root->apiProvider()->selectNode("Smart");
+        api()->selectNode("Smart");
     }
 }
 
 TEST_F(Screens, EveryDashboardTextFitsInEveryLanguage) {
     showDashboard();
-    root->apiProvider()->selectNode("DE");
-    root->apiProvider()->applyMemberData(
+    api()->selectNode("DE");
+    api()->applyMemberData(
         {{"status", "active"},
          {"expired_at", "2999-01-01T00:00:00Z"},
          {"usage", {{"month_bytes", 93'000'000'000LL}, {"cap_bytes", 100'000'000'000LL}, {"show_warning", true}}}});
-    for (int i = 0; i < 5; ++i) (void)root->settingsStore()->registerServiceLogTap();
+    for (int i = 0; i < 5; ++i) (void)settings()->registerServiceLogTap();
     ASSERT_TRUE(waitUntil([&] { return shown("dashboard-service-log-panel"); }));
     for (const app::LanguageInfo& info : app::languages()) {
         language(info.code);

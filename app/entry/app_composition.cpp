@@ -1,0 +1,151 @@
+#include "app/entry/app_composition.h"
+
+#include "app/api/provider/api_provider.h"
+#include "app/api/root_client.h"
+#include "app/api/route_mode_sync.h"
+#include "app/api/service/api_service.h"
+#include "app/foundation/settings_store.h"
+#include "app/foundation/ui/app_root.h"
+#include "app/foundation/ui/ostrel_messenger.h"
+#include "app/screens/dashboard/nodes/provider_node_account.h"
+#include "app/screens/dashboard/page/dashboard_context.h"
+#include "app/screens/landing/landing_context.h"
+#include "app/screens/landing/landing_services.h"
+#include "app/vpn/channel/ostrel_channel.h"
+#include "app/vpn/channel/ostrel_provider.h"
+#include "app/vpn/config/tunnel_config_service.h"
+#include "app/vpn/selection/node_catalogue_source.h"
+#include "app/vpn/watchers/connection_change_watcher.h"
+#include "app/vpn/watchers/node_selection_attach.h"
+#include "platform/toolkit/engine.h"
+
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The modules of the views registered below.
+Q_IMPORT_QML_PLUGIN(Kestrune_LandingPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_DashboardPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
+
+namespace app {
+
+namespace {
+
+constexpr const char* kLandingView = "qrc:/qt/qml/Kestrune/Landing/LandingPage.qml";
+constexpr const char* kDashboardView = "qrc:/qt/qml/Kestrune/Dashboard/Page/DashboardPage.qml";
+constexpr const char* kShellView = "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell.qml";
+
+// Node selection reads the quota's country restriction from the provider.
+class ProviderCatalogue final : public NodeCatalogueSource {
+public:
+    explicit ProviderCatalogue(ApiProvider* api) : api_(api) {}
+    bool isCountryRestricted(const std::string& country) const override {
+        return api_ && api_->isCountryRestricted(QString::fromStdString(country));
+    }
+
+private:
+    QPointer<ApiProvider> api_;
+};
+
+QCoro::Task<void> signOutHere(QPointer<ApiProvider> api) {
+    if (api) co_await api->logout(true);
+}
+
+QCoro::Task<void> startupOf(QPointer<ApiService> service) {
+    if (!service) co_return;
+    base::Shared<void> run = service->runStartupSequence();
+    co_await run;
+}
+
+}  // namespace
+
+AppComposition::AppComposition(platform::toolkit::Engine* engine, AppCompositionOptions options, QObject* parent)
+    : QObject(parent), settings_(new SettingsStore(options.openStore, this)) {
+    // The request core sends the route mode from the store's load on.
+    followRouteMode(*settings_);
+    api_ = new ApiProvider(&ApiService::instance(), this);
+
+    AppRootOptions rootOptions;
+    rootOptions.settings = settings_;
+    rootOptions.systemLocales = options.systemLocales;
+    rootOptions.signedIn = [api = QPointer<ApiProvider>(api_)] { return api && api->hasSession(); };
+    rootOptions.promptSession.signOutLocally = [api = QPointer<ApiProvider>(api_)] { return signOutHere(api); };
+    rootOptions.promptSession.hasStoredConfig = [settings = QPointer<SettingsStore>(settings_)] {
+        return settings && settings->encodedConfig() && !settings->encodedConfig()->empty();
+    };
+    root_ = new AppRoot(engine, std::move(rootOptions), this);
+
+    OstrelChannel* channel = &OstrelChannel::start(engine->appMessenger());
+    ostrel_ = new OstrelProvider(channel, root_->localizations(), root_->messenger(), this);
+
+    TunnelConfigService::Bindings bindings;
+    bindings.sessionToken = [service = QPointer<ApiService>(&ApiService::instance())] {
+        return service ? service->sessionToken() : std::optional<std::string>();
+    };
+    bindings.startupSequence = [service = QPointer<ApiService>(&ApiService::instance())] { return startupOf(service); };
+    bindings.putInUserRecord = [api = QPointer<ApiProvider>(api_)](const std::string& text) {
+        if (api) api->putConfigInUserRecord(text);
+    };
+    configs_ = new TunnelConfigService(std::move(bindings), this);
+    configs_->attachSettings(settings_);
+    configs_->attachOstrel(ostrel_);
+    api_->attachSettings(settings_);
+    api_->attachTunnelConfig(configs_);
+    connect(configs_, &TunnelConfigService::changed, api_, &ApiProvider::notifyListeners);
+
+    wireSession();
+
+    // Node selection probes in the background and reorders the configuration at connect.
+    catalogue_ = std::make_unique<ProviderCatalogue>(api_);
+    attachNodeSelection(catalogue_.get(), settings_, hostStatusOf(channel), ostrel_);
+    startConnectionWatcher(ostrel_);
+
+    registerViews(options);
+}
+
+AppComposition::~AppComposition() = default;
+
+void AppComposition::wireSession() {
+    // A call refused for want of a valid session asks for the sign-in-again prompt.
+    RootClient::instance().setOnUnauthorized([root = root_] {
+        if (root) root->requestAuthRequiredPrompt();
+    });
+}
+
+void AppComposition::registerViews(AppCompositionOptions& options) {
+    std::shared_ptr<LandingServices> landing = makeApiLandingServices(api_, ostrel_);
+    if (options.wrapLandingServices) landing = options.wrapLandingServices(std::move(landing));
+    landing_ = new LandingContext(std::move(landing), settings_, root_->router(), root_->localizations(), this);
+    root_->registerView("landing", QUrl(QString::fromLatin1(kLandingView)), landing_);
+
+    nodeAccount_ = std::make_unique<ProviderNodeAccount>(api_);
+    DashboardServices services;
+    services.ostrel = ostrel_;
+    services.settings = settings_;
+    services.account = nodeAccount_.get();
+    services.nodeAccount = nodeAccount_.get();
+    services.router = root_->router();
+    services.messenger = root_->messenger();
+    services.l10n = root_->localizations();
+    services.dialogHost = [root = root_]() -> QQuickItem* { return root ? root->navigator() : nullptr; };
+    services.reorder = nodeSelectionReorder();
+    services.serverProber = std::move(options.serverProber);
+    dashboard_ = new DashboardContext(std::move(services), api_, this);
+    root_->registerView("dashboard", QUrl(QString::fromLatin1(kDashboardView)), dashboard_);
+    root_->registerShell(QUrl(QString::fromLatin1(kShellView)), dashboard_);
+}
+
+base::Result<AppRoot*> AppComposition::show() {
+    if (!root_) return base::Result<AppRoot*>::failure("the app root is gone");
+    base::Result<QQuickItem*> shown = root_->show();
+    if (!shown) return base::Result<AppRoot*>::failure(shown.error());
+    return root_.data();
+}
+
+AppRouter* AppComposition::router() const { return root_ ? root_->router() : nullptr; }
+OstrelMessenger* AppComposition::messenger() const { return root_ ? root_->messenger() : nullptr; }
+SessionExpiredPrompt* AppComposition::prompt() const { return root_ ? root_->prompt() : nullptr; }
+LocalizationScope* AppComposition::localizations() const { return root_ ? root_->localizations() : nullptr; }
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+// How App reaches its preference store: a call that opens (or answers) the
+// process's store, replaceable for tests.
+#include "base/result.h"
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+class PreferenceStore;
+}
+
+namespace app {
+
+using StoreOpener = std::function<base::Result<std::shared_ptr<platform::PreferenceStore>>()>;
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+// Development builds only: a local socket through which a test drives the
+// window as a user would. One JSON request per line, one JSON reply per line:
+//   {"op":"list"[,"root":R]}                 {"ok":true,"items":[{"objectName","class","visible","enabled"[,"text"]}]}
+//   {"op":"get","name":N[,"properties":[P]]} {"ok":true,"item":{... "x","y","width","height" (window coordinates), P...}}
+//   {"op":"click","name":N}                  {"ok":true,"x":X,"y":Y}: press and release at the item's centre
+//   {"op":"screenshot","path":"/abs.png"}    {"ok":true,"width":W,"height":H}
+//   {"op":"close"}                           {"ok":true}, then the window closes as by its close button
+// Anything else answers {"ok":false,"error":"..."}. Waiting is the client's job.
+#include "base/json.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <filesystem>
+
+class QLocalServer;
+class QLocalSocket;
+class QQuickWindow;
+
+namespace host {
+
+// "<data root>/inspector.sock", in the user's private data folder.
+std::filesystem::path inspectorSocketPath();
+
+class Inspector : public QObject {
+public:
+    explicit Inspector(QQuickWindow* window, QObject* parent = nullptr);
+
+    // Listens on `path`, user-only; false (logged) when it cannot.
+    bool listen(const std::filesystem::path& path = inspectorSocketPath());
+    // The reply to one request.
+    base::Json answer(const base::Json& request);
+
+private:
+    void accept();
+    void serve(QLocalSocket* socket);
+
+    QPointer<QQuickWindow> window_;
+    QLocalServer* server_;
+    bool answering_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,257 @@
+// The app root's real QML as the app entry composes it, on the offscreen
+// platform: pages found by objectName and clicked, the session-expired prompt,
+// the window title and one picture.
+#include "app/api/provider/api_provider.h"
+#include "app/api/root_client.h"
+#include "app/api/service/api_service.h"
+#include "app/entry/app_composition.h"
+#include "app/foundation/settings_store.h"
+#include "app/foundation/ui/app_root.h"
+#include "app/foundation/ui/app_router.h"
+#include "app/foundation/ui/ostrel_messenger.h"
+#include "app/foundation/ui/session_expired_prompt.h"
+#include "app/vpn/channel/ostrel_channel.h"
+#include "app/vpn/channel/ostrel_provider.h"
+#include "base/log.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/toolkit/engine.h"
+#include "platform/toolkit/method_channel.h"
+#include "tests/support/host/fake_host.h"
+#include "tests/support/quick_items.h"
+#include "tests/support/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::toolkit::Engine;
+using testsupport::onScreen;
+using testsupport::waitUntil;
+
+class RootView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        auto opened = platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "prefs.db");
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        prefs = opened.value();
+        branding.setMethodCallHandler([this](const platform::toolkit::MethodCall& call,
+                                             platform::toolkit::MethodResult result) {
+            const auto* title = call.arguments.getIf<std::string>();
+            titles.push_back(call.method + ":" + (title ? *title : std::string("?")));
+            result.success();
+        });
+        engine.view()->resize(390, 844);
+        engine.view()->show();
+
+        app::ApiService::resetInstance();
+        app::AppCompositionOptions options;
+        options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
+        options.systemLocales = {"en-AU"};
+        composed = std::make_unique<app::AppComposition>(&engine, std::move(options));
+        root = composed.get();
+        auto shown = root->show();
+        ASSERT_TRUE(shown.ok()) << shown.error();
+        ASSERT_TRUE(waitUntil([&] { return root->settingsStore()->loaded().done(); }));
+        ASSERT_TRUE(waitUntil([&] { return !localeName().isEmpty() && onScreen(item("page-landing")); }));
+    }
+    void TearDown() override {
+        composed.reset();
+        app::OstrelChannel::reset();
+        app::RootClient::resetInstance();
+    }
+
+    // A session as sign-in leaves it.
+    void signIn() {
+        app::ApiService& session = app::ApiService::instance();
+        session.setSessionToken("token");
+        session.currentUser = base::Json{{"id", "u1"}};
+        session.publishUser();
+    }
+
+    QQuickWindow* window() { return engine.view(); }
+    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
+    QString localeName() { return root->root()->property("l10n").value<QObject*>()->property("localeName").toString(); }
+    QObject* dialog() { return engine.rootItem()->findChild<QObject*>("session-expired-dialog"); }
+    bool dialogOpen() { return dialog()->property("opened").toBool(); }
+    bool idle() { return !item("root-navigator")->property("busy").toBool(); }
+
+    bool showsPage(const QString& name) {
+        return waitUntil([&] { return idle() && onScreen(item("page-" + name)); });
+    }
+
+    // Layouts are placed when a frame is drawn: wait for one before aiming.
+    void nextFrame() {
+        int frames = 0;
+        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+        window()->update();
+        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
+        QObject::disconnect(counting);
+    }
+
+    void click(const QString& name) {
+        nextFrame();
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(onScreen(target)) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    // The dialog's buttons on screen.
+    int visibleButtons() {
+        int n = 0;
+        for (const char* name : {"session-expired-login-again", "session-expired-cancel", "session-expired-skip"})
+            n += onScreen(item(name)) ? 1 : 0;
+        return n;
+    }
+
+    void savePicture(const QString& file) {
+        const QString out = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output";
+        QDir().mkpath(out);
+        const QImage picture = window()->grabWindow();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(out + "/" + file));
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<platform::PreferenceStore> prefs;
+    Engine engine{Engine::Mode::Windowed};
+    testsupport::FakeHost host{engine.messenger()};
+    platform::toolkit::MethodChannel branding{&engine.messenger(), "dravick/branding"};
+    std::vector<std::string> titles;
+    std::unique_ptr<app::AppComposition> composed;
+    app::AppComposition* root = nullptr;
+};
+
+TEST_F(RootView, StartsOnTheLandingPageWithItsContext) {
+    QQuickItem* page = item("page-landing");
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->property("context").value<QObject*>(), nullptr);
+    EXPECT_EQ(root->root()->settingsStore(), root->settingsStore());
+    EXPECT_EQ(localeName(), "en");
+    // A route without a view of its own shows the stand-in page.
+    root->router()->push("/support");
+    ASSERT_TRUE(showsPage("support"));
+    EXPECT_TRUE(item("page-placeholder")->property("text").toString().contains("stand-in"));
+}
+
+TEST_F(RootView, ACallRefusedForWantOfASessionAsksForThePrompt) {
+    signIn();
+    app::RootClient::instance().setBearerToken(std::nullopt);
+    app::RequestOptions options;
+    options.authRequired = true;
+    const auto answer = testsupport::run(app::RootClient::instance().sendJson("/user", "POST", options));
+    EXPECT_EQ(answer.code, 401);
+    EXPECT_TRUE(root->prompt()->promptPending());
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(); }));
+}
+
+TEST_F(RootView, SendsTheWindowTitleOncePerChange) {
+    ASSERT_TRUE(waitUntil([&] { return !titles.empty(); }));
+    EXPECT_EQ(titles, std::vector<std::string>{"setTitle:Kestrune"});
+    // German names the app alike: nothing more is sent.
+    (void)root->settingsStore()->setAppLanguage("de");
+    ASSERT_TRUE(waitUntil([&] { return localeName() == "de"; }));
+    // A title would go out after the next frame; let two pass.
+    nextFrame();
+    nextFrame();
+    EXPECT_EQ(titles.size(), 1u);
+}
+
+TEST_F(RootView, NavigatesThroughTheShellAndBack) {
+    root->router()->go("/dashboard");
+    ASSERT_TRUE(showsPage("dashboard"));
+    QQuickItem* shell = item("app-shell");
+    ASSERT_NE(shell, nullptr);
+
+    click("shell-tab-shop");
+    ASSERT_TRUE(showsPage("shop"));
+    EXPECT_EQ(item("app-shell"), shell) << "tabs switch inside the same shell";
+    EXPECT_EQ(root->router()->location(), "/shop");
+
+    root->router()->push("/support");
+    ASSERT_TRUE(showsPage("support"));
+    savePicture("root-support-page.png");
+    click("page-back");
+    ASSERT_TRUE(showsPage("shop"));
+    EXPECT_EQ(root->router()->depth(), 1);
+
+    // Signed out: a protected page ends on the sign-in page.
+    root->router()->push("/wallet");
+    ASSERT_TRUE(showsPage("login"));
+    EXPECT_EQ(root->router()->location(), "/login");
+}
+
+TEST_F(RootView, OnePromptForABurstOfRefusalsAndTwoButtonsWithoutAStoredConfig) {
+    signIn();
+    int shown = 0;
+    QObject::connect(root->prompt(), &app::SessionExpiredPrompt::shown, [&] { ++shown; });
+    root->root()->requestAuthRequiredPrompt();
+    root->root()->requestAuthRequiredPrompt();
+    root->root()->requestAuthRequiredPrompt();
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen() && visibleButtons() == 2; }));
+    root->root()->requestAuthRequiredPrompt();  // while it is open
+    nextFrame();
+    nextFrame();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(onScreen(item("session-expired-cancel")));
+    EXPECT_EQ(item("session-expired-title")->property("text").toString(), "Session Expired");
+    savePicture("session-expired-prompt.png");
+
+    click("session-expired-skip");
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen() && !root->prompt()->promptPending(); }));
+    EXPECT_TRUE(root->apiProvider()->hasSession()) << "Skip keeps the session";
+
+    // After it closed, a new refusal shows it again.
+    root->root()->requestAuthRequiredPrompt();
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(); }));
+    EXPECT_EQ(shown, 2);
+    click("session-expired-login-again");
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen() && root->router()->location() == "/login"; }));
+    EXPECT_FALSE(root->apiProvider()->hasSession());
+    ASSERT_TRUE(showsPage("login"));
+}
+
+TEST_F(RootView, WithAStoredConfigCancelDismissesAndKeepsTheSession) {
+    signIn();
+    ASSERT_TRUE(root->settingsStore()->setEncodedConfig("eyJvdXRib3VuZHMiOltdfQ==").ok());
+    root->router()->go("/dashboard");
+    ASSERT_TRUE(showsPage("dashboard"));
+
+    root->root()->requestAuthRequiredPrompt();
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen() && visibleButtons() == 3; }));
+    click("session-expired-cancel");
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen() && !root->prompt()->promptPending(); }));
+    EXPECT_TRUE(root->apiProvider()->hasSession());
+    EXPECT_TRUE(root->settingsStore()->encodedConfig().has_value()) << "nothing was cleared";
+    EXPECT_EQ(root->router()->location(), "/dashboard");
+
+    // The barrier dismisses it too.
+    root->root()->requestAuthRequiredPrompt();
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(); }));
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen() && !root->prompt()->promptPending(); }));
+    EXPECT_TRUE(root->apiProvider()->hasSession());
+}
+
+TEST_F(RootView, ToastsShowOnTheRoot) {
+    root->messenger()->showError("line one\nline two\nline three\nline four\nline five");
+    ASSERT_TRUE(waitUntil([&] { return onScreen(item("app-toast")); }));
+    QQuickItem* text = item("app-toast-text");
+    EXPECT_TRUE(text->property("truncated").toBool()) << "at most two lines";
+    EXPECT_EQ(text->property("lineCount").toInt(), 2);
+    root->messenger()->hideCurrent();
+    ASSERT_TRUE(waitUntil([&] { return !onScreen(item("app-toast")); }));
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// Kestrune as a user runs it, on a desktop of its own: a fresh user (HOME and
+// the XDG folders in a temporary folder), an X server (Xvfb where there is one,
+// else the offscreen platform), the development backend on the build's fixed
+// port, and the real program, its output kept in a file. Everything this run
+// started ends with the object, the netextd that outlives Kestrune by design
+// and its Sluiceway included.
+#include "tests/e2e/x_server.h"
+#include "tests/support/backend/backend_process.h"
+
+#include <QTemporaryDir>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+class DesktopSession {
+public:
+    // Throws std::runtime_error when the backend cannot start within a minute (its port taken).
+    DesktopSession();
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // "xcb on :N" or "offscreen".
+    std::string platformName() const;
+    const std::filesystem::path& root() const { return root_; }
+    // The user's "<XDG_DATA_HOME>/Kestrune".
+    std::filesystem::path dataFolder() const { return root_ / "data" / "Kestrune"; }
+
+    // Starts the program; false when it cannot be started at all.
+    bool startKestrune();
+    // Whether it still runs (a finished one is reaped and its status kept).
+    bool kestruneRunning();
+    // How it ended: its exit code, or -signal; nullopt while it runs.
+    std::optional<int> kestruneStatus();
+    std::string describeStatus();
+    // Waits (real time) until it has ended.
+    bool waitForKestruneExit(std::chrono::milliseconds limit);
+    // The end of what it wrote to stdout and stderr.
+    std::string kestruneOutput(std::size_t tail = 12000) const;
+    // Copies the run's logs (Kestrune's output, App's "debug.log", netextd's log) into `folder`.
+    void keepLogs(const std::filesystem::path& folder) const;
+
+private:
+    void endKestrune();
+    void endServicesOfThisRun();
+
+    QTemporaryDir dir_;
+    std::filesystem::path root_;
+    std::unique_ptr<XServer> display_;
+    std::unique_ptr<testsupport::BackendProcess> backend_;
+    pid_t kestrune_ = -1;
+    std::optional<int> status_;
+};
+
+}  // namespace e2e

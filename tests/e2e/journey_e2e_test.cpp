@@ -1,0 +1,253 @@
+// The real Kestrune program, started as a user starts it and driven through
+// its own window by the inspector: the landing page, the dashboard, the node
+// picker, a connect, the route-mode switch, a disconnect, half a minute of
+// idling while the latency test runs, and a quit by closing the window. The
+// program must stay alive throughout and end with status 0. Each step leaves a
+// screenshot in <build>/e2e-journey.
+//
+// A step is a member function; later screens join the journey as further steps.
+#include "tests/e2e/desktop_session.h"
+#include "tests/e2e/inspector_client.h"
+#include "tests/support/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using base::Json;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kOrb = "status-orb";
+constexpr const char* kOrbTap = "status-orb-tap";
+constexpr const char* kChip = "dashboard-status-chip-text";
+constexpr const char* kPicker = "node-picker-dialog";
+constexpr const char* kRouteModeDialog = "route-mode-dialog";
+constexpr const char* kRouteMode = "route-mode-control";
+
+class Journey : public ::testing::Test {
+public:
+    using Step = void (Journey::*)();
+
+    void SetUp() override {
+        shots_ = fs::path(qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()).toStdString()) / "e2e-journey";
+        std::error_code ec;
+        fs::remove_all(shots_, ec);
+        fs::create_directories(shots_);
+        session_ = std::make_unique<e2e::DesktopSession>();
+        inspector_ = std::make_unique<e2e::InspectorClient>(session_->dataFolder() / "inspector.sock");
+        std::printf("journey: Kestrune on %s, user folder %s\n", session_->platformName().c_str(),
+                    session_->root().c_str());
+    }
+    void TearDown() override {
+        if (HasFailure()) session_->keepLogs(shots_);
+        inspector_.reset();
+        session_.reset();
+    }
+
+    // Runs the steps in order, each followed by a screenshot; the first that
+    // fails ends the journey. Only the last step may end the program.
+    void travel(const std::vector<std::pair<const char*, Step>>& steps) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            current_ = steps[i].first;
+            (this->*steps[i].second)();
+            if (HasFailure()) return;
+            if (!session_->kestruneRunning()) {
+                if (i + 1 < steps.size()) ADD_FAILURE() << "Kestrune is gone after step " << current_ << context();
+                return;
+            }
+            shot(current_);
+        }
+    }
+
+    // --- the steps ---
+
+    void launch() {
+        ASSERT_TRUE(session_->startKestrune()) << "cannot start " << KESTRUNE_EXECUTABLE;
+        ASSERT_TRUE(until("the inspector to answer", [&] { return inspector_->connect(); }, 60s));
+    }
+
+    void landing() {
+        ASSERT_TRUE(until("the landing page", [&] {
+            return inspector_->visible("page-landing") || inspector_->visible("page-dashboard");
+        }));
+        if (!inspector_->visible("page-landing")) {
+            std::printf("journey: the landing page had already given way to the dashboard\n");
+            return;
+        }
+        EXPECT_FALSE(textOf("landing-title").empty()) << context();
+    }
+
+    void dashboard() {
+        ASSERT_TRUE(until("the dashboard with its orb and server card", [&] {
+            return inspector_->visible("page-dashboard") && !inspector_->visible("page-landing") &&
+                   enabled(kOrbTap) && inspector_->visible("dashboard-server-card");
+        }, 60s));
+        EXPECT_EQ(orbStatus(), "STOPPED") << context();
+    }
+
+    void nodePicker() {
+        ASSERT_TRUE(inspector_->click("dashboard-server-card")) << context();
+        std::string row;
+        ASSERT_TRUE(until("the node picker with its countries", [&] {
+            if (!isOpen(kPicker)) return false;
+            row = firstCountryRow();
+            return !row.empty();
+        }));
+        shot("node-picker-open");
+        const std::string country = inspector_->get(row, {"title"}).value("title", "");
+        ASSERT_FALSE(country.empty()) << context();
+        ASSERT_TRUE(inspector_->click(row)) << context();
+        // A choice closes the picker; its close button does when it stays. Until
+        // the sheet is gone it takes the presses meant for the page.
+        ASSERT_TRUE(until("the picker to close after choosing " + country, [&] {
+            if (isOpen(kPicker) && inspector_->visible("node-dialog-close")) inspector_->click("node-dialog-close");
+            return gone(kPicker);
+        }));
+        ASSERT_TRUE(until("the server card to show " + country, [&] { return textOf("dashboard-server-value") == country; }));
+    }
+
+    void connect() {
+        ASSERT_TRUE(until("the orb to take taps", [&] { return enabled(kOrbTap); }));
+        ASSERT_TRUE(inspector_->click(kOrbTap)) << context();
+        ASSERT_TRUE(until("the tunnel to start after the tap", [&] { return orbStatus() != "STOPPED"; }));
+        ASSERT_TRUE(until("the status card to say connected", [&] { return connected(); }, 60s));
+    }
+
+    void routeMode() {
+        const bool global = inspector_->get(kRouteMode, {"routeModeGlobal"}).value("routeModeGlobal", false);
+        ASSERT_TRUE(inspector_->click("route-mode-info")) << context();
+        ASSERT_TRUE(until("the route-mode dialog", [&] { return isOpen(kRouteModeDialog); }));
+        shot("route-mode-dialog");
+        ASSERT_TRUE(inspector_->click(global ? "route-mode-smart" : "route-mode-global")) << context();
+        ASSERT_TRUE(until("the route mode to switch and the tunnel to be up again", [&] {
+            const Json mode = inspector_->get(kRouteMode, {"routeModeGlobal", "switching"});
+            return gone(kRouteModeDialog) && mode.value("routeModeGlobal", global) != global &&
+                   !mode.value("switching", true) && connected();
+        }, 60s));
+    }
+
+    void disconnect() {
+        ASSERT_TRUE(until("the orb to take taps", [&] { return enabled(kOrbTap); }));
+        ASSERT_TRUE(inspector_->click(kOrbTap)) << context();
+        ASSERT_TRUE(until("the status card to say stopped", [&] {
+            return orbStatus() == "STOPPED" && textOf(kChip) == "STOPPED";
+        }, 60s));
+    }
+
+    void idle() {
+        // A refresh runs the latency test over the server list again.
+        ASSERT_TRUE(inspector_->click("dashboard-refresh-button")) << context();
+        // A real half minute of the real program: it must live through it.
+        const bool died = testsupport::waitUntil([&] { return !session_->kestruneRunning(); }, 30s);
+        ASSERT_FALSE(died) << "Kestrune died while idling on the dashboard" << context();
+        EXPECT_TRUE(inspector_->visible("page-dashboard")) << context();
+        EXPECT_EQ(orbStatus(), "STOPPED") << context();
+    }
+
+    void quit() {
+        shot("before-quit");
+        ASSERT_TRUE(inspector_->close()) << context();
+        ASSERT_TRUE(session_->waitForKestruneExit(30s)) << "Kestrune did not end after its window closed" << context();
+        EXPECT_EQ(session_->kestruneStatus(), std::optional<int>(0)) << context();
+    }
+
+protected:
+    // --- helpers ---
+
+    // Polls `done` (every 50 ms) until it holds; fails the step when Kestrune
+    // dies or `limit` of real time passes.
+    bool until(const std::string& what, const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+        auto next = Clock::now();
+        bool held = false;
+        testsupport::waitUntil(
+            [&] {
+                if (!session_->kestruneRunning()) return true;
+                if (Clock::now() < next) return false;
+                next = Clock::now() + 50ms;
+                held = done();
+                return held;
+            },
+            limit);
+        if (held) return true;
+        if (!session_->kestruneRunning())
+            ADD_FAILURE() << "Kestrune died in step " << current_ << " while waiting for " << what << context();
+        else
+            ADD_FAILURE() << "step " << current_ << ": no " << what << " within " << limit.count() << " s" << context();
+        return false;
+    }
+
+    std::string context() {
+        // A dropped connection mostly means a dying program: let its end show.
+        if (!inspector_->connected()) session_->waitForKestruneExit(5s);
+        const Json reply = inspector_->last();
+        std::string text = "\n  " + session_->describeStatus() + "\n  last inspector reply: " + base::dumpJson(reply);
+        if (session_->kestruneRunning() && inspector_->visible("app-toast-text"))
+            text += "\n  toast: " + textOf("app-toast-text");
+        return text + "\n  logs kept in " + shots_.string() + "; Kestrune's output:\n" + session_->kestruneOutput();
+    }
+
+    // Saves the window as "NN-name.png".
+    void shot(const std::string& name) {
+        char file[160];
+        std::snprintf(file, sizeof file, "%02d-%s.png", ++shots_taken_, name.c_str());
+        EXPECT_TRUE(inspector_->screenshot(shots_ / file)) << "screenshot " << file << context();
+    }
+
+    std::string textOf(const std::string& name) { return inspector_->get(name).value("text", ""); }
+    bool enabled(const std::string& name) {
+        const Json item = inspector_->get(name);
+        return item.value("visible", false) && item.value("enabled", false);
+    }
+    bool isOpen(const std::string& sheet) { return inspector_->get(sheet, {"opened"}).value("opened", false); }
+    // Closed and done with its exit transition (or destroyed).
+    bool gone(const std::string& sheet) { return !inspector_->visible(sheet); }
+    // The orb's status is App's TunnelStatus, read here by the host's names for it.
+    std::string orbStatus() {
+        static const char* const names[] = {"STOPPED", "STARTING", "STARTED", "STOPPING", "INVALID", "UNKNOWN"};
+        const Json status = inspector_->get(kOrb, {"status"}).value("status", Json());
+        if (!status.is_number_integer()) return "";
+        const auto index = status.get<int>();
+        return index >= 0 && index < 6 ? names[index] : "";
+    }
+    bool connected() { return orbStatus() == "STARTED" && textOf(kChip) == "CONNECTED"; }
+
+    // The first country row a user can choose: shown and not dimmed as restricted.
+    std::string firstCountryRow() {
+        const Json rows = inspector_->list("node-picker");
+        for (const Json& row : rows.value("items", Json::array())) {
+            const std::string name = row.value("objectName", "");
+            if (!name.starts_with("node-row-") || name.starts_with("node-row-auto") || !row.value("visible", false))
+                continue;
+            const Json item = inspector_->get(name, {"opacity", "restricted"});
+            if (!item.value("restricted", false) && item.value("opacity", 0.0) >= 1.0) return name;
+        }
+        return "";
+    }
+
+    fs::path shots_;
+    int shots_taken_ = 0;
+    std::string current_;
+    std::unique_ptr<e2e::DesktopSession> session_;
+    std::unique_ptr<e2e::InspectorClient> inspector_;
+};
+
+TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
+    travel({{"launch", &Journey::launch},
+            {"landing", &Journey::landing},
+            {"dashboard", &Journey::dashboard},
+            {"node-picker", &Journey::nodePicker},
+            {"connect", &Journey::connect},
+            {"route-mode", &Journey::routeMode},
+            {"disconnect", &Journey::disconnect},
+            {"idle", &Journey::idle},
+            {"quit", &Journey::quit}});
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+kestrune_app_part(app_api_endpoint endpoint.cpp)
+target_link_libraries(app_api_endpoint PUBLIC app_foundation_planted base)

@@ -1,0 +1,3 @@
+kestrune_app_part(app_foundation_planted planted.cpp)
+target_link_libraries(app_foundation_planted PUBLIC base
+  app_api_endpoint)

@@ -1,0 +1,25 @@
+#!/usr/bin/python3
+"""The layering check fails on the planted tree and names each bad edge by file and line."""
+import os
+import subprocess
+import sys
+
+here = os.path.dirname(os.path.abspath(__file__))
+script = os.path.join(here, "..", "..", "tools", "layering", "check_layers.py")
+run = subprocess.run([sys.executable, script, "--root", os.path.join(here, "layering_fixture")],
+                     capture_output=True, text=True)
+lines = run.stdout.splitlines()
+expected = [
+    'app/foundation/planted.h:3: app/foundation -> app/api: #include "app/api/endpoint.h"',
+    "app/foundation/planted.cmake:2: app/foundation -> app/api: app_foundation_planted links app_api_endpoint",
+    'app/screens/shop/plans.h:3: screens/shop -> screens/dashboard: #include "app/screens/dashboard/orb.h"',
+    "3 layering violations",
+]
+failures = []
+if run.returncode != 1:
+    failures.append("exit status %d, not 1" % run.returncode)
+if sorted(lines) != sorted(expected):
+    failures.append("output:\n" + run.stdout + run.stderr)
+for f in failures:
+    print(f)
+sys.exit(1 if failures else 0)
