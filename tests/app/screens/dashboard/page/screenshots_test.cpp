@@ -360,6 +360,13 @@ TEST_F(Screens, EveryRouteInLightDarkAndArabic) {
             resize(size);
             picture(v, QString("dashboard-%1").arg(size.width));
         }
+        // Right to left, the side navigation stands right of the page and the
+        // orb's column right of the details; the title is the language's own.
+        const bool rtl = std::string(v.language) == "ar";
+        const auto sceneX = [&](const char* name) { return item(name)->mapToScene(QPointF(0, 0)).x(); };
+        EXPECT_EQ(sceneX("shell-side-navigation") > sceneX("shell-page"), rtl);
+        EXPECT_EQ(sceneX("dashboard-connect-column") > sceneX("dashboard-details-column"), rtl);
+        EXPECT_EQ(item("page-header-title")->property("text").toString() == "Dashboard", !rtl);
 
         resize(kDefault);
         status("STARTING");
