@@ -51,6 +51,8 @@ std::string signpostPath() { return pathOfUrl(settings::kSignpostUrl); }
 std::string rawHost() { return settings::kRawContentHost; }
 std::string cdnHost() { return hostOfUrl(settings::kCdnMirrorBase); }
 
+std::string cardProcessorHost() { return hostOfUrl(settings::kCardProcessorUrl); }
+
 std::vector<std::string> mirrorHosts() {
     std::vector<std::string> out;
     for (const auto& url : splitList(settings::kProxyMirrors)) out.push_back(hostOfUrl(url));
@@ -73,6 +75,7 @@ Service serviceOf(std::string_view host) {
     if (host == signpostHost()) return Service::Signpost;
     if (host == rawHost()) return Service::Raw;
     if (host == cdnHost()) return Service::Cdn;
+    if (host == cardProcessorHost()) return Service::Cards;
     const auto mirrors = mirrorHosts();
     if (std::find(mirrors.begin(), mirrors.end(), host) != mirrors.end()) return Service::Mirror;
     return Service::Api;
@@ -90,7 +93,7 @@ std::vector<std::string> nodeNames() { return splitList(settings::kDevNodeHosts)
 std::string nodeHost(std::string_view node) { return std::string(node) + "." + settings::kDevNodeDomain; }
 
 std::vector<std::string> loopbackNames() {
-    std::vector<std::string> out{"localhost", traceHost(), signpostHost(), rawHost(), cdnHost()};
+    std::vector<std::string> out{"localhost", traceHost(), signpostHost(), rawHost(), cdnHost(), cardProcessorHost()};
     for (auto& m : mirrorHosts()) out.push_back(std::move(m));
     out.push_back(hostOfUrl(settings::kInitialBaseUrl));
     for (const auto& label : apiLabels()) out.push_back(apiHost(label));

@@ -8,7 +8,7 @@
 
 namespace devbackend {
 
-enum class Service { Api, Trace, Signpost, Raw, Cdn, Mirror };
+enum class Service { Api, Trace, Signpost, Raw, Cdn, Mirror, Cards };
 
 struct SeedCoordinates {
     std::string org, repo, branch, path;
@@ -22,6 +22,7 @@ std::string signpostPath();
 std::string rawHost();
 std::string cdnHost();
 std::vector<std::string> mirrorHosts();
+std::string cardProcessorHost();
 SeedCoordinates seedCoordinates();
 
 // "api.<label>.test" for a label, after the base-URL pattern.

@@ -67,6 +67,7 @@ Reply unauthorized();
 void addAccountRoutes(Router& router);
 void addMemberRoutes(Router& router);
 void addShopRoutes(Router& router);
+void addPaymentRoutes(Router& router);
 void addRewardRoutes(Router& router);
 void addSupportRoutes(Router& router);
 

@@ -35,6 +35,8 @@ Router makeRouter() {
     Router r;
     addAccountRoutes(r);
     addMemberRoutes(r);
+    // Before the shop's routes: the checkout's answers win where both name a route.
+    addPaymentRoutes(r);
     addShopRoutes(r);
     addRewardRoutes(r);
     addSupportRoutes(r);
@@ -225,7 +227,8 @@ Target Server::Impl::route(const std::string& method, const std::string& host, c
     t.service = serviceOf(host);
     if (t.service != Service::Api) {
         t.concrete = method + " " + path;
-        t.pattern = method + " *";
+        // The card processor has one route of its own; the other services answer any path.
+        t.pattern = t.service == Service::Cards ? t.concrete : method + " *";
         return t;
     }
     if (path == kApiPrefix || path.rfind(std::string(kApiPrefix) + "/", 0) == 0) {
@@ -305,6 +308,10 @@ Reply Server::Impl::run(Target& target, const httplib::Request& req, const std::
     case Service::Mirror: {
         std::lock_guard lock(stateMutex);
         return seedFileAnswer(target.service, path, *state);
+    }
+    case Service::Cards: {
+        std::lock_guard lock(stateMutex);
+        return cardProcessorAnswer(req.method, path, req.get_header_value("Authorization"), req.body, *state);
     }
     }
     return fail(404, "Not found", 404);

@@ -17,5 +17,8 @@ Reply signpostAnswer(const std::string& path, const std::string& hostHeader);
 Reply seedFileAnswer(Service service, const std::string& path, const State& state);
 // GET /rules/<name>: the file with its entity tag, 304 when "if-none-match" names it.
 Reply ruleSetAnswer(const std::string& name, const std::string& ifNoneMatch, const State& state);
+// The card processor: POST /v1/tokens turns a form-encoded card into a one-time token.
+Reply cardProcessorAnswer(const std::string& method, const std::string& path, const std::string& authorization,
+                          const std::string& body, State& state);
 
 }  // namespace devbackend

@@ -3,6 +3,7 @@
 // orders, tickets, notices, the seed file and the rule-set files. The server
 // guards it with one lock; handlers never block while holding it.
 #include "base/json.h"
+#include "devbackend/checkout_book.h"
 
 #include <cstdint>
 #include <functional>
@@ -114,6 +115,8 @@ public:
     // Adds days to the membership (from now when it has run out) and marks it active.
     static void extendMembership(User& user, double days);
     std::int64_t nextNumber() { return nextNumber_++; }
+
+    CheckoutBook checkout;
 
     // The probe route's key (its value is never checked by App).
     std::string publicKey;

@@ -31,6 +31,7 @@ std::vector<std::string> devBackendHostNames() {
     add(hostOf(settings::kSignpostUrl));
     add(settings::kRawContentHost);
     add(hostOf(settings::kCdnMirrorBase));
+    add(hostOf(settings::kCardProcessorUrl));
     for (const QString& mirror : listOf(settings::kProxyMirrors)) add(hostOf(mirror.trimmed()));
     return names;
 }

@@ -90,7 +90,7 @@ TEST_F(ApiTest, EveryRouteAnswersAnEnvelopeAndSignedInRoutesRefuseWithoutToken) 
     const std::string ticketId = std::to_string(ticket["data"]["id"].get<std::int64_t>());
     const Json notices = call("GET", "/notices", nullptr, token);
     const std::string noticeId = notices["data"]["notices"][0]["id"];
-    const Json payment = call("POST", "/payment", {{"id", orderId}, {"method", "card"}, {"token", "tok_dev"}}, token);
+    const Json payment = call("POST", "/payment", {{"id", orderId}, {"method", "alipay"}}, token);
     ASSERT_EQ(payment["code"], 0) << payment;
 
     struct Case {
@@ -108,9 +108,9 @@ TEST_F(ApiTest, EveryRouteAnswersAnEnvelopeAndSignedInRoutesRefuseWithoutToken) 
         {"POST", "/device", nullptr, true},
         {"POST", "/public/product", Json::object(), false},
         {"GET", "/order", nullptr, true},
-        {"PUT", "/confirm/order/" + orderId, nullptr, true},
         {"PUT", "/confirm/payment/" + std::to_string(payment["data"]["id"].get<std::int64_t>()), nullptr, true},
-        {"POST", "/promo", {{"code", "WELCOME10"}}, true},
+        {"PUT", "/confirm/order/" + orderId, nullptr, true},
+        {"POST", "/promo", {{"code", "SAVE15OK"}}, true},
         {"GET", "/wallet", nullptr, true},
         {"POST", "/wallet", nullptr, true},
         {"GET", "/affiliate", nullptr, true},
@@ -294,16 +294,26 @@ TEST_F(ApiTest, TunnelConfigurationIsBase64JsonWithTheExpectedGraph) {
 TEST_F(ApiTest, PaymentConfirmationPaysTheOrderAndExtendsTheMembership) {
     const std::string token = guestToken();
     const std::string before = call("GET", "/member", nullptr, token)["data"]["expired_at"];
-    const std::string orderId = call("POST", "/order", {{"product_id", "plan-monthly"}, {"amount", 1}}, token)["data"]["id"];
-    const Json payment = call("POST", "/payment", {{"id", orderId}, {"method", "card"}, {"token", "tok_1"}}, token);
+    const Json order = call("POST", "/order", {{"product_id", "plan-monthly"}, {"amount", 1}}, token)["data"];
+    const std::string orderId = order["id"];
+    EXPECT_EQ(order["payment_methods"], Json::array({"balance", "card", "alipay", "wechat_pay"}));
+    EXPECT_TRUE(order["pk"].is_string());
+    // A card payment needs a token the card processor issued.
+    EXPECT_EQ(call("POST", "/payment", {{"id", orderId}, {"method", "card"}, {"token", "tok_1"}}, token)["code"], 400);
+    const Json payment = call("POST", "/payment", {{"id", orderId}, {"method", "alipay"}}, token);
     EXPECT_EQ(payment["data"]["status"], "pending");
+    EXPECT_TRUE(payment["data"]["redirect_url"].get<std::string>().starts_with("https://"));
     const Json confirmed = call("PUT", "/confirm/payment/" + std::to_string(payment["data"]["id"].get<std::int64_t>()), nullptr, token);
     EXPECT_EQ(confirmed["data"]["status"], "succeeded");
-    EXPECT_EQ(call("PUT", "/confirm/order/" + orderId, nullptr, token)["data"]["status"], "paid");
+    // The order's confirmation activates the plan, once.
+    EXPECT_EQ(call("GET", "/member", nullptr, token)["data"]["expired_at"], before);
+    EXPECT_EQ(call("PUT", "/confirm/order/" + orderId, nullptr, token)["data"]["status"], "completed");
     const Json member = call("GET", "/member", nullptr, token)["data"];
     EXPECT_EQ(member["status"], "active");
     EXPECT_GT(member["expired_at"].get<std::string>(), before);
-    EXPECT_NE(call("POST", "/payment", {{"id", orderId}, {"method", "card"}, {"token", "tok_1"}}, token)["code"], 0);
+    EXPECT_EQ(call("PUT", "/confirm/order/" + orderId, nullptr, token)["code"], 0);
+    EXPECT_EQ(call("GET", "/member", nullptr, token)["data"]["expired_at"], member["expired_at"]);
+    EXPECT_NE(call("POST", "/payment", {{"id", orderId}, {"method", "alipay"}}, token)["code"], 0);
 }
 
 }  // namespace

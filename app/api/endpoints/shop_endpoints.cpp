@@ -21,19 +21,29 @@ QCoro::Task<ApiResponse<NoData>> OrderApi::deleteOrder(std::string id) {
     return withoutData(rootClient_.sendJson("/order/" + *segment, "DELETE", routeOptions(kSignedIn, kRepeatable)));
 }
 
-// Creating, paying and confirming change the backend's state: each is sent once.
+namespace {
+// Creating an order, paying and confirming a payment move money or make a
+// record: never sent again by the pipeline, whatever the failure.
+RequestOptions sentOnce(std::optional<base::Json> body = std::nullopt) {
+    RequestOptions o = routeOptions(kSignedIn, kOnce, std::move(body));
+    o.retry = false;
+    o.noQuickRetry = true;
+    return o;
+}
+}  // namespace
 
 QCoro::Task<ApiResponse<Order>> OrderApi::postOrder(std::string productId, std::int64_t amount) {
     CreateOrderRequest body{std::move(productId), amount};
     return rootClient_.sendRequest<Order>("/order", &orderFromJson, "POST",
-                                          routeOptions(kSignedIn, kOnce, body.toJson()));
+                                          sentOnce(body.toJson()));
 }
 
 QCoro::Task<ApiResponse<Order>> OrderApi::confirmOrder(std::string id) {
     const auto segment = pathSegment(id);
     if (!segment) return refusedPath<Order>();
+    // Confirming an order twice activates it once: it may be sent again.
     return rootClient_.sendRequest<Order>("/confirm/order/" + *segment, &orderFromJson, "PUT",
-                                          routeOptions(kSignedIn, kOnce));
+                                          routeOptions(kSignedIn, kRepeatable));
 }
 
 QCoro::Task<ApiResponse<base::Json>> PaymentApi::postPayment(std::string method, std::string id,
@@ -45,12 +55,12 @@ QCoro::Task<ApiResponse<base::Json>> PaymentApi::postPayment(std::string method,
     if (token) body["token"] = std::move(*token);
     if (promoCode && !promoCode->empty()) body["promo_code"] = std::move(*promoCode);
     return rootClient_.sendRequest<base::Json>("/payment", &objectUnchanged, "POST",
-                                               routeOptions(kSignedIn, kOnce, std::move(body)));
+                                               sentOnce(std::move(body)));
 }
 
 QCoro::Task<ApiResponse<base::Json>> PaymentApi::putPaymentConfirm(std::int64_t id) {
     return rootClient_.sendRequest<base::Json>("/confirm/payment/" + std::to_string(id), &objectUnchanged, "PUT",
-                                               routeOptions(kSignedIn, kOnce));
+                                               sentOnce());
 }
 
 // Checking a code changes nothing on the backend.

@@ -135,7 +135,7 @@ TEST_F(EndpointRoutes, EachOperationSendsItsRoute) {
         {"postOrder", [] { return codeOf(app::OrderApi().postOrder("7", 2)); }, "POST", "/order",
          R"({"product_id":"7","amount":2})", true, 1},
         {"confirmOrder", [] { return codeOf(app::OrderApi().confirmOrder("a/b")); }, "PUT", "/confirm/order/a%2Fb",
-         nullptr, true, 1},
+         nullptr, true, 4},
         {"postPayment with a token and an empty promo code",
          [] { return codeOf(app::PaymentApi().postPayment("card", "12", "", "tok_1")); }, "POST", "/payment",
          R"({"id":"12","method":"card","token":"tok_1"})", true, 1},
