@@ -120,7 +120,7 @@ Flickable {
                         visible: root.card.expiryValid
                         name: "circle-check"
                         size: Kit.iconSize(18)
-                        color: KitTheme.tertiary
+                        color: KitTheme.secondary
                     }
                     Rectangle { implicitWidth: 1; Layout.fillHeight: true; color: KitTheme.outline }
                     CardField {

@@ -146,8 +146,8 @@ Flickable {
             visible: root.checkout.promoApplied
             implicitHeight: appliedColumn.implicitHeight + 2 * Kit.size(12)
             radius: Kit.size(12)
-            color: Kit.alpha(KitTheme.tertiary, 0.12)
-            border.color: KitTheme.tertiary
+            color: Kit.alpha(KitTheme.secondary, 0.12)
+            border.color: KitTheme.secondary
             RowLayout {
                 anchors.fill: parent
                 anchors.margins: Kit.size(12)
@@ -163,7 +163,7 @@ Flickable {
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(14)
                         font.weight: Font.DemiBold
-                        color: KitTheme.tertiary
+                        color: KitTheme.secondary
                     }
                     Text {
                         Layout.fillWidth: true

@@ -44,14 +44,14 @@ Flickable {
             Layout.fillWidth: true
             visible: root.checkout.giftNote !== ""
             spacing: Kit.size(8)
-            Icon { name: "gift"; size: Kit.iconSize(16); color: KitTheme.tertiary }
+            Icon { name: "gift"; size: Kit.iconSize(16); color: KitTheme.secondary }
             Text {
                 Layout.fillWidth: true
                 text: root.checkout.giftNote
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: Kit.fontSize(13)
-                color: KitTheme.tertiary
+                color: KitTheme.secondary
             }
         }
         RowLayout {

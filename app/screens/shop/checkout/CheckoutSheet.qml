@@ -110,7 +110,7 @@ AppSheet {
                     anchors.fill: parent
                     visible: body.shown === "success"
                     glyph: "circle-check"
-                    tint: KitTheme.tertiary
+                    tint: KitTheme.secondary
                     message: sheet.checkout.successText
                     note: sheet.checkout.successNote
                 }

@@ -5,7 +5,6 @@
 #include "app/api/service/api_service.h"
 #include "app/foundation/kit/kit.h"
 #include "app/foundation/kit/kit_theme.h"
-#include "app/foundation/ui/icon_registry.h"
 #include "app/l10n/localization_scope.h"
 #include "app/screens/shop/checkout/checkout_opener.h"
 #include "checkout_backend.h"
@@ -42,8 +41,8 @@ struct SheetView : checkouttest::CheckoutBackend {
     void SetUp() override {
         CheckoutBackend::SetUp();
         static const bool software = [] {
+            // The icon font is loaded by the Icons singleton on first use.
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            app::loadIconFonts();
             return true;
         }();
         (void)software;
