@@ -1,5 +1,6 @@
 // The unread test over ticket maps, and the last-seen map kept by the settings
 // store under its prefixed key (an older build's key still read).
+#include "app/screens/support/support_unread_indicator.h"
 #include "app/screens/support/ticket_unread.h"
 #include "tests/app/screens/support/support_fixture.h"
 
@@ -145,6 +146,15 @@ TEST_F(TicketSeenTest, TheOlderKeyIsReadWhenTheNewOneIsMissing) {
     ASSERT_TRUE(settings->setCachedSupportTickets(Json::array({t})).ok());
     EXPECT_FALSE(app::hasUnreadSupportReply(settings.get()));
     EXPECT_FALSE(app::hasUnreadSupportReply(nullptr));
+
+    // What the profile reads follows the cache.
+    app::SupportUnreadIndicator indicator(settings.get());
+    int told = 0;
+    QObject::connect(&indicator, &app::SupportUnread::changed, [&] { ++told; });
+    t["responses"].push_back(Json{{"from", "support"}, {"time", "2024-05-01T11:00:00Z"}});
+    ASSERT_TRUE(settings->setCachedSupportTickets(Json::array({t})).ok());
+    EXPECT_TRUE(indicator.hasUnreadSupportReply());
+    EXPECT_GE(told, 1);
 }
 
 }  // namespace
