@@ -11,6 +11,7 @@
 #include "app/screens/dashboard/page/dashboard_context.h"
 #include "app/screens/landing/landing_context.h"
 #include "app/screens/landing/landing_services.h"
+#include "app/screens/support/support_unread_indicator.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/tunnel_config_service.h"
@@ -95,6 +96,7 @@ AppComposition::AppComposition(platform::toolkit::Engine* engine, AppComposition
     connect(configs_, &TunnelConfigService::changed, api_, &ApiProvider::notifyListeners);
 
     wireSession();
+    supportUnread_ = new SupportUnreadIndicator(settings_, this);
 
     // Node selection probes in the background and reorders the configuration at connect.
     catalogue_ = std::make_unique<ProviderCatalogue>(api_);

@@ -39,6 +39,7 @@ class OstrelProvider;
 class ProviderNodeAccount;
 class SessionExpiredPrompt;
 class SettingsStore;
+class SupportUnread;
 class TunnelConfigService;
 
 struct AppCompositionOptions {
@@ -68,6 +69,8 @@ public:
     OstrelProvider* ostrelProvider() const { return ostrel_; }
     TunnelConfigService* tunnelConfig() const { return configs_; }
     ApiProvider* apiProvider() const { return api_; }
+    // Whether a support ticket has a staff reply not seen yet (the profile's mark).
+    SupportUnread* supportUnread() const { return supportUnread_; }
     AppRoot* root() const { return root_.data(); }
     AppRouter* router() const;
     OstrelMessenger* messenger() const;
@@ -83,6 +86,7 @@ private:
     OstrelProvider* ostrel_;
     TunnelConfigService* configs_;
     ApiProvider* api_;
+    SupportUnread* supportUnread_ = nullptr;
     std::unique_ptr<ProviderNodeAccount> nodeAccount_;
     std::unique_ptr<NodeCatalogueSource> catalogue_;
     LandingContext* landing_ = nullptr;

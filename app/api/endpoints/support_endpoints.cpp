@@ -28,14 +28,14 @@ QCoro::Task<ApiResponse<base::Json>> NoticeApi::postAllNoticesRead() {
                                                routeOptions(kSignedIn, kRepeatable, base::Json::object()));
 }
 
-QCoro::Task<ApiResponse<std::vector<SupportTicket>>> TicketApi::fetchTickets() {
+QCoro::Task<ApiResponse<std::vector<SupportTicket>>> TicketApi::fetchTicketList() {
     return rootClient_.sendRequest<std::vector<SupportTicket>>(
         "/ticket", listAnswerParser("tickets", &SupportTicket::fromJson), "GET", routeOptions(kSignedIn, kRepeatable));
 }
 
 // A ticket, a reply and a rating sent twice would appear twice: sent once.
 
-QCoro::Task<ApiResponse<SupportTicket>> TicketApi::postTicket(std::string subject, std::string content) {
+QCoro::Task<ApiResponse<SupportTicket>> TicketApi::createTicket(std::string subject, std::string content) {
     NewTicketRequest body{std::move(subject), std::move(content)};
     return rootClient_.sendRequest<SupportTicket>("/ticket", &SupportTicket::fromJson, "POST",
                                                   routeOptions(kSignedIn, kOnce, body.toJson()));

@@ -27,8 +27,8 @@ class TicketApi {
 public:
     explicit TicketApi(RootClient& rootClient = RootClient::instance()) : rootClient_(rootClient) {}
 
-    QCoro::Task<ApiResponse<std::vector<SupportTicket>>> fetchTickets();
-    QCoro::Task<ApiResponse<SupportTicket>> postTicket(std::string subject, std::string content);
+    QCoro::Task<ApiResponse<std::vector<SupportTicket>>> fetchTicketList();
+    QCoro::Task<ApiResponse<SupportTicket>> createTicket(std::string subject, std::string content);
     QCoro::Task<ApiResponse<SupportTicket>> putTicketReply(std::int64_t id, std::string response);
 
 private:

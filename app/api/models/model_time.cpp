@@ -68,9 +68,9 @@ std::optional<DateTime> tryParseDate(std::string_view text) {
     return DateTime{*parsed, base::hasZoneDesignator(text)};
 }
 
-DateTime parseTicketTime(std::string_view text) {
-    if (text.empty()) return DateTime::nowUtc();
-    return tryParseDate(cutLongFractions(text)).value_or(DateTime::nowUtc());
+std::optional<DateTime> parseTicketTime(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    return tryParseDate(cutLongFractions(text));
 }
 
 }  // namespace app

@@ -39,7 +39,8 @@ std::optional<base::UtcTime> parseUtcTime(std::string_view text);
 std::optional<DateTime> tryParseDate(std::string_view text);
 
 // Ticket message times: fractions longer than six digits are cut to six, then
-// the text is read as written; "" or anything unreadable gives now (UTC).
-DateTime parseTicketTime(std::string_view text);
+// the text is read as written. None for "" and for anything unreadable: a time
+// made up as "now" would look like a fresh reply on every load.
+std::optional<DateTime> parseTicketTime(std::string_view text);
 
 }  // namespace app

@@ -36,28 +36,32 @@ TicketResponse TicketResponse::fromJson(const base::Json& json) {
 base::Json TicketResponse::toJson() const {
     base::Json j = base::Json::object();
     j["from"] = from;
-    j["time"] = time.toIso8601();
+    j["time"] = time ? base::Json(time->toIso8601()) : base::Json(nullptr);
     j["txt"] = txt;
     return j;
 }
 
 namespace {
-// A conversation that cannot be read is shown as none yet, never as a failed ticket.
-std::vector<TicketResponse> readResponsesOrEmpty(const base::Json& array) {
-    try {
-        return readRecords(array, &TicketResponse::fromJson, "responses");
-    } catch (const std::exception&) {
-        return {};
+// One unreadable message never costs the ticket or the rest of its conversation.
+std::vector<TicketResponse> readReadableResponses(const base::Json& array) {
+    std::vector<TicketResponse> out;
+    for (const auto& item : array) {
+        if (!item.is_object()) continue;
+        try {
+            out.push_back(TicketResponse::fromJson(item));
+        } catch (const std::exception&) {
+        }
     }
+    return out;
 }
 
 std::optional<std::vector<TicketResponse>> readResponses(const base::Json* value) {
     if (!value) return std::vector<TicketResponse>{};
-    if (value->is_array()) return readResponsesOrEmpty(*value);
+    if (value->is_array()) return readReadableResponses(*value);
     if (value->is_string() && !value->get<std::string>().empty()) {
         auto decoded = base::parseJson(value->get<std::string>());
         if (!decoded.ok() || !decoded->is_array()) return std::vector<TicketResponse>{};
-        return readResponsesOrEmpty(*decoded);
+        return readReadableResponses(*decoded);
     }
     return std::nullopt;
 }

@@ -27,7 +27,7 @@ Notice copyNoticeAsRead(const Notice& notice);
 // One message of a ticket's conversation.
 struct TicketResponse {
     std::string from = "user";  // any other value is the support staff
-    DateTime time;
+    std::optional<DateTime> time;  // none when absent or unreadable; written as null
     std::string txt;
 
     static TicketResponse fromJson(const base::Json& json);
@@ -41,7 +41,8 @@ struct SupportTicket {
     std::string content;
     std::string status = "open";
     // None when the backend sent something that is no conversation at all
-    // (such as ""); written back as an empty array.
+    // (such as ""); written back as an empty array. An item that cannot be read
+    // is left out, the rest of the conversation stays.
     std::optional<std::vector<TicketResponse>> responses = std::vector<TicketResponse>{};
     DateTime createdAt;
     DateTime updatedAt;

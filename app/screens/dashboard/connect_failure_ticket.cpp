@@ -1,11 +1,8 @@
 #include "app/screens/dashboard/connect_failure_ticket.h"
 
-#include "app/api/endpoints/support_endpoints.h"
 #include "base/timers.h"
 
 #include <QDateTime>
-
-#include <stdexcept>
 
 namespace app {
 
@@ -44,13 +41,6 @@ QCoro::Task<bool> createConnectFailureTicket(std::optional<DeviceInfo> device, S
         created = false;
     }
     co_return created;
-}
-
-QCoro::Task<base::Json> submitSupportTicket(std::string subject, std::string content) {
-    const ApiResponse<SupportTicket> answer = co_await TicketApi().postTicket(std::move(subject), std::move(content));
-    if (answer.code != 0 || !answer.data)
-        throw std::runtime_error(answer.message.empty() ? std::string("Support request failed") : answer.message);
-    co_return answer.data->toJson();
 }
 
 }  // namespace app

@@ -28,9 +28,4 @@ using SubmitTicket = std::function<QCoro::Task<base::Json>(std::string subject, 
 QCoro::Task<bool> createConnectFailureTicket(std::optional<DeviceInfo> device, SubmitTicket submit,
                                              std::optional<std::string> email);
 
-// POST /ticket {subject, content} with the client's session: the created ticket
-// as a map, or a std::runtime_error with the server's message ("Support request
-// failed" when it gives none).
-QCoro::Task<base::Json> submitSupportTicket(std::string subject, std::string content);
-
 }  // namespace app

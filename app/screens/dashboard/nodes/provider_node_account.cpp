@@ -1,6 +1,8 @@
 #include "app/screens/dashboard/nodes/provider_node_account.h"
 
 #include "app/api/provider/api_provider.h"
+#include "app/api/support/ticket_operations.h"
+#include "app/foundation/errors.h"
 #include "app/screens/dashboard/connect_failure_ticket.h"
 
 namespace app {
@@ -41,7 +43,9 @@ QCoro::Task<void> ProviderNodeAccount::saveTunnelConfig(std::string text) {
 }
 
 QCoro::Task<base::Json> ProviderNodeAccount::submitSupportTicket(std::string subject, std::string content) {
-    base::Json ticket = co_await app::submitSupportTicket(std::move(subject), std::move(content));
+    QPointer<ApiProvider> api = api_;
+    if (!api) throw StateError("no API provider");
+    base::Json ticket = co_await app::submitSupportTicket(*api, std::move(subject), std::move(content));
     co_return ticket;
 }
 

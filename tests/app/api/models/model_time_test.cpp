@@ -48,10 +48,11 @@ TEST(TryParseDate, ZoneLessIsLocalWallTimeWrittenBackAsRead) {
 
 TEST(ParseTicketTime, CutsLongFractionsAndNeverFails) {
     testsupport::VirtualTime time;
-    EXPECT_EQ(app::parseTicketTime("2024-05-01T10:00:00.123456789Z").toIso8601(), "2024-05-01T10:00:00.123456Z");
-    EXPECT_EQ(app::parseTicketTime("2024-05-01T10:00:00.5").toIso8601(), "2024-05-01T10:00:00.500");
-    for (const char* now : {"", "garbage", "2024-13-01T00:00:00Z"})
-        EXPECT_EQ(app::parseTicketTime(now), app::DateTime::nowUtc()) << now;
+    EXPECT_EQ(app::parseTicketTime("2024-05-01T10:00:00.123456789Z")->toIso8601(), "2024-05-01T10:00:00.123456Z");
+    EXPECT_EQ(app::parseTicketTime("2024-05-01T10:00:00.5")->toIso8601(), "2024-05-01T10:00:00.500");
+    // An unreadable time is none, never made up as now.
+    for (const char* bad : {"", "garbage", "2024-13-01T00:00:00Z"})
+        EXPECT_EQ(app::parseTicketTime(bad), std::nullopt) << bad;
     EXPECT_EQ(app::DateTime::nowUtc().toIso8601(), "2026-01-01T00:00:00.000Z");
     EXPECT_EQ(app::DateTime::nowLocal().toIso8601(), "2026-01-01T05:30:00.000");
 }

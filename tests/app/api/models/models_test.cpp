@@ -147,6 +147,12 @@ TEST(Models, SupportRecords) {
          R"({"responses":"not json","created_at":"2024-05-01T10:00:00Z","updated_at":"2024-05-01T10:00:00Z"})",
          R"({"id":0,"user_id":"","subject":"","content":"","status":"open","responses":[],)"
          R"("created_at":"2024-05-01T10:00:00.000Z","updated_at":"2024-05-01T10:00:00.000Z"})"},
+        {"SupportTicket skips an unreadable message and keeps the rest", roundTrip<app::SupportTicket>,
+         R"({"responses":[5,{"from":1,"txt":"x"},{"txt":"kept","time":"yesterday"},{"from":"staff","txt":"b"}],
+             "created_at":"2024-05-01T10:00:00Z","updated_at":"2024-05-01T10:00:00Z"})",
+         R"({"id":0,"user_id":"","subject":"","content":"","status":"open",)"
+         R"("responses":[{"from":"user","time":null,"txt":"kept"},{"from":"staff","time":null,"txt":"b"}],)"
+         R"("created_at":"2024-05-01T10:00:00.000Z","updated_at":"2024-05-01T10:00:00.000Z"})"},
         {"SupportTicket id real", roundTrip<app::SupportTicket>, R"({"id":1.5})", "type:\"id\""},
         {"SupportTicket unreadable time", roundTrip<app::SupportTicket>, R"({"updated_at":"x"})",
          "format:\"updated_at\""},

@@ -10,6 +10,8 @@
 #include "app/api/network_manager.h"
 #include "app/api/pooled_http_client.h"
 #include "app/api/root_client.h"
+#include "app/api/service/api_service.h"
+#include "app/api/support/ticket_operations.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
@@ -102,8 +104,8 @@ public:
         co_return;
     }
     QCoro::Task<base::Json> submitSupportTicket(std::string subject, std::string content) override {
-        app::RootClient::instance().setBearerToken(token);
-        return app::submitSupportTicket(std::move(subject), std::move(content));
+        app::ApiService::instance().setSessionToken(token);
+        return app::submitSupportTicket(app::ApiService::instance(), std::move(subject), std::move(content));
     }
 };
 

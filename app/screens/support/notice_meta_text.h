@@ -1,0 +1,12 @@
+#pragma once
+// The faint line under a notice: its date in local time as the locale writes
+// dates, " · ", and the local time of day in the locale's format.
+#include "app/api/models/support_models.h"
+
+#include <string>
+
+namespace app {
+
+std::string noticeMetaText(const Notice& notice, const std::string& localeName);
+
+}  // namespace app

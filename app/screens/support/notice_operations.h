@@ -1,0 +1,31 @@
+#pragma once
+// The notices' operations: over ApiService the four calls, each answering
+// {code, message, data} as the backend gave them and never failing; over
+// ApiProvider the list, the unread count and the read marks it keeps, each
+// answering whether it succeeded and notifying the provider's listeners.
+#include "base/json.h"
+
+#include <QCoro/QCoroTask>
+
+#include <string>
+
+namespace app {
+
+class ApiProvider;
+class ApiService;
+
+QCoro::Task<base::Json> getNotices(ApiService& service);
+QCoro::Task<base::Json> getUnreadNoticeCount(ApiService& service);
+QCoro::Task<base::Json> setNoticeRead(ApiService& service, std::string noticeId);
+QCoro::Task<base::Json> setAllNoticesRead(ApiService& service);
+
+// Single-flight: while a load waits, another answers false at once. Signed out,
+// the list and the count are emptied.
+QCoro::Task<bool> loadNotices(ApiProvider& api);
+QCoro::Task<bool> loadUnreadNoticeCount(ApiProvider& api);
+// A listed notice: true at once when it is already read.
+QCoro::Task<bool> markNoticeRead(ApiProvider& api, std::string noticeId);
+// True at once when the count is 0.
+QCoro::Task<bool> markAllNoticesRead(ApiProvider& api);
+
+}  // namespace app

@@ -1,0 +1,90 @@
+#include "app/screens/support/notices_page_model.h"
+
+#include "app/api/provider/api_provider.h"
+#include "app/foundation/ui/haptics.h"
+#include "app/foundation/ui/ostrel_messenger.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/support/notice_meta_text.h"
+#include "app/screens/support/notice_operations.h"
+#include "base/async.h"
+
+namespace app {
+
+NoticesPageModel::NoticesPageModel(QObject* parent) : QObject(parent) {}
+
+void NoticesPageModel::setContext(SupportContext* context) {
+    if (context_ == context) return;
+    QObject::disconnect(apiConnection_);
+    context_ = context;
+    if (context_ && context_->api())
+        apiConnection_ = connect(context_->api(), &ApiProvider::changed, this, &NoticesPageModel::changed);
+    emit contextChanged();
+    emit changed();
+    if (context_) reload(false);
+}
+
+bool NoticesPageModel::hasProvider() const { return context_ && context_->api(); }
+
+int NoticesPageModel::unreadCount() const {
+    return hasProvider() ? static_cast<int>(context_->api()->fields().unreadNoticeCount) : 0;
+}
+
+bool NoticesPageModel::loading() const { return hasProvider() && context_->api()->fields().noticesLoading; }
+
+void NoticesPageModel::showFailure() {
+    const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
+    if (l10n && context_->messenger()) context_->messenger()->showError(std::string(l10n->unableToRefreshNotices()));
+}
+
+void NoticesPageModel::reload(bool showError) { base::spawn(runReload(showError), "notices"); }
+
+void NoticesPageModel::pullToRefresh() { reload(true); }
+
+QCoro::Task<void> NoticesPageModel::runReload(bool showError) {
+    QPointer<NoticesPageModel> self(this);
+    QPointer<ApiProvider> api = hasProvider() ? context_->api() : nullptr;
+    bool ok = false;
+    if (api) ok = co_await loadNotices(*api);
+    if (!self) co_return;
+    if (!ok && showError) showFailure();
+    emit reloaded();
+}
+
+void NoticesPageModel::markReadAt(int index) {
+    if (!hasProvider()) return;
+    const auto& listed = context_->api()->fields().notices;
+    if (index < 0 || index >= static_cast<int>(listed.size())) return;
+    selectionHaptic();
+    if (listed[static_cast<std::size_t>(index)].isRead) return;
+    // No message either way: the card changes when the provider tells.
+    base::spawn(markNoticeRead(*context_->api(), listed[static_cast<std::size_t>(index)].id), "notices");
+}
+
+void NoticesPageModel::markAllRead() { base::spawn(runMarkAll(), "notices"); }
+
+QCoro::Task<void> NoticesPageModel::runMarkAll() {
+    QPointer<NoticesPageModel> self(this);
+    QPointer<ApiProvider> api = hasProvider() ? context_->api() : nullptr;
+    bool ok = false;
+    if (api) ok = co_await markAllNoticesRead(*api);
+    if (self && !ok) showFailure();
+}
+
+QVariantList NoticesPageModel::noticesForView() const {
+    QVariantList out;
+    if (!hasProvider()) return out;
+    const AppLocalizations* l10n = context_->localizations();
+    const std::string locale = l10n ? l10n->localeName() : "en";
+    for (const Notice& n : context_->api()->fields().notices) {
+        QVariantMap row;
+        row["id"] = QString::fromStdString(n.id);
+        row["title"] = QString::fromStdString(n.title);
+        row["content"] = QString::fromStdString(n.content);
+        row["meta"] = QString::fromStdString(noticeMetaText(n, locale));
+        row["read"] = n.isRead;
+        out.push_back(row);
+    }
+    return out;
+}
+
+}  // namespace app

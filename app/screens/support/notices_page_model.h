@@ -1,0 +1,63 @@
+#pragma once
+// The behaviour behind NoticesPage.qml ("/notices"): the signed-in user's
+// notices as the provider holds them, reloaded after the page opens (silently)
+// and on a pull, a notice marked read when its card is tapped, and all marked
+// read while unread ones are counted.
+//
+//   NoticesPageModel { id: model; context: page.context }
+#include "app/screens/support/support_context.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+namespace app {
+
+class NoticesPageModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SupportContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(bool hasProvider READ hasProvider NOTIFY changed)
+    // Maps {id, title, content, meta, read}, in the backend's order.
+    Q_PROPERTY(QVariantList notices READ noticesForView NOTIFY changed)
+    Q_PROPERTY(int unreadCount READ unreadCount NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+
+public:
+    explicit NoticesPageModel(QObject* parent = nullptr);
+
+    SupportContext* context() const { return context_.data(); }
+    // Setting the context opens the page: a silent reload follows.
+    void setContext(SupportContext* context);
+
+    bool hasProvider() const;
+    int unreadCount() const;
+    bool loading() const;
+    QVariantList notices() const { return noticesForView(); }
+
+    // A failed reload shows the failure message when `showError`.
+    Q_INVOKABLE void reload(bool showError = true);
+    // The pull's action: the reload, announced by `reloaded` when it ends.
+    Q_INVOKABLE void pullToRefresh();
+    Q_INVOKABLE void markReadAt(int index);
+    Q_INVOKABLE void markAllRead();
+
+signals:
+    void contextChanged();
+    void changed();
+    void reloaded();
+
+private:
+    QCoro::Task<void> runReload(bool showError);
+    QCoro::Task<void> runMarkAll();
+    void showFailure();
+    QVariantList noticesForView() const;
+
+    QPointer<SupportContext> context_;
+    QMetaObject::Connection apiConnection_;
+};
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+// What the support and notice pages are given by the app entry: the API
+// provider they read and load through, the settings that keep the ticket cache,
+// the router, the messenger for their toasts and the catalogue in force.
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace app {
+
+class ApiProvider;
+class AppLocalizations;
+class AppRouter;
+class LocalizationScope;
+class OstrelMessenger;
+class SettingsStore;
+
+class SupportContext : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app entry")
+
+public:
+    SupportContext(ApiProvider* api, SettingsStore* settings, AppRouter* router, OstrelMessenger* messenger,
+                   const LocalizationScope* l10n, QObject* parent = nullptr);
+    ~SupportContext() override;
+
+    ApiProvider* api() const;
+    SettingsStore* settings() const;
+    AppRouter* router() const;
+    OstrelMessenger* messenger() const;
+    // The catalogue in force; nullptr until one has loaded.
+    const AppLocalizations* localizations() const;
+
+private:
+    QPointer<ApiProvider> api_;
+    QPointer<SettingsStore> settings_;
+    QPointer<AppRouter> router_;
+    QPointer<OstrelMessenger> messenger_;
+    QPointer<const LocalizationScope> l10n_;
+};
+
+}  // namespace app

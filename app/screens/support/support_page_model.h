@@ -1,0 +1,141 @@
+#pragma once
+// The behaviour behind SupportPage.qml ("/support"): the user's tickets with
+// their status chips and unread dots, the new-ticket form with its checks and
+// counters, and an open ticket's conversation, refreshed every 10 s while it
+// stays open, marked seen, and answered with replies.
+//
+//   SupportPageModel { id: model; context: page.context }
+//
+// Setting the context opens the page: the ticket list loads.
+#include "app/screens/support/support_context.h"
+#include "base/json.h"
+#include "base/timers.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+class SupportPageModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SupportContext* context READ context WRITE setContext NOTIFY contextChanged)
+    // Maps {id, idText, subject, preview, date, unread, statusLabel, statusColour, statusIcon}, in list order.
+    Q_PROPERTY(QVariantList tickets READ ticketsForView NOTIFY changed)
+    Q_PROPERTY(bool loadingTickets READ loadingTickets NOTIFY changed)
+    Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+    Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY changed)
+    Q_PROPERTY(bool ticketOpen READ ticketOpen NOTIFY changed)
+    Q_PROPERTY(bool loadingConversation READ loadingConversation NOTIFY changed)
+    Q_PROPERTY(bool sendingReply READ sendingReply NOTIFY changed)
+    // The open ticket's header: {title, subject, hasSubject, date, statusLabel, statusColour, statusIcon}.
+    Q_PROPERTY(QVariantMap openTicket READ openTicketForView NOTIFY changed)
+    // Maps {own, sender, txt, time}, in order.
+    Q_PROPERTY(QVariantList messages READ messagesForView NOTIFY changed)
+    Q_PROPERTY(QString subjectText READ subjectText WRITE setSubjectText NOTIFY fieldsChanged)
+    Q_PROPERTY(QString contentText READ contentText WRITE setContentText NOTIFY fieldsChanged)
+    Q_PROPERTY(QString replyText READ replyText WRITE setReplyText NOTIFY fieldsChanged)
+    Q_PROPERTY(QString subjectCounter READ subjectCounter NOTIFY fieldsChanged)
+    Q_PROPERTY(QString subjectCounterLevel READ subjectCounterLevel NOTIFY fieldsChanged)
+    Q_PROPERTY(QString contentCounter READ contentCounter NOTIFY fieldsChanged)
+    Q_PROPERTY(QString contentCounterLevel READ contentCounterLevel NOTIFY fieldsChanged)
+    Q_PROPERTY(QString replyCounter READ replyCounter NOTIFY fieldsChanged)
+    Q_PROPERTY(QString replyCounterLevel READ replyCounterLevel NOTIFY fieldsChanged)
+
+public:
+    static constexpr base::Millis kRefreshInterval{10000};
+    static constexpr base::Millis kSubmitThrottle{1000};
+    static constexpr base::Millis kGuardLimit{30000};
+
+    explicit SupportPageModel(QObject* parent = nullptr);
+    ~SupportPageModel() override;
+
+    SupportContext* context() const { return context_.data(); }
+    void setContext(SupportContext* context);
+
+    Q_INVOKABLE void refreshTicketList();
+    Q_INVOKABLE void submitTicket();
+    Q_INVOKABLE void openTicketAt(int index);
+    // The header's back arrow: leaves the conversation, or the page.
+    Q_INVOKABLE void back();
+    // The header's refresh button.
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void sendReply();
+
+    // For tests and the views.
+    const base::Json& tickets() const { return tickets_; }
+    const std::optional<base::Json>& selectedTicket() const { return selected_; }
+    const base::Json& messages() const { return messages_; }
+    bool refreshTimerRunning() const { return refreshTimer_.active(); }
+    bool loadingTickets() const { return loadingTickets_; }
+    bool submitting() const { return submitting_; }
+    bool refreshing() const { return refreshing_; }
+    bool sendingReply() const { return sendingReply_; }
+    int tab() const { return tab_; }
+    void setTab(int tab);
+    bool ticketOpen() const { return selected_.has_value(); }
+    bool loadingConversation() const { return loadingConversation_; }
+    QString subjectText() const { return subject_; }
+    void setSubjectText(const QString& text);
+    QString contentText() const { return content_; }
+    void setContentText(const QString& text);
+    QString replyText() const { return reply_; }
+    void setReplyText(const QString& text);
+
+signals:
+    void contextChanged();
+    void changed();
+    void fieldsChanged();
+    // The message list should move to its end (after the next frame).
+    void scrollToEnd();
+
+private:
+    QCoro::Task<void> loadList();
+    QCoro::Task<void> submit(std::string subject, std::string content);
+    QCoro::Task<void> refreshOpenTicket(bool showBusy);
+    QCoro::Task<void> reply(std::string text);
+    void applySubmitted(const base::Json& ticket);
+    void updateOpenTicket(const base::Json& fresh);
+    void appendLocalReply(const base::Json& message);
+    void startRefreshTimer();
+    void stopRefreshTimer();
+    void cacheTickets();
+    void showError(const std::string& text);
+
+    QVariantList ticketsForView() const;
+    QVariantMap openTicketForView() const;
+    QVariantList messagesForView() const;
+    QString subjectCounter() const;
+    QString subjectCounterLevel() const;
+    QString contentCounter() const;
+    QString contentCounterLevel() const;
+    QString replyCounter() const;
+    QString replyCounterLevel() const;
+
+    QPointer<SupportContext> context_;
+    QMetaObject::Connection settingsConnection_;
+    base::Json tickets_ = base::Json::array();
+    std::optional<base::Json> selected_;
+    base::Json messages_ = base::Json::array();
+    bool loadingTickets_ = true;
+    bool loadingConversation_ = false;
+    bool sendingReply_ = false;
+    bool refreshing_ = false;
+    bool submitting_ = false;
+    int tab_ = 0;
+    QString subject_;
+    QString content_;
+    QString reply_;
+    base::TimerHandle refreshTimer_;
+};
+
+}  // namespace app

@@ -1,0 +1,124 @@
+#include "app/screens/support/ticket_texts.h"
+
+#include "app/foundation/utc_time_text.h"
+#include "app/l10n/app_localizations.h"
+
+#include <QDateTime>
+
+#include <regex>
+
+namespace app {
+
+namespace {
+
+constexpr std::int64_t kMicrosPerMinute = 60'000'000;
+constexpr std::int64_t kMicrosPerHour = 60 * kMicrosPerMinute;
+constexpr std::int64_t kMicrosPerDay = 24 * kMicrosPerHour;
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string uppered(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::optional<std::string> textOfValue(const base::Json& value) {
+    if (value.is_null()) return std::nullopt;
+    return base::textOf(value);
+}
+
+std::optional<base::UtcTime> readUtc(const std::string& text) {
+    try {
+        return parseUtcTime(std::optional<std::string_view>(text));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string relative(const AppLocalizations& l10n, std::int64_t elapsedMicros) {
+    if (elapsedMicros / kMicrosPerDay > 0) return l10n.daysAgo(elapsedMicros / kMicrosPerDay);
+    if (elapsedMicros / kMicrosPerHour > 0) return l10n.hoursAgo(elapsedMicros / kMicrosPerHour);
+    if (elapsedMicros / kMicrosPerMinute > 0) return l10n.minutesAgo(elapsedMicros / kMicrosPerMinute);
+    return std::string(l10n.justNow());
+}
+
+}  // namespace
+
+std::string ticketStatusLabel(const AppLocalizations& l10n, const std::string& status) {
+    const std::string s = lowered(status);
+    if (s == "open") return std::string(l10n.statusOpenCaps());
+    if (s == "admin_responded") return std::string(l10n.statusRespondedCaps());
+    if (s == "user_responded") return std::string(l10n.statusPendingCaps());
+    if (s == "closed") return std::string(l10n.statusClosedCaps());
+    return uppered(status);
+}
+
+TicketStatusChip ticketStatusChip(const AppLocalizations& l10n, const base::Json& status) {
+    const std::string text = status.is_string() ? status.get<std::string>() : std::string("unknown");
+    const std::string s = lowered(text);
+    TicketStatusChip chip{ticketStatusLabel(l10n, text), "#9E9E9E", "circleQuestion"};
+    if (s == "open") chip = {chip.label, "#4CAF50", "circleDot"};
+    else if (s == "admin_responded") chip = {chip.label, "#2196F3", "headset"};
+    else if (s == "user_responded") chip = {chip.label, "#FF9800", "hourglass"};
+    else if (s == "closed") chip = {chip.label, "#E53935", "xmark"};
+    return chip;
+}
+
+std::string stripDeviceFooter(const std::string& content) {
+    static const std::regex kFooter("\n\n---\nDevice: [^\n]*$");
+    return std::regex_replace(content, kFooter, "");
+}
+
+std::string formatTicketDate(const AppLocalizations& l10n, const base::Json& value, base::UtcTime now) {
+    const auto text = textOfValue(value);
+    if (!text) return "";
+    const auto at = readUtc(*text);
+    if (!at) return *text;
+    const std::int64_t elapsed = now.epochMicros() - at->epochMicros();
+    if (elapsed < 0) return std::string(l10n.justNow());
+    if (elapsed / kMicrosPerDay <= 7) return relative(l10n, elapsed);
+    const QDate local = QDateTime::fromMSecsSinceEpoch(at->epochMs(), Qt::LocalTime).date();
+    return std::to_string(local.day()) + "/" + std::to_string(local.month()) + "/" + std::to_string(local.year());
+}
+
+std::string formatMessageTime(const AppLocalizations& l10n, const base::Json& value, base::UtcTime now) {
+    const auto text = textOfValue(value);
+    if (!text) return "";
+    static const std::regex kLongFraction(R"(\.(\d{6})\d+)");
+    const auto at = readUtc(std::regex_replace(*text, kLongFraction, ".$1"));
+    if (!at) return *text;
+    const std::int64_t elapsed = now.epochMicros() - at->epochMicros();
+    return relative(l10n, elapsed < 0 ? 0 : elapsed);
+}
+
+CounterLevel subjectCounterLevel(qsizetype length) {
+    return kSubjectLimit - length < 20 ? CounterLevel::warning : CounterLevel::normal;
+}
+
+CounterLevel contentCounterLevel(qsizetype length) {
+    const qsizetype left = kContentLimit - length;
+    if (left < 50) return CounterLevel::limit;
+    return left < 100 ? CounterLevel::warning : CounterLevel::normal;
+}
+
+CounterLevel replyCounterLevel(qsizetype length) {
+    const qsizetype left = kReplyLimit - length;
+    if (left < 20) return CounterLevel::limit;
+    return left < 50 ? CounterLevel::warning : CounterLevel::normal;
+}
+
+const char* counterLevelName(CounterLevel level) {
+    switch (level) {
+    case CounterLevel::warning: return "warning";
+    case CounterLevel::limit: return "limit";
+    case CounterLevel::normal: break;
+    }
+    return "normal";
+}
+
+}  // namespace app

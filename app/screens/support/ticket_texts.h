@@ -1,0 +1,48 @@
+#pragma once
+// The texts of the ticket list and the conversation: the status chip, the
+// content without the device footer, the relative times and the counters.
+#include "base/json.h"
+#include "base/time.h"
+
+#include <optional>
+#include <string>
+
+#include <QString>
+
+namespace app {
+
+class AppLocalizations;
+
+// The status chip: the label, the colour and the glyph's name in the icon registry.
+struct TicketStatusChip {
+    std::string label;
+    const char* colour;
+    const char* icon;
+};
+
+// The ticket's "status" ("unknown" when absent), compared in lower case.
+TicketStatusChip ticketStatusChip(const AppLocalizations& l10n, const base::Json& status);
+std::string ticketStatusLabel(const AppLocalizations& l10n, const std::string& status);
+
+// Drops a trailing "\n\n---\nDevice: ..." block, only at the very end.
+std::string stripDeviceFooter(const std::string& content);
+
+// A ticket's creation: relative up to 7 whole days, then day/month/year in local
+// time; an unreadable text is shown as it is.
+std::string formatTicketDate(const AppLocalizations& l10n, const base::Json& value, base::UtcTime now);
+// A message's time: always relative.
+std::string formatMessageTime(const AppLocalizations& l10n, const base::Json& value, base::UtcTime now);
+
+// How close a field is to its limit.
+enum class CounterLevel { normal, warning, limit };
+CounterLevel subjectCounterLevel(qsizetype length);
+CounterLevel contentCounterLevel(qsizetype length);
+CounterLevel replyCounterLevel(qsizetype length);
+const char* counterLevelName(CounterLevel level);
+
+inline constexpr qsizetype kSubjectLimit = 100;
+inline constexpr qsizetype kContentLimit = 1000;
+inline constexpr qsizetype kReplyLimit = 500;
+inline constexpr qsizetype kSubjectMinimum = 5;
+
+}  // namespace app

@@ -1,0 +1,249 @@
+// The notices against the development backend: the four operations and the
+// provider's list and count, the bell's badge, its 60 s throttle and 300 s
+// timer on the virtual clock, the pop-up of the newest unseen notice once per
+// user across a restart (200 ids kept), and the notices page's marks.
+#include "app/foundation/ui/ostrel_messenger.h"
+#include "app/l10n/app_localizations.h"
+#include "app/l10n/localization_scope.h"
+#include "app/screens/support/notice_bell_model.h"
+#include "app/screens/support/notice_operations.h"
+#include "app/screens/support/notice_popup_seen_store.h"
+#include "app/screens/support/notices_page_model.h"
+#include "tests/app/screens/support/support_fixture.h"
+
+using base::Json;
+using devbackend::Answer;
+using testsupport::run;
+using testsupport::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct NoticeTest : supporttest::SupportDataFixture {
+    app::LocalizationScope l10n;
+    app::OstrelMessenger messenger;
+    std::unique_ptr<app::SupportContext> context;
+    const app::AppLocalizationsEn en;
+
+    void SetUp() override {
+        SupportDataFixture::SetUp();
+        app::NoticeBellModel::resetProcessState();
+        app::resetSeenIdsFallback();
+        ASSERT_TRUE(run(l10n.load(app::AppLocale("en"))));
+        context = std::make_unique<app::SupportContext>(api.get(), settings.get(), nullptr, &messenger, &l10n);
+        backend->withState([](devbackend::State& s) { s.notices() = Json::array(); });
+    }
+    void TearDown() override {
+        context.reset();
+        SupportDataFixture::TearDown();
+    }
+    void setNotices(Json notices) {
+        backend->withState([&](devbackend::State& s) { s.notices() = std::move(notices); });
+    }
+    static Json notice(const std::string& id, const std::string& createdAt, const std::string& title = "Title") {
+        return Json{{"id", id}, {"title", title}, {"content", "Body of " + id}, {"created_at", createdAt}};
+    }
+    std::size_t sent(const std::string& route) { return backend->requestsTo(route).size(); }
+    void settle() { waitUntil([] { return false; }, 100ms); }
+};
+
+TEST_F(NoticeTest, LoadKeepsCompleteNoticesAndTakesTheCount) {
+    backend->script("GET /notices",
+                    Answer::envelope(0, "ok", Json{{"notices", Json::array({Json{{"id", 42}, {"title", "a"}, {"content", "b"}},
+                                                                            Json{{"id", "x"}, {"title", ""}, {"content", "b"}},
+                                                                            Json{{"id", "y"}, {"title", "t"}, {"content", "c"},
+                                                                                 {"is_read", true}}})},
+                                                   {"unread_count", 3.7}}),
+                    "", 1);
+    EXPECT_TRUE(run(app::loadNotices(*api)));
+    ASSERT_EQ(api->fields().notices.size(), 2u);
+    EXPECT_EQ(api->fields().notices[0].id, "42");
+    EXPECT_EQ(api->fields().unreadNoticeCount, 3);
+
+    // Without a number there, the count is of the unread ones kept.
+    backend->script("GET /notices", Answer::envelope(0, "ok", Json{{"notices", Json::array({
+                                                                        Json{{"id", 1}, {"title", "a"}, {"content", "b"}},
+                                                                        Json{{"id", 2}, {"title", ""}, {"content", "b"}}})},
+                                                                    {"unread_count", "9"}}),
+                    "", 1);
+    EXPECT_TRUE(run(app::loadNotices(*api)));
+    EXPECT_EQ(api->fields().unreadNoticeCount, 1);
+
+    // A failure keeps both.
+    backend->script("GET /notices", Answer::envelope(500, "down"), "", 1);
+    EXPECT_FALSE(run(app::loadNotices(*api)));
+    EXPECT_EQ(api->fields().notices.size(), 1u);
+    EXPECT_EQ(api->fields().unreadNoticeCount, 1);
+
+    // Two loads at once: the second answers false unsent.
+    const std::size_t before = sent("GET /notices");
+    base::Shared<bool> first(app::loadNotices(*api));
+    EXPECT_FALSE(run(app::loadNotices(*api)));
+    ASSERT_TRUE(waitUntil([&] { return first.done(); }));
+    EXPECT_TRUE(*first.peek());
+    EXPECT_EQ(sent("GET /notices"), before + 1);
+
+    // Signed out: emptied, unsent.
+    app::ApiService::instance().currentUser.reset();
+    EXPECT_FALSE(run(app::loadNotices(*api)));
+    EXPECT_TRUE(api->fields().notices.empty());
+    EXPECT_EQ(api->fields().unreadNoticeCount, 0);
+}
+
+TEST_F(NoticeTest, MarksReachTheBackendAsOneSegment) {
+    setNotices(Json::array({notice("a/b c", "2026-01-01T00:00:00Z"), notice("2", "2026-01-01T00:00:00Z")}));
+    ASSERT_TRUE(run(app::loadNotices(*api)));
+    ASSERT_EQ(api->fields().unreadNoticeCount, 2);
+
+    EXPECT_FALSE(run(app::markNoticeRead(*api, "not listed")));
+    EXPECT_TRUE(run(app::markNoticeRead(*api, "a/b c")));
+    ASSERT_EQ(sentTo("POST /notices/a%2Fb%20c/read"), 1u);
+    EXPECT_TRUE(api->fields().notices[0].isRead);
+    EXPECT_EQ(api->fields().unreadNoticeCount, 1);
+    EXPECT_TRUE(run(app::markNoticeRead(*api, "a/b c")));  // already read: unsent
+    EXPECT_EQ(sentTo("POST /notices/a%2Fb%20c/read"), 1u);
+
+    backend->script("POST /notices/read-all", Answer::envelope(500, "down"), "", 1);
+    EXPECT_FALSE(run(app::markAllNoticesRead(*api)));
+    EXPECT_FALSE(api->fields().notices[1].isRead);
+    EXPECT_TRUE(run(app::markAllNoticesRead(*api)));
+    EXPECT_TRUE(api->fields().notices[1].isRead);
+    EXPECT_EQ(api->fields().unreadNoticeCount, 0);
+
+    // With the count at 0 nothing is sent, even for unread listed notices.
+    api->fields().notices[1].isRead = false;
+    const std::size_t before = sent("POST /notices/read-all");
+    EXPECT_TRUE(run(app::markAllNoticesRead(*api)));
+    EXPECT_EQ(sent("POST /notices/read-all"), before);
+    EXPECT_FALSE(api->fields().notices[1].isRead);
+}
+
+TEST_F(NoticeTest, BadgeThrottleAndTimer) {
+    struct Case {
+        std::int64_t count;
+        const char* badge;
+    };
+    // Signed out for the table: the bells ask nothing and show the count they find.
+    const auto user = app::ApiService::instance().currentUser;
+    app::ApiService::instance().currentUser.reset();
+    for (const Case& c : {Case{0, ""}, Case{7, "7"}, Case{99, "99"}, Case{100, "99+"}}) {
+        api->fields().unreadNoticeCount = c.count;
+        api->notifyListeners();
+        app::NoticeBellModel bell;
+        bell.setContext(context.get());
+        EXPECT_EQ(bell.badgeText().toStdString(), c.badge) << c.count;
+        app::NoticeBellModel::resetProcessState();
+    }
+    api->fields().unreadNoticeCount = 0;
+    app::ApiService::instance().currentUser = user;
+
+    setNotices(Json::array({notice("1", "2026-01-01T00:00:00Z")}));
+    const std::size_t asked = sent("GET /notices/unread-count");
+    EXPECT_EQ(asked, 0u);
+    app::NoticeBellModel bell;
+    bell.setContext(context.get());  // the first ask ignores the throttle
+    ASSERT_TRUE(waitUntil([&] { return bell.unreadCount() == 1; }));
+    EXPECT_EQ(sent("GET /notices/unread-count"), asked + 1);
+
+    time.advance(30s);
+    EXPECT_FALSE(app::NoticeBellModel::refreshUnreadCountThrottled(api.get()));
+    time.advance(30s);
+    EXPECT_TRUE(app::NoticeBellModel::refreshUnreadCountThrottled(api.get()));
+    ASSERT_TRUE(waitUntil([&] { return sent("GET /notices/unread-count") == asked + 2; }));
+
+    // The bell's own timer asks every 300 s.
+    time.advance(300s);
+    ASSERT_TRUE(waitUntil([&] { return sent("GET /notices/unread-count") == asked + 3; }));
+
+    app::ApiService::instance().currentUser.reset();
+    time.advance(300s);
+    settle();
+    EXPECT_EQ(sent("GET /notices/unread-count"), asked + 3);
+}
+
+TEST_F(NoticeTest, PopupShowsTheNewestUnseenOncePerUserAcrossARestart) {
+    setNotices(Json::array({notice("10", "2026-01-01T10:00:00Z", "Ten"), notice("12", "2026-01-01T12:00:00Z", "Noon"),
+                            notice("11", "2026-01-01T11:00:00Z", "Eleven"),
+                            notice("9", "2026-01-01T13:00:00Z", "Read")}));
+    backend->withState([&](devbackend::State& s) { s.userById(userId)->readNotices.insert("9"); });
+    auto bell = std::make_unique<app::NoticeBellModel>();
+    bell->setContext(context.get());
+    ASSERT_TRUE(waitUntil([&] { return !bell->popup().isEmpty(); }));
+    EXPECT_EQ(bell->popup()["id"], "12");
+    EXPECT_EQ(bell->popup()["more"].toString().toStdString(), en.moreUnreadInInbox(2));
+    EXPECT_EQ(sent("GET /notices"), 1u);
+    EXPECT_TRUE(app::NoticeBellModel::popupCheckRunning());
+    const std::string key = "dravick.kestrune.v1.notice_popup_seen_ids.uuid-" + userId;
+    EXPECT_EQ(prefs->readTextList(key).toOptional(), (std::vector<std::string>{"10", "12", "11"}));
+    bell->closePopup();
+    EXPECT_FALSE(app::NoticeBellModel::popupCheckRunning());
+
+    // After a restart nothing pops up again for this user: the one reload for the count finds none unseen.
+    bell.reset();
+    app::NoticeBellModel::resetProcessState();
+    api->fields().notices.clear();
+    api->fields().unreadNoticeCount = 0;
+    bell = std::make_unique<app::NoticeBellModel>();
+    bell->setContext(context.get());
+    ASSERT_TRUE(waitUntil([&] { return sent("GET /notices") == 2; }));
+    settle();
+    EXPECT_TRUE(bell->popup().isEmpty());
+    // The reload made the list longer, which checks again: no second reload for the same count.
+    EXPECT_EQ(sent("GET /notices"), 2u);
+
+    // Another user has a list of their own.
+    bell.reset();
+    app::NoticeBellModel::resetProcessState();
+    app::ApiService::instance().currentUser = Json{{"id", 77}};
+    app::ApiService::instance().publishUser();
+    api->fields().notices.clear();
+    api->fields().unreadNoticeCount = 0;
+    bell = std::make_unique<app::NoticeBellModel>();
+    bell->setContext(context.get());
+    ASSERT_TRUE(waitUntil([&] { return !bell->popup().isEmpty(); }));
+    EXPECT_TRUE(prefs->readTextList("dravick.kestrune.v1.notice_popup_seen_ids.77").ok());
+}
+
+TEST_F(NoticeTest, TheSeenListKeepsTheNewest200) {
+    app::SeenIds seen;
+    for (int i = 0; i < 250; ++i) seen.add(std::to_string(i));
+    app::saveSeenIds("k", seen);
+    const auto stored = app::readSeenIds("k");
+    ASSERT_EQ(stored.size(), 200u);
+    EXPECT_EQ(stored.ids().front(), "50");
+    EXPECT_EQ(stored.ids().back(), "249");
+    EXPECT_EQ(app::seenIdsKey(std::nullopt), "dravick.kestrune.v1.notice_popup_seen_ids");
+    EXPECT_EQ(app::seenIdsKey(Json{{"name", "x"}}), "dravick.kestrune.v1.notice_popup_seen_ids");
+}
+
+TEST_F(NoticeTest, NoticesPageMarksAndFailures) {
+    setNotices(Json::array({notice("1", "2026-01-01T00:00:00Z"), notice("2", "2026-01-01T00:00:00Z")}));
+    app::NoticesPageModel page;
+    page.setContext(context.get());
+    ASSERT_TRUE(waitUntil([&] { return page.notices().size() == 2 && !page.loading(); }));
+    EXPECT_EQ(page.unreadCount(), 2);
+
+    page.markReadAt(0);
+    ASSERT_TRUE(waitUntil([&] { return page.unreadCount() == 1; }));
+    EXPECT_TRUE(page.notices()[0].toMap()["read"].toBool());
+    page.markReadAt(0);  // a read card sends nothing
+    settle();
+    EXPECT_EQ(sentTo("POST /notices/1/read"), 1u);
+
+    backend->script("POST /notices/read-all", Answer::envelope(500, "down"), "", 1);
+    page.markAllRead();
+    ASSERT_TRUE(waitUntil([&] { return messenger.showing(); }));
+    EXPECT_EQ(messenger.text().toStdString(), en.unableToRefreshNotices());
+    EXPECT_FALSE(page.notices()[1].toMap()["read"].toBool());
+
+    // A pull while a load is running shows the failure once; the running load fills the list.
+    messenger.hideCurrent();
+    backend->script("GET /notices", Answer::pass().after(200ms), "", 1);
+    page.reload(false);
+    page.pullToRefresh();
+    ASSERT_TRUE(waitUntil([&] { return messenger.showing(); }));
+    ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
+    EXPECT_EQ(page.notices().size(), 2u);
+}
+
+}  // namespace
