@@ -25,10 +25,13 @@ class Engine;
 
 namespace app {
 
+class AccountContext;
+class AccountRemoval;
 class ApiProvider;
 class AppRoot;
 class AppRouter;
 class DashboardContext;
+class DeviceOperations;
 class LandingContext;
 class LandingServices;
 class LocalizationScope;
@@ -74,6 +77,7 @@ public:
 private:
     void wireSession();
     void registerViews(AppCompositionOptions& options);
+    void registerAccountViews();
 
     SettingsStore* settings_;
     QPointer<AppRoot> root_;
@@ -84,6 +88,9 @@ private:
     std::unique_ptr<NodeCatalogueSource> catalogue_;
     LandingContext* landing_ = nullptr;
     DashboardContext* dashboard_ = nullptr;
+    DeviceOperations* devices_ = nullptr;
+    AccountRemoval* removal_ = nullptr;
+    AccountContext* account_ = nullptr;
 };
 
 }  // namespace app
