@@ -138,6 +138,7 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     services.l10n = root_->localizations();
     services.dialogHost = [root = root_]() -> QQuickItem* { return root ? root->navigator() : nullptr; };
     services.reorder = nodeSelectionReorder();
+    services.serverProber = std::move(options.serverProber);
     dashboard_ = new DashboardContext(std::move(services), api_, this);
     root_->registerView("dashboard", QUrl(QString::fromLatin1(kDashboardView)), dashboard_);
     root_->registerShell(QUrl(QString::fromLatin1(kShellView)), dashboard_);

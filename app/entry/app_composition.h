@@ -9,6 +9,7 @@
 //   base::Result<app::AppRoot*> shown = app->show();
 #include "app/foundation/store_opener.h"
 #include "app/foundation/ui/app_root.h"
+#include "app/screens/dashboard/nodes/server_probe.h"
 #include "base/result.h"
 
 #include <QObject>
@@ -50,6 +51,8 @@ struct AppCompositionOptions {
     std::vector<std::string> systemLocales;
     // Stands in front of the landing page's services (tests record what the page asks).
     std::function<std::shared_ptr<LandingServices>(std::shared_ptr<LandingServices> real)> wrapLandingServices;
+    // The node picker's reachability test (default: the TCP latency test).
+    ServerProber serverProber;
 };
 
 class AppComposition : public QObject {

@@ -46,4 +46,8 @@ std::optional<Language> languageFromCode(std::string_view code) {
     return std::nullopt;
 }
 
+bool writesRightToLeft(Language language) {
+    return language == Language::ar || language == Language::fa || language == Language::ur;
+}
+
 }  // namespace app

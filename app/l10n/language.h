@@ -25,5 +25,7 @@ std::span<const LanguageInfo> languages();
 const LanguageInfo& languageInfo(Language language);
 // "zh_SG" and the 26 language codes; anything else has no language of its own.
 std::optional<Language> languageFromCode(std::string_view code);
+// Arabic, Persian and Urdu: the whole UI is laid out from the right.
+bool writesRightToLeft(Language language);
 
 }  // namespace app

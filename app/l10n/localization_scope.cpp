@@ -17,6 +17,11 @@ QString LocalizationScope::localeName() const {
     return current_ ? QString::fromStdString(current_->localeName()) : QString();
 }
 
+bool LocalizationScope::rightToLeft() const {
+    const std::optional<Language> language = current_ ? languageFromCode(current_->localeName()) : std::nullopt;
+    return language && writesRightToLeft(*language);
+}
+
 QCoro::Task<bool> LocalizationScope::load(AppLocale locale) {
     if (current_ && locale_ == locale) co_return true;
     const auto& delegate = AppLocalizations::delegate();

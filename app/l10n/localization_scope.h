@@ -14,6 +14,7 @@ namespace app {
 class LocalizationScope : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString localeName READ localeName NOTIFY localizationsChanged)
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY localizationsChanged)
 
 public:
     explicit LocalizationScope(QObject* parent = nullptr);
@@ -21,6 +22,8 @@ public:
     const AppLocalizations* localizations() const { return current_.get(); }
     LocalizationsPtr sharedLocalizations() const { return current_; }
     QString localeName() const;
+    // The catalogue in force is of a language written from the right.
+    bool rightToLeft() const;
 
     // Loads the catalogue of a locale through the delegate. An unchanged locale keeps
     // its object; an unsupported one leaves the scope as it was and answers false.

@@ -138,6 +138,11 @@ enum class MessageId : std::uint16_t {
     rateTheSpeed,
     goToDashboardLabel,
     network,
+    dashboardTitle,
+    yourConnection,
+    connectedTime,
+    failedToStopService,
+    supportTicketNotCreated,
     pleaseLoginToContinue,
     authenticationRequiredForFullAccess,
     alreadyHaveAnAccount,
@@ -547,7 +552,7 @@ enum class MessageId : std::uint16_t {
     priorityCustomerSupport,
 };
 
-inline constexpr std::size_t kMessageCount = 538;
+inline constexpr std::size_t kMessageCount = 543;
 
 // The areas, each one source file of texts: [first, first + count) of MessageId.
 enum class MessageArea : std::uint8_t {

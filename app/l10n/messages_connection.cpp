@@ -89,6 +89,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "Rate the speed"),
         text(goToDashboardLabel, "Go to Dashboard"),
         text(network, "Network"),
+        // Dashboard and shell
+        text(dashboardTitle, "Dashboard"),
+        text(yourConnection, "Your connection"),
+        text(connectedTime, "Connected time"),
+        text(failedToStopService, "Could not stop the service"),
+        text(supportTicketNotCreated, "The support ticket could not be created. Please try again."),
     }},
     {Language::fil, {
         // Product and plan lines
@@ -163,6 +169,12 @@ constexpr LanguageTexts kTexts[] = {
         text(shopLabel, "Tindahan"),
         text(rateTheSpeed, "I-rate ang bilis"),
         text(goToDashboardLabel, "Pumunta sa Dashboard"),
+        // Dashboard and shell
+        text(dashboardTitle, "Dashboard"),
+        text(yourConnection, "Ang iyong koneksyon"),
+        text(connectedTime, "Tagal ng koneksyon"),
+        text(failedToStopService, "Hindi naihinto ang serbisyo"),
+        text(supportTicketNotCreated, "Hindi nagawa ang tiket sa suporta. Pakisubukang muli."),
     }},
     {Language::fr, {
         // Product and plan lines
@@ -239,6 +251,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "Évaluer la vitesse"),
         text(goToDashboardLabel, "Aller au tableau de bord"),
         text(network, "Réseau"),
+        // Dashboard and shell
+        text(dashboardTitle, "Tableau de bord"),
+        text(yourConnection, "Votre connexion"),
+        text(connectedTime, "Temps de connexion"),
+        text(failedToStopService, "Impossible d'arrêter le service"),
+        text(supportTicketNotCreated, "Le ticket d'assistance n'a pas pu être créé. Veuillez réessayer."),
     }},
     {Language::de, {
         // Product and plan lines
@@ -315,6 +333,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "Geschwindigkeit bewerten"),
         text(goToDashboardLabel, "Zum Dashboard"),
         text(network, "Netzwerk"),
+        // Dashboard and shell
+        text(dashboardTitle, "Dashboard"),
+        text(yourConnection, "Ihre Verbindung"),
+        text(connectedTime, "Verbindungsdauer"),
+        text(failedToStopService, "Dienst konnte nicht gestoppt werden"),
+        text(supportTicketNotCreated, "Das Support-Ticket konnte nicht erstellt werden. Bitte versuchen Sie es erneut."),
     }},
     {Language::id, {
         // Product and plan lines
@@ -391,6 +415,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "Nilai kecepatan"),
         text(goToDashboardLabel, "Buka Dasbor"),
         text(network, "Jaringan"),
+        // Dashboard and shell
+        text(dashboardTitle, "Dasbor"),
+        text(yourConnection, "Koneksi Anda"),
+        text(connectedTime, "Waktu terhubung"),
+        text(failedToStopService, "Gagal menghentikan layanan"),
+        text(supportTicketNotCreated, "Tiket dukungan tidak dapat dibuat. Silakan coba lagi."),
     }},
     {Language::it, {
         // Product and plan lines
@@ -467,6 +497,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "Valuta la velocità"),
         text(goToDashboardLabel, "Vai alla dashboard"),
         text(network, "Rete"),
+        // Dashboard and shell
+        text(dashboardTitle, "Dashboard"),
+        text(yourConnection, "La tua connessione"),
+        text(connectedTime, "Tempo di connessione"),
+        text(failedToStopService, "Impossibile arrestare il servizio"),
+        text(supportTicketNotCreated, "Impossibile creare il ticket di assistenza. Riprova."),
     }},
     {Language::jv, {
         // Product and plan lines
@@ -542,6 +578,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "Wenehi biji kacepetan"),
         text(goToDashboardLabel, "Menyang Dasbor"),
         text(network, "Jaringan"),
+        // Dashboard and shell
+        text(dashboardTitle, "Dasbor"),
+        text(yourConnection, "Sambunganmu"),
+        text(connectedTime, "Suwene kasambung"),
+        text(failedToStopService, "Gagal mandhegake layanan"),
+        text(supportTicketNotCreated, "Tiket dhukungan ora bisa digawe. Mangga coba maneh."),
     }},
     {Language::ms, {
         // Product and plan lines
@@ -618,6 +660,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "Nilai kelajuan"),
         text(goToDashboardLabel, "Pergi ke Papan Pemuka"),
         text(network, "Rangkaian"),
+        // Dashboard and shell
+        text(dashboardTitle, "Papan Pemuka"),
+        text(yourConnection, "Sambungan anda"),
+        text(connectedTime, "Masa disambungkan"),
+        text(failedToStopService, "Gagal menghentikan perkhidmatan"),
+        text(supportTicketNotCreated, "Tiket sokongan tidak dapat dibuat. Sila cuba lagi."),
     }},
     {Language::pt, {
         // Product and plan lines
@@ -692,6 +740,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "Avaliar a velocidade"),
         text(goToDashboardLabel, "Ir para o painel"),
         text(network, "Rede"),
+        // Dashboard and shell
+        text(dashboardTitle, "Painel"),
+        text(yourConnection, "Sua conexão"),
+        text(connectedTime, "Tempo conectado"),
+        text(failedToStopService, "Falha ao parar o serviço"),
+        text(supportTicketNotCreated, "Não foi possível criar o ticket de suporte. Tente novamente."),
     }},
     {Language::es, {
         // Product and plan lines
@@ -768,6 +822,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "Valorar la velocidad"),
         text(goToDashboardLabel, "Ir al panel"),
         text(network, "Red"),
+        // Dashboard and shell
+        text(dashboardTitle, "Panel"),
+        text(yourConnection, "Tu conexión"),
+        text(connectedTime, "Tiempo conectado"),
+        text(failedToStopService, "No se pudo detener el servicio"),
+        text(supportTicketNotCreated, "No se pudo crear el ticket de soporte. Inténtalo de nuevo."),
     }},
     {Language::tr, {
         // Product and plan lines
@@ -844,6 +904,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "Hızı değerlendir"),
         text(goToDashboardLabel, "Panele Git"),
         text(network, "Ağ"),
+        // Dashboard and shell
+        text(dashboardTitle, "Panel"),
+        text(yourConnection, "Bağlantınız"),
+        text(connectedTime, "Bağlantı süresi"),
+        text(failedToStopService, "Hizmet durdurulamadı"),
+        text(supportTicketNotCreated, "Destek talebi oluşturulamadı. Lütfen tekrar deneyin."),
     }},
     {Language::vi, {
         // Product and plan lines
@@ -920,6 +986,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "Đánh giá tốc độ"),
         text(goToDashboardLabel, "Đến bảng điều khiển"),
         text(network, "Mạng"),
+        // Dashboard and shell
+        text(dashboardTitle, "Bảng điều khiển"),
+        text(yourConnection, "Kết nối của bạn"),
+        text(connectedTime, "Thời gian kết nối"),
+        text(failedToStopService, "Không thể dừng dịch vụ"),
+        text(supportTicketNotCreated, "Không thể tạo phiếu hỗ trợ. Vui lòng thử lại."),
     }},
     {Language::zh, {
         // Product and plan lines
@@ -998,6 +1070,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "為速度評分"),
         text(goToDashboardLabel, "前往主控台"),
         text(network, "網路"),
+        // Dashboard and shell
+        text(dashboardTitle, "主控台"),
+        text(yourConnection, "您的連線"),
+        text(connectedTime, "連線時間"),
+        text(failedToStopService, "無法停止服務"),
+        text(supportTicketNotCreated, "無法建立客服工單，請再試一次。"),
     }},
     {Language::zhSg, {
         // Product and plan lines
@@ -1076,6 +1154,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "为速度评分"),
         text(goToDashboardLabel, "前往控制台"),
         text(network, "网络"),
+        // Dashboard and shell
+        text(dashboardTitle, "控制台"),
+        text(yourConnection, "您的连接"),
+        text(connectedTime, "连接时间"),
+        text(failedToStopService, "停止服务失败"),
+        text(supportTicketNotCreated, "无法创建客服工单，请重试。"),
     }},
     {Language::bn, {
         // Product and plan lines
@@ -1152,6 +1236,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "গতির রেটিং দিন"),
         text(goToDashboardLabel, "ড্যাশবোর্ডে যান"),
         text(network, "নেটওয়ার্ক"),
+        // Dashboard and shell
+        text(dashboardTitle, "ড্যাশবোর্ড"),
+        text(yourConnection, "আপনার সংযোগ"),
+        text(connectedTime, "সংযোগের সময়"),
+        text(failedToStopService, "সেবা বন্ধ করা যায়নি"),
+        text(supportTicketNotCreated, "সহায়তা টিকিট তৈরি করা যায়নি। আবার চেষ্টা করুন।"),
     }},
     {Language::my, {
         // Product and plan lines
@@ -1228,6 +1318,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "အမြန်နှုန်းကို အဆင့်သတ်မှတ်ရန်"),
         text(goToDashboardLabel, "ဒက်ရှ်ဘုတ်သို့ သွားရန်"),
         text(network, "ကွန်ရက်"),
+        // Dashboard and shell
+        text(dashboardTitle, "ဒက်ရှ်ဘုတ်"),
+        text(yourConnection, "သင်၏ ချိတ်ဆက်မှု"),
+        text(connectedTime, "ချိတ်ဆက်ထားသည့်အချိန်"),
+        text(failedToStopService, "ဝန်ဆောင်မှုကို ရပ်တန့်၍မရပါ"),
+        text(supportTicketNotCreated, "အကူအညီလက်မှတ် ဖန်တီး၍မရပါ။ ထပ်မံကြိုးစားပါ။"),
     }},
     {Language::km, {
         // Product and plan lines
@@ -1304,6 +1400,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "វាយតម្លៃល្បឿន"),
         text(goToDashboardLabel, "ទៅផ្ទាំងគ្រប់គ្រង"),
         text(network, "បណ្តាញ"),
+        // Dashboard and shell
+        text(dashboardTitle, "ផ្ទាំងគ្រប់គ្រង"),
+        text(yourConnection, "ការតភ្ជាប់របស់អ្នក"),
+        text(connectedTime, "រយៈពេលភ្ជាប់"),
+        text(failedToStopService, "មិនអាចបញ្ឈប់សេវាកម្មបានទេ"),
+        text(supportTicketNotCreated, "មិនអាចបង្កើតសំណើជំនួយបានទេ។ សូមព្យាយាមម្តងទៀត។"),
     }},
     {Language::hi, {
         // Product and plan lines
@@ -1380,6 +1482,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "गति को रेट करें"),
         text(goToDashboardLabel, "डैशबोर्ड पर जाएँ"),
         text(network, "नेटवर्क"),
+        // Dashboard and shell
+        text(dashboardTitle, "डैशबोर्ड"),
+        text(yourConnection, "आपका कनेक्शन"),
+        text(connectedTime, "कनेक्शन का समय"),
+        text(failedToStopService, "सेवा बंद नहीं हो सकी"),
+        text(supportTicketNotCreated, "सहायता टिकट नहीं बनाया जा सका। कृपया फिर से प्रयास करें।"),
     }},
     {Language::ja, {
         // Product and plan lines
@@ -1456,6 +1564,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "速度を評価"),
         text(goToDashboardLabel, "ダッシュボードへ"),
         text(network, "ネットワーク"),
+        // Dashboard and shell
+        text(dashboardTitle, "ダッシュボード"),
+        text(yourConnection, "あなたの接続"),
+        text(connectedTime, "接続時間"),
+        text(failedToStopService, "サービスを停止できませんでした"),
+        text(supportTicketNotCreated, "サポートチケットを作成できませんでした。もう一度お試しください。"),
     }},
     {Language::ko, {
         // Product and plan lines
@@ -1532,6 +1646,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "속도 평가"),
         text(goToDashboardLabel, "대시보드로 이동"),
         text(network, "네트워크"),
+        // Dashboard and shell
+        text(dashboardTitle, "대시보드"),
+        text(yourConnection, "내 연결"),
+        text(connectedTime, "연결 시간"),
+        text(failedToStopService, "서비스를 중지하지 못했습니다"),
+        text(supportTicketNotCreated, "지원 티켓을 생성하지 못했습니다. 다시 시도해 주세요."),
     }},
     {Language::ru, {
         // Product and plan lines
@@ -1608,6 +1728,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "Оценить скорость"),
         text(goToDashboardLabel, "Перейти на панель"),
         text(network, "Сеть"),
+        // Dashboard and shell
+        text(dashboardTitle, "Панель"),
+        text(yourConnection, "Ваше подключение"),
+        text(connectedTime, "Время подключения"),
+        text(failedToStopService, "Не удалось остановить службу"),
+        text(supportTicketNotCreated, "Не удалось создать обращение в поддержку. Попробуйте ещё раз."),
     }},
     {Language::ta, {
         // Product and plan lines
@@ -1684,6 +1810,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "வேகத்தை மதிப்பிடு"),
         text(goToDashboardLabel, "டாஷ்போர்டுக்குச் செல்"),
         text(network, "நெட்வொர்க்"),
+        // Dashboard and shell
+        text(dashboardTitle, "டாஷ்போர்டு"),
+        text(yourConnection, "உங்கள் இணைப்பு"),
+        text(connectedTime, "இணைப்பு நேரம்"),
+        text(failedToStopService, "சேவையை நிறுத்த முடியவில்லை"),
+        text(supportTicketNotCreated, "ஆதரவு டிக்கெட்டை உருவாக்க முடியவில்லை. மீண்டும் முயலவும்."),
     }},
     {Language::te, {
         // Product and plan lines
@@ -1760,6 +1892,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "వేగాన్ని రేట్ చేయండి"),
         text(goToDashboardLabel, "డాష్‌బోర్డ్‌కు వెళ్ళు"),
         text(network, "నెట్‌వర్క్"),
+        // Dashboard and shell
+        text(dashboardTitle, "డాష్‌బోర్డ్"),
+        text(yourConnection, "మీ కనెక్షన్"),
+        text(connectedTime, "కనెక్షన్ సమయం"),
+        text(failedToStopService, "సేవను ఆపడం విఫలమైంది"),
+        text(supportTicketNotCreated, "సపోర్ట్ టికెట్ సృష్టించడం సాధ్యం కాలేదు. దయచేసి మళ్ళీ ప్రయత్నించండి."),
     }},
     {Language::th, {
         // Product and plan lines
@@ -1836,6 +1974,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "ให้คะแนนความเร็ว"),
         text(goToDashboardLabel, "ไปที่แดชบอร์ด"),
         text(network, "เครือข่าย"),
+        // Dashboard and shell
+        text(dashboardTitle, "แดชบอร์ด"),
+        text(yourConnection, "การเชื่อมต่อของคุณ"),
+        text(connectedTime, "เวลาที่เชื่อมต่อ"),
+        text(failedToStopService, "หยุดบริการไม่สำเร็จ"),
+        text(supportTicketNotCreated, "ไม่สามารถสร้างคำร้องขอความช่วยเหลือได้ โปรดลองอีกครั้ง"),
     }},
     {Language::ar, {
         // Product and plan lines
@@ -1912,6 +2056,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "قيّم السرعة"),
         text(goToDashboardLabel, "الانتقال إلى لوحة التحكم"),
         text(network, "الشبكة"),
+        // Dashboard and shell
+        text(dashboardTitle, "لوحة التحكم"),
+        text(yourConnection, "اتصالك"),
+        text(connectedTime, "مدة الاتصال"),
+        text(failedToStopService, "تعذر إيقاف الخدمة"),
+        text(supportTicketNotCreated, "تعذر إنشاء تذكرة الدعم. يرجى المحاولة مرة أخرى."),
     }},
     {Language::fa, {
         // Product and plan lines
@@ -1988,6 +2138,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "امتیاز به سرعت"),
         text(goToDashboardLabel, "رفتن به داشبورد"),
         text(network, "شبکه"),
+        // Dashboard and shell
+        text(dashboardTitle, "داشبورد"),
+        text(yourConnection, "اتصال شما"),
+        text(connectedTime, "مدت اتصال"),
+        text(failedToStopService, "توقف سرویس ناموفق بود"),
+        text(supportTicketNotCreated, "ایجاد تیکت پشتیبانی ممکن نشد. لطفاً دوباره تلاش کنید."),
     }},
     {Language::ur, {
         // Product and plan lines
@@ -2064,6 +2220,12 @@ constexpr LanguageTexts kTexts[] = {
         text(rateTheSpeed, "رفتار کی درجہ بندی کریں"),
         text(goToDashboardLabel, "ڈیش بورڈ پر جائیں"),
         text(network, "نیٹ ورک"),
+        // Dashboard and shell
+        text(dashboardTitle, "ڈیش بورڈ"),
+        text(yourConnection, "آپ کا کنکشن"),
+        text(connectedTime, "کنکشن کا وقت"),
+        text(failedToStopService, "سروس بند نہیں ہو سکی"),
+        text(supportTicketNotCreated, "سپورٹ ٹکٹ نہیں بن سکا۔ براہ کرم دوبارہ کوشش کریں۔"),
     }},
 };
 

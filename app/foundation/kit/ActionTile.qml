@@ -6,7 +6,7 @@ import Kestrune.Kit
 // own); while `expanded` the body shows below and `trailing` takes the chevron's place.
 Rectangle {
     id: root
-    property string icon
+    property string icon  // an icon registry name
     property string title
     property bool expanded: false
     default property alias body: bodyHolder.data
@@ -44,7 +44,7 @@ Rectangle {
         spacing: Kit.size(12)
         KitIcon {
             objectName: "action-tile-icon"
-            glyph: root.icon
+            name: root.icon
             size: 15
             color: root.expanded ? KitTheme.primary : Kit.alpha(KitTheme.onSurface, 0.6)
         }
@@ -68,7 +68,7 @@ Rectangle {
             id: chevron
             objectName: "action-tile-chevron"
             visible: !root.showsTrailing
-            glyph: "\uf078"
+            name: "chevron-down"
             size: 15
             color: Kit.alpha(KitTheme.onSurface, 0.5)
             readonly property real turn: root.expanded ? 180 : 0

@@ -7,7 +7,7 @@ import Kestrune.Kit
 Rectangle {
     id: root
     property string title
-    property string icon
+    property string icon  // an icon registry name
     property color accent: KitTheme.primary
     // A Component for the middle; without one a DialogMessage shows `message`.
     property var content: null
@@ -63,7 +63,7 @@ Rectangle {
                 spacing: Kit.size(12)
                 KitIcon {
                     objectName: "app-dialog-icon"
-                    glyph: root.icon
+                    name: root.icon
                     size: 24
                     color: root.accent
                     visible: root.icon !== ""
@@ -73,8 +73,8 @@ Rectangle {
                     Layout.fillWidth: true
                     text: root.title
                     textFormat: Text.PlainText
-                    maximumLineCount: 1
-                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
                     font.pixelSize: Kit.fontSize(22)
                     font.weight: Font.Bold
                     color: KitTheme.onSurface

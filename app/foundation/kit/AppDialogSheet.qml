@@ -5,7 +5,7 @@ import Kestrune.Kit
 AppSheet {
     id: sheet
     property string title
-    property string icon
+    property string icon  // an icon registry name
     property color accent: KitTheme.primary
     property var content: null
     property string message

@@ -28,7 +28,7 @@ Item {
         KitIcon {
             id: arrow
             anchors.centerIn: parent
-            glyph: "\uf060"
+            name: "arrow-left"
             size: 15
             color: KitTheme.onSurface
         }

@@ -1,17 +1,22 @@
 import QtQuick
 import Kestrune.Kit
 
-// One glyph of the icon font at a base icon size (scaled here).
+// One glyph of the icon registry by name, at a base icon size (scaled here). A
+// glyph that points a direction turns round in a right-to-left layout.
 Text {
-    property string glyph
-    property bool solid: true
+    id: icon
+    property string name
     property real size: 24
 
-    text: glyph
+    text: Icons.glyph(name)
     textFormat: Text.PlainText
-    font.family: KitTheme.iconFontFamily
-    font.weight: solid ? Font.Black : Font.Normal
+    font.family: Icons.family(name)
+    font.weight: Icons.weight(name)
     font.pixelSize: Kit.iconSize(size)
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
+    transform: Scale {
+        origin.x: icon.width / 2
+        xScale: icon.LayoutMirroring.enabled && Icons.mirrors(icon.name) ? -1 : 1
+    }
 }

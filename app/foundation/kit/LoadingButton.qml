@@ -7,7 +7,7 @@ import Kestrune.Kit
 Rectangle {
     id: root
     property string label
-    property string icon
+    property string icon  // an icon registry name
     property bool loading: false
     property real buttonHeight: 56
     property string automationKey
@@ -37,7 +37,7 @@ Rectangle {
         spacing: Kit.size(8)
         KitIcon {
             visible: root.icon !== ""
-            glyph: root.icon
+            name: root.icon
             size: 15
             color: KitTheme.onPrimary
             anchors.verticalCenter: parent.verticalCenter

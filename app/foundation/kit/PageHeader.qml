@@ -19,7 +19,8 @@ RowLayout {
             width: parent.width
             text: root.title
             textFormat: Text.PlainText
-            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
             font.pixelSize: Kit.fontSize(22)
             font.weight: Font.Bold
             color: KitTheme.onSurface

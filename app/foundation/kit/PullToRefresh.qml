@@ -35,8 +35,8 @@ Item {
         height: pullState.pull
         clip: true
         gradient: Gradient {
-            GradientStop { position: 0; color: KitTheme.dark ? "#0D0D0D" : "#F5F7FA" }
-            GradientStop { position: 1; color: KitTheme.dark ? "#1A1A1A" : "#FFFFFF" }
+            GradientStop { position: 0; color: KitTheme.background }
+            GradientStop { position: 1; color: KitTheme.surface }
         }
 
         Column {

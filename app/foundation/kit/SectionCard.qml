@@ -6,7 +6,7 @@ import Kestrune.Kit
 Rectangle {
     id: root
     property string title
-    property string icon
+    property string icon  // an icon registry name
     default property alias rows: rowsColumn.data
 
     color: KitTheme.surface
@@ -30,7 +30,7 @@ Rectangle {
             spacing: Kit.size(8)
             KitIcon {
                 visible: root.icon !== ""
-                glyph: root.icon
+                name: root.icon
                 size: 18
                 color: KitTheme.primary
             }

@@ -137,7 +137,7 @@ QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogSpec dialogSpe
 AppDialogSpec infoDialogSpec(QQuickItem* context, const QString& title, const QString& message) {
     AppDialogSpec dialogSpec;
     dialogSpec.title = title;
-    dialogSpec.icon = QString(QChar(kCircleInfoGlyph));
+    dialogSpec.icon = QStringLiteral("circle-info");
     dialogSpec.message = message;
     const Kit* kit = Kit::of(context);
     const AppLocalizations* l10n = kit ? kit->localizations() : nullptr;

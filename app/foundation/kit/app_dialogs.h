@@ -2,7 +2,7 @@
 // The app's standard dialog as a modal bottom sheet, for C++ callers:
 //
 //   app::kit::AppDialogSpec dialogSpec;
-//   dialogSpec.title = ...; dialogSpec.icon = glyph; dialogSpec.message = text;
+//   dialogSpec.title = ...; dialogSpec.icon = "circle-info"; dialogSpec.message = text;
 //   dialogSpec.button = {.label = close, .onPressed = [](QObject* sheet) { app::kit::popDialog(sheet); }};
 //   QVariant value = co_await app::kit::showAppDialog(pageItem, std::move(dialogSpec));
 //
@@ -34,7 +34,7 @@ struct DialogButtonSpec {
 
 struct AppDialogSpec {
     QString title;
-    QString icon;  // a glyph of the icon font
+    QString icon;  // an icon registry name
     std::optional<QColor> accent;
     // The content: a component built inside the sheet, else a DialogMessage with `message`.
     QQmlComponent* content = nullptr;
@@ -54,7 +54,7 @@ QObject* openAppDialog(QQuickItem* context, const AppDialogSpec& dialogSpec);
 // Completes when the sheet has closed, with the value it was closed with (none
 // when dismissed).
 QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogSpec dialogSpec);
-// The information glyph, the title, the message and one button with the
+// The information icon, the title, the message and one button with the
 // catalogue's closing text.
 QCoro::Task<void> showInfoDialog(QQuickItem* context, QString title, QString message);
 AppDialogSpec infoDialogSpec(QQuickItem* context, const QString& title, const QString& message);
@@ -68,7 +68,5 @@ QObject* openDialogSheet(QQuickItem* context, const QVariantMap& properties);
 // Whether a sheet dragged down by `offset` and let go at `velocity` (downwards
 // positive, per second) closes or springs back.
 bool sheetClosesOnRelease(double offset, double sheetHeight, double velocity);
-
-inline constexpr char16_t kCircleInfoGlyph = 0xF05A;
 
 }  // namespace app::kit

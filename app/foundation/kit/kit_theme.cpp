@@ -4,18 +4,45 @@
 
 namespace app::kit {
 
-KitColors kitColors(bool dark) {
+Palette paletteOf(bool dark) {
+    Palette p;
+    p.dark = dark;
     if (dark) {
-        return {QColor(0x7C, 0xB8, 0xFF), QColor(0x00, 0x2F, 0x5F), QColor(0x4D, 0xD0, 0xC4), QColor(0xC7, 0x9B, 0xFF),
-                QColor(0xFF, 0xB4, 0xAB), QColor(0x69, 0x00, 0x05), QColor(0x0D, 0x0D, 0x0D), QColor(0x1C, 0x1E, 0x22),
-                QColor(0xE6, 0xE8, 0xEC), QColor(0x9A, 0xA0, 0xA8), QColor(0x8C, 0x91, 0x99)};
+        p.primary = QColor("#7DE2EE");
+        p.onPrimary = QColor("#03222B");
+        p.secondary = QColor("#4DD0C4");
+        p.tertiary = QColor("#C79BFF");
+        p.error = QColor("#EF5350");
+        p.onError = QColor("#FFFFFF");
+        p.deepBackground = QColor("#08111F");
+        p.background = QColor("#070E1A");
+        p.surface = QColor("#101D2E");
+        p.raisedSurface = QColor("#163345");
+        p.onSurface = QColor("#E6F5FF");
+        p.muted = QColor("#8DA5BC");
+        p.outline = QColor("#2A4257");
+        p.ringAccent = QColor("#5FB5D6");
+        return p;
     }
-    return {QColor(0x1F, 0x6F, 0xEB), QColor(0xFF, 0xFF, 0xFF), QColor(0x00, 0x96, 0x88), QColor(0x7C, 0x4D, 0xFF),
-            QColor(0xBA, 0x1A, 0x1A), QColor(0xFF, 0xFF, 0xFF), QColor(0xF5, 0xF7, 0xFA), QColor(0xFF, 0xFF, 0xFF),
-            QColor(0x1A, 0x1C, 0x1E), QColor(0x5F, 0x65, 0x6D), QColor(0x73, 0x77, 0x7F)};
+    p.primary = QColor("#0E7F9B");
+    p.onPrimary = QColor("#FFFFFF");
+    p.secondary = QColor("#009688");
+    p.tertiary = QColor("#7C4DFF");
+    p.error = QColor("#C62828");
+    p.onError = QColor("#FFFFFF");
+    p.deepBackground = QColor("#F1F7FB");
+    p.background = QColor("#E8F1F7");
+    p.surface = QColor("#FFFFFF");
+    p.raisedSurface = QColor("#E0F1F7");
+    p.onSurface = QColor("#0B1B2E");
+    p.muted = QColor("#566D82");
+    p.outline = QColor("#B9CEDB");
+    p.ringAccent = QColor("#0B6E86");
+    return p;
 }
 
-KitTheme::KitTheme() : colors_(kitColors(false)) {}
+// Dark until the settings say otherwise, as the settings' own default is.
+KitTheme::KitTheme() : palette_(paletteOf(true)) {}
 
 KitTheme* KitTheme::instance() {
     static KitTheme* theme = new KitTheme;  // lives as long as the process; QML never owns it
@@ -29,15 +56,8 @@ KitTheme* KitTheme::create(QQmlEngine*, QJSEngine*) {
 }
 
 void KitTheme::setDark(bool dark) {
-    if (dark == dark_) return;
-    dark_ = dark;
-    colors_ = kitColors(dark);
-    emit changed();
-}
-
-void KitTheme::setIconFontFamily(const QString& family) {
-    if (family == iconFont_) return;
-    iconFont_ = family;
+    if (dark == palette_.dark) return;
+    palette_ = paletteOf(dark);
     emit changed();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The kit's colours in light and dark, one process-wide object that QML reads as
-// the KitTheme singleton; the app switches it with the settings' theme mode.
+// The one palette of the whole UI, light and dark, and the process-wide object
+// that QML reads it from as the KitTheme singleton (the app root's `theme` is the
+// same object). The settings' theme mode switches it.
 #include <QColor>
 #include <QObject>
-#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -11,21 +11,25 @@ class QQmlEngine;
 
 namespace app::kit {
 
-struct KitColors {
-    QColor primary;
+struct Palette {
+    bool dark = false;
+    QColor primary;    // selection, accents, primary buttons
     QColor onPrimary;
-    QColor secondary;
+    QColor secondary;  // the refresh indicator's glows
     QColor tertiary;
     QColor error;
     QColor onError;
-    QColor background;  // the page background
-    QColor surface;
-    QColor onSurface;
-    QColor muted;
+    QColor deepBackground;  // the foot of the side navigation's gradient
+    QColor background;      // pages
+    QColor surface;         // cards and bars on a page
+    QColor raisedSurface;   // cards on a card, the selected side-navigation item
+    QColor onSurface;       // body text
+    QColor muted;           // secondary text and icons
     QColor outline;
+    QColor ringAccent;  // the status orb's rings and the shell's badge
 };
 
-KitColors kitColors(bool dark);
+Palette paletteOf(bool dark);
 
 class KitTheme : public QObject {
     Q_OBJECT
@@ -38,43 +42,43 @@ class KitTheme : public QObject {
     Q_PROPERTY(QColor tertiary READ tertiary NOTIFY changed)
     Q_PROPERTY(QColor error READ error NOTIFY changed)
     Q_PROPERTY(QColor onError READ onError NOTIFY changed)
+    Q_PROPERTY(QColor deepBackground READ deepBackground NOTIFY changed)
     Q_PROPERTY(QColor background READ background NOTIFY changed)
     Q_PROPERTY(QColor surface READ surface NOTIFY changed)
+    Q_PROPERTY(QColor raisedSurface READ raisedSurface NOTIFY changed)
     Q_PROPERTY(QColor onSurface READ onSurface NOTIFY changed)
     Q_PROPERTY(QColor muted READ muted NOTIFY changed)
     Q_PROPERTY(QColor outline READ outline NOTIFY changed)
-    // The icon font's family; glyphs of its solid style are drawn at weight 900.
-    Q_PROPERTY(QString iconFontFamily READ iconFontFamily WRITE setIconFontFamily NOTIFY changed)
+    Q_PROPERTY(QColor ringAccent READ ringAccent NOTIFY changed)
 
 public:
     static KitTheme* instance();
     static KitTheme* create(QQmlEngine*, QJSEngine*);
 
-    bool dark() const { return dark_; }
+    bool dark() const { return palette_.dark; }
     void setDark(bool dark);
-    const KitColors& colors() const { return colors_; }
-    QColor primary() const { return colors_.primary; }
-    QColor onPrimary() const { return colors_.onPrimary; }
-    QColor secondary() const { return colors_.secondary; }
-    QColor tertiary() const { return colors_.tertiary; }
-    QColor error() const { return colors_.error; }
-    QColor onError() const { return colors_.onError; }
-    QColor background() const { return colors_.background; }
-    QColor surface() const { return colors_.surface; }
-    QColor onSurface() const { return colors_.onSurface; }
-    QColor muted() const { return colors_.muted; }
-    QColor outline() const { return colors_.outline; }
-    QString iconFontFamily() const { return iconFont_; }
-    void setIconFontFamily(const QString& family);
+    const Palette& palette() const { return palette_; }
+    QColor primary() const { return palette_.primary; }
+    QColor onPrimary() const { return palette_.onPrimary; }
+    QColor secondary() const { return palette_.secondary; }
+    QColor tertiary() const { return palette_.tertiary; }
+    QColor error() const { return palette_.error; }
+    QColor onError() const { return palette_.onError; }
+    QColor deepBackground() const { return palette_.deepBackground; }
+    QColor background() const { return palette_.background; }
+    QColor surface() const { return palette_.surface; }
+    QColor raisedSurface() const { return palette_.raisedSurface; }
+    QColor onSurface() const { return palette_.onSurface; }
+    QColor muted() const { return palette_.muted; }
+    QColor outline() const { return palette_.outline; }
+    QColor ringAccent() const { return palette_.ringAccent; }
 
 signals:
     void changed();
 
 private:
     KitTheme();
-    bool dark_ = false;
-    KitColors colors_;
-    QString iconFont_ = QStringLiteral("Font Awesome 6 Free");
+    Palette palette_;
 };
 
 }  // namespace app::kit

@@ -1,7 +1,8 @@
 import QtQuick
-import Kestrune.Ui
+import Kestrune.Kit
 
 // One glyph of the icon registry by name: Icon { name: "circle-info"; size: 20 }
+// A glyph that points a direction turns round in a right-to-left layout.
 Text {
     id: icon
     property string name
@@ -13,4 +14,8 @@ Text {
     font.pixelSize: size
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
+    transform: Scale {
+        origin.x: icon.width / 2
+        xScale: icon.LayoutMirroring.enabled && Icons.mirrors(icon.name) ? -1 : 1
+    }
 }

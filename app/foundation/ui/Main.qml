@@ -8,6 +8,10 @@ Item {
     objectName: "app-root"
     required property QtObject appRoot
 
+    // Arabic, Persian and Urdu lay the whole UI out from the right.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
+
     Rectangle {
         anchors.fill: parent
         color: root.appRoot.theme.background

@@ -40,6 +40,9 @@ Popup {
 
     contentItem: Column {
         spacing: 16
+        // The overlay is outside the page's mirroring: follow the application.
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
 
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter

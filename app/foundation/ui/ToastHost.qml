@@ -1,6 +1,7 @@
 import QtQuick
-import Kestrune.Ui
 import QtQuick.Controls
+import QtQuick.Layouts
+import Kestrune.Ui
 
 // The floating bar of the messenger's current message.
 Item {
@@ -21,28 +22,27 @@ Item {
         opacity: host.messenger.showing ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
 
-        Row {
+        RowLayout {
             id: row
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
-            anchors.right: parent.right
+            anchors.right: action.visible ? action.left : parent.right
             anchors.leftMargin: Metrics.scaledSize(16)
-            anchors.rightMargin: Metrics.scaledSize(16)
+            anchors.rightMargin: action.visible ? Metrics.scaledSize(8) : Metrics.scaledSize(16)
             spacing: Metrics.scaledSize(12)
 
             Icon {
                 objectName: "app-toast-icon"
-                anchors.verticalCenter: parent.verticalCenter
                 name: host.messenger.iconName
                 size: Metrics.scaledIconSize(20)
                 color: host.messenger.foreground
             }
             Text {
                 objectName: "app-toast-text"
-                anchors.verticalCenter: parent.verticalCenter
-                width: row.width - x - (action.visible ? action.width + Metrics.scaledSize(8) : 0)
+                Layout.fillWidth: true
                 text: host.messenger.text
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 color: host.messenger.foreground
                 font.pixelSize: Metrics.bodyFontSize
                 font.weight: Font.Medium

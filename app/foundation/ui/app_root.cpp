@@ -2,8 +2,8 @@
 
 #include "app/foundation/kit/kit.h"
 #include "app/foundation/settings_store.h"
-#include "app/foundation/ui/app_theme.h"
-#include "app/foundation/ui/icon_registry.h"
+#include "app/foundation/kit/icon_registry.h"
+#include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/foundation/ui/responsive_metrics.h"
 #include "app/foundation/ui/router_app.h"
@@ -43,7 +43,7 @@ AppRoot::AppRoot(platform::toolkit::Engine* engine, AppRootOptions options, QObj
       routerApp_(new RouterApp(&engine->appMessenger(),
                                options.systemLocales.empty() ? platformLocales() : options.systemLocales, this)),
       router_(new AppRouter(std::move(options.signedIn), this)),
-      messenger_(new OstrelMessenger(routerApp_->theme(), this)),
+      messenger_(new OstrelMessenger(this)),
       prompt_(new SessionExpiredPrompt(std::move(options.promptSession), this)) {
     prompt_->setRouter(router_);
     connect(routerApp_, &RouterApp::localizationsChanged, this, &AppRoot::localizationsChanged);
@@ -51,7 +51,7 @@ AppRoot::AppRoot(platform::toolkit::Engine* engine, AppRootOptions options, QObj
 
 AppRoot::~AppRoot() = default;
 
-AppTheme* AppRoot::theme() const { return routerApp_->theme(); }
+kit::KitTheme* AppRoot::theme() const { return routerApp_->theme(); }
 LocalizationScope* AppRoot::localizations() const { return routerApp_->localizationScope(); }
 
 void AppRoot::registerView(const std::string& route, QUrl view, QObject* context) {

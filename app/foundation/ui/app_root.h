@@ -32,7 +32,9 @@ class Engine;
 
 namespace app {
 
-class AppTheme;
+namespace kit {
+class KitTheme;
+}
 class LocalizationScope;
 class OstrelMessenger;
 class RouterApp;
@@ -66,7 +68,7 @@ public:
     AppRouter* router() const { return router_; }
     OstrelMessenger* messenger() const { return messenger_; }
     SessionExpiredPrompt* prompt() const { return prompt_; }
-    AppTheme* theme() const;
+    kit::KitTheme* theme() const;
     LocalizationScope* localizations() const;
     SettingsStore* settingsStore() const { return settings_.data(); }
     QQuickItem* rootItem() const { return rootItem_.data(); }

@@ -1,6 +1,6 @@
 #include "app/foundation/ui/ostrel_messenger.h"
 
-#include "app/foundation/ui/app_theme.h"
+#include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/ui/haptics.h"
 
 
@@ -19,8 +19,8 @@ void playHaptic(OstrelMessengerType kind) {
 
 }  // namespace
 
-OstrelMessenger::OstrelMessenger(AppTheme* theme, QObject* parent) : QObject(parent), theme_(theme) {
-    if (theme) connect(theme, &AppTheme::changed, this, &OstrelMessenger::messageChanged);
+OstrelMessenger::OstrelMessenger(QObject* parent) : QObject(parent) {
+    connect(kit::KitTheme::instance(), &kit::KitTheme::changed, this, &OstrelMessenger::messageChanged);
 }
 
 void OstrelMessenger::present(OstrelMessengerType kind, std::string text, base::Millis duration,
@@ -72,7 +72,7 @@ QString OstrelMessenger::iconName() const {
 }
 
 QColor OstrelMessenger::background() const {
-    const ThemeColors colors = theme_ ? theme_->colors() : buildDarkTheme();
+    const kit::Palette& colors = kit::KitTheme::instance()->palette();
     switch (kind()) {
     case OstrelMessengerType::success: return QColor(76, 175, 80);
     case OstrelMessengerType::error: return colors.error;
@@ -83,7 +83,7 @@ QColor OstrelMessenger::background() const {
 }
 
 QColor OstrelMessenger::foreground() const {
-    const ThemeColors colors = theme_ ? theme_->colors() : buildDarkTheme();
+    const kit::Palette& colors = kit::KitTheme::instance()->palette();
     switch (kind()) {
     case OstrelMessengerType::error: return colors.onError;
     case OstrelMessengerType::info: return colors.onPrimary;

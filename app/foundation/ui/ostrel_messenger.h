@@ -23,8 +23,6 @@
 
 namespace app {
 
-class AppTheme;
-
 enum class OstrelMessengerType { success, error, warning, info };
 
 struct MessageAction {
@@ -49,7 +47,8 @@ class OstrelMessenger : public QObject, public ErrorToasts {
     Q_PROPERTY(int serial READ serial NOTIFY messageChanged)
 
 public:
-    explicit OstrelMessenger(AppTheme* theme = nullptr, QObject* parent = nullptr);
+    // Its colours come from the palette in force and follow it.
+    explicit OstrelMessenger(QObject* parent = nullptr);
 
     // Plays the kind's haptic and replaces whatever is showing.
     void present(OstrelMessengerType kind, std::string text, base::Millis duration,
@@ -91,7 +90,6 @@ private:
         base::TimerHandle hideTimer;
     };
 
-    QPointer<AppTheme> theme_;
     std::optional<Message> current_;
     int serial_ = 0;
 };

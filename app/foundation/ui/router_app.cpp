@@ -1,11 +1,12 @@
 #include "app/foundation/ui/router_app.h"
 
 #include "app/foundation/money_text.h"
-#include "app/foundation/ui/app_theme.h"
+#include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/ui/locale_watcher.h"
 #include "app/l10n/localization_scope.h"
 #include "base/async.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 
 namespace app {
@@ -36,19 +37,20 @@ std::string currencyPrefixFor(std::string_view label, std::string_view fallback,
 RouterApp::RouterApp(platform::toolkit::BinaryMessenger* messenger, std::vector<std::string> systemLocales,
                      QObject* parent)
     : QObject(parent),
-      theme_(new AppTheme(this)),
       scope_(new LocalizationScope(this)),
       watcher_(new LocaleWatcher(messenger, this)),
       systemLocales_(std::move(systemLocales)) {
     connect(scope_.data(), &LocalizationScope::localizationsChanged, this, &RouterApp::localizationsLoaded);
 }
 
+kit::KitTheme* RouterApp::theme() const { return kit::KitTheme::instance(); }
+
 LocalizationScope* RouterApp::localizationScope() const { return scope_.data(); }
 
 void RouterApp::attach(QQuickItem* rootItem) { watcher_->setItem(rootItem); }
 
 void RouterApp::build(const RouterAppSettings& settings) {
-    theme_->setDark(settings.dark);
+    theme()->setDark(settings.dark);
     if (!scope_) return;
     std::optional<AppLocale> chosen;
     if (settings.appLanguage) chosen = localeFromTag(*settings.appLanguage);
@@ -62,6 +64,9 @@ void RouterApp::build(const RouterAppSettings& settings) {
 
 void RouterApp::localizationsLoaded() {
     if (!scope_) return;
+    // The whole UI mirrors for a language written from the right: the root view
+    // and the sheets, pop-ups and tool tips above it follow the application.
+    QGuiApplication::setLayoutDirection(scope_->rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     refreshCurrencyTexts(scope_->localizations());
     watcher_->syncWindowTitle(scope_->localizations());
     emit localizationsChanged();

@@ -18,7 +18,9 @@ class BinaryMessenger;
 
 namespace app {
 
-class AppTheme;
+namespace kit {
+class KitTheme;
+}
 class LocaleWatcher;
 class LocalizationScope;
 
@@ -38,7 +40,8 @@ public:
     RouterApp(platform::toolkit::BinaryMessenger* messenger, std::vector<std::string> systemLocales,
               QObject* parent = nullptr);
 
-    AppTheme* theme() const { return theme_; }
+    // The palette in force: one object for the whole process.
+    kit::KitTheme* theme() const;
     // The catalogue in force.
     LocalizationScope* localizationScope() const;
     LocaleWatcher* localeWatcher() const { return watcher_; }
@@ -53,7 +56,6 @@ signals:
 private:
     void localizationsLoaded();
 
-    AppTheme* theme_;
     QPointer<LocalizationScope> scope_;
     LocaleWatcher* watcher_;
     std::vector<std::string> systemLocales_;

@@ -189,6 +189,8 @@ Item {
                         font: caption.font
                         color: "#AA000000"
                         width: caption.width
+                        fontSizeMode: caption.fontSizeMode
+                        minimumPixelSize: caption.minimumPixelSize
                         elide: Text.ElideRight
                     }
                     Text {
@@ -199,6 +201,9 @@ Item {
                         text: orb.label
                         textFormat: Text.PlainText
                         maximumLineCount: 1
+                        // A status is never cut: a long one is drawn smaller.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: Math.round(orbState.captionFontSize * 0.6)
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignHCenter
                         color: "#F4FBFF"

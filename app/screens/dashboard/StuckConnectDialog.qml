@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Kestrune.Kit
 import Kestrune.Ui
 
 // The stuck-connect dialog: a header row (information glyph, title, close
@@ -25,12 +26,15 @@ Popup {
 
     background: Rectangle {
         radius: 16
-        color: "#101D2E"
-        border.color: "#20364A"
+        color: KitTheme.surface
+        border.color: KitTheme.outline
     }
 
     contentItem: Column {
         spacing: 12
+        // The overlay is outside the page's mirroring: follow the application.
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
 
         Row {
             id: header
@@ -41,7 +45,7 @@ Popup {
                 id: infoGlyph
                 name: "circle-info"
                 size: 20
-                color: "#7DE2EE"
+                color: KitTheme.primary
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
@@ -50,7 +54,7 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 text: dialog.title
                 textFormat: Text.PlainText
-                color: "#E6F5FF"
+                color: KitTheme.onSurface
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
                 wrapMode: Text.WordWrap
@@ -64,14 +68,14 @@ Popup {
                     Text {
                         text: dialog.closeText
                         textFormat: Text.PlainText
-                        color: "#7DE2EE"
+                        color: KitTheme.primary
                         font.pixelSize: 14
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Icon {
                         name: "xmark"
                         size: 14
-                        color: "#7DE2EE"
+                        color: KitTheme.primary
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
@@ -90,7 +94,7 @@ Popup {
                 width: dialog.availableWidth
                 text: dialog.message
                 textFormat: Text.PlainText
-                color: "#8DA5BC"
+                color: KitTheme.muted
                 font.pixelSize: 14
                 wrapMode: Text.WordWrap
             }

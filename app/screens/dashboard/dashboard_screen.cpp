@@ -428,7 +428,7 @@ QCoro::Task<void> DashboardScreen::showStuckConnectDialog() {
     }
     stuckDialogShown_ = true;
     setStuckDialogVisible(true);
-    StuckDialogTexts texts{*title, text(&AppLocalizations::connectingToServerPleaseWait).value_or(""),
+    StuckDialogTexts texts{*title, text(&AppLocalizations::becauseThisProductUses).value_or(""),
                            text(&AppLocalizations::close).value_or("")};
     co_await presentStuckConnectDialog(navigator, std::move(texts));
     // Process-wide values only: this screen may be gone by now.
@@ -457,7 +457,7 @@ QCoro::Task<void> DashboardScreen::reportConnectFailure() {
     reportingFailure_ = false;
     if (!ok) {
         // The failure was not reported: say so and keep the failed look for another try.
-        say(OstrelMessengerType::error, &AppLocalizations::somethingWentWrong);
+        say(OstrelMessengerType::error, &AppLocalizations::supportTicketNotCreated);
         emit changed();
         co_return;
     }

@@ -1,7 +1,7 @@
 #include "app/screens/dashboard/status_orb_state.h"
 
+#include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/ui/responsive_metrics.h"
-#include "app/screens/dashboard/brand_palette.h"
 #include "app/screens/dashboard/motion_settings.h"
 #include "app/screens/dashboard/orb_geometry.h"
 #include "app/screens/dashboard/visual_state.h"
@@ -59,11 +59,11 @@ bool StatusOrbState::transitional() const { return isTransitional(statusToVisual
 bool StatusOrbState::tappable() const { return enabled_ && !transitional(); }
 bool StatusOrbState::reduceMotion() const { return MotionSettings::instance().reduceMotion(); }
 
-QColor StatusOrbState::background() const { return brandPaletteOf(dark_).background; }
-QColor StatusOrbState::surface() const { return brandPaletteOf(dark_).surface; }
-QColor StatusOrbState::raisedSurface() const { return brandPaletteOf(dark_).raisedSurface; }
-QColor StatusOrbState::accent() const { return brandPaletteOf(dark_).accent; }
-QColor StatusOrbState::ringAccent() const { return brandPaletteOf(dark_).ringAccent; }
+QColor StatusOrbState::background() const { return kit::paletteOf(dark_).background; }
+QColor StatusOrbState::surface() const { return kit::paletteOf(dark_).surface; }
+QColor StatusOrbState::raisedSurface() const { return kit::paletteOf(dark_).raisedSurface; }
+QColor StatusOrbState::accent() const { return kit::paletteOf(dark_).primary; }
+QColor StatusOrbState::ringAccent() const { return kit::paletteOf(dark_).ringAccent; }
 QColor StatusOrbState::dotColour() const {
     const bool idle = statusToVisualState(status_, busy_) == BrandConnectionVisualState::disconnected;
     return idle ? QColor("#B3C4CB") : accent();

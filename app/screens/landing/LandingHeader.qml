@@ -1,4 +1,5 @@
 import QtQuick
+import Kestrune.Kit
 import Kestrune.Ui
 
 // The brand frame of the landing page: a painted backdrop, the hero mark and a
@@ -29,8 +30,8 @@ Item {
             anchors.centerIn: parent
             rotation: -45
             gradient: Gradient {
-                GradientStop { position: 0; color: header.dark ? "#0B1320" : "#EAF4FB" }
-                GradientStop { position: 1; color: header.dark ? "#13263A" : "#FFFFFF" }
+                GradientStop { position: 0; color: KitTheme.background }
+                GradientStop { position: 1; color: KitTheme.surface }
             }
         }
     }
@@ -42,7 +43,8 @@ Item {
             width: modelData * 2
             height: width
             radius: modelData
-            x: header.width * 0.25 - modelData
+            // Round the hero, which stands on the right in a right-to-left layout.
+            x: header.width * (header.LayoutMirroring.enabled ? 0.75 : 0.25) - modelData
             y: header.height * 0.42 - modelData
             color: "transparent"
             border.width: 1
@@ -123,7 +125,7 @@ Item {
                     wrapMode: Text.Wrap
                     font.bold: true
                     font.pixelSize: Metrics.scaledFontSize(header.wide ? 34 : 26)
-                    color: header.dark ? "#F5F7FA" : "#101820"
+                    color: KitTheme.onSurface
                 }
                 Text {
                     objectName: "landing-subtitle"
@@ -133,7 +135,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     font.pixelSize: Metrics.bodyFontSize
-                    color: header.dark ? "#B8C4D0" : "#44505C"
+                    color: KitTheme.muted
                 }
                 Item {
                     id: childSlot
@@ -148,7 +150,7 @@ Item {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     font.pixelSize: Metrics.smallFontSize
-                    color: header.dark ? "#8A96A3" : "#5C6773"
+                    color: KitTheme.muted
                 }
             }
         }

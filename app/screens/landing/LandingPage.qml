@@ -1,4 +1,5 @@
 import QtQuick
+import Kestrune.Kit
 import Kestrune.Ui
 import Kestrune.Landing
 
@@ -11,7 +12,7 @@ Rectangle {
     property QtObject appRoot
     property LandingContext context
     readonly property bool dark: appRoot ? appRoot.theme.dark : true
-    color: appRoot ? appRoot.theme.background : "#0f1720"
+    color: KitTheme.background
 
     LandingController {
         id: controller

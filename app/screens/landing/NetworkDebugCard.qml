@@ -1,4 +1,5 @@
 import QtQuick
+import Kestrune.Kit
 import Kestrune.Ui
 import Kestrune.Landing
 
@@ -107,7 +108,7 @@ Column {
                     selectByMouse: true
                     wrapMode: TextEdit.Wrap
                     font.pixelSize: Metrics.smallFontSize
-                    color: card.dark ? "#F2F4F7" : "#15191E"
+                    color: KitTheme.onSurface
                 }
 
                 Column {
@@ -128,7 +129,7 @@ Column {
                             font.family: "monospace"
                             font.pixelSize: Metrics.smallFontSize * 0.9
                             opacity: 0.7
-                            color: card.dark ? "#F2F4F7" : "#15191E"
+                            color: KitTheme.onSurface
                         }
                     }
                 }

@@ -6,7 +6,7 @@
 #include "app/foundation/startup_trace.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/frame_hook.h"
-#include "app/foundation/ui/icon_registry.h"
+#include "app/foundation/kit/icon_registry.h"
 #include "base/log.h"
 
 #include <QCoreApplication>
@@ -107,6 +107,8 @@ void LandingController::initLandingPage() {
     QObject::disconnect(windowWait_);
     if (initialised_ || !mounted()) return;
     initialised_ = true;
+    // The page's texts come from the catalogue above it, which it can reach now.
+    emit changed();
     // The flow starts once the page has been drawn.
     afterNextFrame(page_, this, [this] {
         if (!mounted()) return;

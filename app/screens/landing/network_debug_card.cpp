@@ -9,29 +9,17 @@
 
 namespace app {
 
-namespace {
-
-// Stand-ins for the standard set, in the solid family of the icon font.
-constexpr IconData kWifi{0xF1EB, IconFamily::solid};
-constexpr IconData kShieldHalved{0xF3ED, IconFamily::solid};
-constexpr IconData kCloud{0xF0C2, IconFamily::solid};
-constexpr IconData kCode{0xF121, IconFamily::solid};
-constexpr IconData kServer{0xF233, IconFamily::solid};
-constexpr IconData kCertificate{0xF0A3, IconFamily::solid};
-
-}  // namespace
-
 IconData stepIcon(DiscoveryStepType step) {
     switch (step) {
-        case DiscoveryStepType::detectingNetwork: return kWifi;
-        case DiscoveryStepType::checkingPermission: return kShieldHalved;
-        case DiscoveryStepType::testingCloudflare: return kCloud;
+        case DiscoveryStepType::detectingNetwork: return AppConstants::wifi;
+        case DiscoveryStepType::checkingPermission: return AppConstants::shieldHalved;
+        case DiscoveryStepType::testingCloudflare: return AppConstants::cloud;
         case DiscoveryStepType::testingBitly: return AppConstants::link;
-        case DiscoveryStepType::testingGithub: return kCode;
-        case DiscoveryStepType::discoveringEndpoint: return kServer;
-        case DiscoveryStepType::verifyingEndpoint: return kCertificate;
+        case DiscoveryStepType::testingGithub: return AppConstants::code;
+        case DiscoveryStepType::discoveringEndpoint: return AppConstants::server;
+        case DiscoveryStepType::verifyingEndpoint: return AppConstants::certificate;
     }
-    return kWifi;
+    return AppConstants::wifi;
 }
 
 std::string_view stepIconName(DiscoveryStepType step) {

@@ -3,7 +3,7 @@
 // of each discovery step, the hint for the last failure, and which network-log
 // lines count as failures.
 #include "app/api/network_manager.h"
-#include "app/foundation/ui/icon_registry.h"
+#include "app/foundation/kit/icon_registry.h"
 #include "app/l10n/message_id.h"
 
 #include <array>

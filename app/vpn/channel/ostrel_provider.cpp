@@ -124,7 +124,7 @@ QCoro::Task<void> OstrelProvider::toggleTunnel(QPointer<QObject> context, std::o
         base::logWarning(kTag, "[OstrelProvider] Stop request failed");
         isBusy_ = false;
         emit changed();
-        showError(context, &AppLocalizations::serviceUnavailable);
+        showError(context, &AppLocalizations::failedToStopService);
         co_await refreshStatus();
         co_return;
     }

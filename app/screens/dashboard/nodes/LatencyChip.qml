@@ -35,7 +35,7 @@ Rectangle {
             visible: chip.symbol !== "spinner"
             size: 12
             color: chip.tint
-            glyph: chip.symbol === "noSignal" ? "\uf05e" : chip.symbol === "weakSignal" ? "\uf071" : "\uf012"
+            name: chip.symbol === "noSignal" ? "ban" : chip.symbol === "weakSignal" ? "triangle-exclamation" : "signal"
         }
         Text {
             objectName: "latency-chip-text"

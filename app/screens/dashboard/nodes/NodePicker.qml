@@ -38,16 +38,20 @@ Item {
             KitIcon {
                 anchors.centerIn: parent
                 visible: row.badgeIsGlyph
-                glyph: row.badge
+                name: row.badge
                 size: 18
                 color: row.badgeColor
             }
+            // A flag, or the region's code where no font has the flag's picture.
             Text {
+                readonly property bool isCode: /^[A-Z]{2}$/.test(row.badge)
                 anchors.centerIn: parent
                 visible: !row.badgeIsGlyph
                 text: row.badge
                 textFormat: Text.PlainText
-                font.pixelSize: Kit.fontSize(20)
+                font.pixelSize: isCode ? Kit.fontSize(13) : Kit.fontSize(20)
+                font.weight: isCode ? Font.Bold : Font.Normal
+                color: KitTheme.onSurface
             }
         }
         Column {
@@ -61,7 +65,8 @@ Item {
                 width: parent.width
                 text: row.title
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
                 color: KitTheme.onSurface
                 font.pixelSize: Kit.fontSize(15)
                 font.bold: row.marked
@@ -70,7 +75,8 @@ Item {
                 width: parent.width
                 text: row.caption
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
                 color: KitTheme.muted
                 font.pixelSize: Kit.fontSize(12)
             }
@@ -100,7 +106,7 @@ Item {
 
             PickerRow {
                 objectName: "node-row-auto"
-                badge: "\uf0d0"
+                badge: "wand-magic-sparkles"
                 badgeIsGlyph: true
                 badgeColor: "#4CAF50"
                 title: root.picker ? root.picker.autoTitle : ""
@@ -108,7 +114,7 @@ Item {
                 trailing: KitIcon {
                     objectName: "node-row-auto-check"
                     visible: root.picker !== null && root.picker.autoSelected
-                    glyph: "\uf058"
+                    name: "circle-check-solid"
                     size: 20
                     color: "#4CAF50"
                 }
@@ -151,8 +157,7 @@ Item {
                         },
                         KitIcon {
                             anchors.verticalCenter: parent.verticalCenter
-                            glyph: countryRow.selected ? "\uf058" : "\uf111"
-                            solid: countryRow.selected
+                            name: countryRow.selected ? "circle-check-solid" : "circle"
                             size: 20
                             color: countryRow.selected ? KitTheme.primary : Kit.alpha(KitTheme.muted, 0.4)
                         }

@@ -13,6 +13,7 @@ Column {
     signal chosen(bool global)
 
     spacing: Kit.size(8)
+    padding: Kit.size(16)
 
     component OptionRow: Rectangle {
         id: option
@@ -32,8 +33,7 @@ Column {
             anchors.left: parent.left
             anchors.leftMargin: Kit.size(12)
             anchors.verticalCenter: parent.verticalCenter
-            glyph: option.selected ? "\uf192" : "\uf111"
-            solid: option.selected
+            name: option.selected ? "circle-dot" : "circle"
             size: 20
             color: option.selected ? KitTheme.primary : KitTheme.muted
         }
@@ -48,6 +48,8 @@ Column {
                 width: parent.width
                 text: option.title
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
                 color: KitTheme.onSurface
                 font.pixelSize: Kit.fontSize(15)
                 font.bold: true
@@ -56,6 +58,7 @@ Column {
                 width: parent.width
                 text: option.description
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 color: KitTheme.muted
                 font.pixelSize: Kit.fontSize(12)
@@ -66,7 +69,7 @@ Column {
 
     OptionRow {
         objectName: "route-mode-smart"
-        width: root.width
+        width: root.width - root.leftPadding - root.rightPadding
         title: root.smartTitle
         description: root.smartDescription
         selected: !root.global
@@ -74,7 +77,7 @@ Column {
     }
     OptionRow {
         objectName: "route-mode-global"
-        width: root.width
+        width: root.width - root.leftPadding - root.rightPadding
         title: root.globalTitle
         description: root.globalDescription
         selected: root.global

@@ -37,8 +37,7 @@ Item {
         ToolTip.text: root.tooltip
         ToolTip.visible: hovered
         contentItem: KitIcon {
-            glyph: "\uf05a"
-            solid: false
+            name: "circle-info"
             size: 18
             color: root.iconColor
         }

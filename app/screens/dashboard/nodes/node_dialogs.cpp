@@ -16,8 +16,6 @@ namespace app {
 
 namespace {
 constexpr std::string_view kTag = "Dashboard";
-constexpr char16_t kServerGlyph = 0xF233;
-constexpr char16_t kStarGlyph = 0xF005;
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -36,7 +34,7 @@ struct OpenedDialog {
     QObject* content = nullptr;
 };
 
-OpenedDialog openWithContent(QObject* context, const AppLocalizations* t, const char* url, QString title, QChar glyph,
+OpenedDialog openWithContent(QObject* context, const AppLocalizations* t, const char* url, QString title, QString icon,
                              QString objectName) {
     auto* item = qobject_cast<QQuickItem*>(context);
     QQmlEngine* engine = item ? qmlEngine(item) : nullptr;
@@ -49,7 +47,7 @@ OpenedDialog openWithContent(QObject* context, const AppLocalizations* t, const 
     }
     kit::AppDialogSpec dialogSpec;
     dialogSpec.title = std::move(title);
-    dialogSpec.icon = QString(glyph);
+    dialogSpec.icon = std::move(icon);
     dialogSpec.content = component;
     dialogSpec.heightFraction = 0.85;
     dialogSpec.objectName = std::move(objectName);
@@ -87,7 +85,7 @@ private:
 QCoro::Task<void> presentNodePicker(QObject* context, NodeChoiceController* controller) {
     const AppLocalizations* t = controller->services().localizations();
     OpenedDialog opened = openWithContent(context, t, kNodePickerUrl, t ? qs(t->selectServerLocation()) : QString(),
-                                          QChar(kServerGlyph), QStringLiteral("node-picker-dialog"));
+                                          QStringLiteral("server"), QStringLiteral("node-picker-dialog"));
     if (!opened.sheet || !opened.content) co_return;
     QPointer<QObject> sheet(opened.sheet);
     QPointer<NodeChoiceController> target(controller);
@@ -102,7 +100,7 @@ QCoro::Task<void> presentNodePicker(QObject* context, NodeChoiceController* cont
 void presentRouteModeDialog(QObject* context, NodeChoiceController* controller, bool global) {
     const AppLocalizations* t = controller->services().localizations();
     OpenedDialog opened = openWithContent(context, t, kRouteModeOptionsUrl, t ? qs(t->routingMode()) : QString(),
-                                          QChar(kStarGlyph), QStringLiteral("route-mode-dialog"));
+                                          QStringLiteral("star"), QStringLiteral("route-mode-dialog"));
     if (!opened.sheet || !opened.content) return;
     QObject* options = opened.content;
     options->setProperty("global", global);

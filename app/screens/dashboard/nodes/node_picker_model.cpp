@@ -1,6 +1,7 @@
 #include "app/screens/dashboard/nodes/node_picker_model.h"
 
 #include "app/foundation/kit/app_dialogs.h"
+#include "app/foundation/kit/drawable_flag.h"
 #include "app/foundation/ui/frame_hook.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/l10n/app_localizations.h"
@@ -77,7 +78,7 @@ void NodePickerModel::build() {
         Row row;
         row.country = country;
         row.name = localizeRegionName(country, tag);
-        row.flag = toFlagEmoji(country);
+        row.flag = kit::drawableFlag(country);
         const auto size = static_cast<std::int64_t>(groups.at(country).size());
         row.subtitle = t ? t->serversAvailable(offset + size) : std::string();
         row.selected = label == country && !autoSelected_;

@@ -13,22 +13,17 @@ Rectangle {
     property var entry
     property QtObject appRoot
     property QtObject context
-    readonly property bool dark: shell.appRoot ? shell.appRoot.theme.dark : true
-    readonly property var brand: PageLayout.palette(shell.dark)
     readonly property var layout: PageLayout.shell(shell.width)
     readonly property int selectedIndex: shell.entry ? PageLayout.destinationIndexOf(shell.entry.location) : 0
     readonly property string localeName: shell.appRoot && shell.appRoot.l10n ? shell.appRoot.l10n.localeName : ""
     readonly property string placeholderView: "qrc:/qt/qml/Kestrune/Ui/PlaceholderPage.qml"
     readonly property var destinations: [
-        { "name": "dashboard", "message": "dashboardLabel", "glyph": "\uf011", "selectedGlyph": "\uf011", "solid": true },
-        { "name": "shop", "message": "shopLabel", "glyph": "\uf54e", "selectedGlyph": "\uf54e", "solid": true },
-        { "name": "profile", "message": "profileLabel", "glyph": "\uf007", "selectedGlyph": "\uf007", "solid": false }
+        { "name": "dashboard", "message": "dashboardTitle", "icon": "power-off", "selectedIcon": "power-off" },
+        { "name": "shop", "message": "shopLabel", "icon": "store", "selectedIcon": "store" },
+        { "name": "profile", "message": "profileLabel", "icon": "user", "selectedIcon": "user" }
     ]
 
     color: KitTheme.background
-
-    // The kit's colours follow the theme in force.
-    Binding { target: KitTheme; property: "dark"; value: shell.dark }
 
     function label(message) {
         return shell.localeName !== undefined && shell.appRoot && shell.appRoot.l10n ? shell.appRoot.l10n.text(message) : ""
@@ -64,21 +59,25 @@ Rectangle {
     onEntryChanged: showEntry()
     onAppRootChanged: showEntry()
 
+    // Anchored, not placed: a right-to-left layout puts the navigation on the right.
     SideNavigation {
         id: side
         visible: shell.layout.sideNavigation
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
         width: shell.layout.sideWidth
-        height: shell.height
-        brand: shell.brand
         shell: shell
     }
 
     Loader {
         id: pageLoader
         objectName: "shell-page"
-        x: shell.layout.sideNavigation ? shell.layout.sideWidth : 0
-        width: shell.width - x
-        height: shell.height - (bottomBar.visible ? bottomBar.height : 0)
+        anchors.left: parent.left
+        anchors.leftMargin: shell.layout.sideNavigation ? shell.layout.sideWidth : 0
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: bottomBar.visible ? bottomBar.top : parent.bottom
     }
 
     BottomBar {

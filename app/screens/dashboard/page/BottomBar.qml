@@ -38,8 +38,7 @@ Rectangle {
                     spacing: Kit.size(2)
                     KitIcon {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        glyph: item.selected ? item.modelData.selectedGlyph : item.modelData.glyph
-                        solid: item.modelData.solid
+                        name: item.selected ? item.modelData.selectedIcon : item.modelData.icon
                         size: 18
                         color: item.tone
                     }

@@ -10,7 +10,6 @@ Rectangle {
     id: stage
     objectName: "dashboard-connection-stage"
     required property QtObject dash
-    required property var brand
     required property var t
     property real screenHeight: 900
     readonly property real pad: Kit.size(20)
@@ -18,9 +17,9 @@ Rectangle {
     readonly property bool wide: geometry.wide
     readonly property real gap: Kit.size(16)
 
-    color: stage.brand.surface
+    color: KitTheme.surface
     border.width: 1
-    border.color: stage.brand.outline
+    border.color: KitTheme.outline
     radius: Kit.size(20)
     implicitHeight: content.height + 2 * pad
 
@@ -35,16 +34,18 @@ Rectangle {
         Column {
             id: connectColumn
             objectName: "dashboard-connect-column"
+            x: stage.wide && stage.LayoutMirroring.enabled ? stage.geometry.columnWidth + 28 : 0
             width: stage.geometry.columnWidth
             spacing: Kit.size(8)
             Text {
                 width: parent.width
-                text: stage.t("secureConnection")
+                text: stage.t("yourConnection")
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
                 font.pixelSize: Kit.fontSize(16)
                 font.weight: Font.Bold
-                color: stage.brand.textPrimary
+                color: KitTheme.onSurface
             }
             Item {
                 id: control
@@ -61,7 +62,7 @@ Rectangle {
                         label: stage.dash.orbCaption
                         description: stage.dash.screen ? stage.dash.screen.orbDescription : ""
                         preferredSide: stage.geometry.preferredSide
-                        dark: stage.brand.isDark
+                        dark: KitTheme.dark
                         maxWidth: control.width
                         maxHeight: control.height
                         onTapped: stage.dash.tapOrb()
@@ -75,16 +76,17 @@ Rectangle {
                 text: stage.dash.stageCaption
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 font.pixelSize: Kit.fontSize(13)
-                color: stage.brand.textSecondary
+                color: KitTheme.muted
             }
         }
 
         Column {
             id: details
             objectName: "dashboard-details-column"
-            x: stage.wide ? stage.geometry.columnWidth + 28 : 0
+            // The second column stands at the end of the row: on the left in a right-to-left layout.
+            x: !stage.wide ? 0 : stage.LayoutMirroring.enabled ? 0 : stage.geometry.columnWidth + 28
             y: stage.wide ? 0 : connectColumn.height + stage.gap
             width: stage.geometry.columnWidth
             spacing: Kit.size(12)
@@ -92,15 +94,13 @@ Rectangle {
                 visible: stage.dash.hasApi
                 width: parent.width
                 dash: stage.dash
-                brand: stage.brand
                 label: stage.t("serverLabel")
             }
             ConnectionInfoStrip {
                 visible: stage.dash.hasOstrel
                 width: parent.width
                 dash: stage.dash
-                brand: stage.brand
-                timeLabel: stage.t("duration")
+                timeLabel: stage.t("connectedTime")
                 statusLabel: stage.t("status")
                 locationLabel: stage.t("currentRegion")
             }
@@ -108,7 +108,6 @@ Rectangle {
                 visible: stage.dash.hasOstrel
                 width: parent.width
                 dash: stage.dash
-                brand: stage.brand
                 t: stage.t
             }
         }

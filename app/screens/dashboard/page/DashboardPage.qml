@@ -13,8 +13,6 @@ RefreshablePage {
     property var entry
     property QtObject appRoot
     property DashboardContext context
-    readonly property bool dark: page.appRoot ? page.appRoot.theme.dark : KitTheme.dark
-    readonly property var brand: PageLayout.palette(page.dark)
     readonly property real windowWidth: page.Window.width > 0 ? page.Window.width : page.width
     readonly property real windowHeight: page.Window.height > 0 ? page.Window.height : page.height
     readonly property alias dash: dashModel
@@ -24,7 +22,7 @@ RefreshablePage {
         return dashModel.localeName !== undefined ? dashModel.text(name) : ""
     }
 
-    color: page.brand.background
+    color: KitTheme.background
     refreshAction: () => dashModel.refreshDashboard()
 
     DashboardPageModel {
@@ -36,8 +34,8 @@ RefreshablePage {
 
     SpacedColumn {
         PageHeader {
-            title: page.t("dashboardLabel")
-            NoticeBell { colour: page.brand.textPrimary }
+            title: page.t("dashboardTitle")
+            NoticeBell { colour: KitTheme.onSurface }
             AbstractButton {
                 id: refreshButton
                 objectName: "dashboard-refresh-button"
@@ -46,13 +44,12 @@ RefreshablePage {
                 ToolTip.visible: hovered
                 ToolTip.text: page.t("refresh")
                 background: Item {}
-                contentItem: KitIcon { glyph: "\uf021"; size: 18; color: page.brand.textPrimary }
+                contentItem: KitIcon { name: "arrows-rotate"; size: 18; color: KitTheme.onSurface }
                 onClicked: dashModel.refreshDashboard()
             }
         }
         ConnectionStage {
             dash: dashModel
-            brand: page.brand
             t: page.t
             screenHeight: page.windowHeight
         }

@@ -20,11 +20,12 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: Kit.size(10)
         spacing: Kit.size(10)
-        KitIcon { glyph: "\uf007"; solid: false; size: 18; color: banner.orange }
+        KitIcon { name: "user"; size: 18; color: banner.orange }
         Text {
             Layout.fillWidth: true
             text: banner.t("usingTemporaryGuestAccount")
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             font.pixelSize: Kit.fontSize(13)
             color: KitTheme.onSurface

@@ -13,8 +13,7 @@ Item {
 
     KitIcon {
         anchors.centerIn: parent
-        glyph: "\uf0f3"
-        solid: false
+        name: "bell"
         size: 20
         color: bell.colour
     }

@@ -8,12 +8,11 @@ Rectangle {
     id: card
     objectName: "dashboard-server-card"
     required property QtObject dash
-    required property var brand
     property string label
     radius: Kit.size(14)
-    color: card.brand.raisedSurface
+    color: KitTheme.raisedSurface
     border.width: 1
-    border.color: card.brand.outline
+    border.color: KitTheme.outline
     implicitHeight: row.implicitHeight + 2 * Kit.size(12)
 
     RowLayout {
@@ -22,9 +21,9 @@ Rectangle {
         anchors.margins: Kit.size(12)
         spacing: Kit.size(10)
         KitIcon {
-            glyph: "\uf0ac"
+            name: "globe"
             size: 20
-            color: card.brand.accent
+            color: KitTheme.primary
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -33,25 +32,26 @@ Rectangle {
                 Layout.fillWidth: true
                 text: card.label
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
                 font.pixelSize: Kit.fontSize(12)
-                color: card.brand.textSecondary
+                color: KitTheme.muted
             }
             Text {
                 objectName: "dashboard-server-value"
                 Layout.fillWidth: true
                 text: card.dash.serverValue
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
                 font.pixelSize: Kit.fontSize(15)
                 font.weight: Font.DemiBold
-                color: card.brand.textPrimary
+                color: KitTheme.onSurface
             }
         }
         Rectangle {
             radius: height / 2
-            color: Kit.alpha(card.brand.accent, 0.14)
+            color: Kit.alpha(KitTheme.primary, 0.14)
             implicitWidth: badge.implicitWidth + Kit.size(16)
             implicitHeight: badge.implicitHeight + Kit.size(6)
             Text {
@@ -62,13 +62,13 @@ Rectangle {
                 textFormat: Text.PlainText
                 font.pixelSize: Kit.fontSize(12)
                 font.weight: Font.DemiBold
-                color: card.brand.accent
+                color: KitTheme.primary
             }
         }
         KitIcon {
-            glyph: "\uf054"
+            name: "chevron-right"
             size: 14
-            color: card.brand.textSecondary
+            color: KitTheme.muted
         }
     }
     TapHandler { onTapped: card.dash.openNodePicker() }

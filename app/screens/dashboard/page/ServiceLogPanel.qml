@@ -26,7 +26,7 @@ Item {
             id: missingRow
             anchors.fill: parent
             anchors.margins: Kit.size(12)
-            KitIcon { glyph: "\uf120"; size: 14; color: KitTheme.muted }
+            KitIcon { name: "terminal"; size: 14; color: KitTheme.muted }
             Text {
                 Layout.fillWidth: true
                 text: "Service Logs (Provider not available)"
@@ -59,19 +59,20 @@ Item {
                 anchors.leftMargin: Kit.size(12)
                 anchors.rightMargin: Kit.size(12)
                 spacing: Kit.size(8)
-                KitIcon { glyph: "\uf120"; size: 14; color: KitTheme.primary }
+                KitIcon { name: "terminal"; size: 14; color: KitTheme.primary }
                 Text {
                     Layout.fillWidth: true
                     text: panel.t("serviceLogs")
                     textFormat: Text.PlainText
-                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
                     font.pixelSize: Kit.fontSize(14)
                     font.weight: Font.DemiBold
                     color: KitTheme.onSurface
                 }
                 KitIcon {
                     visible: !panel.dash.logsExpanded
-                    glyph: "\uf078"
+                    name: "chevron-down"
                     size: 13
                     color: KitTheme.muted
                 }
@@ -86,7 +87,7 @@ Item {
                         id: copyRow
                         anchors.centerIn: parent
                         spacing: Kit.size(4)
-                        KitIcon { glyph: "\uf0c5"; solid: false; size: 13; color: KitTheme.primary }
+                        KitIcon { name: "copy"; size: 13; color: KitTheme.primary }
                         Text {
                             text: panel.t("copyLogs")
                             textFormat: Text.PlainText

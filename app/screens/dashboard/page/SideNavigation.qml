@@ -9,19 +9,18 @@ import Kestrune.Dashboard.Page
 Rectangle {
     id: side
     objectName: "shell-side-navigation"
-    required property var brand
     required property Item shell
 
     gradient: Gradient {
-        GradientStop { position: 0; color: side.brand.background }
-        GradientStop { position: 1; color: side.brand.deepBackground }
+        GradientStop { position: 0; color: KitTheme.background }
+        GradientStop { position: 1; color: KitTheme.deepBackground }
     }
 
     Rectangle {
         anchors.right: parent.right
         width: 1
         height: parent.height
-        color: side.brand.outline
+        color: KitTheme.outline
     }
 
     Flickable {
@@ -57,9 +56,9 @@ Rectangle {
                     objectName: "shell-logo-fallback"
                     anchors.centerIn: parent
                     visible: logo.status !== Image.Ready
-                    glyph: "\uf51e"
+                    name: "coins"
                     size: 36
-                    color: side.brand.accent
+                    color: KitTheme.primary
                 }
             }
 
@@ -69,6 +68,9 @@ Rectangle {
                 Row {
                     id: title
                     objectName: "shell-title"
+                    // The product's name reads left to right in every language.
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: true
                     anchors.horizontalCenter: parent.horizontalCenter
                     scale: Math.min(1, parent.width / Math.max(1, implicitWidth))
                     transformOrigin: Item.Top
@@ -78,7 +80,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         font.pixelSize: Kit.fontSize(18)
                         font.weight: Font.Bold
-                        color: side.brand.textPrimary
+                        color: KitTheme.onSurface
                     }
                     Text {
                         objectName: "shell-title-suffix"
@@ -87,7 +89,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         font.pixelSize: Kit.fontSize(13)
                         font.weight: Font.DemiBold
-                        color: side.brand.accent
+                        color: KitTheme.primary
                     }
                 }
             }
@@ -105,30 +107,30 @@ Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: Kit.size(42)
                     radius: Kit.size(10)
-                    color: selected ? side.brand.raisedSurface : "transparent"
+                    color: selected ? KitTheme.raisedSurface : "transparent"
                     border.width: selected ? 1 : 0
-                    border.color: Kit.alpha(side.brand.accent, 0.3)
+                    border.color: Kit.alpha(KitTheme.primary, 0.3)
                     RowLayout {
                         anchors.fill: parent
                         anchors.leftMargin: Kit.size(12)
                         anchors.rightMargin: Kit.size(8)
                         spacing: Kit.size(10)
                         KitIcon {
-                            glyph: item.modelData.glyph
-                            solid: item.modelData.solid
+                            name: item.modelData.icon
                             size: 16
-                            color: item.selected ? side.brand.accent : side.brand.textSecondary
+                            color: item.selected ? KitTheme.primary : KitTheme.muted
                         }
                         Text {
                             Layout.fillWidth: true
                             text: side.shell.label(item.modelData.message)
                             textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft
                             elide: Text.ElideRight
                             fontSizeMode: Text.HorizontalFit
                             minimumPixelSize: 9
                             font.pixelSize: Kit.fontSize(14)
                             font.weight: item.selected ? Font.Bold : Font.Normal
-                            color: item.selected ? side.brand.accent : side.brand.textSecondary
+                            color: item.selected ? KitTheme.primary : KitTheme.muted
                         }
                     }
                     TapHandler { onTapped: side.shell.goToDestination(item.index) }
@@ -145,14 +147,14 @@ Rectangle {
                 radius: width / 2
                 color: "transparent"
                 border.width: 1
-                border.color: side.brand.ringAccent
+                border.color: KitTheme.ringAccent
                 Text {
                     anchors.centerIn: parent
                     text: "0"
                     textFormat: Text.PlainText
                     font.pixelSize: Kit.fontSize(13)
                     font.weight: Font.Bold
-                    color: side.brand.accent
+                    color: KitTheme.primary
                 }
             }
             Text {
@@ -161,20 +163,17 @@ Rectangle {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
                 font.pixelSize: Kit.fontSize(11)
-                color: side.brand.textSecondary
+                color: KitTheme.muted
             }
             Text {
                 Layout.fillWidth: true
                 text: side.shell.label("zeroTraceZeroLogs")
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                wrapMode: Text.Wrap
                 font.pixelSize: Kit.fontSize(11)
-                color: side.brand.textSecondary
+                color: KitTheme.muted
             }
         }
     }

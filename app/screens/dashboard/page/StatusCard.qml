@@ -12,7 +12,6 @@ Rectangle {
     id: card
     objectName: "dashboard-status-card"
     required property QtObject dash
-    required property var brand
     required property var t
     readonly property color amber: "#FFB300"
     readonly property bool failed: card.dash.failedLook
@@ -22,9 +21,9 @@ Rectangle {
     Behavior on failedMix { NumberAnimation { duration: 300 } }
 
     radius: Kit.size(14)
-    color: Qt.tint(card.brand.raisedSurface, Qt.rgba(amber.r, amber.g, amber.b, 0.14 * failedMix))
+    color: Qt.tint(KitTheme.raisedSurface, Qt.rgba(amber.r, amber.g, amber.b, 0.14 * failedMix))
     border.width: 1
-    border.color: Qt.tint(card.brand.outline, Qt.rgba(amber.r, amber.g, amber.b, failedMix))
+    border.color: Qt.tint(KitTheme.outline, Qt.rgba(amber.r, amber.g, amber.b, failedMix))
     opacity: failed ? PageLayout.pulseOpacity(pulse) : 1
     implicitHeight: row.implicitHeight + 2 * Kit.size(12)
 
@@ -46,55 +45,75 @@ Rectangle {
         anchors.margins: Kit.size(12)
         spacing: Kit.size(8)
         KitIcon {
-            glyph: "\uf3ed"
+            name: "shield-halved"
             size: 18
             color: card.failed ? card.amber : card.dash.statusColor
         }
-        Item {
+        // The title and the status chip share a line while both fit on it;
+        // otherwise the chip goes under the title rather than squeezing it.
+        GridLayout {
+            id: titleAndChip
             Layout.fillWidth: true
-            implicitHeight: normalTitle.implicitHeight
-            Text {
-                id: normalTitle
-                objectName: "dashboard-status-title"
-                width: parent.width
-                text: card.t("status")
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                opacity: card.failed ? 0 : 1
-                Behavior on opacity { NumberAnimation { duration: 300 } }
-                font.pixelSize: Kit.fontSize(14)
-                font.weight: Font.DemiBold
-                color: card.brand.textPrimary
+            columns: width >= titleWidth.advanceWidth + columnSpacing + chipBox.implicitWidth ? 2 : 1
+            columnSpacing: Kit.size(8)
+            rowSpacing: Kit.size(4)
+            TextMetrics {
+                id: titleWidth
+                font: normalTitle.font
+                text: normalTitle.text
             }
-            Text {
-                objectName: "dashboard-status-failed-title"
-                width: parent.width
-                text: card.t("unableToConnectToServer")
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                opacity: card.failed ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: 300 } }
-                font.pixelSize: Kit.fontSize(14)
-                font.weight: Font.DemiBold
-                color: card.amber
+            Item {
+                Layout.fillWidth: true
+                // The title in force sets the height: the other one is faded out.
+                implicitHeight: card.failed ? failedTitle.implicitHeight : normalTitle.implicitHeight
+                Text {
+                    id: normalTitle
+                    objectName: "dashboard-status-title"
+                    width: parent.width
+                    text: card.t("status")
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    opacity: card.failed ? 0 : 1
+                    Behavior on opacity { NumberAnimation { duration: 300 } }
+                    font.pixelSize: Kit.fontSize(14)
+                    font.weight: Font.DemiBold
+                    color: KitTheme.onSurface
+                }
+                Text {
+                    id: failedTitle
+                    objectName: "dashboard-status-failed-title"
+                    width: parent.width
+                    text: card.t("unableToConnectToServer")
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    opacity: card.failed ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: 300 } }
+                    font.pixelSize: Kit.fontSize(14)
+                    font.weight: Font.DemiBold
+                    color: card.amber
+                }
             }
-        }
-        Rectangle {
-            objectName: "dashboard-status-chip"
-            visible: !card.failed
-            radius: height / 2
-            color: Kit.alpha(card.dash.statusColor, 0.14)
-            implicitWidth: chip.implicitWidth + Kit.size(14)
-            implicitHeight: chip.implicitHeight + Kit.size(6)
-            Text {
-                id: chip
-                objectName: "dashboard-status-chip-text"
-                anchors.centerIn: parent
-                text: card.dash.chipText
-                textFormat: Text.PlainText
-                font.pixelSize: Kit.fontSize(11)
-                font.weight: Font.Bold
-                color: card.dash.statusColor
+            Rectangle {
+                id: chipBox
+                objectName: "dashboard-status-chip"
+                visible: !card.failed
+                Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
+                radius: height / 2
+                color: Kit.alpha(card.dash.statusColor, 0.14)
+                implicitWidth: chip.implicitWidth + Kit.size(14)
+                implicitHeight: chip.implicitHeight + Kit.size(6)
+                Text {
+                    id: chip
+                    objectName: "dashboard-status-chip-text"
+                    anchors.centerIn: parent
+                    text: card.dash.chipText
+                    textFormat: Text.PlainText
+                    font.pixelSize: Kit.fontSize(11)
+                    font.weight: Font.Bold
+                    color: card.dash.statusColor
+                }
             }
         }
         Item {
@@ -104,8 +123,7 @@ Rectangle {
             implicitHeight: 28
             KitIcon {
                 anchors.centerIn: parent
-                glyph: "\uf0c5"
-                solid: false
+                name: "copy"
                 size: 15
                 color: KitTheme.primary
             }
@@ -114,7 +132,7 @@ Rectangle {
         KitIcon {
             objectName: "dashboard-status-warning"
             visible: card.failed
-            glyph: "\uf071"
+            name: "triangle-exclamation"
             size: 18
             color: card.amber
         }
@@ -126,7 +144,7 @@ Rectangle {
             tooltipTitle: card.t("routingMode")
             smartText: card.t("smartRouting")
             globalText: card.t("globalRouting")
-            iconColor: card.brand.textSecondary
+            iconColor: KitTheme.muted
             onModeChanged: global => card.dash.switchRouteMode(global)
             onInfo: card.dash.showRouteModeDialog()
         }

@@ -15,14 +15,14 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         spacing: Kit.size(6)
-        KitIcon { glyph: "\uf201"; size: 14; color: row.tone }
+        KitIcon { name: "chart-line"; size: 14; color: row.tone }
         Text {
             objectName: "dashboard-usage-text"
             Layout.fillWidth: true
             text: row.dash.usageText
             textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
             font.pixelSize: Kit.fontSize(13)
             color: row.tone
         }
@@ -30,7 +30,7 @@ Item {
             objectName: "dashboard-usage-info"
             implicitWidth: 28
             implicitHeight: 28
-            KitIcon { anchors.centerIn: parent; glyph: "\uf05a"; size: 15; color: row.tone }
+            KitIcon { anchors.centerIn: parent; name: "circle-info"; size: 15; color: row.tone }
             TapHandler { onTapped: row.dash.showUsageLimitNotice() }
         }
     }

@@ -20,9 +20,13 @@ Item {
         y: Kit.size(12)
         width: parent.width
         spacing: Kit.size(12)
+        // Each wraps rather than being cut when the pair is wider than the page.
         Text {
+            Layout.maximumWidth: row.width / 2
             text: strip.heading
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
             font.pixelSize: Kit.fontSize(11)
             color: KitTheme.muted
         }
@@ -31,8 +35,7 @@ Item {
             text: strip.tagline
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignRight
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            wrapMode: Text.Wrap
             font.pixelSize: Kit.fontSize(11)
             color: KitTheme.muted
         }

@@ -2,6 +2,7 @@
 
 #include "app/api/provider/api_provider.h"
 #include "app/foundation/kit/app_dialogs.h"
+#include "app/foundation/kit/drawable_flag.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/haptics.h"
@@ -186,13 +187,15 @@ QString DashboardPageModel::serverValue() const {
 
 QString DashboardPageModel::serverBadge() const {
     if (!nodeChosen()) return q(message("auto"));
-    return q(toFlagEmoji(readPageAccount(api()).selectedNodeLabel));
+    return q(kit::drawableFlag(readPageAccount(api()).selectedNodeLabel));
 }
 
 QString DashboardPageModel::locationText() const {
     if (!nodeChosen()) return q(message("auto"));
     const std::string label = readPageAccount(api()).selectedNodeLabel;
-    return q(toFlagEmoji(label) + " " + label);
+    const std::string flag = kit::drawableFlag(label);
+    // Without a flag picture the code stands alone rather than twice.
+    return q(flag == normalizeRegionCode(label) ? label : flag + " " + label);
 }
 
 bool DashboardPageModel::showGuestBanner() const { return api() && readPageAccount(api()).isGuestUser; }

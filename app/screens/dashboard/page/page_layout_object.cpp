@@ -1,6 +1,5 @@
 #include "app/screens/dashboard/page/page_layout_object.h"
 
-#include "app/screens/dashboard/brand_palette.h"
 #include "app/screens/dashboard/page/dashboard_layout.h"
 #include "app/foundation/ui/responsive_metrics.h"
 
@@ -44,15 +43,6 @@ double PageLayoutObject::bottomBarHeight() const {
     if (m.screenSize() == ScreenSize::compact) return m.scaledSize(52);
     if (m.isMobile() && m.orientation() == ScreenOrientation::landscape) return 48;
     return std::max(m.scaledSize(60), 56.0);
-}
-
-QVariantMap PageLayoutObject::palette(bool dark) const {
-    const BrandPalette p = brandPaletteOf(dark);
-    return {{QStringLiteral("deepBackground"), p.deepBackground}, {QStringLiteral("background"), p.background},
-            {QStringLiteral("surface"), p.surface},               {QStringLiteral("raisedSurface"), p.raisedSurface},
-            {QStringLiteral("textPrimary"), p.textPrimary},       {QStringLiteral("textSecondary"), p.textSecondary},
-            {QStringLiteral("accent"), p.accent},                 {QStringLiteral("ringAccent"), p.ringAccent},
-            {QStringLiteral("outline"), p.outline},               {QStringLiteral("isDark"), p.isDark}};
 }
 
 QColor PageLayoutObject::logLineColour(const QString& tone, const QColor& body) const {

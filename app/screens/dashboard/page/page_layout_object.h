@@ -1,6 +1,6 @@
 #pragma once
-// QML's view of the layout rules and the brand palette (the singleton
-// PageLayout of Kestrune.Dashboard.Page).
+// QML's view of the layout rules (the singleton PageLayout of
+// Kestrune.Dashboard.Page).
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -28,8 +28,6 @@ public:
     Q_INVOKABLE double pulseOpacity(double pulse) const;
     // The bottom bar's height for the metrics in force.
     Q_INVOKABLE double bottomBarHeight() const;
-    // The brand palette's roles by name, and isDark.
-    Q_INVOKABLE QVariantMap palette(bool dark) const;
     // A log line's colour by its tone; plain lines take `body` at 80 %.
     Q_INVOKABLE QColor logLineColour(const QString& tone, const QColor& body) const;
 };

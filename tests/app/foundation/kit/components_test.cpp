@@ -24,7 +24,7 @@ Item {
         automationKey: "register-submit"
         width: 300
         label: "Create account"
-        icon: "\uf007"
+        icon: "user"
         onClicked: presses++
     }
 })");
@@ -58,7 +58,7 @@ Item {
         objectName: "tile"
         width: 380
         title: "Advanced"
-        icon: "\uf013"
+        icon: "copy"
         onTapped: expanded = !expanded
         trailing: Text { objectName: "tile-extra"; text: "2" }
         Text { objectName: "tile-body"; text: "Body" }

@@ -19,7 +19,7 @@ Item {
     property var sheet: null
     function openTwo(dismissible) {
         sheet = Kit.showAppDialog(page, {
-            title: "Remove device", icon: "\uf1f8", message: "The device is signed out.",
+            title: "Remove device", icon: "xmark", message: "The device is signed out.",
             heightFraction: 1.0, dismissible: dismissible,
             button: { label: "Remove", destructive: true, objectName: "remove",
                       onPressed: s => s.closeWith("removed") },
@@ -157,7 +157,7 @@ TEST(AppDialog, SheetReleaseRule) {
         EXPECT_EQ(app::kit::sheetClosesOnRelease(r.offset, r.height, r.velocity), r.closes) << r.offset << " " << r.velocity;
 }
 
-TEST(AppDialog, LongTitleIsCutToOneLine) {
+TEST(AppDialog, LongTitleWrapsAndShowsWhole) {
     kittest::KitView view(kPage);
     app::kit::AppDialogSpec dialogSpec;
     dialogSpec.title = QString("A very long title ").repeated(8);
@@ -167,8 +167,8 @@ TEST(AppDialog, LongTitleIsCutToOneLine) {
     Sheet sheet{view};
     ASSERT_TRUE(testsupport::waitUntil([&] { return sheet.open(); }, 3s));
     QQuickItem* title = sheet.find("app-dialog-title");
-    EXPECT_EQ(title->property("lineCount").toInt(), 1);
-    EXPECT_TRUE(title->property("truncated").toBool());
+    EXPECT_GT(title->property("lineCount").toInt(), 1);
+    EXPECT_FALSE(title->property("truncated").toBool());
     app::kit::popDialog(opened);
     EXPECT_TRUE(sheet.waitClosed());
 }

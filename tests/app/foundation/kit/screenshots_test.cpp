@@ -32,12 +32,12 @@ QByteArray pageQml(bool rtl) {
             SectionHeading { text: Kit.text("duration") }
             SectionCard {
                 title: Kit.text("orderId")
-                icon: "\uf05a"
+                icon: "circle-info"
                 LabelValueRow { label: Kit.text("email"); value: "user@example.com" }
                 LabelValueRow { label: Kit.text("duration"); value: "30" }
             }
             Item { width: 1; height: 12 }
-            ActionTile { title: Kit.text("refresh"); icon: "\uf021"; expanded: true
+            ActionTile { title: Kit.text("refresh"); icon: "arrows-rotate"; expanded: true
                 Text { text: Kit.text("retry"); color: KitTheme.onSurface } }
             Item { width: 1; height: 12 }
             VerificationCodeInput { objectName: "code" }

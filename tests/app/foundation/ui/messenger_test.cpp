@@ -1,4 +1,4 @@
-#include "app/foundation/ui/app_theme.h"
+#include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "base/log.h"
@@ -14,8 +14,7 @@ using app::OstrelMessenger;
 class MessengerTest : public ::testing::Test {
 protected:
     testsupport::VirtualTime time;
-    app::AppTheme theme;
-    OstrelMessenger messenger{&theme};
+    OstrelMessenger messenger;
 };
 
 TEST_F(MessengerTest, EachKindHasItsLookAndDefaultDuration) {
@@ -27,7 +26,7 @@ TEST_F(MessengerTest, EachKindHasItsLookAndDefaultDuration) {
         QColor foreground;
         base::Millis duration;
     };
-    const app::ThemeColors colors = theme.colors();
+    const app::kit::Palette colors = app::kit::KitTheme::instance()->palette();
     const Case cases[] = {
         {[this] { messenger.showSuccess("saved"); }, "success", "circle-check", QColor(76, 175, 80),
          QColor(Qt::white), 2500ms},

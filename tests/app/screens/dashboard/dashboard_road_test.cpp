@@ -288,7 +288,7 @@ TEST_F(FailedConnect, ATicketThatCannotBeCreatedIsToldAndTheFailedLookStays) {
     EXPECT_TRUE(screen->connectFailed());
     EXPECT_FALSE(screen->reportingFailure());
     EXPECT_EQ(messenger().kindName().toStdString(), "error");
-    EXPECT_EQ(toast(), *text(&app::AppLocalizations::somethingWentWrong));
+    EXPECT_EQ(toast(), *text(&app::AppLocalizations::supportTicketNotCreated));
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ TEST_F(ProviderTest, RefusedStopClearsBusyRefreshesAndReports) {
     EXPECT_EQ(coreCalls(), (Strings{"stopOstrel", "getOstrelStatus"}));
     EXPECT_EQ(p.status(), app::TunnelStatus::Started);
     ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(toasts[0].text, "Service unavailable");
+    EXPECT_EQ(toasts[0].text, "Could not stop the service");
     EXPECT_TRUE(log.contains("[OstrelProvider] Stop request failed"));
 }
 

@@ -1,6 +1,6 @@
 // The dashboard page and the app shell in the app root's real QML on the
 // offscreen platform: items found by objectName, the shell's two layouts, the
-// ticker on the virtual clock, the panels, and screenshots.
+// ticker on the virtual clock and the panels (the screenshot set is screenshots_test).
 #include "app/api/root_client.h"
 #include "app/entry/app_composition.h"
 #include "app/foundation/settings_store.h"
@@ -240,25 +240,6 @@ TEST_F(DashboardView, ChineseTitleSuffix) {
     ASSERT_TRUE(root->settingsStore()->setAppLanguage("zh").ok());
     ASSERT_TRUE(waitUntil([&] { return localeName().startsWith("zh"); }));
     ASSERT_TRUE(waitUntil([&] { return textOf("shell-title-suffix") == QString::fromUtf8(" \u52a0\u901f"); }));
-}
-
-TEST_F(DashboardView, Screenshots) {
-    status("STARTED");
-    time.advance(std::chrono::hours(1) + 2min + 3s);
-    for (const app::ThemeMode mode : {app::ThemeMode::light, app::ThemeMode::dark}) {
-        ASSERT_TRUE(root->settingsStore()->setThemeMode(mode).ok());
-        const QString theme = mode == app::ThemeMode::dark ? "dark" : "light";
-        for (int width : {819, 820, 1061, 1440}) {
-            resize(width);
-            ASSERT_TRUE(waitUntil([&] { return shown(width >= 820 ? "shell-side-navigation" : "shell-bottom-bar"); }));
-            savePicture(QString("dashboard-%1-%2.png").arg(width).arg(theme));
-        }
-    }
-    ASSERT_TRUE(root->settingsStore()->setAppLanguage("ar").ok());
-    ASSERT_TRUE(waitUntil([&] { return localeName() == "ar"; }));
-    resize(1061);
-    nextFrame();
-    savePicture("dashboard-1061-dark-ar.png");
 }
 
 }  // namespace

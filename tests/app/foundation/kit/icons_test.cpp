@@ -1,8 +1,9 @@
-#include "app/foundation/ui/icon_registry.h"
+#include "app/foundation/kit/icon_registry.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -30,6 +31,12 @@ bool inked(const QImage& image) {
     return false;
 }
 
+QRawFont fileFont(IconFamily family) {
+    QFile file(app::iconFontFile(family));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QRawFont(file.readAll(), 32);
+}
+
 TEST(Icons, RegistryNamesAreUniqueAndFound) {
     std::set<std::string> names;
     for (const app::IconEntry& entry : app::iconRegistry()) {
@@ -37,8 +44,11 @@ TEST(Icons, RegistryNamesAreUniqueAndFound) {
         const auto found = app::findIcon(entry.name);
         ASSERT_TRUE(found) << entry.name;
         EXPECT_EQ(found->codePoint, entry.icon.codePoint);
-        EXPECT_FALSE(found->matchTextDirection);
     }
+    // Only glyphs that point a direction turn round for right-to-left.
+    EXPECT_TRUE(app::findIcon("chevron-right")->matchTextDirection);
+    EXPECT_TRUE(app::findIcon("arrow-left")->matchTextDirection);
+    EXPECT_FALSE(app::findIcon("circle-info")->matchTextDirection);
     EXPECT_FALSE(app::findIcon("no-such-icon"));
     // The same glyph in two families under two names.
     EXPECT_EQ(app::findIcon("circle")->family, IconFamily::regular);
@@ -56,6 +66,26 @@ TEST(Icons, QmlViewOfTheRegistry) {
     EXPECT_EQ(icons.weight("check"), QFont::Black);
     EXPECT_EQ(icons.weight("copy"), QFont::Normal);
     EXPECT_TRUE(icons.glyph("unknown").isEmpty());
+    EXPECT_TRUE(icons.mirrors("chevron-right"));
+    EXPECT_FALSE(icons.mirrors("unknown"));
+}
+
+// Each glyph against the very file its family is drawn from: the free regular
+// style lacks most glyphs of the solid one (circle-info among them), and a glyph
+// the file lacks draws as an empty box.
+TEST(Icons, EveryGlyphIsInTheFontFileOfItsFamily) {
+    const QRawFont solid = fileFont(IconFamily::solid);
+    const QRawFont regular = fileFont(IconFamily::regular);
+    const QRawFont brands = fileFont(IconFamily::brands);
+    ASSERT_TRUE(solid.isValid() && regular.isValid() && brands.isValid());
+    EXPECT_FALSE(regular.supportsCharacter(app::AppConstants::circleInfo.codePoint));
+    for (const app::IconEntry& entry : app::iconRegistry()) {
+        const QRawFont& file = entry.icon.family == IconFamily::solid     ? solid
+                               : entry.icon.family == IconFamily::regular ? regular
+                                                                          : brands;
+        EXPECT_TRUE(file.supportsCharacter(entry.icon.codePoint))
+            << entry.name << " is not in " << app::iconFontFile(entry.icon.family).toStdString();
+    }
 }
 
 // Every glyph of the registry is in the pinned font and draws something; the

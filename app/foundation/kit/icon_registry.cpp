@@ -1,4 +1,4 @@
-#include "app/foundation/ui/icon_registry.h"
+#include "app/foundation/kit/icon_registry.h"
 
 #include "base/log.h"
 
@@ -70,6 +70,27 @@ constexpr std::array kRegistry{
     IconEntry{"medal", C::medal},
     IconEntry{"lock", C::lock},
     IconEntry{"clock", C::clock},
+    IconEntry{"power-off", C::powerOff},
+    IconEntry{"store", C::store},
+    IconEntry{"user", C::user},
+    IconEntry{"coins", C::coins},
+    IconEntry{"bell", C::bell},
+    IconEntry{"globe", C::globe},
+    IconEntry{"chevron-right", C::chevronRight},
+    IconEntry{"arrow-left", C::arrowLeft},
+    IconEntry{"shield-halved", C::shieldHalved},
+    IconEntry{"chart-line", C::chartLine},
+    IconEntry{"terminal", C::terminal},
+    IconEntry{"server", C::server},
+    IconEntry{"star", C::star},
+    IconEntry{"circle-dot", C::circleDot},
+    IconEntry{"circle-check-solid", C::circleCheckSolid},
+    IconEntry{"ban", C::ban},
+    IconEntry{"signal", C::signal},
+    IconEntry{"wifi", C::wifi},
+    IconEntry{"cloud", C::cloud},
+    IconEntry{"code", C::code},
+    IconEntry{"certificate", C::certificate},
 };
 
 struct LoadedFonts {
@@ -84,8 +105,8 @@ LoadedFonts& fonts() {
     return f;
 }
 
-QString addFont(const char* file) {
-    const QString path = QStringLiteral(":/kestrune/fonts/") + QLatin1String(file);
+QString addFont(IconFamily family) {
+    const QString path = iconFontFile(family);
     const int id = QFontDatabase::addApplicationFont(path);
     const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
     if (families.isEmpty()) {
@@ -105,13 +126,22 @@ std::optional<IconData> findIcon(std::string_view name) {
     return std::nullopt;
 }
 
+QString iconFontFile(IconFamily family) {
+    switch (family) {
+    case IconFamily::solid: return QStringLiteral(":/kestrune/fonts/fa-solid-900.ttf");
+    case IconFamily::regular: return QStringLiteral(":/kestrune/fonts/fa-regular-400.ttf");
+    case IconFamily::brands: break;
+    }
+    return QStringLiteral(":/kestrune/fonts/fa-brands-400.ttf");
+}
+
 bool loadIconFonts() {
     LoadedFonts& f = fonts();
     if (f.tried) return f.ok;
     f.tried = true;
-    const QString solid = addFont("fa-solid-900.ttf");
-    const QString regular = addFont("fa-regular-400.ttf");
-    f.brands = addFont("fa-brands-400.ttf");
+    const QString solid = addFont(IconFamily::solid);
+    const QString regular = addFont(IconFamily::regular);
+    f.brands = addFont(IconFamily::brands);
     f.free = solid.isEmpty() ? regular : solid;
     f.ok = !solid.isEmpty() && !regular.isEmpty() && !f.brands.isEmpty();
     return f.ok;
@@ -142,6 +172,11 @@ QString IconsObject::family(const QString& name) const {
 int IconsObject::weight(const QString& name) const {
     const auto icon = findIcon(name.toStdString());
     return iconFontWeight(icon ? icon->family : IconFamily::regular);
+}
+
+bool IconsObject::mirrors(const QString& name) const {
+    const auto icon = findIcon(name.toStdString());
+    return icon && icon->matchTextDirection;
 }
 
 }  // namespace app

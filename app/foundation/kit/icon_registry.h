@@ -19,7 +19,7 @@ enum class IconFamily { solid, regular, brands };
 struct IconData {
     char32_t codePoint;
     IconFamily family;
-    // Icons are never mirrored for right-to-left text.
+    // Drawn mirrored in a right-to-left layout: the glyph points a direction.
     bool matchTextDirection = false;
 };
 
@@ -40,10 +40,10 @@ struct AppConstants {
     static constexpr IconData arrowsRotate{0xF021, IconFamily::solid};
     static constexpr IconData check{0xF00C, IconFamily::solid};
     static constexpr IconData link{0xF0C1, IconFamily::solid};
-    static constexpr IconData circleArrowRight{0xF0A9, IconFamily::solid};
+    static constexpr IconData circleArrowRight{0xF0A9, IconFamily::solid, true};
     static constexpr IconData circleArrowUp{0xF0AA, IconFamily::solid};
     static constexpr IconData chevronDown{0xF078, IconFamily::solid};
-    static constexpr IconData rightToBracket{0xF2F6, IconFamily::solid};
+    static constexpr IconData rightToBracket{0xF2F6, IconFamily::solid, true};
     static constexpr IconData bagShopping{0xF290, IconFamily::solid};
     static constexpr IconData cartShopping{0xF07A, IconFamily::solid};
     static constexpr IconData tag{0xF02B, IconFamily::solid};
@@ -81,6 +81,29 @@ struct AppConstants {
     // The session-expired prompt's header: a lock with a small clock.
     static constexpr IconData lock{0xF023, IconFamily::solid};
     static constexpr IconData clock{0xF017, IconFamily::regular};
+    // The app shell, the dashboard and the node picker.
+    static constexpr IconData powerOff{0xF011, IconFamily::solid};
+    static constexpr IconData store{0xF54E, IconFamily::solid};
+    static constexpr IconData user{0xF007, IconFamily::regular};
+    static constexpr IconData coins{0xF51E, IconFamily::solid};
+    static constexpr IconData bell{0xF0F3, IconFamily::regular};
+    static constexpr IconData globe{0xF0AC, IconFamily::solid};
+    static constexpr IconData chevronRight{0xF054, IconFamily::solid, true};
+    static constexpr IconData arrowLeft{0xF060, IconFamily::solid, true};
+    static constexpr IconData shieldHalved{0xF3ED, IconFamily::solid};
+    static constexpr IconData chartLine{0xF201, IconFamily::solid};
+    static constexpr IconData terminal{0xF120, IconFamily::solid};
+    static constexpr IconData server{0xF233, IconFamily::solid};
+    static constexpr IconData star{0xF005, IconFamily::solid};
+    static constexpr IconData circleDot{0xF192, IconFamily::solid};
+    static constexpr IconData circleCheckSolid{0xF058, IconFamily::solid};
+    static constexpr IconData ban{0xF05E, IconFamily::solid};
+    static constexpr IconData signal{0xF012, IconFamily::solid};
+    // The landing page's discovery steps.
+    static constexpr IconData wifi{0xF1EB, IconFamily::solid};
+    static constexpr IconData cloud{0xF0C2, IconFamily::solid};
+    static constexpr IconData code{0xF121, IconFamily::solid};
+    static constexpr IconData certificate{0xF0A3, IconFamily::solid};
 };
 
 struct IconEntry {
@@ -92,6 +115,8 @@ struct IconEntry {
 std::span<const IconEntry> iconRegistry();
 std::optional<IconData> findIcon(std::string_view name);
 
+// The resource path of the font file that draws `family` (":/kestrune/fonts/...").
+QString iconFontFile(IconFamily family);
 // Loads the three font files from App's resources into the font database once;
 // false when one of them could not be loaded.
 bool loadIconFonts();
@@ -101,7 +126,7 @@ QString iconFontFamily(IconFamily family);
 int iconFontWeight(IconFamily family);  // a QFont::Weight
 QString iconText(const IconData& icon);
 
-// QML's view of the registry (the singleton Icons of Kestrune.Ui); an unknown
+// QML's view of the registry (the singleton Icons of Kestrune.Kit); an unknown
 // name gives an empty glyph.
 class IconsObject : public QObject {
     Q_OBJECT
@@ -114,6 +139,8 @@ public:
     Q_INVOKABLE QString glyph(const QString& name) const;
     Q_INVOKABLE QString family(const QString& name) const;
     Q_INVOKABLE int weight(const QString& name) const;
+    // Whether the glyph is drawn mirrored in a right-to-left layout.
+    Q_INVOKABLE bool mirrors(const QString& name) const;
 };
 
 }  // namespace app
