@@ -2,6 +2,7 @@
 
 #include "app/api/endpoints/support_endpoints.h"
 #include "app/api/provider/api_provider.h"
+#include "app/api/service/api_service.h"
 #include "app/foundation/app_locale.h"
 #include "app/foundation/language_names.h"
 #include "app/foundation/settings_store.h"

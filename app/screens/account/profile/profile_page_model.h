@@ -8,6 +8,7 @@
 //   MembershipCard { visible: model.signedIn; name: model.cardName }
 #include "app/screens/account/user/account_context.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>

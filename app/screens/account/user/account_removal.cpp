@@ -1,6 +1,7 @@
 #include "app/screens/account/user/account_removal.h"
 
 #include "app/api/endpoints/account_endpoints.h"
+#include "app/api/endpoints/path_segment.h"
 #include "app/api/guarded.h"
 #include "app/api/service/answer_rules.h"
 #include "app/api/service/api_service.h"
@@ -67,7 +68,8 @@ QCoro::Task<base::Json> logoutSession(QPointer<ApiService> service, bool localOn
         const auto it = service->authDeviceInfo->find("serial");
         if (it != service->authDeviceInfo->end() && it->is_string()) serial = it->get<std::string>();
     }
-    if (!localOnly && !serial.empty() && service->sessionToken()) {
+    // A serial that cannot be one path segment names no record to remove: the logout goes on.
+    if (!localOnly && pathSegment(serial) && service->sessionToken()) {
         service->applySessionToken();
         DeviceApi devices(service->rootClient());
         const ApiResponse<NoData> removed = co_await devices.deleteDevice(serial);
