@@ -7,6 +7,9 @@
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/ostrel_messenger.h"
+#include "app/screens/account/devices/device_operations.h"
+#include "app/screens/account/user/account_context.h"
+#include "app/screens/account/user/account_removal.h"
 #include "app/screens/dashboard/nodes/provider_node_account.h"
 #include "app/screens/dashboard/page/dashboard_context.h"
 #include "app/screens/landing/landing_context.h"
@@ -95,6 +98,11 @@ AppComposition::AppComposition(platform::toolkit::Engine* engine, AppComposition
     api_->attachTunnelConfig(configs_);
     connect(configs_, &TunnelConfigService::changed, api_, &ApiProvider::notifyListeners);
 
+    // The logout forgets this device on the backend first, and keeps the session when it is refused.
+    devices_ = new DeviceOperations(&ApiService::instance(), api_, this);
+    removal_ = new AccountRemoval(&ApiService::instance(), api_, this);
+    api_->setLogoutSession(removal_->logoutSessionHook());
+
     wireSession();
     supportUnread_ = new SupportUnreadIndicator(settings_, this);
 
@@ -136,6 +144,23 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     dashboard_ = new DashboardContext(std::move(services), api_, this);
     root_->registerView("dashboard", QUrl(QString::fromLatin1(kDashboardView)), dashboard_);
     root_->registerShell(QUrl(QString::fromLatin1(kShellView)), dashboard_);
+    registerAccountViews();
+}
+
+void AppComposition::registerAccountViews() {
+    AccountServices services;
+    services.api = api_;
+    services.settings = settings_;
+    services.devices = devices_;
+    services.removal = removal_;
+    services.router = root_->router();
+    services.messenger = root_->messenger();
+    services.l10n = root_->localizations();
+    services.dialogHost = [root = root_]() -> QQuickItem* { return root ? root->navigator() : nullptr; };
+    services.saveSupportTickets = [settings = QPointer<SettingsStore>(settings_)](base::Json tickets) {
+        if (settings) (void)settings->setCachedSupportTickets(std::move(tickets));
+    };
+    account_ = new AccountContext(std::move(services), this);
 }
 
 base::Result<AppRoot*> AppComposition::show() {

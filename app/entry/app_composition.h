@@ -26,10 +26,13 @@ class Engine;
 
 namespace app {
 
+class AccountContext;
+class AccountRemoval;
 class ApiProvider;
 class AppRoot;
 class AppRouter;
 class DashboardContext;
+class DeviceOperations;
 class LandingContext;
 class LandingServices;
 class LocalizationScope;
@@ -80,6 +83,7 @@ public:
 private:
     void wireSession();
     void registerViews(AppCompositionOptions& options);
+    void registerAccountViews();
 
     SettingsStore* settings_;
     QPointer<AppRoot> root_;
@@ -91,6 +95,9 @@ private:
     std::unique_ptr<NodeCatalogueSource> catalogue_;
     LandingContext* landing_ = nullptr;
     DashboardContext* dashboard_ = nullptr;
+    DeviceOperations* devices_ = nullptr;
+    AccountRemoval* removal_ = nullptr;
+    AccountContext* account_ = nullptr;
 };
 
 }  // namespace app

@@ -1,0 +1,167 @@
+#pragma once
+// The account area's pages in the app root's real QML on the offscreen
+// platform, over the real HTTP stack against the development backend: items
+// found by objectName and clicked, pictures saved under the build folder.
+#include "app/api/provider/api_provider.h"
+#include "app/foundation/tap_throttle.h"
+#include "app/api/root_client.h"
+#include "app/api/session/session_store.h"
+#include "app/api/session/sign_in.h"
+#include "app/entry/app_composition.h"
+#include "app/foundation/platform_info.h"
+#include "app/foundation/settings_store.h"
+#include "app/foundation/ui/app_root.h"
+#include "app/foundation/ui/app_router.h"
+#include "app/foundation/ui/ostrel_messenger.h"
+#include "app/screens/dashboard/motion_settings.h"
+#include "app/vpn/channel/ostrel_channel.h"
+#include "app/vpn/watchers/connection_change_watcher.h"
+#include "app/vpn/watchers/node_selection_attach.h"
+#include "platform/prefs/secret_store_fake.h"
+#include "platform/toolkit/engine.h"
+#include "tests/app/api/bootstrap/startup_fixture.h"
+#include "tests/support/host/fake_host.h"
+#include "tests/support/quick_items.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace accountview {
+
+using namespace std::chrono_literals;
+using devbackend::Answer;
+using platform::toolkit::Engine;
+using testsupport::onScreen;
+using testsupport::waitUntil;
+
+class AccountViewFixture : public startuptest::StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        app::resetTapThrottle();
+        platform::setDefaultSecretStore(secrets);
+        app::setDeviceDetailsReader([] { return app::DeviceDetails{"Mac14,2", "GUID-1234", 14, 5}; });
+        nm().setBaseUrl(apiUrl("dev"));
+        service().setSessionStorage(nm().preferences());
+        app::MotionSettings::instance().setReduceMotion(true);
+        resize(1000, 800);
+        engine.view()->show();
+
+        app::AppCompositionOptions options;
+        options.openStore = [store = nm().preferences()] {
+            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
+        };
+        options.systemLocales = {"en-AU"};
+        composed = std::make_unique<app::AppComposition>(&engine, std::move(options));
+        app::detachNodeSelection();
+        app::detachConnectionWatcher();
+        auto shown = composed->show();
+        ASSERT_TRUE(shown.ok()) << shown.error();
+        ASSERT_TRUE(waitUntil([&] { return settings()->loaded().done(); }));
+        ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
+    }
+    void TearDown() override {
+        composed.reset();
+        app::MotionSettings::instance().setReduceMotion(false);
+        app::OstrelChannel::reset();
+        app::setDeviceDetailsReader({});
+        StartupFixture::TearDown();
+        platform::setDefaultSecretStore(nullptr);
+    }
+
+    // ---- the backend's accounts ----
+    std::string backendUser(const std::string& username, const std::string& email, const std::string& password,
+                            const std::string& status = "active") {
+        return backend->withState([&](devbackend::State& s) {
+            devbackend::User& u = s.createUser(status);
+            u.username = username;
+            u.email = email;
+            devbackend::State::setPassword(u, password);
+            return u.id;
+        });
+    }
+    // Signs in through the session (the page's provider hears of it); the user's id.
+    std::string signedIn(const std::string& username, const std::string& email, const std::string& password = "secret-1") {
+        const std::string id = backendUser(username, email, password);
+        const base::Json answer = testsupport::run(app::loginWithPassword(&service(), email.empty() ? username : email, password));
+        EXPECT_EQ(answer.value("code", -1), 0) << answer.dump();
+        EXPECT_TRUE(waitUntil([&] { return api()->hasSession(); }));
+        return id;
+    }
+    std::optional<std::string> storedToken() {
+        return secrets->secrets.count("auth_token") ? std::optional(secrets->secrets["auth_token"]) : std::nullopt;
+    }
+
+    // ---- the window ----
+    app::SettingsStore* settings() { return composed->settingsStore(); }
+    app::ApiProvider* api() { return composed->apiProvider(); }
+    app::AppRouter* router() { return composed->router(); }
+    app::OstrelMessenger* messenger() { return composed->messenger(); }
+    QQuickWindow* window() { return engine.view(); }
+    void resize(int width, int height = 800) { engine.view()->resize(width, height); }
+    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
+    bool shown(const QString& name) { return onScreen(item(name)); }
+    QString textOf(const QString& name) {
+        QQuickItem* at = item(name);
+        return at ? at->property("text").toString() : QString("<none>");
+    }
+    QString toast() { return messenger()->showing() ? messenger()->text() : QString(); }
+    QString localeName() { return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString(); }
+    QString clipboard() { return QGuiApplication::clipboard()->text(); }
+
+    void go(const QString& location, const QString& page) {
+        router()->go(location);
+        ASSERT_TRUE(waitUntil([&] { return shown(page); })) << page.toStdString();
+        nextFrame();
+    }
+    void push(const QString& location, const QString& page) {
+        router()->push(location);
+        ASSERT_TRUE(waitUntil([&] { return shown(page); })) << page.toStdString();
+        nextFrame();
+    }
+    void nextFrame() {
+        int frames = 0;
+        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+        window()->update();
+        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
+        QObject::disconnect(counting);
+    }
+    void click(const QString& name) {
+        nextFrame();
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(onScreen(target)) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    void typeInto(const QString& name, const QString& text) {
+        click(name);
+        QTest::keyClicks(window(), text);
+    }
+    // Saves the window as <area>/<variant>/<name>.png under the build folder.
+    void picture(const QString& area, const QString& variant, const QString& name) {
+        nextFrame();
+        nextFrame();
+        const QString folder =
+            qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/screenshots/" + area + "/" + variant;
+        QDir().mkpath(folder);
+        const QImage shot = window()->grabWindow();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(folder + "/" + name + ".png")) << name.toStdString();
+    }
+    void theme(app::ThemeMode mode) { ASSERT_TRUE(settings()->setThemeMode(mode).ok()); }
+    void language(const std::string& code) {
+        ASSERT_TRUE(settings()->setAppLanguage(code).ok());
+        ASSERT_TRUE(waitUntil([&] { return localeName().toStdString() == code; })) << code;
+    }
+
+    std::shared_ptr<platform::FakeSecretStore> secrets = std::make_shared<platform::FakeSecretStore>();
+    Engine engine{Engine::Mode::Windowed};
+    testsupport::FakeHost host{engine.messenger()};
+    std::unique_ptr<app::AppComposition> composed;
+};
+
+}  // namespace accountview
