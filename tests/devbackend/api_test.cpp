@@ -299,7 +299,7 @@ TEST_F(ApiTest, PaymentConfirmationPaysTheOrderAndExtendsTheMembership) {
     EXPECT_EQ(payment["data"]["status"], "pending");
     const Json confirmed = call("PUT", "/confirm/payment/" + std::to_string(payment["data"]["id"].get<std::int64_t>()), nullptr, token);
     EXPECT_EQ(confirmed["data"]["status"], "succeeded");
-    EXPECT_EQ(call("PUT", "/confirm/order/" + orderId, nullptr, token)["data"]["status"], "paid");
+    EXPECT_EQ(call("PUT", "/confirm/order/" + orderId, nullptr, token)["data"]["status"], "completed");
     const Json member = call("GET", "/member", nullptr, token)["data"];
     EXPECT_EQ(member["status"], "active");
     EXPECT_GT(member["expired_at"].get<std::string>(), before);
