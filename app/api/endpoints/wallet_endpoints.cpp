@@ -47,7 +47,7 @@ QCoro::Task<ApiResponse<CommissionHistory>> CommissionApi::fetchCommissionRecord
 QCoro::Task<ApiResponse<std::vector<Bonus>>> BonusApi::fetchUserBonuses(bool fast) {
     RequestOptions options = routeOptions(kSignedIn, kRepeatable);
     options.fast = fast;
-    return rootClient_.sendRequest<std::vector<Bonus>>("/bonus", listAnswerParser("", &Bonus::fromJson), "GET",
+    return rootClient_.sendRequest<std::vector<Bonus>>("/bonus", listAnswerParser("bonuses", &Bonus::fromJson), "GET",
                                                        std::move(options));
 }
 
@@ -60,7 +60,7 @@ QCoro::Task<ApiResponse<Bonus>> BonusApi::postBonusClaim(std::string name) {
 }
 
 QCoro::Task<ApiResponse<std::vector<Bonus>>> PublicApi::fetchPublicBonuses() {
-    return rootClient_.sendRequest<std::vector<Bonus>>("/public/bonus", listAnswerParser("", &Bonus::fromJson),
+    return rootClient_.sendRequest<std::vector<Bonus>>("/public/bonus", listAnswerParser("bonuses", &Bonus::fromJson),
                                                        "POST", routeOptions(kPublic, kRepeatable));
 }
 

@@ -100,4 +100,22 @@ QCoro::Task<base::Json> requestBonusClaim(ApiService& service, std::string name)
     co_return statusAnswer(500, "error", "Failed to claim bonus: " + failure, nullptr);
 }
 
+QCoro::Task<base::Json> fetchPublicRuleData(ApiService& service) {
+    QPointer<ApiService> self(&service);
+    std::string failure;
+    try {
+        co_await loadSession(self);
+        RequestOptions options = routeOptions(kPublic, kRepeatable);
+        ApiResponse<base::Json> response = co_await service.rootClient().sendRequest<base::Json>(
+            "/public/rule", &objectUnchanged, "GET", std::move(options));
+        if (response.code != 0 || !response.data)
+            co_return statusAnswer(response.code == 0 ? 500 : response.code, "error",
+                                   orFallback(response.message, "Failed to get referral rules"), nullptr);
+        co_return statusAnswer(0, "success", "Referral rules retrieved", *response.data);
+    } catch (const std::exception& error) {
+        failure = errorTextForm(error);
+    }
+    co_return statusAnswer(500, "error", "Failed to get referral rules: " + failure, nullptr);
+}
+
 }  // namespace app

@@ -19,6 +19,9 @@ QCoro::Task<base::Json> fetchBonuses(ApiService& service);
 // POST /bonus {"name"}; 401 "Not authenticated" without a token, nothing sent.
 QCoro::Task<base::Json> requestBonusClaim(ApiService& service, std::string name);
 
+// GET /public/rule without sign-in: data is the answer's data object as sent.
+QCoro::Task<base::Json> fetchPublicRuleData(ApiService& service);
+
 // A copy of `list`'s objects; an item that is not an object becomes {}. Not a list: [].
 base::Json objectItems(const base::Json& list);
 
