@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kestrune.Kit
+import Kestrune.Ui
 import Kestrune.Shop
 
 // The quantity sheet of a plan: the plan, its features and a quantity of 1 to 12
@@ -52,9 +53,9 @@ AppSheet {
                 Layout.fillWidth: true
                 Layout.margins: Kit.size(20)
                 spacing: Kit.size(12)
-                KitIcon {
+                Icon {
                     name: "bag-shopping"
-                    size: 24
+                    size: Kit.iconSize(24)
                     color: sheet.accent
                 }
                 Text {
@@ -70,9 +71,9 @@ AppSheet {
                 ToolButton {
                     objectName: "plan-purchase-close"
                     onClicked: sheet.close()
-                    contentItem: KitIcon {
+                    contentItem: Icon {
                         name: "xmark"
-                        size: 20
+                        size: Kit.iconSize(20)
                         color: KitTheme.muted
                     }
                     background: Item {}
@@ -96,7 +97,7 @@ AppSheet {
                     SectionCard {
                         Layout.fillWidth: true
                         title: Kit.text("packageDetails")
-                        icon: "circle-info"
+                        icon: Icons.glyph("circle-info")
                         LabelValueRow {
                             objectName: "plan-purchase-price-row"
                             label: Kit.text("price")
@@ -118,16 +119,16 @@ AppSheet {
                     SectionCard {
                         Layout.fillWidth: true
                         title: Kit.text("features")
-                        icon: "circle-check"
+                        icon: Icons.glyph("circle-check")
                         Repeater {
                             model: sheet.model.features
                             RowLayout {
                                 required property string modelData
                                 spacing: Kit.size(10)
-                                KitIcon {
+                                Icon {
                                     Layout.alignment: Qt.AlignTop
                                     name: "check"
-                                    size: 16
+                                    size: Kit.iconSize(16)
                                     color: sheet.accent
                                 }
                                 Text {
@@ -145,12 +146,13 @@ AppSheet {
 
                     ColumnLayout {
                         Layout.fillWidth: true
+                        Layout.preferredWidth: body.width
                         spacing: Kit.size(12)
                         RowLayout {
                             spacing: Kit.size(8)
-                            KitIcon {
+                            Icon {
                                 name: "cart-shopping"
-                                size: 18
+                                size: Kit.iconSize(18)
                                 color: KitTheme.primary
                             }
                             Text {
@@ -187,9 +189,8 @@ AppSheet {
                                 onPressed: sheet.model.increase()
                             }
                         }
-                        Flow {
+                        Row {
                             Layout.alignment: Qt.AlignHCenter
-                            Layout.maximumWidth: body.width
                             spacing: Kit.size(10)
                             Repeater {
                                 model: sheet.model.presets
@@ -198,8 +199,8 @@ AppSheet {
                                     required property int modelData
                                     readonly property bool selected: sheet.model.quantity === modelData
                                     objectName: "plan-purchase-chip-" + modelData
-                                    implicitWidth: chipText.implicitWidth + Kit.size(28)
-                                    implicitHeight: chipText.implicitHeight + Kit.size(14)
+                                    width: chipText.implicitWidth + Kit.size(28)
+                                    height: chipText.implicitHeight + Kit.size(14)
                                     radius: height / 2
                                     color: selected ? sheet.accent : "transparent"
                                     border.width: 1
@@ -242,10 +243,9 @@ AppSheet {
                     anchors.margins: Kit.size(20)
                     spacing: Kit.size(12)
                     RowLayout {
-                        Layout.fillWidth: true
+                        Layout.preferredWidth: bar.width
                         spacing: Kit.size(12)
                         ColumnLayout {
-                            Layout.fillWidth: true
                             spacing: Kit.size(2)
                             Text {
                                 text: Kit.text("total")
@@ -262,6 +262,7 @@ AppSheet {
                                 color: sheet.accent
                             }
                         }
+                        Item { Layout.fillWidth: true }
                         ColumnLayout {
                             spacing: Kit.size(2)
                             Text {
@@ -284,7 +285,7 @@ AppSheet {
                     }
                     Button {
                         objectName: "plan-purchase-confirm"
-                        Layout.fillWidth: true
+                        Layout.preferredWidth: bar.width
                         implicitHeight: Kit.size(48)
                         onClicked: sheet.model.confirm()
                         contentItem: Text {

@@ -1,5 +1,6 @@
 import QtQuick
 import Kestrune.Kit
+import Kestrune.Ui
 
 // A round plus or minus button of the quantity stepper; disabled it is muted and ignores taps.
 Rectangle {
@@ -14,10 +15,10 @@ Rectangle {
     border.width: 1
     border.color: enabled ? KitTheme.primary : Kit.alpha(KitTheme.muted, 0.3)
 
-    KitIcon {
+    Icon {
         anchors.centerIn: parent
         name: root.icon
-        size: 18
+        size: Kit.iconSize(18)
         color: root.enabled ? KitTheme.primary : Kit.alpha(KitTheme.muted, 0.5)
     }
     TapHandler {

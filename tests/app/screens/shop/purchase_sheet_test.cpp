@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_UiPlugin)
 
 using base::Json;
 using namespace std::chrono_literals;
@@ -32,7 +33,8 @@ Item {
 )";
 
 struct SheetView {
-    kittest::KitView view{kPage, {420, 860}};
+    // Tall enough that the whole sheet shows without scrolling.
+    kittest::KitView view{kPage, {420, 1500}};
     app::LocalizationScope l10n;
     std::unique_ptr<app::PlanPurchaseModel> model;
 
@@ -40,9 +42,10 @@ struct SheetView {
         EXPECT_TRUE(testsupport::run(l10n.load(app::AppLocale("en", ""))));
         model = std::make_unique<app::PlanPurchaseModel>(std::move(plan), &l10n);
         QMetaObject::invokeMethod(view.root(), "openWith", Q_ARG(QVariant, QVariant::fromValue<QObject*>(model.get())));
+        // Open once the sheet has slid in.
         EXPECT_TRUE(testsupport::waitUntil([&] {
-            QQuickItem* confirm = find("plan-purchase-confirm");
-            return confirm && confirm->isVisible() && confirm->mapToScene({0, 0}).y() < view.window().height();
+            QObject* sheet = view.root()->property("sheet").value<QObject*>();
+            return sheet && sheet->property("opened").toBool() && sheet->property("slide").toDouble() == 0;
         }, 3s));
         view.settle();
     }
@@ -64,6 +67,7 @@ TEST(PurchaseSheet, QuantityStepsWithinItsBoundsAndTheTotalsFollow) {
     EXPECT_FALSE(s.find("plan-purchase-minus")->isEnabled());
     EXPECT_EQ(s.text("plan-purchase-total-price"), "A$10.00");
     EXPECT_EQ(s.text("plan-purchase-total-days"), "30 days");
+    s.view.screenshot("shop-purchase-sheet");
     ASSERT_TRUE(s.find("plan-purchase-discount-row")->isVisible());
     EXPECT_EQ(s.find("plan-purchase-discount-row")->property("value").toString(), "25%");
 
