@@ -359,6 +359,7 @@ Json State::orderJson(const Order& o) {
     j["product_id"] = o.productId;
     j["amount"] = o.amount;
     j["status"] = o.status;
+    if (o.price) j["price"] = *o.price;
     j["payment_methods"] = Json::array({"card", "wallet"});
     j["pk"] = "pk_dev_" + o.id;
     j["created_at"] = o.createdAt;

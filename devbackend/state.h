@@ -49,6 +49,8 @@ struct Ticket {
 struct Order {
     std::string id, productId, status = "pending";
     std::int64_t amount = 1;
+    // The unit price the order was made at (cents).
+    std::optional<std::int64_t> price;
     std::string createdAt, updatedAt;
 };
 

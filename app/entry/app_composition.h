@@ -33,6 +33,8 @@ class LandingContext;
 class LandingServices;
 class LocalizationScope;
 class NodeCatalogueSource;
+class ShopContext;
+class ShopOperations;
 class OstrelMessenger;
 class OstrelProvider;
 class ProviderNodeAccount;
@@ -65,6 +67,7 @@ public:
     OstrelProvider* ostrelProvider() const { return ostrel_; }
     TunnelConfigService* tunnelConfig() const { return configs_; }
     ApiProvider* apiProvider() const { return api_; }
+    ShopOperations* shopOperations() const { return shop_; }
     AppRoot* root() const { return root_.data(); }
     AppRouter* router() const;
     OstrelMessenger* messenger() const;
@@ -84,6 +87,8 @@ private:
     std::unique_ptr<NodeCatalogueSource> catalogue_;
     LandingContext* landing_ = nullptr;
     DashboardContext* dashboard_ = nullptr;
+    ShopOperations* shop_ = nullptr;
+    ShopContext* shopContext_ = nullptr;
 };
 
 }  // namespace app

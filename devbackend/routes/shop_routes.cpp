@@ -49,6 +49,7 @@ Reply createOrder(Call& call) {
     o.id = "ord_" + std::to_string(call.state->nextNumber());
     o.productId = productId;
     o.amount = amount->get<std::int64_t>();
+    o.price = call.state->product(productId)->price;
     o.createdAt = o.updatedAt = isoNow();
     user->orders.push_back(o);
     return ok(State::orderJson(o), "Order created");

@@ -25,6 +25,7 @@ Order orderFromJson(const base::Json& json) {
     o.pk = r.optionalTextForm("pk");
     o.createdAt = orderTime(r, "created_at");
     o.updatedAt = orderTime(r, "updated_at");
+    o.price = r.optionalTruncated("price");
     return o;
 }
 
@@ -38,6 +39,7 @@ base::Json orderToJson(const Order& order) {
     putIfSet(j, "pk", order.pk);
     putIfSet(j, "created_at", order.createdAt);
     putIfSet(j, "updated_at", order.updatedAt);
+    putIfSet(j, "price", order.price);
     return j;
 }
 

@@ -20,6 +20,8 @@ struct Order {
     std::optional<std::string> pk;
     std::optional<DateTime> createdAt;
     std::optional<DateTime> updatedAt;
+    // The unit price the backend says the order was made at (cents), when it says so.
+    std::optional<std::int64_t> price;
 
     // Two orders are the same order when their ids are equal.
     bool operator==(const Order& other) const { return id == other.id; }

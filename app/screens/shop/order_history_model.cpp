@@ -134,6 +134,7 @@ QVariantList OrderHistoryModel::orders() const {
             card["statusLabel"] = l10n ? q(orderStatusLabel(*l10n, status)) : q(status);
             card["statusIcon"] = q(orderStatusIcon(status));
             const auto color = orderStatusColor(status);
+            card["hasStatusColor"] = color.has_value();
             card["statusColor"] = color ? QColor::fromRgba(*color) : QColor();
             card["priceText"] = q(formatMoneyText(orderLinePrice(map, normalized).cents));
         }
@@ -219,7 +220,6 @@ QCoro::Task<void> OrderHistoryModel::runCancel(std::string id) {
 }
 
 void OrderHistoryModel::back() {
-    tapHaptic();
     if (context_ && context_->router()) context_->router()->pop();
 }
 

@@ -11,9 +11,18 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class QQuickItem;
+
 namespace app {
 
 class AppLocalizations;
+
+// Opens the checkout for a plan map (with "quantity") over `page` and yields
+// the checkout's result map, none when it closed without one.
+using CheckoutOpener = std::function<QCoro::Task<std::optional<base::Json>>(
+    QQuickItem* page, base::Json plan, double totalCents, double balanceCents, int quantity)>;
+// The wallet's balance load.
+using WalletLoad = std::function<QCoro::Task<void>()>;
 
 class ShopContext : public QObject {
     Q_OBJECT
@@ -33,11 +42,19 @@ public:
     // The catalogue in force; nullptr until one has loaded.
     const AppLocalizations* localizations() const;
 
+    // Until set, a purchase cannot reach a checkout and says so.
+    void setCheckoutOpener(CheckoutOpener opener) { checkoutOpener_ = std::move(opener); }
+    const CheckoutOpener& checkoutOpener() const { return checkoutOpener_; }
+    void setWalletLoad(WalletLoad load) { walletLoad_ = std::move(load); }
+    const WalletLoad& walletLoad() const { return walletLoad_; }
+
 private:
     QPointer<ShopOperations> shop_;
     QPointer<AppRouter> router_;
     QPointer<OstrelMessenger> messenger_;
     QPointer<const LocalizationScope> l10n_;
+    CheckoutOpener checkoutOpener_;
+    WalletLoad walletLoad_;
 };
 
 }  // namespace app
