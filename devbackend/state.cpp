@@ -84,6 +84,7 @@ State::State() : publicKey(base::base64Encode(randomBytes(32))), seedFile(defaul
         {"plan-quarterly", "Quarterly", 2499, 2997, 90},
         {"plan-yearly", "Yearly", 7999, 11988, 365},
     };
+    bonusOffers_ = {{"welcome_bonus", 3}, {"share_bonus", 1}, {"refer_bonus", 7}, {"daily_checkin", 0.5}};
     const std::int64_t now = nowSeconds();
     const std::pair<const char*, const char*> notices[] = {
         {"Welcome", "Thanks for trying Kestrune. Pick a zone or let Auto choose for you."},
@@ -358,6 +359,7 @@ Json State::orderJson(const Order& o) {
     j["product_id"] = o.productId;
     j["amount"] = o.amount;
     j["status"] = o.status;
+    if (o.price) j["price"] = *o.price;
     j["payment_methods"] = Json::array({"card", "wallet"});
     j["pk"] = "pk_dev_" + o.id;
     j["created_at"] = o.createdAt;

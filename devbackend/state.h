@@ -50,6 +50,8 @@ struct Ticket {
 struct Order {
     std::string id, productId, status = "pending";
     std::int64_t amount = 1;
+    // The unit price the order was made at (cents).
+    std::optional<std::int64_t> price;
     std::string createdAt, updatedAt;
 };
 
@@ -75,6 +77,12 @@ struct Product {
     std::int64_t price = 0;
     std::optional<std::int64_t> originalPrice;
     double periodDays = 0;
+};
+
+// A bonus the backend grants by name: free membership days.
+struct BonusOffer {
+    std::string name;
+    double days = 0;
 };
 
 struct RuleSet {
@@ -109,6 +117,7 @@ public:
     std::function<void(const std::string& address, const std::string& code)> mailbox;
 
     std::vector<Product>& products() { return products_; }
+    std::vector<BonusOffer>& bonusOffers() { return bonusOffers_; }
     const Product* product(const std::string& id) const;
     Json& notices() { return notices_; }
     Order* order(User& user, const std::string& id);
@@ -140,6 +149,7 @@ private:
     std::map<std::string, std::string> codes_;     // purpose + "|" + address -> code
     std::map<std::string, std::string> lastCodes_;  // address -> last code sent
     std::vector<Product> products_;
+    std::vector<BonusOffer> bonusOffers_;
     Json notices_ = Json::array();
     std::map<std::string, RuleSet> ruleSets_;
     std::int64_t nextNumber_ = 1000;

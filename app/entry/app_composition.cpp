@@ -14,6 +14,8 @@
 #include "app/screens/dashboard/page/dashboard_context.h"
 #include "app/screens/landing/landing_context.h"
 #include "app/screens/landing/landing_services.h"
+#include "app/screens/shop/shop_context.h"
+#include "app/screens/shop/shop_operations.h"
 #include "app/screens/support/support_unread_indicator.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
@@ -31,6 +33,7 @@ Q_IMPORT_QML_PLUGIN(Kestrune_LandingPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
 
 namespace app {
 
@@ -39,6 +42,7 @@ namespace {
 constexpr const char* kLandingView = "qrc:/qt/qml/Kestrune/Landing/LandingPage.qml";
 constexpr const char* kDashboardView = "qrc:/qt/qml/Kestrune/Dashboard/Page/DashboardPage.qml";
 constexpr const char* kShellView = "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell.qml";
+constexpr const char* kOrderView = "qrc:/qt/qml/Kestrune/Shop/OrderHistoryPage.qml";
 
 // Node selection reads the quota's country restriction from the provider.
 class ProviderCatalogue final : public NodeCatalogueSource {
@@ -145,6 +149,9 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     root_->registerView("dashboard", QUrl(QString::fromLatin1(kDashboardView)), dashboard_);
     root_->registerShell(QUrl(QString::fromLatin1(kShellView)), dashboard_);
     registerAccountViews();
+    shop_ = new ShopOperations(api_, this);
+    shopContext_ = new ShopContext(shop_, root_->router(), root_->messenger(), root_->localizations(), this);
+    root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
 }
 
 void AppComposition::registerAccountViews() {

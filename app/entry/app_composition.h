@@ -37,6 +37,8 @@ class LandingContext;
 class LandingServices;
 class LocalizationScope;
 class NodeCatalogueSource;
+class ShopContext;
+class ShopOperations;
 class OstrelMessenger;
 class OstrelProvider;
 class ProviderNodeAccount;
@@ -74,6 +76,7 @@ public:
     ApiProvider* apiProvider() const { return api_; }
     // Whether a support ticket has a staff reply not seen yet (the profile's mark).
     SupportUnread* supportUnread() const { return supportUnread_; }
+    ShopOperations* shopOperations() const { return shop_; }
     AppRoot* root() const { return root_.data(); }
     AppRouter* router() const;
     OstrelMessenger* messenger() const;
@@ -98,6 +101,8 @@ private:
     DeviceOperations* devices_ = nullptr;
     AccountRemoval* removal_ = nullptr;
     AccountContext* account_ = nullptr;
+    ShopOperations* shop_ = nullptr;
+    ShopContext* shopContext_ = nullptr;
 };
 
 }  // namespace app

@@ -160,13 +160,7 @@ Reply referralRule(Call&) {
     return ok(std::move(data), "Referral rule retrieved");
 }
 
-struct BonusKind {
-    const char* name;
-    double days;
-};
-constexpr BonusKind kBonuses[] = {{"daily_checkin", 1}, {"share_app", 3}, {"rate_app", 2}};
-
-Json bonusJson(const BonusKind& b, const User* user) {
+Json bonusJson(const BonusOffer& b, const User* user) {
     Json j = Json::object();
     j["name"] = b.name;
     j["days"] = b.days;
@@ -180,13 +174,13 @@ Reply userBonuses(Call& call) {
     User* user = call.user();
     if (!user) return unauthorized();
     Json list = Json::array();
-    for (const auto& b : kBonuses) list.push_back(bonusJson(b, user));
+    for (const auto& b : call.state->bonusOffers()) list.push_back(bonusJson(b, user));
     return ok(std::move(list), "Bonuses retrieved");
 }
 
-Reply publicBonuses(Call&) {
+Reply publicBonuses(Call& call) {
     Json list = Json::array();
-    for (const auto& b : kBonuses) list.push_back(bonusJson(b, nullptr));
+    for (const auto& b : call.state->bonusOffers()) list.push_back(bonusJson(b, nullptr));
     return ok(std::move(list), "Bonuses retrieved");
 }
 
@@ -194,7 +188,7 @@ Reply claimBonus(Call& call) {
     User* user = call.user();
     if (!user) return unauthorized();
     const std::string name = call.text("name");
-    for (const auto& b : kBonuses) {
+    for (const auto& b : call.state->bonusOffers()) {
         if (name != b.name) continue;
         if (user->claimedBonuses.count(name)) return fail(409, "Bonus already claimed", 409);
         user->claimedBonuses.insert(name);

@@ -49,18 +49,21 @@ Reply createOrder(Call& call) {
     o.id = "ord_" + std::to_string(call.state->nextNumber());
     o.productId = productId;
     o.amount = amount->get<std::int64_t>();
+    o.price = call.state->product(productId)->price;
     o.createdAt = o.updatedAt = isoNow();
     user->orders.push_back(o);
     return ok(State::orderJson(o), "Order created");
 }
 
+// Only a pending order can be cancelled; it stays in the list as "cancelled".
 Reply deleteOrder(Call& call) {
     User* user = call.user();
     if (!user) return unauthorized();
-    const auto before = user->orders.size();
-    std::erase_if(user->orders, [&](const Order& o) { return o.id == call.params["id"] && o.status != "paid"; });
-    if (before == user->orders.size()) return fail(404, "Order not found or already paid", 404);
-    return ok(nullptr, "Order deleted");
+    Order* o = call.state->order(*user, call.params["id"]);
+    if (!o || o->status != "pending") return fail(404, "Order not found or not pending", 404);
+    o->status = "cancelled";
+    o->updatedAt = isoNow();
+    return ok(nullptr, "Order cancelled");
 }
 
 Reply confirmOrder(Call& call) {
@@ -68,7 +71,7 @@ Reply confirmOrder(Call& call) {
     if (!user) return unauthorized();
     Order* o = call.state->order(*user, call.params["id"]);
     if (!o) return fail(404, "Order not found", 404);
-    return ok(State::orderJson(*o), o->status == "paid" ? "Order paid" : "Order pending");
+    return ok(State::orderJson(*o), o->status == "completed" ? "Order paid" : "Order pending");
 }
 
 std::int64_t orderTotal(const State& state, const Order& o) {
@@ -81,7 +84,8 @@ Reply createPayment(Call& call) {
     if (!user) return unauthorized();
     Order* o = call.state->order(*user, call.text("id"));
     if (!o) return fail(404, "Order not found", 404);
-    if (o->status == "paid") return fail(409, "Order already paid", 409);
+    if (o->status == "completed") return fail(409, "Order already paid", 409);
+    if (o->status != "pending") return fail(409, "Order is " + o->status, 409);
     const std::string method = call.text("method");
     if (method != "card" && method != "wallet") return fail(400, "Unknown payment method", 400);
     if (method == "card" && call.text("token").empty()) return fail(400, "A card token is required", 400);
@@ -121,7 +125,7 @@ Reply confirmPayment(Call& call) {
         if (!o) return fail(404, "Order not found", 404);
         if (p["method"] == "wallet") user->balance -= p["amount"].get<std::int64_t>();
         p["status"] = "succeeded";
-        o->status = "paid";
+        o->status = "completed";
         o->updatedAt = isoNow();
         if (const Product* product = call.state->product(o->productId))
             State::extendMembership(*user, product->periodDays * static_cast<double>(o->amount));

@@ -47,18 +47,20 @@ QCoro::Task<ApiResponse<CommissionHistory>> CommissionApi::fetchCommissionRecord
 QCoro::Task<ApiResponse<std::vector<Bonus>>> BonusApi::fetchUserBonuses(bool fast) {
     RequestOptions options = routeOptions(kSignedIn, kRepeatable);
     options.fast = fast;
-    return rootClient_.sendRequest<std::vector<Bonus>>("/bonus", listAnswerParser("", &Bonus::fromJson), "GET",
+    return rootClient_.sendRequest<std::vector<Bonus>>("/bonus", listAnswerParser("bonuses", &Bonus::fromJson), "GET",
                                                        std::move(options));
 }
 
-// A claim is granted once: sent once.
+// A claim grants days: it is sent once and never again by the request core,
+// not even after a failure that looks as if it never left.
 QCoro::Task<ApiResponse<Bonus>> BonusApi::postBonusClaim(std::string name) {
-    return rootClient_.sendRequest<Bonus>("/bonus", &Bonus::fromJson, "POST",
-                                          routeOptions(kSignedIn, kOnce, BonusClaimRequest{std::move(name)}.toJson()));
+    RequestOptions options = routeOptions(kSignedIn, kOnce, BonusClaimRequest{std::move(name)}.toJson());
+    options.retry = false;
+    return rootClient_.sendRequest<Bonus>("/bonus", &Bonus::fromJson, "POST", std::move(options));
 }
 
 QCoro::Task<ApiResponse<std::vector<Bonus>>> PublicApi::fetchPublicBonuses() {
-    return rootClient_.sendRequest<std::vector<Bonus>>("/public/bonus", listAnswerParser("", &Bonus::fromJson),
+    return rootClient_.sendRequest<std::vector<Bonus>>("/public/bonus", listAnswerParser("bonuses", &Bonus::fromJson),
                                                        "POST", routeOptions(kPublic, kRepeatable));
 }
 

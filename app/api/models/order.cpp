@@ -2,6 +2,8 @@
 
 #include "app/api/models/model_reader.h"
 
+#include <cctype>
+
 namespace app {
 
 namespace {
@@ -23,6 +25,7 @@ Order orderFromJson(const base::Json& json) {
     o.pk = r.optionalTextForm("pk");
     o.createdAt = orderTime(r, "created_at");
     o.updatedAt = orderTime(r, "updated_at");
+    o.price = r.optionalTruncated("price");
     return o;
 }
 
@@ -36,7 +39,30 @@ base::Json orderToJson(const Order& order) {
     putIfSet(j, "pk", order.pk);
     putIfSet(j, "created_at", order.createdAt);
     putIfSet(j, "updated_at", order.updatedAt);
+    putIfSet(j, "price", order.price);
     return j;
+}
+
+std::optional<Order> tryParseOrder(const base::Json& json) {
+    if (!json.is_object() || json.empty()) return std::nullopt;
+    try {
+        return orderFromJson(json);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string orderText(const Order& order) {
+    return "Order(id: " + order.id + ", productId: " + order.productId + ", amount: " + std::to_string(order.amount) +
+           ", status: " + order.status + ")";
+}
+
+OrderStatus orderStatusFromText(const std::string& text) {
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "completed" || lower == "complete") return OrderStatus::completed;
+    if (lower == "refunded") return OrderStatus::refunded;
+    return OrderStatus::pending;
 }
 
 }  // namespace app

@@ -20,6 +20,8 @@ struct Order {
     std::optional<std::string> pk;
     std::optional<DateTime> createdAt;
     std::optional<DateTime> updatedAt;
+    // The unit price the backend says the order was made at (cents), when it says so.
+    std::optional<std::int64_t> price;
 
     // Two orders are the same order when their ids are equal.
     bool operator==(const Order& other) const { return id == other.id; }
@@ -28,5 +30,15 @@ struct Order {
 // "amount" must be an integer when present; any other type fails.
 Order orderFromJson(const base::Json& json);
 base::Json orderToJson(const Order& order);
+// None for an empty map, a non-object, or a map that does not read as an order.
+std::optional<Order> tryParseOrder(const base::Json& json);
+// "Order(id: .., productId: .., amount: .., status: ..)", for logs.
+std::string orderText(const Order& order);
+
+// How an order's status is shown.
+enum class OrderStatus { pending, completed, refunded };
+// Lower-cased: "completed" and "complete" are completed, "refunded" refunded,
+// anything else pending.
+OrderStatus orderStatusFromText(const std::string& text);
 
 }  // namespace app

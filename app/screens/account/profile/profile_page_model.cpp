@@ -189,7 +189,7 @@ QCoro::Task<void> ProfilePageModel::refreshRun(QPointer<ProfilePageModel> self) 
     // a failed load keeps the cached list, so the dot survives a bad moment.
     try {
         TicketApi tickets(api->apiService().rootClient());
-        const ApiResponse<std::vector<SupportTicket>> answer = co_await tickets.fetchTickets();
+        const ApiResponse<std::vector<SupportTicket>> answer = co_await tickets.fetchTicketList();
         if (!self || answer.code != 0 || !answer.data) co_return;
         base::Json list = base::Json::array();
         for (const SupportTicket& ticket : *answer.data) list.push_back(ticket.toJson());

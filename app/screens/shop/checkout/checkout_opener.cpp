@@ -44,7 +44,7 @@ void showMethodUnavailable(QQuickItem* context, const LocalizationScope* scope) 
     kit::AppDialogSpec dialog;
     dialog.title = QString::fromUtf8(t->paymentMethodComingSoon().data());
     dialog.message = QString::fromUtf8(t->paymentMethodNotAvailableYet().data());
-    dialog.icon = QString(QChar(kit::kCircleInfoGlyph));
+    dialog.icon = QStringLiteral("circle-info");
     dialog.button.label = QStringLiteral("OK");
     dialog.objectName = QStringLiteral("checkout-method-unavailable-dialog");
     kit::openAppDialog(context, dialog);

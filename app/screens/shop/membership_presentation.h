@@ -1,0 +1,37 @@
+#pragma once
+// The membership as the shop's status card shows it: expired or running
+// (trial or active), how much of the period is left, the expiry date and the
+// time-left text with its tone.
+#include "base/json.h"
+#include "base/time.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+class AppLocalizations;
+
+// "expired_at" is empty, unreadable or not after `now`.
+bool isMembershipExpired(const base::Json& membership, base::UtcTime now);
+// Status "trial" and not expired.
+bool isTrialActive(const base::Json& membership, base::UtcTime now);
+std::optional<base::UtcTime> membershipExpiry(const base::Json& membership);
+// The share of the period from "updated_at" to the expiry still to run, 0..1.
+double membershipRemainingFraction(const std::string& updatedAt, const std::string& expiredAt, base::UtcTime now);
+// Whole days, hours and minutes until the expiry; 0 when expired.
+std::int64_t membershipDaysLeft(const base::Json& membership, base::UtcTime now);
+std::int64_t membershipHoursLeft(const base::Json& membership, base::UtcTime now);
+std::int64_t membershipMinutesLeft(const base::Json& membership, base::UtcTime now);
+std::string membershipTimeLeftText(const AppLocalizations& l10n, const base::Json& membership, base::UtcTime now);
+// "d/m/yyyy" in UTC.
+std::string formatDayMonthYear(base::UtcTime time);
+// The status word ("active", "trial", "expired" localized; others as they are).
+std::string membershipStatusLabel(const AppLocalizations& l10n, const std::string& status);
+// The label of "status" (else "status_label") with the membership word after it.
+std::string membershipStatusText(const AppLocalizations& l10n, const base::Json& membership);
+// "error" at 7 days or fewer, "warning" at 8 to 14, "primary" from 15 on.
+std::string timeLeftTone(std::int64_t daysLeft);
+
+}  // namespace app

@@ -1,0 +1,243 @@
+#include "app/screens/shop/shop_operations.h"
+
+#include "app/api/endpoints/shop_endpoints.h"
+#include "app/api/guarded.h"
+#include "app/api/provider/api_provider.h"
+#include "app/api/service/api_service.h"
+#include "app/foundation/settings_store.h"
+#include "app/screens/shop/display_prices.h"
+#include "app/screens/shop/order_answers.h"
+#include "app/screens/shop/order_presentation.h"
+#include "app/screens/shop/shop_answers.h"
+#include "base/async.h"
+#include "base/log.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view kTag = "ApiProvider";
+
+bool hasItems(const std::optional<base::Json>& list) { return list && list->is_array() && !list->empty(); }
+
+std::int64_t codeOf(const base::Json& answer) {
+    auto it = answer.find("code");
+    return it != answer.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
+}
+
+// A list, or the list under "bonuses" of an object; anything else is empty.
+base::Json bonusListOf(const base::Json& data) {
+    if (data.is_array()) return objectItems(data);
+    if (data.is_object()) {
+        auto it = data.find("bonuses");
+        if (it != data.end()) return objectItems(*it);
+    }
+    return base::Json::array();
+}
+
+void logFailedWrite(const platform::PrefWrite& written, const char* what) {
+    if (!written) base::logWarning(kTag, std::string(what) + " not cached: " + written.error());
+}
+
+QCoro::Task<bool> takeOrders(ApiService* service, QPointer<ApiProvider> api) {
+    const base::Json answer = co_await getOrders(*service);
+    if (codeOf(answer) != 0) {
+        const std::string message = answer.value("message", "");
+        throw AppError(message.empty() ? "Failed to load orders" : message);
+    }
+    const base::Json& data = answer["data"];
+    base::Json list = base::Json::array();
+    if (data.is_object() && data.contains("orders") && data["orders"].is_array()) list = objectItems(data["orders"]);
+    else if (data.is_array()) list = objectItems(data);
+    if (api) api->fields().orders = std::move(list);
+    co_return true;
+}
+
+QCoro::Task<bool> cancelOrderAction(ApiService* service, std::string id) {
+    const base::Json answer = co_await app::cancelOrder(*service, id);
+    if (codeOf(answer) != 0) {
+        const std::string message = answer.value("message", "");
+        throw AppError(message.empty() ? "Failed to cancel order" : message);
+    }
+    co_return true;
+}
+
+const base::Json& emptyList() {
+    static const base::Json empty = base::Json::array();
+    return empty;
+}
+
+}  // namespace
+
+ShopOperations::ShopOperations(ApiProvider* api, QObject* parent)
+    : QObject(parent), api_(api), service_(api ? &api->apiService() : &ApiService::instance()) {}
+
+const base::Json& ShopOperations::plans() const { return api_ ? api_->fields().products : emptyList(); }
+const base::Json& ShopOperations::bonuses() const { return api_ ? api_->fields().bonuses : emptyList(); }
+bool ShopOperations::isLoadingBonuses() const { return api_ && api_->fields().bonusesLoading; }
+const base::Json& ShopOperations::orders() const { return api_ ? api_->fields().orders : emptyList(); }
+
+const std::string& ShopOperations::orderFilter() const {
+    static const std::string all = "all";
+    return api_ ? api_->fields().orderFilter : all;
+}
+
+base::Json ShopOperations::filteredOrders() const { return app::filteredOrders(orders(), orderFilter()); }
+
+void ShopOperations::notify() {
+    if (api_) api_->notifyListeners();
+}
+
+bool ShopOperations::signedIn() const { return service_->currentUser.has_value() && service_->sessionToken(); }
+
+QCoro::Task<bool> ShopOperations::loadProducts() {
+    QPointer<ShopOperations> self(this);
+    const base::Json answer = co_await getShopProducts(*service_);
+    if (!self || !api_) co_return false;
+    if (codeOf(answer) != 0 || answer.value("status", "") != "success" || !answer["data"].is_array()) co_return false;
+    for (const base::Json& item : answer["data"])
+        if (!item.is_object()) {
+            base::logWarning(kTag, "Error loading products: a plan is not a JSON object");
+            co_return false;
+        }
+    api_->fields().products = answer["data"];
+    if (SettingsStore* settings = api_->settingsStore(); settings && !answer["data"].empty())
+        logFailedWrite(settings->setCachedProducts(answer["data"]), "plans");
+    notify();
+    co_return true;
+}
+
+QCoro::Task<void> ShopOperations::loadShopData() {
+    QPointer<ShopOperations> self(this);
+    if (!api_) co_return;
+    SettingsStore* settings = api_->settingsStore();
+    ProviderFields& fields = api_->fields();
+    bool present = false;
+    base::Shared<bool> products;
+    base::Shared<bool> bonuses;
+    if (!fields.products.empty()) {
+        present = true;
+    } else if (settings && hasItems(settings->cachedProducts())) {
+        fields.products = objectItems(*settings->cachedProducts());
+        notify();
+        present = true;
+    } else {
+        products = base::Shared<bool>(loadProducts());
+    }
+    if (!fields.bonuses.empty()) {
+        present = true;
+    } else if (settings && hasItems(settings->cachedBonuses())) {
+        fields.bonuses = objectItems(*settings->cachedBonuses());
+        notify();
+        present = true;
+    } else {
+        bonuses = base::Shared<bool>(refreshBonusList());
+    }
+    if (products.valid()) co_await products;
+    if (bonuses.valid()) co_await bonuses;
+    if (self && api_ && present) api_->requestPublicDataRefresh();
+}
+
+QCoro::Task<void> ShopOperations::loadDisplayPrices() {
+    QPointer<ShopOperations> self(this);
+    const base::Json answer = co_await fetchPublicRuleData(*service_);
+    if (!self || codeOf(answer) != 0 || !answer["data"].is_object()) co_return;
+    const base::Json& data = answer["data"];
+    auto rule = data.find("rule");
+    const base::Json& holder = rule != data.end() && rule->is_object() ? *rule : data;
+    auto prices = holder.find("display_prices");
+    setDisplayPrices(prices != holder.end() ? *prices : base::Json(nullptr));
+    notify();
+}
+
+QCoro::Task<void> ShopOperations::loadBonuses(bool /*force*/) {
+    QPointer<ShopOperations> self(this);
+    if (!api_) co_return;
+    api_->fields().bonusesLoading = true;
+    notify();
+    base::Json list = base::Json::array();
+    try {
+        const base::Json answer = co_await fetchBonuses(*service_);
+        if (self && codeOf(answer) == 0 && answer.contains("data") && !answer["data"].is_null())
+            list = bonusListOf(answer["data"]);
+    } catch (const std::exception& e) {
+        base::logWarning(kTag, std::string("Error loading bonuses: ") + e.what());
+    }
+    if (!self || !api_) co_return;
+    api_->fields().bonuses = list;
+    if (SettingsStore* settings = api_->settingsStore(); settings && !list.empty() && !signedIn())
+        logFailedWrite(settings->setCachedBonuses(list), "bonuses");
+    api_->fields().bonusesLoading = false;
+    notify();
+}
+
+QCoro::Task<bool> ShopOperations::refreshBonusList() {
+    QPointer<ShopOperations> self(this);
+    const base::Json answer = co_await fetchBonuses(*service_);
+    if (!self || !api_) co_return false;
+    if (codeOf(answer) != 0 || !answer.contains("data") || answer["data"].is_null()) co_return false;
+    const base::Json list = bonusListOf(answer["data"]);
+    api_->fields().bonuses = list;
+    if (SettingsStore* settings = api_->settingsStore(); settings && !list.empty())
+        logFailedWrite(settings->setCachedBonuses(list), "bonuses");
+    notify();
+    co_return true;
+}
+
+QCoro::Task<bool> ShopOperations::claimBonus(std::string name) {
+    QPointer<ShopOperations> self(this);
+    if (!signedIn()) co_return false;
+    bool claimed = false;
+    try {
+        const base::Json answer = co_await requestBonusClaim(*service_, name);
+        claimed = codeOf(answer) == 0;
+    } catch (const std::exception& e) {
+        base::logWarning(kTag, std::string("Error claiming bonus: ") + e.what());
+    }
+    if (!self) co_return claimed;
+    co_await loadBonuses(true);
+    if (self && api_) co_await api_->refreshMembership();
+    co_return claimed;
+}
+
+QCoro::Task<void> ShopOperations::loadOrders(std::int64_t /*offset*/, std::int64_t /*limit*/) {
+    QPointer<ApiProvider> api = api_;
+    if (!api) co_return;
+    ApiService* service = service_;
+    // The closures only start coroutines that own their arguments: a guarded
+    // call that times out leaves its work running after the closure is gone.
+    std::function<QCoro::Task<bool>()> action = [service, api] { return takeOrders(service, api); };
+    std::function<void(bool)> busy = [api](bool flag) {
+        if (api) api->setLoadingFlag(flag);
+    };
+    QPointer<QObject> noContext;
+    const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), noContext, std::move(busy));
+    if (!result.success && api) {
+        api->setLastError(result.error);
+        api->notifyListeners();
+    }
+}
+
+QCoro::Task<bool> ShopOperations::cancelOrder(std::string id) {
+    QPointer<ShopOperations> self(this);
+    ApiService* service = service_;
+    std::function<QCoro::Task<bool>()> action = [service, id] { return cancelOrderAction(service, id); };
+    QPointer<QObject> noContext;
+    const CallResult<bool> result = co_await runGuarded<bool>(std::move(action), noContext);
+    if (!self || !api_) co_return false;
+    if (!result.success) {
+        api_->setLastError(result.error);
+        notify();
+        co_return false;
+    }
+    co_await loadOrders();
+    co_return true;
+}
+
+void ShopOperations::setOrderFilter(const std::string& filter) {
+    if (!api_) return;
+    api_->fields().orderFilter = filter;
+    notify();
+}
+
+}  // namespace app

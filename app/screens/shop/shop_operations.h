@@ -1,0 +1,77 @@
+#pragma once
+// The shop's loads and actions as the screens call them: the plans (memory,
+// then the offline cache, then the backend), the display prices, the bonus
+// list with its loading flag and the claims, and the user's orders with their
+// filter and the cancel of a pending one. The data lives where the provider's
+// screens read it; every change is announced through the provider.
+#include "app/api/provider/api_provider.h"
+#include "base/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace app {
+
+class ApiService;
+
+class ShopOperations : public QObject {
+    Q_OBJECT
+public:
+    explicit ShopOperations(ApiProvider* api, QObject* parent = nullptr);
+
+    ApiProvider* api() const { return api_.data(); }
+    // The raw plan maps in the backend's order; the bonus maps.
+    const base::Json& plans() const;
+    const base::Json& bonuses() const;
+    bool isLoadingBonuses() const;
+    const base::Json& orders() const;
+    const std::string& orderFilter() const;
+    // The orders the filter lets through ("all": every one).
+    base::Json filteredOrders() const;
+
+    // ---- plans ----
+    // Takes the backend's list only from an answer with code 0, status
+    // "success" and data; anything else keeps the plans and their cache. A new
+    // non-empty list is cached. Answers whether the list was taken.
+    QCoro::Task<bool> loadProducts();
+    // Plans and bonuses each from memory, else the cache, else the backend (the
+    // two fetches side by side); when either was already there, a throttled
+    // public-data refresh follows.
+    QCoro::Task<void> loadShopData();
+    // The referral rule's "display_prices" (under "rule" or directly) become the
+    // display-price table; a failure keeps the table.
+    QCoro::Task<void> loadDisplayPrices();
+
+    // ---- bonuses ----
+    // Raises the loading flag; any failure empties the list. Only a signed-out
+    // user's list is cached here. `force` is accepted and changes nothing.
+    QCoro::Task<void> loadBonuses(bool force = false);
+    // Only an answer with code 0 and data replaces (and caches) the list.
+    QCoro::Task<bool> refreshBonusList();
+    // False at once when signed out. Whatever the answer, the bonus list and
+    // the membership are reloaded afterwards.
+    QCoro::Task<bool> claimBonus(std::string name);
+
+    // ---- orders ----
+    // Under the provider's busy flag; a failure keeps the list and leaves the
+    // error text. The backend always gives its whole list: offset and limit are
+    // accepted and not sent.
+    QCoro::Task<void> loadOrders(std::int64_t offset = 0, std::int64_t limit = 50);
+    // A success reloads the orders; a failure leaves the error text.
+    QCoro::Task<bool> cancelOrder(std::string id);
+    void setOrderFilter(const std::string& filter);
+
+private:
+    void notify();
+    bool signedIn() const;
+
+    QPointer<ApiProvider> api_;
+    ApiService* service_;
+};
+
+}  // namespace app

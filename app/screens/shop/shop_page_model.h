@@ -1,0 +1,114 @@
+#pragma once
+// The shop tab ("/shop"): the membership card, the plan cards, the bonus
+// cards, what keeps them fresh (first frame, return to "/shop", return to the
+// foreground, the refresh action) and the purchase flow from a plan to the
+// checkout and back.
+#include "app/screens/shop/plan_purchase_model.h"
+#include "app/screens/shop/shop_context.h"
+#include "platform/system/lifecycle/lifecycle_source.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace app {
+
+class ShopPageModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(app::ShopContext* context READ context WRITE setContext NOTIFY contextChanged)
+    // The page item: dialogs open over its window.
+    Q_PROPERTY(QQuickItem* page READ page WRITE setPage NOTIFY contextChanged)
+    Q_PROPERTY(bool serviceAvailable READ serviceAvailable NOTIFY changed)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
+    // "loading", "empty" or "grid".
+    Q_PROPERTY(QString plansState READ plansState NOTIFY changed)
+    // {key, id, title, subtitle, badge, highlighted, prices: [{text, struck}], button}
+    Q_PROPERTY(QVariantList planCards READ planCards NOTIFY changed)
+    // "loading", "empty" or "list".
+    Q_PROPERTY(QString bonusState READ bonusState NOTIFY changed)
+    // {key, name, title, reward, secondaryAccent, icon, state, statusLabel,
+    //  statusIcon, description, button, tappable}
+    Q_PROPERTY(QVariantList bonusCards READ bonusCards NOTIFY changed)
+    // {state: "hidden", "loading", "empty", "expired" or "running", title,
+    //  subtitle, expiry, progress, timeLeft, tone, trial, statusIcon}
+    Q_PROPERTY(QVariantMap membershipCard READ membershipCard NOTIFY changed)
+
+public:
+    static constexpr std::int64_t kRefreshGapMs = 30'000;
+
+    explicit ShopPageModel(QObject* parent = nullptr);
+    ~ShopPageModel() override;
+
+    ShopContext* context() const { return context_.data(); }
+    void setContext(ShopContext* context);
+    QQuickItem* page() const { return page_.data(); }
+    void setPage(QQuickItem* page);
+
+    bool serviceAvailable() const;
+    bool signedIn() const;
+    QString plansState() const;
+    QVariantList planCards() const;
+    QString bonusState() const;
+    QVariantList bonusCards() const;
+    QVariantMap membershipCard() const;
+
+    // Cards per row for the width the grid has.
+    Q_INVOKABLE static int columnsFor(double width);
+
+    // After the first frame: the first load and the display prices.
+    Q_INVOKABLE void start();
+    // The router's location changed.
+    Q_INVOKABLE void locationChanged(const QString& location);
+    // The refresh button and pull-to-refresh; refreshFinished() when done.
+    Q_INVOKABLE void refreshAction();
+    Q_INVOKABLE void tapPlan(const QString& id);
+    Q_INVOKABLE void renew();
+    Q_INVOKABLE void upgradeTrial();
+    Q_INVOKABLE void tapBonus(const QString& name);
+    // The share-bonus details dialog's share button.
+    Q_INVOKABLE void shareBonus(const QString& name);
+
+    // ---- the operations behind the taps ----
+    // Unforced: only when the plans or the bonuses are missing, at most every 30 s.
+    QCoro::Task<void> refreshShopData(bool force = false);
+    QCoro::Task<void> reloadShopBonuses();
+    // Back in the foreground while the page shows.
+    void refreshShopOnResume();
+    QCoro::Task<bool> purchaseMembership(base::Json plan, int quantity);
+    void openPlanPurchase(const base::Json& plan);
+    bool initStarted() const { return initStarted_; }
+
+signals:
+    void contextChanged();
+    void changed();
+    void refreshFinished();
+    // Direct distribution: the quantity sheet for this plan.
+    void purchaseSheetRequested(app::PlanPurchaseModel* model);
+    // The share bonus's details dialog for this bonus card.
+    void shareDetailsRequested(const QVariantMap& card);
+
+private:
+    QCoro::Task<void> runRefreshAction();
+    QCoro::Task<void> runClaim(std::string name);
+    QCoro::Task<void> runPurchase(base::Json plan, int quantity);
+    QCoro::Task<bool> openCheckout(base::Json plan);
+    QCoro::Task<bool> passGuestGate();
+    base::Json plansNormalized() const;
+    std::optional<base::Json> topPlan() const;
+
+    QPointer<ShopContext> context_;
+    QPointer<QQuickItem> page_;
+    QMetaObject::Connection apiConnection_;
+    bool initStarted_ = false;
+    std::optional<std::int64_t> lastRefreshMs_;
+    std::optional<QString> lastLocation_;
+    platform::LifecycleSource::ObserverId lifecycleObserver_ = 0;
+};
+
+}  // namespace app
