@@ -129,10 +129,6 @@ public:
     std::optional<base::Json> cachedCommissionStatsAnswer;
     std::optional<base::Json> cachedCommissionHistoryAnswer;
     std::optional<base::Json> cachedMembershipAnswer;
-    // The public referral rule's last good answer and when it came (monotonic);
-    // not the user's, so a sign-out keeps it.
-    std::optional<base::Json> referralRuleAnswer;
-    std::optional<std::int64_t> referralRuleAnswerAtMs;
     std::optional<base::Json> bonusStatus;
     bool authDataLoading = false;
     bool authDataLoaded = false;

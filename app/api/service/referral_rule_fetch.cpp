@@ -12,15 +12,31 @@ namespace app {
 
 namespace {
 
-bool keptRuleIsFresh(const ApiService& service) {
-    return service.referralRuleAnswer && service.referralRuleAnswerAtMs &&
-           base::Timers::instance().monotonicMs() - *service.referralRuleAnswerAtMs < kReferralRuleMaxAgeMs;
+// The rule's last good answer and when it came (monotonic). It lives with the
+// process's ApiService, so a fresh service (a test's reset) starts without one;
+// it is not the user's, so a sign-out keeps it.
+class KeptRule : public QObject {
+public:
+    explicit KeptRule(QObject* parent) : QObject(parent) { setObjectName(kName); }
+    static constexpr const char* kName = "keptReferralRule";
+    std::optional<base::Json> answer;
+    std::optional<std::int64_t> atMs;
+};
+
+KeptRule& keptRule(ApiService& service) {
+    if (auto* kept = service.findChild<QObject*>(KeptRule::kName, Qt::FindDirectChildrenOnly))
+        return *static_cast<KeptRule*>(kept);
+    return *new KeptRule(&service);
+}
+
+bool isFresh(const KeptRule& kept) {
+    return kept.answer && kept.atMs && base::Timers::instance().monotonicMs() - *kept.atMs < kReferralRuleMaxAgeMs;
 }
 
 }  // namespace
 
 QCoro::Task<base::Json> fetchReferralRule(ApiService& service, bool force) {
-    if (!force && keptRuleIsFresh(service)) co_return *service.referralRuleAnswer;
+    if (!force && isFresh(keptRule(service))) co_return *keptRule(service).answer;
     QPointer<ApiService> self(&service);
     try {
         PublicApi api(service.rootClient());
@@ -28,8 +44,9 @@ QCoro::Task<base::Json> fetchReferralRule(ApiService& service, bool force) {
         if (response.code == 0 && response.data) {
             base::Json answer = answerMap(0, "Rule retrieved", std::move(*response.data));
             if (self) {
-                service.referralRuleAnswer = answer;
-                service.referralRuleAnswerAtMs = base::Timers::instance().monotonicMs();
+                KeptRule& kept = keptRule(service);
+                kept.answer = answer;
+                kept.atMs = base::Timers::instance().monotonicMs();
             }
             co_return answer;
         }
