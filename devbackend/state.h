@@ -63,6 +63,13 @@ struct User {
     std::vector<Device> devices;
     Membership membership;
     std::int64_t balance = 0;
+    // The wallet and referral routes' data; tests set it. None: built-in samples.
+    std::int64_t heldBalance = 0;
+    Json walletTransactions = Json::array();
+    std::int64_t affiliateTier = 1;
+    std::optional<Json> downline;           // the list of levels, each a list of members
+    std::optional<Json> commissionStats;
+    std::optional<Json> commissionRecords;  // the list under "commissions"
     std::optional<int> stars;
     std::string ratedAt;
     std::set<std::string> claimedBonuses;
@@ -126,6 +133,8 @@ public:
     std::int64_t nextNumber() { return nextNumber_++; }
 
     CheckoutBook checkout;
+    // The public referral rule GET /public/rule answers; none: a built-in one.
+    std::optional<Json> referralRule;
 
     // The probe route's key (its value is never checked by App).
     std::string publicKey;

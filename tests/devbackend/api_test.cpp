@@ -171,6 +171,36 @@ TEST_F(ApiTest, RecordsAreShapedAsAppReadsThem) {
     EXPECT_TRUE(probe["data"].contains("id") && probe["data"]["key"].is_string());
 }
 
+TEST_F(ApiTest, AWithdrawalPaysOutTheAvailableBalanceOnce) {
+    const std::string token = guestToken("SERIAL-WD");
+    backend().server().withState([&](devbackend::State& s) {
+        devbackend::User* u = s.userByToken(token);
+        u->balance = 60000;
+        u->heldBalance = 5000;
+        return 0;
+    });
+    const Json alipay = {{"name", "Li"}, {"account", "li@example.test"}, {"address", ""}, {"city", ""}, {"post", ""}};
+    struct Case {
+        const char* currency;
+        Json body;
+        std::int64_t code;
+    };
+    Json noAddress = alipay;
+    noAddress["target_currency"] = "AUD";
+    Json euro = alipay;
+    euro["target_currency"] = "EUR";
+    euro["address"] = euro["city"] = euro["post"] = "x";
+    Json cny = alipay;
+    cny["target_currency"] = "CNY";
+    const Case cases[] = {{"AUD without an address", noAddress, 400}, {"not supported", euro, 422}, {"CNY", cny, 0}};
+    for (const auto& c : cases) EXPECT_EQ(call("PUT", "/wallet", c.body, token)["code"], c.code) << c.currency;
+    const Json wallet = call("GET", "/wallet", nullptr, token)["data"];
+    EXPECT_EQ(wallet["balance"], 5000);
+    EXPECT_EQ(wallet["available_balance"], 0);
+    EXPECT_EQ(call("POST", "/wallet", nullptr, token)["data"]["transactions"][0]["amount"], -55000);
+    EXPECT_EQ(call("PUT", "/wallet", cny, token)["code"], 422) << "below the minimum now";
+}
+
 TEST_F(ApiTest, EmailRegistrationNeedsTheCodeThatWasSent) {
     const Json device = {{"name", "Mac"}, {"serial", "S-REG"}, {"system", "macos 14.4"}};
     Json body = device;

@@ -14,14 +14,17 @@ QCoro::Task<ApiResponse<WalletTransactions>> WalletApi::fetchWalletMovements() {
                                                        routeOptions(kSignedIn, kRepeatable));
 }
 
-// A withdrawal moves money: sent once.
+// A withdrawal moves money: sent once, with no retry of any kind, not even one
+// that a broken pooled connection would otherwise allow.
 QCoro::Task<ApiResponse<base::Json>> WalletApi::putWithdrawal(std::string name, std::string account,
                                                               std::string address, std::string city, std::string post,
                                                               std::string targetCurrency) {
     WithdrawalRequest body{std::move(name), std::move(account), std::move(address),
                            std::move(city), std::move(post),    std::move(targetCurrency)};
-    return rootClient_.sendRequest<base::Json>("/wallet", &objectUnchanged, "PUT",
-                                               routeOptions(kSignedIn, kOnce, body.toJson()));
+    RequestOptions options = routeOptions(kSignedIn, kOnce, body.toJson());
+    options.retry = false;
+    options.noQuickRetry = true;
+    return rootClient_.sendRequest<base::Json>("/wallet", &objectUnchanged, "PUT", std::move(options));
 }
 
 QCoro::Task<ApiResponse<AffiliateInfo>> AffiliateApi::fetchAffiliateRecord() {

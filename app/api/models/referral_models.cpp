@@ -45,7 +45,7 @@ DownlineMember DownlineMember::fromJson(const base::Json& json) {
     m.count = r.integer("count");
     m.commission = r.integer("commission");
     m.status = r.text("status", "active");
-    m.createdAt = r.utcTime("created_at");
+    if (!r.textForm("created_at").empty()) m.createdAt = r.utcTime("created_at");
     m.updatedAt = r.utcTime("updated_at");
     return m;
 }
@@ -59,7 +59,7 @@ base::Json DownlineMember::toJson() const {
     j["count"] = count;
     j["commission"] = commission;
     j["status"] = status;
-    j["created_at"] = createdAt.toIso8601();
+    j["created_at"] = createdAt ? base::Json(createdAt->toIso8601()) : base::Json(nullptr);
     j["updated_at"] = updatedAt.toIso8601();
     return j;
 }

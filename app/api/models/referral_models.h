@@ -34,7 +34,8 @@ struct DownlineMember {
     std::int64_t count = 0;
     std::int64_t commission = 0;  // cents
     std::string status = "active";
-    DateTime createdAt;
+    // None when the backend gave no time: such a member never counts as new.
+    std::optional<DateTime> createdAt;
     DateTime updatedAt;
 
     static DownlineMember fromJson(const base::Json& json);

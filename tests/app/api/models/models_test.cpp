@@ -213,9 +213,10 @@ TEST(Models, ReferralRecords) {
          R"({"levels":2,"downline":[[{"id":5,"code":"c","user_id":"8","referrer_id":"1","count":1,)"
          R"("commission":20,"status":"active","created_at":"2024-05-01T10:00:00.000Z",)"
          R"("updated_at":"2024-05-01T10:00:00.000Z"}],[]]})"},
-        {"DownlineMember without referrer", roundTrip<app::DownlineMember>, R"({"id":5})",
+        // No creation time stays none, so the member is never counted as new this month.
+        {"DownlineMember without referrer or creation time", roundTrip<app::DownlineMember>, R"({"id":5})",
          now(R"({"id":5,"code":"","user_id":"","count":0,"commission":0,"status":"active",)"
-             R"("created_at":"$UTC","updated_at":"$UTC"})")},
+             R"("created_at":null,"updated_at":"$UTC"})")},
         {"Downline level not a list", roundTrip<app::Downline>, R"({"downline":[{}]})", "type:level"},
         {"Downline member not an object", roundTrip<app::Downline>, R"({"downline":[[1]]})", "type:not an object"},
         {"CommissionStats by_distance with null", roundTrip<app::CommissionStats>,

@@ -1,0 +1,135 @@
+#include "app/screens/wallet/page/transaction_texts.h"
+
+#include "app/foundation/money_text.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+using enum MessageId;
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string textMember(const base::Json& map, const char* key) {
+    if (!map.is_object()) return "";
+    auto it = map.find(key);
+    return it != map.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+std::string counted(std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many) + " ago";
+}
+
+}  // namespace
+
+std::int64_t transactionAmount(const base::Json& transaction) {
+    if (!transaction.is_object()) return 0;
+    auto it = transaction.find("amount");
+    if (it == transaction.end() || !it->is_number()) return 0;
+    return it->is_number_integer() ? it->get<std::int64_t>() : static_cast<std::int64_t>(it->get<double>());
+}
+
+bool passesTransactionFilter(const base::Json& transaction, std::string_view filter) {
+    if (filter == "credit") return transactionAmount(transaction) > 0;
+    if (filter == "debit") return transactionAmount(transaction) < 0;
+    return true;
+}
+
+std::string transactionAmountText(const base::Json& transaction) {
+    const std::int64_t amount = transactionAmount(transaction);
+    char digits[48];
+    std::snprintf(digits, sizeof digits, "%.2f", std::abs(static_cast<double>(amount)) / 100.0);
+    return std::string(amount < 0 ? "-" : "+") + audPrefix() + digits;
+}
+
+bool isCreditTransaction(const base::Json& transaction) { return transactionAmount(transaction) > 0; }
+
+std::string transactionIconName(const base::Json& transaction) {
+    const std::string reason = lower(textMember(transaction, "reason"));
+    if (reason == "purchase") return "cart";
+    if (reason == "withdrawal") return "minusCircle";
+    if (reason == "deposit") return "plusCircle";
+    if (reason == "commission" || reason == "commission_reversal") return "gift";
+    if (reason == "promo_cashback") return "giftCard";
+    return "receipt";
+}
+
+std::string transactionReasonLabel(const AppLocalizations& texts, std::string_view reason) {
+    const std::string key = lower(reason);
+    if (key == "purchase") return std::string(texts.text(purchase));
+    if (key == "withdrawal") return std::string(texts.text(withdrawal));
+    if (key == "commission") return std::string(texts.text(commission));
+    if (key == "commission_reversal") return std::string(texts.text(referralRewardReversed));
+    if (key == "deposit") return std::string(texts.text(deposit));
+    if (key == "promo_cashback") return std::string(texts.text(promoCashback));
+    return std::string(reason);
+}
+
+std::optional<std::string> productIdFromReference(std::string_view reference) {
+    constexpr std::string_view tag = "product:";
+    while (true) {
+        const auto comma = reference.find(',');
+        const std::string_view part = reference.substr(0, comma);
+        if (part.substr(0, tag.size()) == tag) return std::string(part.substr(tag.size()));
+        if (comma == std::string_view::npos) return std::nullopt;
+        reference.remove_prefix(comma + 1);
+    }
+}
+
+bool hasMatchingId(const base::Json& item, const base::Json& id) {
+    if (!item.is_object()) return false;
+    auto it = item.find("id");
+    return it != item.end() && *it == id;
+}
+
+std::string transactionTitle(const AppLocalizations& texts, const base::Json& transaction, const base::Json& plans,
+                             const PlanNamer& planName) {
+    const std::string reason = textMember(transaction, "reason");
+    const bool hasReference = transaction.is_object() && transaction.contains("reference") &&
+                              transaction["reference"].is_string();
+    if (reason == "purchase" && hasReference) {
+        const auto productId = productIdFromReference(transaction["reference"].get<std::string>());
+        if (productId && plans.is_array()) {
+            for (const base::Json& plan : plans) {
+                if (!hasMatchingId(plan, base::Json(*productId))) continue;
+                const std::string name = base::textOf(plan.value("name", base::Json(nullptr)));
+                if (!name.empty()) return std::string(texts.text(purchase)) + ": " + planName(name);
+                break;
+            }
+        }
+    }
+    if (reason == "promo_cashback") return std::string(texts.text(promoCashback));
+    return transactionReasonLabel(texts, reason);
+}
+
+std::string relativeTimeText(const std::optional<std::string>& text, base::UtcTime now) {
+    if (!text || text->empty()) return "";
+    const std::string withZone = text->back() == 'Z' ? *text : *text + "Z";
+    const auto when = base::parseIso8601(withZone);
+    if (!when) return *text;
+    const std::int64_t seconds = (now.epochMicros() - when->epochMicros()) / 1'000'000;
+    const std::int64_t days = seconds / 86400;
+    if (days == 0) {
+        const std::int64_t hours = seconds / 3600;
+        if (hours != 0) return std::to_string(hours) + " hours ago";
+        const std::int64_t minutes = seconds / 60;
+        if (minutes == 0) return "Just now";
+        return std::to_string(minutes) + " min ago";
+    }
+    if (days == 1) return "Yesterday";
+    if (days >= 2 && days <= 6) return std::to_string(days) + " days ago";
+    if (days >= 7 && days <= 29) return counted(days / 7, "week", "weeks");
+    if (days >= 30 && days <= 364) return counted(days / 30, "month", "months");
+    if (days >= 365) return counted(days / 365, "year", "years");
+    return "Just now";  // more than a day ahead
+}
+
+}  // namespace app

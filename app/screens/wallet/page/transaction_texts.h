@@ -1,0 +1,46 @@
+#pragma once
+// How a wallet transaction reads on the wallet page: its filter, sign, colour,
+// icon, title and the time since it happened. A transaction is the backend's map:
+// "id", "amount" (signed cents), "reason", "reference", "created_at".
+#include "app/l10n/app_localizations.h"
+#include "base/json.h"
+#include "base/time.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// "amount" as cents, 0 when absent or not a number.
+std::int64_t transactionAmount(const base::Json& transaction);
+// "all" keeps every transaction, "credit" those above 0, "debit" those below 0.
+bool passesTransactionFilter(const base::Json& transaction, std::string_view filter);
+
+// "-" below 0, else "+"; the money prefix and the absolute amount with two decimals.
+std::string transactionAmountText(const base::Json& transaction);
+// Money in (above 0) is shown green; 0, money out and no amount red.
+bool isCreditTransaction(const base::Json& transaction);
+// The icon registry's name for the transaction's reason.
+std::string transactionIconName(const base::Json& transaction);
+
+std::string transactionReasonLabel(const AppLocalizations& texts, std::string_view reason);
+// The plan's localized name, given its catalogue name.
+using PlanNamer = std::function<std::string(const std::string& planName)>;
+// A purchase names its plan when the reference holds "product:<id>" of a known
+// plan; a promo cashback its label; anything else the reason label.
+std::string transactionTitle(const AppLocalizations& texts, const base::Json& transaction, const base::Json& plans,
+                             const PlanNamer& planName);
+// The rest of the first ","-separated part that begins with "product:".
+std::optional<std::string> productIdFromReference(std::string_view reference);
+// A map whose "id" equals `id` (a text id never equals a number).
+bool hasMatchingId(const base::Json& item, const base::Json& id);
+
+// The English time since `text` ("Just now", "5 min ago", "Yesterday", "2 weeks
+// ago", ...); "" for none or "", the text itself when it does not read as a UTC
+// time ("Z" is appended when missing, so an offset makes it unreadable).
+std::string relativeTimeText(const std::optional<std::string>& text, base::UtcTime now);
+
+}  // namespace app
