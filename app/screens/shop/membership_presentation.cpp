@@ -29,15 +29,6 @@ std::optional<base::UtcTime> membershipExpiry(const base::Json& membership) {
     return parseUtcTime(text);
 }
 
-bool isMembershipExpired(const base::Json& membership, base::UtcTime now) {
-    const auto expiry = membershipExpiry(membership);
-    return !expiry || !(now < *expiry);
-}
-
-bool isTrialActive(const base::Json& membership, base::UtcTime now) {
-    return textAt(membership, "status") == "trial" && !isMembershipExpired(membership, now);
-}
-
 double membershipRemainingFraction(const std::string& updatedAt, const std::string& expiredAt, base::UtcTime now) {
     if (updatedAt.empty() || expiredAt.empty()) return 0;
     const auto start = parseUtcTime(updatedAt);

@@ -2,6 +2,7 @@
 // The membership as the shop's status card shows it: expired or running
 // (trial or active), how much of the period is left, the expiry date and the
 // time-left text with its tone.
+#include "app/api/membership/membership_reading.h"
 #include "base/json.h"
 #include "base/time.h"
 
@@ -13,10 +14,6 @@ namespace app {
 
 class AppLocalizations;
 
-// "expired_at" is empty, unreadable or not after `now`.
-bool isMembershipExpired(const base::Json& membership, base::UtcTime now);
-// Status "trial" and not expired.
-bool isTrialActive(const base::Json& membership, base::UtcTime now);
 std::optional<base::UtcTime> membershipExpiry(const base::Json& membership);
 // The share of the period from "updated_at" to the expiry still to run, 0..1.
 double membershipRemainingFraction(const std::string& updatedAt, const std::string& expiredAt, base::UtcTime now);
