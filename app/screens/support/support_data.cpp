@@ -1,0 +1,11 @@
+#include "app/screens/support/support_data.h"
+
+#include "app/api/provider/api_provider.h"
+#include "app/screens/support/support_cache.h"
+
+namespace app {
+
+SupportData::SupportData(ApiProvider* api, SupportCache* cache, QObject* parent)
+    : QObject(parent), api_(api), cache_(cache) {}
+
+}  // namespace app
