@@ -1,5 +1,6 @@
 #include "app/entry/app_composition.h"
 
+#include "app/api/membership/membership_cache.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/root_client.h"
 #include "app/api/route_mode_sync.h"
@@ -16,9 +17,11 @@
 #include "app/screens/landing/landing_services.h"
 #include "app/screens/shop/shop_context.h"
 #include "app/screens/shop/shop_operations.h"
+#include "app/screens/support/support_cache.h"
 #include "app/screens/support/support_unread_indicator.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
+#include "app/vpn/config/tunnel_config_cache.h"
 #include "app/vpn/config/tunnel_config_service.h"
 #include "app/vpn/selection/node_catalogue_source.h"
 #include "app/vpn/watchers/connection_change_watcher.h"
@@ -73,14 +76,15 @@ AppComposition::AppComposition(platform::toolkit::Engine* engine, AppComposition
     // The request core sends the route mode from the store's load on.
     followRouteMode(*settings_);
     api_ = new ApiProvider(&ApiService::instance(), this);
+    areas_ = makeAreaObjects(ApiService::instance(), api_, settings_, options.openStore, this);
 
     AppRootOptions rootOptions;
     rootOptions.settings = settings_;
     rootOptions.systemLocales = options.systemLocales;
     rootOptions.signedIn = [api = QPointer<ApiProvider>(api_)] { return api && api->hasSession(); };
     rootOptions.promptSession.signOutLocally = [api = QPointer<ApiProvider>(api_)] { return signOutHere(api); };
-    rootOptions.promptSession.hasStoredConfig = [settings = QPointer<SettingsStore>(settings_)] {
-        return settings && settings->encodedConfig() && !settings->encodedConfig()->empty();
+    rootOptions.promptSession.hasStoredConfig = [cache = QPointer<TunnelConfigCache>(areas_.tunnelConfigCache)] {
+        return cache && cache->hasEncodedConfig();
     };
     root_ = new AppRoot(engine, std::move(rootOptions), this);
 
@@ -96,23 +100,23 @@ AppComposition::AppComposition(platform::toolkit::Engine* engine, AppComposition
         if (api) api->putConfigInUserRecord(text);
     };
     configs_ = new TunnelConfigService(std::move(bindings), this);
-    configs_->attachSettings(settings_);
+    configs_->attachCache(areas_.tunnelConfigCache);
     configs_->attachOstrel(ostrel_);
     api_->attachSettings(settings_);
     api_->attachTunnelConfig(configs_);
     connect(configs_, &TunnelConfigService::changed, api_, &ApiProvider::notifyListeners);
 
     // The logout forgets this device on the backend first, and keeps the session when it is refused.
-    devices_ = new DeviceOperations(&ApiService::instance(), api_, this);
+    devices_ = new DeviceOperations(&ApiService::instance(), api_, areas_.account, this);
     removal_ = new AccountRemoval(&ApiService::instance(), api_, this);
     api_->setLogoutSession(removal_->logoutSessionHook());
 
     wireSession();
-    supportUnread_ = new SupportUnreadIndicator(settings_, this);
+    supportUnread_ = new SupportUnreadIndicator(areas_.supportCache, this);
 
     // Node selection probes in the background and reorders the configuration at connect.
     catalogue_ = std::make_unique<ProviderCatalogue>(api_);
-    attachNodeSelection(catalogue_.get(), settings_, hostStatusOf(channel), ostrel_);
+    attachNodeSelection(catalogue_.get(), areas_.tunnelConfigCache, areas_.membershipCache, hostStatusOf(channel), ostrel_);
     startConnectionWatcher(ostrel_);
 
     registerViews(options);
@@ -128,15 +132,18 @@ void AppComposition::wireSession() {
 }
 
 void AppComposition::registerViews(AppCompositionOptions& options) {
-    std::shared_ptr<LandingServices> landing = makeApiLandingServices(api_, ostrel_);
+    std::shared_ptr<LandingServices> landing = makeApiLandingServices(api_, ostrel_, areas_.shop);
     if (options.wrapLandingServices) landing = options.wrapLandingServices(std::move(landing));
-    landing_ = new LandingContext(std::move(landing), settings_, root_->router(), root_->localizations(), this);
+    landing_ = new LandingContext(std::move(landing), settings_, areas_.membershipCache, root_->router(),
+                                  root_->localizations(), this);
     root_->registerView("landing", QUrl(QString::fromLatin1(kLandingView)), landing_);
 
     nodeAccount_ = std::make_unique<ProviderNodeAccount>(api_);
     DashboardServices services;
     services.ostrel = ostrel_;
     services.settings = settings_;
+    services.membership = areas_.membershipCache;
+    services.tunnelConfig = areas_.tunnelConfigCache;
     services.account = nodeAccount_.get();
     services.nodeAccount = nodeAccount_.get();
     services.router = root_->router();
@@ -149,7 +156,7 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     root_->registerView("dashboard", QUrl(QString::fromLatin1(kDashboardView)), dashboard_);
     root_->registerShell(QUrl(QString::fromLatin1(kShellView)), dashboard_);
     registerAccountViews();
-    shop_ = new ShopOperations(api_, this);
+    shop_ = new ShopOperations(areas_.shop, api_, this);
     shopContext_ = new ShopContext(shop_, root_->router(), root_->messenger(), root_->localizations(), this);
     root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
 }
@@ -157,6 +164,7 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
 void AppComposition::registerAccountViews() {
     AccountServices services;
     services.api = api_;
+    services.data = areas_.account;
     services.settings = settings_;
     services.devices = devices_;
     services.removal = removal_;
@@ -164,8 +172,8 @@ void AppComposition::registerAccountViews() {
     services.messenger = root_->messenger();
     services.l10n = root_->localizations();
     services.dialogHost = [root = root_]() -> QQuickItem* { return root ? root->navigator() : nullptr; };
-    services.saveSupportTickets = [settings = QPointer<SettingsStore>(settings_)](base::Json tickets) {
-        if (settings) (void)settings->setCachedSupportTickets(std::move(tickets));
+    services.saveSupportTickets = [cache = QPointer<SupportCache>(areas_.supportCache)](base::Json tickets) {
+        if (cache) (void)cache->setCachedSupportTickets(std::move(tickets));
     };
     account_ = new AccountContext(std::move(services), this);
 }

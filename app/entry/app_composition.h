@@ -7,6 +7,7 @@
 //
 //   auto* app = new app::AppComposition(engine, {});
 //   base::Result<app::AppRoot*> shown = app->show();
+#include "app/entry/area_objects.h"
 #include "app/foundation/store_opener.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/screens/dashboard/nodes/server_probe.h"
@@ -48,7 +49,7 @@ class SupportUnread;
 class TunnelConfigService;
 
 struct AppCompositionOptions {
-    // The settings' preference store (default: the process's store).
+    // The preference store of the settings and the areas' caches (default: the process's store).
     StoreOpener openStore;
     // The system's preferred locale identifiers (default: the platform's UI languages).
     std::vector<std::string> systemLocales;
@@ -71,6 +72,8 @@ public:
     base::Result<AppRoot*> show();
 
     SettingsStore* settingsStore() const { return settings_; }
+    // Each area's cache and data.
+    const AreaObjects& areas() const { return areas_; }
     OstrelProvider* ostrelProvider() const { return ostrel_; }
     TunnelConfigService* tunnelConfig() const { return configs_; }
     ApiProvider* apiProvider() const { return api_; }
@@ -89,6 +92,7 @@ private:
     void registerAccountViews();
 
     SettingsStore* settings_;
+    AreaObjects areas_;
     QPointer<AppRoot> root_;
     OstrelProvider* ostrel_;
     TunnelConfigService* configs_;

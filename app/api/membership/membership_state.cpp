@@ -1,6 +1,6 @@
 #include "app/api/membership/membership_state.h"
 
-#include "app/foundation/settings_store.h"
+#include "app/api/membership/membership_cache.h"
 #include "app/foundation/utc_time_text.h"
 #include "base/log.h"
 
@@ -45,7 +45,7 @@ bool MembershipState::applyUsageQuota(const base::Json* usage) {
     return previous;
 }
 
-MemberDataOutcome MembershipState::applyMemberData(const base::Json& data, SettingsStore* settings) {
+MemberDataOutcome MembershipState::applyMemberData(const base::Json& data, MembershipCache* cache) {
     const base::Json* status = field(data, "status");
     const std::string expiredAt = textFormOf(field(data, "expired_at"));
     const base::Json* updatedAt = field(data, "updated_at");
@@ -70,8 +70,8 @@ MemberDataOutcome MembershipState::applyMemberData(const base::Json& data, Setti
             expiresAt_ = at;
         }
         out.mark = MemberMark{status->is_string() && status->get<std::string>() == "active", expiredAt};
-        if (settings) {
-            const auto written = settings->setCachedMembership(m);
+        if (cache) {
+            const auto written = cache->setCachedMembership(m);
             if (!written) base::logWarning(kTag, "membership not cached: " + written.error());
         }
     }
@@ -79,11 +79,11 @@ MemberDataOutcome MembershipState::applyMemberData(const base::Json& data, Setti
     return out;
 }
 
-std::optional<MemberMark> MembershipState::applyCachedMembership(const SettingsStore* settings) {
-    if (!settings || !settings->cachedMembership()) return std::nullopt;
-    base::Json copy = *settings->cachedMembership();
+std::optional<MemberMark> MembershipState::applyCachedMembership(const MembershipCache* cache) {
+    if (!cache || !cache->cachedMembership()) return std::nullopt;
+    base::Json copy = *cache->cachedMembership();
     if (!copy.is_object()) return std::nullopt;
-    const std::string expiry = settings->membershipExpiredAt().value_or("");
+    const std::string expiry = cache->membershipExpiredAt().value_or("");
     if (!expiry.empty()) copy["expired_at"] = expiry;
     membership_ = copy;
     const base::Json* usage = field(copy, "usage");
@@ -105,9 +105,9 @@ void MembershipState::dropMembership() {
     clearUsageQuota();
 }
 
-void MembershipState::restoreNodeChoice(const SettingsStore* settings) {
-    if (!settings) return;
-    const std::optional<std::string>& zone = settings->selectedZone();
+void MembershipState::restoreNodeChoice(const MembershipCache* cache) {
+    if (!cache) return;
+    const std::optional<std::string>& zone = cache->selectedZone();
     if (zone && !zone->empty()) {
         nodeChoice_ = *zone;
         isAutoNode_ = false;
@@ -117,21 +117,21 @@ void MembershipState::restoreNodeChoice(const SettingsStore* settings) {
     }
 }
 
-void MembershipState::selectNode(const std::string& choice, SettingsStore* settings) {
+void MembershipState::selectNode(const std::string& choice, MembershipCache* cache) {
     if (choice == kSmartChoice) {
         isAutoNode_ = true;
         nodeChoice_ = kAutoNode;
-        if (settings) (void)settings->setSelectedZone(std::nullopt);
+        if (cache) (void)cache->setSelectedZone(std::nullopt);
         return;
     }
     isAutoNode_ = false;
     const std::string chosen = endsWith(choice, "_Auto") ? withoutEvery(choice, "_Auto") : choice;
     if (isCountryRestricted(chosen)) {
-        selectNode(kSmartChoice, settings);
+        selectNode(kSmartChoice, cache);
         return;
     }
     nodeChoice_ = chosen;
-    if (settings) (void)settings->setSelectedZone(chosen);
+    if (cache) (void)cache->setSelectedZone(chosen);
 }
 
 bool MembershipState::isCountryRestricted(const std::string& country) const {

@@ -5,7 +5,7 @@
 // its listeners; nothing here notifies or sends a request.
 //
 //   app::MembershipState state;
-//   app::MemberDataOutcome out = state.applyMemberData(data, settings);
+//   app::MemberDataOutcome out = state.applyMemberData(data, cache);
 //   if (out.mark) ... put "is_membership" / "expired_at" into the user record
 //   if (out.wentOverQuota) ... refresh the tunnel configuration
 #include "app/api/membership/usage_quota.h"
@@ -17,7 +17,7 @@
 
 namespace app {
 
-class SettingsStore;
+class MembershipCache;
 
 // What the user record receives: "is_membership" and "expired_at".
 struct MemberMark {
@@ -47,17 +47,17 @@ public:
     void clearUsageQuota() { usage_ = UsageQuota{}; }
 
     // `data`: the "data" of a GET /member answer. With a status it becomes the
-    // membership and is cached in `settings`.
-    MemberDataOutcome applyMemberData(const base::Json& data, SettingsStore* settings);
-    // The cached membership, when `settings` holds one; an expiry in the past
+    // membership and is cached in `cache`.
+    MemberDataOutcome applyMemberData(const base::Json& data, MembershipCache* cache);
+    // The cached membership, when `cache` holds one; an expiry in the past
     // keeps membershipExpiresAt as it is and marks the user as no member.
-    std::optional<MemberMark> applyCachedMembership(const SettingsStore* settings);
+    std::optional<MemberMark> applyCachedMembership(const MembershipCache* cache);
     // No membership, no expiry, an empty usage block.
     void dropMembership();
 
-    void restoreNodeChoice(const SettingsStore* settings);
+    void restoreNodeChoice(const MembershipCache* cache);
     // "Smart": automatic. "<CC>_Auto": that country. A country the quota does not allow: automatic.
-    void selectNode(const std::string& choice, SettingsStore* settings);
+    void selectNode(const std::string& choice, MembershipCache* cache);
     void setNodeLabel(std::string label) { nodeChoice_ = std::move(label); }
 
     // Over quota, a country given, and an allowed list that lacks it (exact match).

@@ -1,5 +1,6 @@
 #include "app/api/provider/api_provider.h"
 
+#include "app/api/membership/membership_cache.h"
 #include "app/api/provider/json_variant.h"
 #include "app/api/provider/session_logout.h"
 #include "app/api/provider/tunnel_config_access.h"
@@ -29,7 +30,7 @@ ApiProvider::ApiProvider(ApiService* service, QObject* parent)
     listenToApiService();
     if (service_->currentUser && service_->sessionToken()) {
         user_ = service_->currentUser;
-        fields_.balance = balanceOf(*user_);
+        balance_ = balanceOf(*user_);
     }
 }
 
@@ -42,54 +43,48 @@ void ApiProvider::listenToApiService() {
         takeUser(user);
         emit changed();
     });
-    connect(service_, &ApiService::devicesStream, this, [this](const base::Json& devices) {
-        fields_.devices = devices;
-        emit changed();
-    });
-    connect(service_, &ApiService::ordersStream, this, [this](const base::Json& orders) {
-        fields_.orders = orders;
-        emit changed();
-    });
 }
 
 void ApiProvider::takeUser(const std::optional<base::Json>& user) {
     user_ = user;
-    if (user_) fields_.balance = balanceOf(*user_);
+    if (user_) balance_ = balanceOf(*user_);
 }
 
 void ApiProvider::attachSettings(SettingsStore* settings) {
-    if (settingsConnection_) disconnect(settingsConnection_);
     if (settingsLoadConnection_) disconnect(settingsLoadConnection_);
     settings_ = settings;
     if (!settings) return;
-    settingsConnection_ = connect(settings, &SettingsStore::changed, this, &ApiProvider::settingsChanged);
-    // The store loads after it is made: what it restores counts as a change too.
-    settingsLoadConnection_ = connect(settings, &SettingsStore::loadCompleted, this, [this] {
-        if (settings_ && settings_->deviceInfo() && !service_->authDeviceInfo) {
-            base::Json info = base::Json::object();
-            for (const auto& [key, value] : *settings_->deviceInfo()) info[key] = value;
-            service_->authDeviceInfo = std::move(info);
-        }
-        settingsChanged();
-    });
-    if (settings->deviceInfo()) {
+    auto takeDeviceInfo = [this](bool keepKnown) {
+        if (!settings_ || !settings_->deviceInfo() || (keepKnown && service_->authDeviceInfo)) return;
         base::Json info = base::Json::object();
-        for (const auto& [key, value] : *settings->deviceInfo()) info[key] = value;
+        for (const auto& [key, value] : *settings_->deviceInfo()) info[key] = value;
         service_->authDeviceInfo = std::move(info);
-    }
+    };
+    // The store loads after it is made: the device information arrives with the load.
+    settingsLoadConnection_ = connect(settings, &SettingsStore::loadCompleted, this, [takeDeviceInfo] {
+        takeDeviceInfo(true);
+    });
+    takeDeviceInfo(false);
+}
+
+void ApiProvider::attachMembershipCache(MembershipCache* cache) {
+    if (cacheConnection_) disconnect(cacheConnection_);
+    membershipCache_ = cache;
+    if (!cache) return;
+    cacheConnection_ = connect(cache, &MembershipCache::changed, this, &ApiProvider::membershipCacheChanged);
     applyCachedMembership();
     restoreNodeChoice();
 }
 
-void ApiProvider::settingsChanged() {
-    if (!settings_) return;
-    if (!membership() && settings_->hasCachedMembership()) applyCachedMembership();
+void ApiProvider::membershipCacheChanged() {
+    if (!membershipCache_) return;
+    if (!membership() && membershipCache_->hasCachedMembership()) applyCachedMembership();
     restoreNodeChoice();
 }
 
 void ApiProvider::disposeApiProvider() {
-    if (settingsConnection_) disconnect(settingsConnection_);
     if (settingsLoadConnection_) disconnect(settingsLoadConnection_);
+    if (cacheConnection_) disconnect(cacheConnection_);
     service_->disposeApiService();
 }
 
@@ -111,14 +106,21 @@ QCoro::Task<base::Json> ApiProvider::logout(bool localOnly) {
 }
 
 void ApiProvider::resetAfterSignOut() {
-    // The caches go first: while they are cleared the settings listener would
+    // The caches go first: while they are cleared the cache listener would
     // otherwise bring the previous user's membership back from the cache.
-    if (settings_) {
-        const auto cleared = settings_->clearUserCaches();
-        if (!cleared) base::logWarning(kTag, "user caches not cleared: " + cleared.error());
-    }
+    const auto cleared = clearUserCaches();
+    if (!cleared) base::logWarning(kTag, "user caches not cleared: " + cleared.error());
     resetProviderData();
     emit changed();
+}
+
+platform::PrefWrite ApiProvider::clearUserCaches() {
+    for (UserCache* cache : areas_.userCaches) {
+        if (!cache) continue;
+        const auto cleared = cache->clearUserCache();
+        if (!cleared) return cleared;
+    }
+    return platform::PrefWrite(std::monostate{});
 }
 
 QCoro::Task<void> ApiProvider::rerunStartup() {
@@ -146,10 +148,12 @@ void ApiProvider::setLastError(std::optional<std::string> text) {
 }
 
 void ApiProvider::resetProviderData() {
-    // Everything that belongs to the signed-in user goes; these stay.
-    std::vector<std::string> shortDomains = std::move(fields_.shortDomains);
-    fields_ = ProviderFields{};
-    fields_.shortDomains = std::move(shortDomains);
+    // Everything that belongs to the signed-in user goes.
+    for (UserData* data : areas_.userData)
+        if (data) data->resetUserData();
+    balance_ = 0;
+    servers_ = base::Json::array();
+    serverCountOffset_ = 50;
     user_.reset();
     membership_.dropMembership();
     lastError_.reset();
@@ -198,7 +202,7 @@ void ApiProvider::storeEncodedConfig(const std::string& text) {
 
 QVariant ApiProvider::userVariant() const { return user_ ? jsonToVariant(*user_) : QVariant(); }
 
-QVariantList ApiProvider::serverList() const { return jsonToVariant(fields_.servers).toList(); }
+QVariantList ApiProvider::serverList() const { return jsonToVariant(servers_).toList(); }
 
 // ---- public data ----
 

@@ -1,18 +1,21 @@
 #pragma once
 // The app-wide change notifier through which screens read and load backend
-// data. It mirrors the session of ApiService (user, devices, orders) through
-// its streams, holds the data of every area as plain fields, runs its loads with
-// its own busy flag and last error text, and emits changed() after every change
-// a screen can see. The app root makes one for the life of the process:
+// data. It mirrors the session's user record from ApiService, holds the
+// membership, the node choice and the server list, runs its loads with its own
+// busy flag and last error text, and emits changed() after every change a
+// screen can see. The other areas keep their data in objects of their own,
+// which announce their changes through notifyListeners(). The app entry makes
+// one for the life of the process:
 //
 //   auto* api = new app::ApiProvider();          // over ApiService::instance()
-//   api->attachSettings(settings);               // cached membership, node choice
+//   api->attachSettings(settings);               // device information
+//   api->attachMembershipCache(membership);      // cached membership, node choice, servers
 //   api->attachTunnelConfig(configs);            // the connection layer's configuration
+//   api->attachAreas(areas);                     // shop, wallet, user data and caches
 //   base::spawn(api->refreshMembership());
-//
-// Area operations of later screens write fields() and call notifyListeners().
+#include "app/api/membership/membership_cache.h"
 #include "app/api/membership/membership_state.h"
-#include "app/api/models/support_models.h"
+#include "app/api/provider/provider_areas.h"
 #include "base/json.h"
 
 #include <QCoro/QCoroTask>
@@ -32,39 +35,6 @@ namespace app {
 class ApiService;
 class SettingsStore;
 class TunnelConfigAccess;
-
-// The plain data of the areas; every one of them belongs to the signed-in user
-// except the referral short domains, which resetProviderData keeps.
-struct ProviderFields {
-    base::Json devices = base::Json::array();
-    base::Json orders = base::Json::array();
-    std::string orderFilter = "all";
-    std::int64_t balance = 0;  // cents
-    std::string walletId;
-    base::Json walletTransactions = base::Json::array();
-    std::int64_t heldBalance = 0;       // cents
-    std::int64_t availableBalance = 0;  // cents
-    std::string referralCode;
-    base::Json referralItems = base::Json::array();
-    base::Json downline = base::Json::object();
-    base::Json commissionStats = base::Json::object();
-    base::Json commissionHistory = base::Json::array();
-    std::int64_t referralTier = 1;
-    base::Json rewardTiers = base::Json::array();
-    std::vector<double> commissionRates;
-    base::Json payoutConfig = base::Json::object();
-    std::int64_t serverCountOffset = 50;
-    std::vector<std::string> shortDomains;
-    base::Json products = base::Json::array();
-    base::Json bonuses = base::Json::array();
-    bool bonusesLoading = false;
-    std::vector<Notice> notices;
-    std::int64_t unreadNoticeCount = 0;
-    bool noticesLoading = false;
-    base::Json servers = base::Json::array();
-    bool bonusesLoadedOnce = false;
-    std::optional<std::int64_t> deviceLimit;
-};
 
 class ApiProvider : public QObject {
     Q_OBJECT
@@ -87,7 +57,6 @@ class ApiProvider : public QObject {
 
 public:
     static constexpr std::int64_t kPublicDataMaxAgeMs = 300'000;
-    static constexpr std::int64_t kDefaultDeviceLimit = 10;
     static constexpr const char* kServersFailedText = "Failed to load servers";
 
     // The session's local clearing; the sign-in module may install its own.
@@ -100,9 +69,12 @@ public:
     ApiService& apiService() const { return *service_; }
     SettingsStore* settingsStore() const;
 
-    // Listens to the store, hands its device information to the session, and
-    // applies the cached membership and the stored node choice.
+    // Hands the store's device information to the session once it is known.
     void attachSettings(SettingsStore* settings);
+    // Listens to the cache and applies the cached membership and the stored node choice.
+    void attachMembershipCache(MembershipCache* cache);
+    MembershipCache* membershipCache() const { return membershipCache_.data(); }
+    void attachAreas(ProviderAreas areas) { areas_ = std::move(areas); }
     // The tunnel configuration the config operations below forward to; its
     // changes are the caller's to announce (notifyListeners). Without one they
     // answer none.
@@ -118,12 +90,14 @@ public:
     bool hasSession() const;
     // Clears the session (a local-only one does not ask the backend to forget
     // this device); on code 0 also every per-user field and the settings' user
-    // caches. Answers the session's answer.
+    // caches (see ProviderAreas). Answers the session's answer.
     QCoro::Task<base::Json> logout(bool localOnly);
     void setLogoutSession(LogoutSession logout) { logoutSession_ = std::move(logout); }
     // After a sign-out or an account deletion answered with code 0: the
-    // settings' user caches cleared, every per-user field reset, listeners told.
+    // user caches cleared, every per-user field reset, listeners told.
     void resetAfterSignOut();
+    // Every attached user cache in turn; the first failure stops the rest.
+    platform::PrefWrite clearUserCaches();
     // The start-up sequence again, then listeners told.
     QCoro::Task<void> rerunStartup();
 
@@ -139,16 +113,18 @@ public:
 
     // ---- plain fields ----
     const std::optional<base::Json>& user() const { return user_; }
-    ProviderFields& fields() { return fields_; }
-    const ProviderFields& fields() const { return fields_; }
-    std::int64_t balance() const { return fields_.balance; }
-    std::int64_t heldBalance() const { return fields_.heldBalance; }
-    std::int64_t availableBalance() const { return fields_.availableBalance; }
-    const std::string& walletId() const { return fields_.walletId; }
-    const base::Json& servers() const { return fields_.servers; }
-    std::int64_t deviceLimit() const { return fields_.deviceLimit.value_or(kDefaultDeviceLimit); }
-    // Empties every per-user field (see ProviderFields); keeps the node choice,
-    // the short domains and the public-data refresh state. Does not notify.
+    std::int64_t balance() const { return balance_; }  // cents
+    std::int64_t heldBalance() const { return areas_.wallet ? areas_.wallet->heldBalance() : 0; }
+    std::int64_t availableBalance() const { return areas_.wallet ? areas_.wallet->availableBalance() : 0; }
+    std::string walletId() const { return areas_.wallet ? areas_.wallet->walletId() : std::string(); }
+    // The referral data's code; empty until the referral data has loaded.
+    std::string referralCode() const { return areas_.wallet ? areas_.wallet->referralCode() : std::string(); }
+    const base::Json& servers() const { return servers_; }
+    // The dashboard's added server count, from the public referral rule.
+    std::int64_t serverCountOffset() const { return serverCountOffset_; }
+    void setServerCountOffset(std::int64_t offset) { serverCountOffset_ = offset; }
+    // Empties the user's data here and in every attached area; keeps the node
+    // choice and the public-data refresh state. Does not notify.
     void resetProviderData();
 
     // ---- accessors over the user record and the session (a damaged record's
@@ -165,7 +141,6 @@ public:
     bool hasRestoredSession() const;
     bool isEndpointUnavailable() const;
     bool isCachedMembershipExpired() const;
-    std::vector<Notice> noticeListView() const { return fields_.notices; }
 
     // ---- public data ----
     // Plans, bonuses, servers, referral rule and legal documents, in this order;
@@ -175,11 +150,16 @@ public:
     void requestPublicDataRefresh();
     bool publicDataRefreshing() const { return publicDataRefreshing_; }
     const std::optional<std::int64_t>& publicDataRefreshedAtMs() const { return publicDataRefreshedAtMs_; }
-    // Each answers whether it got an answer with code 0; none fails.
+    // Each answers whether it got an answer with code 0; none fails. Forwarded
+    // to the shop and the wallet; without them they answer false.
     QCoro::Task<bool> loadProducts();
     QCoro::Task<bool> refreshBonusList();
     QCoro::Task<bool> loadReferralRules(bool force = false);
     QCoro::Task<bool> loadLegalDocuments(bool force = false);
+    // The stored legal documents; none when nothing readable is stored.
+    std::optional<base::Json> cachedLegalDocuments() const {
+        return areas_.shop ? areas_.shop->cachedLegalDocuments() : std::nullopt;
+    }
 
     // ---- membership and usage ----
     const std::optional<base::Json>& membership() const { return membership_.membership(); }
@@ -233,32 +213,35 @@ private:
     void takeUser(const std::optional<base::Json>& user);
     void markUserRecord(const MemberMark& mark);
     void putInUserRecord(const char* key, const base::Json& value);
-    void settingsChanged();
+    void membershipCacheChanged();
     void usageWentOverQuota();
     QCoro::Task<bool> runMembershipRefresh();
     QCoro::Task<bool> loadServersGuarded();
-    void applyReferralRule(const base::Json& rule);
 
     QVariant userVariant() const;
     QString lastErrorText() const { return lastError_ ? QString::fromStdString(*lastError_) : QString(); }
     QVariantList serverList() const;
     QString nodeChoiceText() const { return QString::fromStdString(nodeChoice()); }
-    QString walletIdText() const { return QString::fromStdString(fields_.walletId); }
+    QString walletIdText() const { return QString::fromStdString(walletId()); }
 
     ApiService* service_;
     QPointer<SettingsStore> settings_;
     std::optional<base::Json> user_;
     bool loading_ = false;
     std::optional<std::string> lastError_;
-    ProviderFields fields_;
+    QPointer<MembershipCache> membershipCache_;
+    ProviderAreas areas_;
+    std::int64_t balance_ = 0;
+    base::Json servers_ = base::Json::array();
+    std::int64_t serverCountOffset_ = 50;
     MembershipState membership_;
     bool membershipLoading_ = false;
     std::optional<std::int64_t> publicDataRefreshedAtMs_;  // monotonic
     bool publicDataRefreshing_ = false;
     TunnelConfigAccess* config_ = nullptr;
     LogoutSession logoutSession_;
-    QMetaObject::Connection settingsConnection_;
     QMetaObject::Connection settingsLoadConnection_;
+    QMetaObject::Connection cacheConnection_;
 };
 
 }  // namespace app

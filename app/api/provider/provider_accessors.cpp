@@ -4,7 +4,7 @@
 #include "app/api/models/model_reader.h"
 #include "app/api/network_manager.h"
 #include "app/api/service/api_service.h"
-#include "app/foundation/settings_store.h"
+#include "app/api/membership/membership_cache.h"
 
 namespace app {
 
@@ -79,7 +79,7 @@ bool ApiProvider::isEndpointUnavailable() const {
 }
 
 bool ApiProvider::isCachedMembershipExpired() const {
-    return !settings_ || settings_->isStoredMembershipExpired();
+    return !membershipCache_ || membershipCache_->isStoredMembershipExpired();
 }
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include "app/api/models/model_reader.h"
 #include "app/api/service/api_service.h"
-#include "app/foundation/settings_store.h"
 #include "base/timers.h"
 
 #include <cmath>
@@ -11,8 +10,6 @@ namespace app {
 
 namespace {
 constexpr std::int64_t kRecentBonusStatusMs = 30'000;
-
-bool nonEmpty(const std::optional<base::Json>& cache) { return cache && !cache->is_null() && !cache->empty(); }
 }  // namespace
 
 Notice noticeFromMap(const base::Json& map) {
@@ -41,9 +38,6 @@ bool hasDeviceSerial(const base::Json& device, const std::string& serial) {
     auto it = device.find("serial");
     return it != device.end() && base::textOf(*it) == serial;
 }
-
-bool hasCachedProducts(const SettingsStore& settings) { return nonEmpty(settings.cachedProducts()); }
-bool hasCachedCommissionHistory(const SettingsStore& settings) { return nonEmpty(settings.cachedCommissionHistory()); }
 
 std::optional<base::Json> recentBonusStatusList(const ApiService& service) {
     if (!service.bonusStatusAtMs || !service.bonusStatus) return std::nullopt;

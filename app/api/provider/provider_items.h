@@ -1,6 +1,6 @@
 #pragma once
-// Small list and item steps of the provider's area operations, and the tests
-// over the settings store's caches and ApiService's bonus status they use.
+// Small list and item steps of the provider's area operations, and the test
+// over ApiService's bonus status they use.
 #include "app/api/models/support_models.h"
 #include "base/json.h"
 
@@ -11,7 +11,6 @@
 namespace app {
 
 class ApiService;
-class SettingsStore;
 
 // A notice read from a copy of the map (a wrong-typed field raises a type failure).
 Notice noticeFromMap(const base::Json& map);
@@ -30,9 +29,6 @@ double toReal(const base::Json& value);
 std::int64_t toWholePercent(double rate);
 // The device entry's "serial", in its text form, equals `serial`.
 bool hasDeviceSerial(const base::Json& device, const std::string& serial);
-
-bool hasCachedProducts(const SettingsStore& settings);
-bool hasCachedCommissionHistory(const SettingsStore& settings);
 
 // The bonuses of ApiService's bonus status when it was stored at most 30 s ago
 // and its "data" holds a "bonuses" array (each element must be an object); else none.

@@ -6,7 +6,7 @@
 #include "app/api/membership/member_answer.h"
 #include "app/api/membership/server_list.h"
 #include "app/api/provider/tunnel_config_access.h"
-#include "app/foundation/settings_store.h"
+#include "app/api/membership/membership_cache.h"
 #include "base/async.h"
 #include "base/log.h"
 
@@ -48,7 +48,7 @@ QCoro::Task<bool> ApiProvider::runMembershipRefresh() {
         auto status = data.is_object() ? data.find("status") : data.end();
         if (!data.is_object() || status == data.end() || status->is_null()) {
             membership_.dropMembership();
-            if (settings_) (void)settings_->clearMembershipCache();
+            if (membershipCache_) (void)membershipCache_->clearMembershipCache();
         } else {
             applyMemberData(data);
         }
@@ -62,19 +62,19 @@ QCoro::Task<bool> ApiProvider::runMembershipRefresh() {
     }
     membership_.dropMembership();
     markUserRecord(MemberMark{false, ""});
-    if (settings_) (void)settings_->clearMembershipCache();
+    if (membershipCache_) (void)membershipCache_->clearMembershipCache();
     emit changed();
     co_return true;
 }
 
 void ApiProvider::applyMemberData(const base::Json& data) {
-    const MemberDataOutcome out = membership_.applyMemberData(data, settings_.data());
+    const MemberDataOutcome out = membership_.applyMemberData(data, membershipCache_.data());
     if (out.mark) markUserRecord(*out.mark);
     if (out.wentOverQuota) usageWentOverQuota();
 }
 
 void ApiProvider::applyCachedMembership() {
-    if (auto mark = membership_.applyCachedMembership(settings_.data())) markUserRecord(*mark);
+    if (auto mark = membership_.applyCachedMembership(membershipCache_.data())) markUserRecord(*mark);
 }
 
 void ApiProvider::usageWentOverQuota() {
@@ -84,13 +84,13 @@ void ApiProvider::usageWentOverQuota() {
 // ---- node choice ----
 
 void ApiProvider::restoreNodeChoice() {
-    if (!settings_) return;
-    membership_.restoreNodeChoice(settings_.data());
+    if (!membershipCache_) return;
+    membership_.restoreNodeChoice(membershipCache_.data());
     emit changed();
 }
 
 void ApiProvider::selectNode(const QString& choice) {
-    membership_.selectNode(choice.toStdString(), settings_.data());
+    membership_.selectNode(choice.toStdString(), membershipCache_.data());
     emit changed();
 }
 
@@ -103,11 +103,11 @@ void ApiProvider::setNodeLabel(const QString& label) {
 
 QCoro::Task<bool> ApiProvider::loadServers(bool force) {
     QPointer<ApiProvider> self(this);
-    if (!force && settings_) {
-        const std::optional<base::Json>& cached = settings_->serverList();
+    if (!force && membershipCache_) {
+        const std::optional<base::Json>& cached = membershipCache_->serverList();
         if (cached && cached->is_array() && !cached->empty()) {
             // The picker shows the cached list at once; the load below runs as well.
-            fields_.servers = *cached;
+            servers_ = *cached;
             emit changed();
             requestPublicDataRefresh();
         }
@@ -116,8 +116,8 @@ QCoro::Task<bool> ApiProvider::loadServers(bool force) {
         const std::optional<base::Json> list = co_await app::fetchServerMaps(*service_);
         if (!self || !list) co_return false;
         if (!list->empty()) {
-            fields_.servers = *list;
-            if (settings_) (void)settings_->setServerList(*list);
+            servers_ = *list;
+            if (membershipCache_) (void)membershipCache_->setServerList(*list);
             emit changed();
         }
         co_return true;
@@ -131,7 +131,7 @@ QCoro::Task<bool> ApiProvider::loadServers(bool force) {
     };
     const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy));
     if (!self) co_return false;
-    if (!result.success && fields_.servers.empty()) lastError_ = kServersFailedText;
+    if (!result.success && servers_.empty()) lastError_ = kServersFailedText;
     emit changed();
     co_return result.success;
 }
@@ -143,8 +143,8 @@ QCoro::Task<bool> ApiProvider::loadServersGuarded() {
     // A refused answer is a failed load, not an empty list.
     if (!list) throw AppException(kServersFailedText);
     if (!list->empty()) {
-        fields_.servers = *list;
-        if (settings_) (void)settings_->setServerList(*list);
+        servers_ = *list;
+        if (membershipCache_) (void)membershipCache_->setServerList(*list);
     }
     co_return true;
 }

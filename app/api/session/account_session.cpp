@@ -217,8 +217,8 @@ QCoro::Task<base::Json> AccountSession::logoutLocally() {
     base::Json answer = co_await app::logoutLocally(service_);
     if (!self || codeOf(answer) != 0) co_return answer;
     if (hooks_.resetProviderData) hooks_.resetProviderData();
-    if (settings_) {
-        if (auto cleared = settings_->clearUserCaches(); !cleared)
+    if (hooks_.clearUserCaches) {
+        if (auto cleared = hooks_.clearUserCaches(); !cleared)
             base::logWarning(kTag, "[ApiProvider] Could not clear user caches: " + cleared.error());
     }
     if (self) emit changed();

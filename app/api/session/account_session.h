@@ -10,6 +10,7 @@
 //   bool signedIn = co_await session.login("user@example.org", "secret", texts);
 #include "app/api/discovery_failure.h"
 #include "app/api/service/api_service.h"
+#include "platform/prefs/preference_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -46,6 +47,8 @@ struct AccountHooks {
     std::function<void(base::Json bonuses)> setBonusList;  // also clears the bonus-loading flag
     std::function<void()> loadNotices;                     // started, not awaited
     std::function<void()> resetProviderData;
+    // Every user cache; the first failing write is answered.
+    std::function<platform::PrefWrite()> clearUserCaches;
 };
 
 class AccountSession : public QObject {

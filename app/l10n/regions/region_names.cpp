@@ -3,6 +3,7 @@
 #include "app/l10n/regions/region_name_data.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <memory>

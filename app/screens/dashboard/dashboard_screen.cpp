@@ -1,5 +1,6 @@
 #include "app/screens/dashboard/dashboard_screen.h"
 
+#include "app/api/membership/membership_cache.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/haptics.h"
@@ -74,6 +75,7 @@ void DashboardScreen::dispose() {
 OstrelProvider* DashboardScreen::ostrel() const { return context_ ? services_.ostrel : listened_.data(); }
 
 SettingsStore* DashboardScreen::settings() const { return context_ ? services_.settings : nullptr; }
+MembershipCache* DashboardScreen::membershipCache() const { return context_ ? services_.membership : nullptr; }
 
 std::optional<std::string> DashboardScreen::text(Message message) const {
     const AppLocalizations* t = services_.localizations();
@@ -131,8 +133,8 @@ std::optional<std::string> DashboardScreen::dashboardExpiryText(ConnectAccount* 
         }
     } catch (...) {
     }
-    if (const SettingsStore* store = settings(); store && hasText(store->membershipExpiredAt()))
-        return store->membershipExpiredAt();
+    if (const MembershipCache* cache = membershipCache(); cache && hasText(cache->membershipExpiredAt()))
+        return cache->membershipExpiredAt();
     return std::nullopt;
 }
 
@@ -227,8 +229,9 @@ QCoro::Task<void> DashboardScreen::onConnectPressed() {
 
     SettingsStore* store = settings();
     tapSettings_ = store;
+    tapMembership_ = membershipCache();
     const bool global = store ? store->routeModeGlobal() : false;
-    const std::optional<std::string> zone = store ? store->selectedZone() : std::nullopt;
+    const std::optional<std::string> zone = tapMembership_ ? tapMembership_->selectedZone() : std::nullopt;
     const ConnectReorder reorder = services_.reorder;
     const std::string prepared = co_await prepareTunnelConfig(*config, global, zone, reorder);
     if (!self) co_return;
@@ -318,8 +321,9 @@ QCoro::Task<void> DashboardScreen::onFirstConnectCheck() {
             co_return;
         }
         SettingsStore* store = tapSettings_.data();
+        MembershipCache* membership = tapMembership_.data();
         const bool global = store ? store->routeModeGlobal() : false;
-        const std::optional<std::string> zone = store ? store->selectedZone() : std::nullopt;
+        const std::optional<std::string> zone = membership ? membership->selectedZone() : std::nullopt;
         // A stale cache file can keep the tunnel down: the retry starts without it.
         const std::string withoutCache = disableExperimentalCacheFile(*fresh);
         const ConnectReorder reorder = services_.reorder;

@@ -28,6 +28,7 @@ class AppLocalizations;
 class ConnectAccount;
 enum class OstrelMessengerType;
 class OstrelProvider;
+class MembershipCache;
 class SettingsStore;
 
 class DashboardScreen : public QObject {
@@ -113,6 +114,7 @@ private:
     bool contextMounted() const { return !context_.isNull(); }
     OstrelProvider* ostrel() const;
     SettingsStore* settings() const;
+    MembershipCache* membershipCache() const;
     std::optional<std::string> text(Message message) const;
     void say(OstrelMessengerType kind, Message message) const;
     void go(const QString& location) const;
@@ -137,6 +139,7 @@ private:
     // Captured at the tap for the checks that follow it.
     ConnectAccount* tapAccount_ = nullptr;
     QPointer<SettingsStore> tapSettings_;
+    QPointer<MembershipCache> tapMembership_;
 
     // The watchdog and the report.
     base::TimerHandle watchdogTimer_;

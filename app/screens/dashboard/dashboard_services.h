@@ -1,6 +1,6 @@
 #pragma once
 // What the dashboard's controllers work with, handed in by the app entry: the
-// tunnel notifier, the settings, the account side, the router, the messenger,
+// tunnel notifier, the settings, the membership and configuration caches, the account side, the router, the messenger,
 // the catalogue in force, where dialogs open, and node selection's reorder of
 // the configuration at connect. Each may be missing; what needs it then does
 // nothing. The objects outlive the controllers (they live for the process).
@@ -20,11 +20,17 @@ class LocalizationScope;
 class NodeAccount;
 class OstrelMessenger;
 class OstrelProvider;
+class MembershipCache;
 class SettingsStore;
+class TunnelConfigCache;
 
 struct DashboardServices {
     OstrelProvider* ostrel = nullptr;
     SettingsStore* settings = nullptr;
+    // The stored membership expiry and node choice.
+    MembershipCache* membership = nullptr;
+    // The stored tunnel configuration.
+    TunnelConfigCache* tunnelConfig = nullptr;
     // The connect road's account.
     ConnectAccount* account = nullptr;
     // Node choice's account; in the app the same object as `account`.

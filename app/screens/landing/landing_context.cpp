@@ -7,9 +7,15 @@
 
 namespace app {
 
-LandingContext::LandingContext(std::shared_ptr<LandingServices> services, SettingsStore* settings, AppRouter* router,
-                               const LocalizationScope* l10n, QObject* parent)
-    : QObject(parent), services_(std::move(services)), settings_(settings), router_(router), l10n_(l10n) {}
+LandingContext::LandingContext(std::shared_ptr<LandingServices> services, SettingsStore* settings,
+                               MembershipCache* membership, AppRouter* router, const LocalizationScope* l10n,
+                               QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      settings_(settings),
+      membership_(membership),
+      router_(router),
+      l10n_(l10n) {}
 
 LandingContext::~LandingContext() = default;
 

@@ -1,6 +1,7 @@
 #include "app/screens/landing/landing_controller.h"
 
 #include "app/api/discovery/endpoint_discovery.h"
+#include "app/api/membership/membership_cache.h"
 #include "app/screens/landing/network_debug_card.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/startup_trace.h"
@@ -137,7 +138,8 @@ QCoro::Task<void> LandingController::runLandingStartup() {
     if (!self) co_return;
 
     if (services_->hasProvider()) {
-        const bool warm = co_await checkWarmStart(settings_);
+        MembershipCache* membership = context_ ? context_->membership() : nullptr;
+        const bool warm = co_await checkWarmStart(settings_, membership);
         if (!self) co_return;
         if (warm) {
             logLanding("Warm start: opening the dashboard from the local caches");
@@ -217,14 +219,15 @@ QCoro::Task<void> LandingController::runLandingStartup() {
     }
 }
 
-QCoro::Task<bool> LandingController::checkWarmStart(SettingsStore* settings) {
+QCoro::Task<bool> LandingController::checkWarmStart(SettingsStore* settings, MembershipCache* membership) {
     QPointer<LandingController> self(this);
     QPointer<SettingsStore> store(settings);
+    QPointer<MembershipCache> cache(membership);
     bool warm = false;
     try {
         if (services_->hasRestoredSession() && store) {
             const auto loaded = co_await store->loaded().wait(kSettingsLoadLimit);
-            warm = self && store && loaded.has_value() && store->hasCachedMembership();
+            warm = self && store && loaded.has_value() && cache && cache->hasCachedMembership();
         }
     } catch (...) {
         warm = false;

@@ -30,6 +30,7 @@
 
 namespace app {
 
+class MembershipCache;
 class SettingsStore;
 
 // The session bootstrap: the auth check (8 s), a silent guest account when there
@@ -102,7 +103,7 @@ signals:
 private:
     void initLandingPage();
     QCoro::Task<void> runLandingStartup();
-    QCoro::Task<bool> checkWarmStart(SettingsStore* settings);
+    QCoro::Task<bool> checkWarmStart(SettingsStore* settings, MembershipCache* membership);
     QCoro::Task<void> bootstrapSession();
     base::Shared<void> waitForLandingReady(base::Shared<void> start);
     QCoro::Task<void> retryStartup();

@@ -2,7 +2,6 @@
 
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
-#include "app/foundation/settings_store.h"
 #include "app/api/session/account_session.h"
 #include "base/async.h"
 
@@ -12,19 +11,20 @@ namespace app {
 
 namespace {
 
-bool hasItems(const std::optional<base::Json>& list) { return list && list->is_array() && !list->empty(); }
-
 // The process's API layer as the page sees it: the provider, the session
 // operations over ApiService, and the shared start-up.
 class ApiLandingServices : public LandingServices {
 public:
-    ApiLandingServices(ApiProvider* provider, SessionTunnel* tunnel)
-        : provider_(provider), hadProvider_(provider != nullptr), account_(&ApiService::instance()) {
+    ApiLandingServices(ApiProvider* provider, SessionTunnel* tunnel, ShopLoads* shop)
+        : provider_(provider), shop_(shop), shopObject_(dynamic_cast<QObject*>(shop)), hadProvider_(provider != nullptr), account_(&ApiService::instance()) {
         account_.setTunnel(tunnel);
         if (provider) {
             account_.setSettingsStore(provider->settingsStore());
             AccountHooks hooks;
             hooks.refreshMembership = [p = QPointer<ApiProvider>(provider)] { return refreshMembershipOf(p); };
+            hooks.clearUserCaches = [p = QPointer<ApiProvider>(provider)] {
+                return p ? p->clearUserCaches() : platform::PrefWrite(std::monostate{});
+            };
             account_.setHooks(std::move(hooks));
         }
     }
@@ -46,49 +46,32 @@ public:
     QCoro::Task<bool> checkAuthStatus(bool fast) override { return account_.checkAuthStatus(fast); }
     QCoro::Task<bool> createGuestAccount() override { return account_.createGuestAccount(); }
 
-    // The plans and the bonuses, each from memory, else the settings' caches,
-    // else fetched; the two fetches in parallel.
-    QCoro::Task<void> loadShopData() override { return loadShopDataOf(provider_); }
+    // The plans and the bonuses, each from memory, else the shop's cache, else
+    // fetched; the two fetches in parallel.
+    QCoro::Task<void> loadShopData() override { return loadShopDataOf(provider_, shopObject_ ? shop_ : nullptr); }
 
 private:
     static QCoro::Task<void> refreshMembershipOf(QPointer<ApiProvider> provider) {
         if (provider) co_await provider->refreshMembership();
     }
 
-    static QCoro::Task<void> loadShopDataOf(QPointer<ApiProvider> provider) {
-        if (!provider) co_return;
-        SettingsStore* settings = provider->settingsStore();
-        auto& fields = provider->fields();
-        base::Shared<bool> products;
-        base::Shared<bool> bonuses;
-        if (fields.products.empty()) {
-            if (settings && hasItems(settings->cachedProducts())) {
-                fields.products = *settings->cachedProducts();
-            } else {
-                products = base::Shared<bool>(provider->loadProducts());
-            }
-        }
-        if (fields.bonuses.empty()) {
-            if (settings && hasItems(settings->cachedBonuses())) {
-                fields.bonuses = *settings->cachedBonuses();
-            } else {
-                bonuses = base::Shared<bool>(provider->refreshBonusList());
-            }
-        }
-        if (products.valid()) co_await products;
-        if (bonuses.valid()) co_await bonuses;
-        if (provider) provider->notifyListeners();
+    static QCoro::Task<void> loadShopDataOf(QPointer<ApiProvider> provider, ShopLoads* shop) {
+        if (!provider || !shop) co_return;
+        co_await shop->loadShopData();
     }
 
     QPointer<ApiProvider> provider_;
+    ShopLoads* shop_;
+    QPointer<QObject> shopObject_;  // the shop's object, to know when it is gone
     bool hadProvider_;
     AccountSession account_;
 };
 
 }  // namespace
 
-std::unique_ptr<LandingServices> makeApiLandingServices(ApiProvider* provider, SessionTunnel* tunnel) {
-    return std::make_unique<ApiLandingServices>(provider, tunnel);
+std::unique_ptr<LandingServices> makeApiLandingServices(ApiProvider* provider, SessionTunnel* tunnel,
+                                                        ShopLoads* shop) {
+    return std::make_unique<ApiLandingServices>(provider, tunnel, shop);
 }
 
 }  // namespace app

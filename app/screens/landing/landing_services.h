@@ -11,6 +11,7 @@ namespace app {
 
 class ApiProvider;
 class SessionTunnel;
+class ShopLoads;
 
 class LandingServices {
 public:
@@ -37,7 +38,9 @@ public:
 };
 
 // The services over the process's ApiService and `provider` (none: the start-up
-// sequence alone); a sign-in first stops the tunnel through `tunnel`.
-std::unique_ptr<LandingServices> makeApiLandingServices(ApiProvider* provider, SessionTunnel* tunnel);
+// sequence alone); a sign-in first stops the tunnel through `tunnel`; the plans
+// and bonuses come from `shop` (none: nothing to load).
+std::unique_ptr<LandingServices> makeApiLandingServices(ApiProvider* provider, SessionTunnel* tunnel,
+                                                        ShopLoads* shop = nullptr);
 
 }  // namespace app

@@ -4,11 +4,11 @@
 #include "app/api/guarded.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
-#include "app/foundation/settings_store.h"
 #include "app/screens/shop/display_prices.h"
 #include "app/screens/shop/order_answers.h"
 #include "app/screens/shop/order_presentation.h"
 #include "app/screens/shop/shop_answers.h"
+#include "app/screens/shop/shop_data.h"
 #include "base/async.h"
 #include "base/log.h"
 
@@ -39,7 +39,7 @@ void logFailedWrite(const platform::PrefWrite& written, const char* what) {
     if (!written) base::logWarning(kTag, std::string(what) + " not cached: " + written.error());
 }
 
-QCoro::Task<bool> takeOrders(ApiService* service, QPointer<ApiProvider> api) {
+QCoro::Task<bool> takeOrders(ApiService* service, QPointer<ShopData> shop) {
     const base::Json answer = co_await getOrders(*service);
     if (codeOf(answer) != 0) {
         const std::string message = answer.value("message", "");
@@ -49,7 +49,7 @@ QCoro::Task<bool> takeOrders(ApiService* service, QPointer<ApiProvider> api) {
     base::Json list = base::Json::array();
     if (data.is_object() && data.contains("orders") && data["orders"].is_array()) list = objectItems(data["orders"]);
     else if (data.is_array()) list = objectItems(data);
-    if (api) api->fields().orders = std::move(list);
+    if (shop) shop->state().orders = std::move(list);
     co_return true;
 }
 
@@ -69,17 +69,17 @@ const base::Json& emptyList() {
 
 }  // namespace
 
-ShopOperations::ShopOperations(ApiProvider* api, QObject* parent)
-    : QObject(parent), api_(api), service_(api ? &api->apiService() : &ApiService::instance()) {}
+ShopOperations::ShopOperations(ShopData* data, ApiProvider* api, QObject* parent)
+    : QObject(parent), data_(data), api_(api), service_(api ? &api->apiService() : &ApiService::instance()) {}
 
-const base::Json& ShopOperations::plans() const { return api_ ? api_->fields().products : emptyList(); }
-const base::Json& ShopOperations::bonuses() const { return api_ ? api_->fields().bonuses : emptyList(); }
-bool ShopOperations::isLoadingBonuses() const { return api_ && api_->fields().bonusesLoading; }
-const base::Json& ShopOperations::orders() const { return api_ ? api_->fields().orders : emptyList(); }
+const base::Json& ShopOperations::plans() const { return data_ ? data_->state().products : emptyList(); }
+const base::Json& ShopOperations::bonuses() const { return data_ ? data_->state().bonuses : emptyList(); }
+bool ShopOperations::isLoadingBonuses() const { return data_ && data_->state().bonusesLoading; }
+const base::Json& ShopOperations::orders() const { return data_ ? data_->state().orders : emptyList(); }
 
 const std::string& ShopOperations::orderFilter() const {
     static const std::string all = "all";
-    return api_ ? api_->fields().orderFilter : all;
+    return data_ ? data_->state().orderFilter : all;
 }
 
 base::Json ShopOperations::filteredOrders() const { return app::filteredOrders(orders(), orderFilter()); }
@@ -93,32 +93,32 @@ bool ShopOperations::signedIn() const { return service_->currentUser.has_value()
 QCoro::Task<bool> ShopOperations::loadProducts() {
     QPointer<ShopOperations> self(this);
     const base::Json answer = co_await getShopProducts(*service_);
-    if (!self || !api_) co_return false;
+    if (!self || !ready()) co_return false;
     if (codeOf(answer) != 0 || answer.value("status", "") != "success" || !answer["data"].is_array()) co_return false;
     for (const base::Json& item : answer["data"])
         if (!item.is_object()) {
             base::logWarning(kTag, "Error loading products: a plan is not a JSON object");
             co_return false;
         }
-    api_->fields().products = answer["data"];
-    if (SettingsStore* settings = api_->settingsStore(); settings && !answer["data"].empty())
-        logFailedWrite(settings->setCachedProducts(answer["data"]), "plans");
+    data_->state().products = answer["data"];
+    if (ShopCache* cache = data_->cache(); cache && !answer["data"].empty())
+        logFailedWrite(cache->setCachedProducts(answer["data"]), "plans");
     notify();
     co_return true;
 }
 
 QCoro::Task<void> ShopOperations::loadShopData() {
     QPointer<ShopOperations> self(this);
-    if (!api_) co_return;
-    SettingsStore* settings = api_->settingsStore();
-    ProviderFields& fields = api_->fields();
+    if (!ready()) co_return;
+    ShopCache* cache = data_->cache();
+    ShopState& fields = data_->state();
     bool present = false;
     base::Shared<bool> products;
     base::Shared<bool> bonuses;
     if (!fields.products.empty()) {
         present = true;
-    } else if (settings && hasItems(settings->cachedProducts())) {
-        fields.products = objectItems(*settings->cachedProducts());
+    } else if (cache && hasItems(cache->cachedProducts())) {
+        fields.products = objectItems(*cache->cachedProducts());
         notify();
         present = true;
     } else {
@@ -126,8 +126,8 @@ QCoro::Task<void> ShopOperations::loadShopData() {
     }
     if (!fields.bonuses.empty()) {
         present = true;
-    } else if (settings && hasItems(settings->cachedBonuses())) {
-        fields.bonuses = objectItems(*settings->cachedBonuses());
+    } else if (cache && hasItems(cache->cachedBonuses())) {
+        fields.bonuses = objectItems(*cache->cachedBonuses());
         notify();
         present = true;
     } else {
@@ -135,7 +135,7 @@ QCoro::Task<void> ShopOperations::loadShopData() {
     }
     if (products.valid()) co_await products;
     if (bonuses.valid()) co_await bonuses;
-    if (self && api_ && present) api_->requestPublicDataRefresh();
+    if (self && ready() && present) api_->requestPublicDataRefresh();
 }
 
 QCoro::Task<void> ShopOperations::loadDisplayPrices() {
@@ -152,8 +152,8 @@ QCoro::Task<void> ShopOperations::loadDisplayPrices() {
 
 QCoro::Task<void> ShopOperations::loadBonuses(bool /*force*/) {
     QPointer<ShopOperations> self(this);
-    if (!api_) co_return;
-    api_->fields().bonusesLoading = true;
+    if (!ready()) co_return;
+    data_->state().bonusesLoading = true;
     notify();
     base::Json list = base::Json::array();
     try {
@@ -163,23 +163,23 @@ QCoro::Task<void> ShopOperations::loadBonuses(bool /*force*/) {
     } catch (const std::exception& e) {
         base::logWarning(kTag, std::string("Error loading bonuses: ") + e.what());
     }
-    if (!self || !api_) co_return;
-    api_->fields().bonuses = list;
-    if (SettingsStore* settings = api_->settingsStore(); settings && !list.empty() && !signedIn())
-        logFailedWrite(settings->setCachedBonuses(list), "bonuses");
-    api_->fields().bonusesLoading = false;
+    if (!self || !ready()) co_return;
+    data_->state().bonuses = list;
+    if (ShopCache* cache = data_->cache(); cache && !list.empty() && !signedIn())
+        logFailedWrite(cache->setCachedBonuses(list), "bonuses");
+    data_->state().bonusesLoading = false;
     notify();
 }
 
 QCoro::Task<bool> ShopOperations::refreshBonusList() {
     QPointer<ShopOperations> self(this);
     const base::Json answer = co_await fetchBonuses(*service_);
-    if (!self || !api_) co_return false;
+    if (!self || !ready()) co_return false;
     if (codeOf(answer) != 0 || !answer.contains("data") || answer["data"].is_null()) co_return false;
     const base::Json list = bonusListOf(answer["data"]);
-    api_->fields().bonuses = list;
-    if (SettingsStore* settings = api_->settingsStore(); settings && !list.empty())
-        logFailedWrite(settings->setCachedBonuses(list), "bonuses");
+    data_->state().bonuses = list;
+    if (ShopCache* cache = data_->cache(); cache && !list.empty())
+        logFailedWrite(cache->setCachedBonuses(list), "bonuses");
     notify();
     co_return true;
 }
@@ -202,11 +202,12 @@ QCoro::Task<bool> ShopOperations::claimBonus(std::string name) {
 
 QCoro::Task<void> ShopOperations::loadOrders(std::int64_t /*offset*/, std::int64_t /*limit*/) {
     QPointer<ApiProvider> api = api_;
-    if (!api) co_return;
+    QPointer<ShopData> data = data_;
+    if (!api || !data) co_return;
     ApiService* service = service_;
     // The closures only start coroutines that own their arguments: a guarded
     // call that times out leaves its work running after the closure is gone.
-    std::function<QCoro::Task<bool>()> action = [service, api] { return takeOrders(service, api); };
+    std::function<QCoro::Task<bool>()> action = [service, data] { return takeOrders(service, data); };
     std::function<void(bool)> busy = [api](bool flag) {
         if (api) api->setLoadingFlag(flag);
     };
@@ -235,8 +236,8 @@ QCoro::Task<bool> ShopOperations::cancelOrder(std::string id) {
 }
 
 void ShopOperations::setOrderFilter(const std::string& filter) {
-    if (!api_) return;
-    api_->fields().orderFilter = filter;
+    if (!data_) return;
+    data_->state().orderFilter = filter;
     notify();
 }
 

@@ -2,9 +2,10 @@
 // The shop's loads and actions as the screens call them: the plans (memory,
 // then the offline cache, then the backend), the display prices, the bonus
 // list with its loading flag and the claims, and the user's orders with their
-// filter and the cancel of a pending one. The data lives where the provider's
-// screens read it; every change is announced through the provider.
+// filter and the cancel of a pending one. The data lives in the shop's data
+// (ShopData: its state and cache); every change is announced through the provider.
 #include "app/api/provider/api_provider.h"
+#include "app/screens/shop/shop_data.h"
 #include "base/json.h"
 
 #include <QCoro/QCoroTask>
@@ -22,9 +23,10 @@ class ApiService;
 class ShopOperations : public QObject {
     Q_OBJECT
 public:
-    explicit ShopOperations(ApiProvider* api, QObject* parent = nullptr);
+    ShopOperations(ShopData* data, ApiProvider* api, QObject* parent = nullptr);
 
     ApiProvider* api() const { return api_.data(); }
+    ShopData* data() const { return data_.data(); }
     // The raw plan maps in the backend's order; the bonus maps.
     const base::Json& plans() const;
     const base::Json& bonuses() const;
@@ -70,6 +72,9 @@ private:
     void notify();
     bool signedIn() const;
 
+    bool ready() const { return api_ && data_; }
+
+    QPointer<ShopData> data_;
     QPointer<ApiProvider> api_;
     ApiService* service_;
 };

@@ -1,6 +1,7 @@
 #include "app/screens/support/notice_bell_model.h"
 
 #include "app/api/provider/api_provider.h"
+#include "app/screens/support/support_data.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/l10n/app_localizations.h"
@@ -31,11 +32,12 @@ BellProcessState& processState() {
 }
 
 bool signedIn(const ApiProvider* api) { return api && api->hasSession(); }
+bool signedIn(const SupportData* data) { return data && signedIn(data->api()); }
 
-std::vector<Notice> unseenNotices(const ApiProvider* api, const SeenIds& seen) {
+std::vector<Notice> unseenNotices(const SupportData* data, const SeenIds& seen) {
     std::vector<Notice> out;
-    if (!api) return out;
-    for (const Notice& n : api->fields().notices)
+    if (!data) return out;
+    for (const Notice& n : data->notices().notices)
         if (!n.isRead && !n.id.empty() && !seen.contains(n.id)) out.push_back(n);
     return out;
 }
@@ -46,7 +48,7 @@ NoticeBellModel::NoticeBellModel(QObject* parent) : QObject(parent) {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &NoticeBellModel::onApplicationStateChanged);
     refreshTimer_ = base::Timers::instance().periodic(kRefreshInterval, this, [this] {
-        refreshUnreadCountThrottled(context_ ? context_->api() : nullptr);
+        refreshUnreadCountThrottled(context_ ? context_->data() : nullptr);
     });
 }
 
@@ -62,24 +64,25 @@ void NoticeBellModel::setContext(SupportContext* context) {
     context_ = context;
     emit contextChanged();
     ApiProvider* api = context_ ? context_->api() : nullptr;
-    if (api) {
+    SupportData* data = context_ ? context_->data() : nullptr;
+    if (api && data) {
         apiConnection_ = connect(api, &ApiProvider::changed, this, &NoticeBellModel::rebuild);
         // The first ask ignores the minute between refreshes.
         if (api->hasSession()) {
             processState().lastUnreadRefreshMs = base::Timers::instance().monotonicMs();
-            base::spawn(loadUnreadNoticeCount(*api), "notices");
+            base::spawn(loadUnreadNoticeCount(*data), "notices");
         }
     }
     rebuild();
 }
 
-bool NoticeBellModel::refreshUnreadCountThrottled(ApiProvider* api) {
-    if (!signedIn(api)) return false;
+bool NoticeBellModel::refreshUnreadCountThrottled(SupportData* data) {
+    if (!signedIn(data)) return false;
     BellProcessState& state = processState();
     const std::int64_t now = base::Timers::instance().monotonicMs();
     if (state.lastUnreadRefreshMs && now - *state.lastUnreadRefreshMs < kRefreshThrottleMs) return false;
     state.lastUnreadRefreshMs = now;
-    base::spawn(loadUnreadNoticeCount(*api), "notices");
+    base::spawn(loadUnreadNoticeCount(*data), "notices");
     return true;
 }
 
@@ -87,7 +90,7 @@ void NoticeBellModel::resetProcessState() { processState() = BellProcessState{};
 bool NoticeBellModel::popupCheckRunning() { return processState().popupCheckRunning; }
 
 void NoticeBellModel::onApplicationStateChanged(Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive) refreshUnreadCountThrottled(context_ ? context_->api() : nullptr);
+    if (state == Qt::ApplicationActive) refreshUnreadCountThrottled(context_ ? context_->data() : nullptr);
 }
 
 QString NoticeBellModel::badgeText() const {
@@ -103,10 +106,10 @@ QString NoticeBellModel::title() const {
 }
 
 void NoticeBellModel::rebuild() {
-    ApiProvider* api = context_ ? context_->api() : nullptr;
-    const bool in = signedIn(api);
-    const std::int64_t count = api ? api->fields().unreadNoticeCount : 0;
-    const std::size_t listed = api ? api->fields().notices.size() : 0;
+    const SupportData* data = context_ ? context_->data() : nullptr;
+    const bool in = signedIn(data);
+    const std::int64_t count = data ? data->notices().unreadNoticeCount : 0;
+    const std::size_t listed = data ? data->notices().notices.size() : 0;
     const auto previousUnread = lastUnread_;
     const auto previousListed = lastNoticeCount_;
     lastUnread_ = count;
@@ -123,20 +126,20 @@ void NoticeBellModel::rebuild() {
 QCoro::Task<bool> NoticeBellModel::showNoticePopupIfDue() {
     QPointer<NoticeBellModel> self(this);
     BellProcessState& state = processState();
-    QPointer<ApiProvider> api = context_ ? context_->api() : nullptr;
+    QPointer<SupportData> data = context_ ? context_->data() : nullptr;
     if (state.popupCheckRunning) co_return false;
-    if (!signedIn(api) || api->fields().unreadNoticeCount <= 0) co_return false;
+    if (!signedIn(data) || data->notices().unreadNoticeCount <= 0) co_return false;
     state.popupCheckRunning = true;
     try {
-        const std::int64_t count = api->fields().unreadNoticeCount;
-        const std::string key = seenIdsKey(api->user());
+        const std::int64_t count = data->notices().unreadNoticeCount;
+        const std::string key = seenIdsKey(data->api()->user());
         SeenIds seen = readSeenIds(key);
-        std::vector<Notice> unseen = unseenNotices(api, seen);
+        std::vector<Notice> unseen = unseenNotices(data, seen);
         // The list is reloaded at most once per unread count for the pop-up's sake.
         if (unseen.empty() && state.reloadedForCount != count) {
-            const bool reloaded = co_await loadNotices(*api);
+            const bool reloaded = co_await loadNotices(*data);
             if (reloaded) state.reloadedForCount = count;
-            unseen = unseenNotices(api, seen);
+            unseen = unseenNotices(data, seen);
         }
         if (unseen.empty() || !self) {
             state.popupCheckRunning = false;

@@ -23,6 +23,7 @@
 namespace app {
 
 class ApiProvider;
+class SupportData;
 
 class NoticeBellModel : public QObject {
     Q_OBJECT
@@ -57,7 +58,7 @@ public:
     Q_INVOKABLE void viewAllFromPopup();
 
     // Whether it started a count refresh (not within 60 s of the last one of any bell).
-    static bool refreshUnreadCountThrottled(ApiProvider* api);
+    static bool refreshUnreadCountThrottled(SupportData* data);
     // Tests: the process-wide state back to the start.
     static void resetProcessState();
     static bool popupCheckRunning();

@@ -5,6 +5,7 @@
 #include "app/api/provider/provider_items.h"
 #include "app/api/service/answer_rules.h"
 #include "app/api/service/api_service.h"
+#include "app/screens/support/support_data.h"
 
 #include <functional>
 
@@ -53,21 +54,23 @@ QCoro::Task<base::Json> setAllNoticesRead(ApiService& service) {
     return noticeOperation(&service, "Failed to mark all notices as read: ", std::move(call));
 }
 
-QCoro::Task<bool> loadNotices(ApiProvider& provider) {
-    QPointer<ApiProvider> api(&provider);
+QCoro::Task<bool> loadNotices(SupportData& support) {
+    QPointer<SupportData> owner(&support);
+    QPointer<ApiProvider> api(support.api());
+    if (!api || !owner) co_return false;
     if (!api->hasSession()) {
-        api->fields().notices.clear();
-        api->fields().unreadNoticeCount = 0;
+        owner->notices().notices.clear();
+        owner->notices().unreadNoticeCount = 0;
         api->notifyListeners();
         co_return false;
     }
-    if (api->fields().noticesLoading) co_return false;
-    api->fields().noticesLoading = true;
+    if (owner->notices().noticesLoading) co_return false;
+    owner->notices().noticesLoading = true;
     api->notifyListeners();
     bool loaded = false;
     try {
         const base::Json answer = co_await getNotices(api->apiService());
-        if (!api) co_return false;
+        if (!api || !owner) co_return false;
         const base::Json data = answer.value("data", base::Json(nullptr));
         if (codeIsZero(answer) && data.is_object() && data.contains("notices") && data["notices"].is_array()) {
             std::vector<Notice> kept;
@@ -83,65 +86,71 @@ QCoro::Task<bool> loadNotices(ApiProvider& provider) {
             } else {
                 for (const Notice& n : kept) unread += isUnreadNotice(n) ? 1 : 0;
             }
-            api->fields().notices = std::move(kept);
-            api->fields().unreadNoticeCount = unread;
+            owner->notices().notices = std::move(kept);
+            owner->notices().unreadNoticeCount = unread;
             loaded = true;
         }
     } catch (const std::exception&) {
         loaded = false;
     }
-    if (!api) co_return false;
-    api->fields().noticesLoading = false;
+    if (!api || !owner) co_return false;
+    owner->notices().noticesLoading = false;
     api->notifyListeners();
     co_return loaded;
 }
 
-QCoro::Task<bool> loadUnreadNoticeCount(ApiProvider& provider) {
-    QPointer<ApiProvider> api(&provider);
+QCoro::Task<bool> loadUnreadNoticeCount(SupportData& support) {
+    QPointer<SupportData> owner(&support);
+    QPointer<ApiProvider> api(support.api());
+    if (!api || !owner) co_return false;
     if (!api->hasSession()) {
-        if (api->fields().unreadNoticeCount != 0) {
-            api->fields().unreadNoticeCount = 0;
+        if (owner->notices().unreadNoticeCount != 0) {
+            owner->notices().unreadNoticeCount = 0;
             api->notifyListeners();
         }
         co_return false;
     }
     const base::Json answer = co_await getUnreadNoticeCount(api->apiService());
-    if (!api || !codeIsZero(answer)) co_return false;
+    if (!api || !owner || !codeIsZero(answer)) co_return false;
     const base::Json data = answer.value("data", base::Json(nullptr));
     if (!data.is_object() || !data.contains("unread_count") || !data["unread_count"].is_number()) co_return false;
-    api->fields().unreadNoticeCount = wholePart(data["unread_count"]);
+    owner->notices().unreadNoticeCount = wholePart(data["unread_count"]);
     api->notifyListeners();
     co_return true;
 }
 
-QCoro::Task<bool> markNoticeRead(ApiProvider& provider, std::string noticeId) {
-    QPointer<ApiProvider> api(&provider);
-    const auto& listed = api->fields().notices;
+QCoro::Task<bool> markNoticeRead(SupportData& support, std::string noticeId) {
+    QPointer<SupportData> owner(&support);
+    QPointer<ApiProvider> api(support.api());
+    if (!api || !owner) co_return false;
+    const auto& listed = owner->notices().notices;
     const auto it = std::find_if(listed.begin(), listed.end(), [&](const Notice& n) { return n.id == noticeId; });
     if (it == listed.end()) co_return false;
     if (it->isRead) co_return true;
     const base::Json answer = co_await setNoticeRead(api->apiService(), noticeId);
-    if (!api) co_return false;
+    if (!api || !owner) co_return false;
     const bool ok = codeIsZero(answer);
     if (ok) {
         // The list may have been reloaded meanwhile: the mark goes to the notice with that id.
-        for (Notice& n : api->fields().notices)
+        for (Notice& n : owner->notices().notices)
             if (n.id == noticeId) n = asReadNotice(n);
-        if (api->fields().unreadNoticeCount > 0) --api->fields().unreadNoticeCount;
+        if (owner->notices().unreadNoticeCount > 0) --owner->notices().unreadNoticeCount;
     }
     api->notifyListeners();
     co_return ok;
 }
 
-QCoro::Task<bool> markAllNoticesRead(ApiProvider& provider) {
-    QPointer<ApiProvider> api(&provider);
-    if (api->fields().unreadNoticeCount == 0) co_return true;
+QCoro::Task<bool> markAllNoticesRead(SupportData& support) {
+    QPointer<SupportData> owner(&support);
+    QPointer<ApiProvider> api(support.api());
+    if (!api || !owner) co_return false;
+    if (owner->notices().unreadNoticeCount == 0) co_return true;
     const base::Json answer = co_await setAllNoticesRead(api->apiService());
-    if (!api) co_return false;
+    if (!api || !owner) co_return false;
     const bool ok = codeIsZero(answer);
     if (ok) {
-        for (Notice& n : api->fields().notices) n = asReadNotice(n);
-        api->fields().unreadNoticeCount = 0;
+        for (Notice& n : owner->notices().notices) n = asReadNotice(n);
+        owner->notices().unreadNoticeCount = 0;
     }
     api->notifyListeners();
     co_return ok;

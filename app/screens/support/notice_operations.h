@@ -1,8 +1,8 @@
 #pragma once
 // The notices' operations: over ApiService the four calls, each answering
 // {code, message, data} as the backend gave them and never failing; over
-// ApiProvider the list, the unread count and the read marks it keeps, each
-// answering whether it succeeded and notifying the provider's listeners.
+// support's data the list, the unread count and the read marks, each answering
+// whether it succeeded and notifying the provider's listeners.
 #include "base/json.h"
 
 #include <QCoro/QCoroTask>
@@ -11,8 +11,8 @@
 
 namespace app {
 
-class ApiProvider;
 class ApiService;
+class SupportData;
 
 QCoro::Task<base::Json> getNotices(ApiService& service);
 QCoro::Task<base::Json> getUnreadNoticeCount(ApiService& service);
@@ -21,11 +21,11 @@ QCoro::Task<base::Json> setAllNoticesRead(ApiService& service);
 
 // Single-flight: while a load waits, another answers false at once. Signed out,
 // the list and the count are emptied.
-QCoro::Task<bool> loadNotices(ApiProvider& api);
-QCoro::Task<bool> loadUnreadNoticeCount(ApiProvider& api);
+QCoro::Task<bool> loadNotices(SupportData& support);
+QCoro::Task<bool> loadUnreadNoticeCount(SupportData& support);
 // A listed notice: true at once when it is already read.
-QCoro::Task<bool> markNoticeRead(ApiProvider& api, std::string noticeId);
+QCoro::Task<bool> markNoticeRead(SupportData& support, std::string noticeId);
 // True at once when the count is 0.
-QCoro::Task<bool> markAllNoticesRead(ApiProvider& api);
+QCoro::Task<bool> markAllNoticesRead(SupportData& support);
 
 }  // namespace app

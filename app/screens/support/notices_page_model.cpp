@@ -1,6 +1,7 @@
 #include "app/screens/support/notices_page_model.h"
 
 #include "app/api/provider/api_provider.h"
+#include "app/screens/support/support_data.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/l10n/app_localizations.h"
@@ -23,13 +24,13 @@ void NoticesPageModel::setContext(SupportContext* context) {
     if (context_) reload(false);
 }
 
-bool NoticesPageModel::hasProvider() const { return context_ && context_->api(); }
+bool NoticesPageModel::hasProvider() const { return context_ && context_->api() && context_->data(); }
 
 int NoticesPageModel::unreadCount() const {
-    return hasProvider() ? static_cast<int>(context_->api()->fields().unreadNoticeCount) : 0;
+    return hasProvider() ? static_cast<int>(context_->data()->notices().unreadNoticeCount) : 0;
 }
 
-bool NoticesPageModel::loading() const { return hasProvider() && context_->api()->fields().noticesLoading; }
+bool NoticesPageModel::loading() const { return hasProvider() && context_->data()->notices().noticesLoading; }
 
 void NoticesPageModel::showFailure() {
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
@@ -42,9 +43,9 @@ void NoticesPageModel::pullToRefresh() { reload(true); }
 
 QCoro::Task<void> NoticesPageModel::runReload(bool showError) {
     QPointer<NoticesPageModel> self(this);
-    QPointer<ApiProvider> api = hasProvider() ? context_->api() : nullptr;
+    QPointer<SupportData> data = hasProvider() ? context_->data() : nullptr;
     bool ok = false;
-    if (api) ok = co_await loadNotices(*api);
+    if (data) ok = co_await loadNotices(*data);
     if (!self) co_return;
     if (!ok && showError) showFailure();
     emit reloaded();
@@ -52,21 +53,21 @@ QCoro::Task<void> NoticesPageModel::runReload(bool showError) {
 
 void NoticesPageModel::markReadAt(int index) {
     if (!hasProvider()) return;
-    const auto& listed = context_->api()->fields().notices;
+    const auto& listed = context_->data()->notices().notices;
     if (index < 0 || index >= static_cast<int>(listed.size())) return;
     selectionHaptic();
     if (listed[static_cast<std::size_t>(index)].isRead) return;
     // No message either way: the card changes when the provider tells.
-    base::spawn(markNoticeRead(*context_->api(), listed[static_cast<std::size_t>(index)].id), "notices");
+    base::spawn(markNoticeRead(*context_->data(), listed[static_cast<std::size_t>(index)].id), "notices");
 }
 
 void NoticesPageModel::markAllRead() { base::spawn(runMarkAll(), "notices"); }
 
 QCoro::Task<void> NoticesPageModel::runMarkAll() {
     QPointer<NoticesPageModel> self(this);
-    QPointer<ApiProvider> api = hasProvider() ? context_->api() : nullptr;
+    QPointer<SupportData> data = hasProvider() ? context_->data() : nullptr;
     bool ok = false;
-    if (api) ok = co_await markAllNoticesRead(*api);
+    if (data) ok = co_await markAllNoticesRead(*data);
     if (self && !ok) showFailure();
 }
 
@@ -75,7 +76,7 @@ QVariantList NoticesPageModel::noticesForView() const {
     if (!hasProvider()) return out;
     const AppLocalizations* l10n = context_->localizations();
     const std::string locale = l10n ? l10n->localeName() : "en";
-    for (const Notice& n : context_->api()->fields().notices) {
+    for (const Notice& n : context_->data()->notices().notices) {
         QVariantMap row;
         row["id"] = QString::fromStdString(n.id);
         row["title"] = QString::fromStdString(n.title);

@@ -1,7 +1,10 @@
 #pragma once
 // What the support and notice pages are given by the app entry: the API
-// provider they read and load through, the settings that keep the ticket cache,
+// provider they read and load through, support's data (the notices, and the
+// cache of tickets and when each was last seen),
 // the router, the messenger for their toasts and the catalogue in force.
+#include "app/screens/support/support_data.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -13,7 +16,6 @@ class AppLocalizations;
 class AppRouter;
 class LocalizationScope;
 class OstrelMessenger;
-class SettingsStore;
 
 class SupportContext : public QObject {
     Q_OBJECT
@@ -21,12 +23,13 @@ class SupportContext : public QObject {
     QML_UNCREATABLE("made by the app entry")
 
 public:
-    SupportContext(ApiProvider* api, SettingsStore* settings, AppRouter* router, OstrelMessenger* messenger,
+    SupportContext(ApiProvider* api, SupportData* data, AppRouter* router, OstrelMessenger* messenger,
                    const LocalizationScope* l10n, QObject* parent = nullptr);
     ~SupportContext() override;
 
     ApiProvider* api() const;
-    SettingsStore* settings() const;
+    SupportData* data() const;
+    SupportCache* cache() const;
     AppRouter* router() const;
     OstrelMessenger* messenger() const;
     // The catalogue in force; nullptr until one has loaded.
@@ -34,7 +37,7 @@ public:
 
 private:
     QPointer<ApiProvider> api_;
-    QPointer<SettingsStore> settings_;
+    QPointer<SupportData> data_;
     QPointer<AppRouter> router_;
     QPointer<OstrelMessenger> messenger_;
     QPointer<const LocalizationScope> l10n_;

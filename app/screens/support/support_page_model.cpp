@@ -3,7 +3,7 @@
 #include "app/api/guarded.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/support/ticket_operations.h"
-#include "app/foundation/settings_store.h"
+#include "app/screens/support/support_cache.h"
 #include "app/foundation/tap_throttle.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/haptics.h"
@@ -52,10 +52,10 @@ SupportPageModel::~SupportPageModel() { stopRefreshTimer(); }
 
 void SupportPageModel::setContext(SupportContext* context) {
     if (context_ == context) return;
-    QObject::disconnect(settingsConnection_);
+    QObject::disconnect(cacheConnection_);
     context_ = context;
-    if (context_ && context_->settings())
-        settingsConnection_ = connect(context_->settings(), &SettingsStore::changed, this, &SupportPageModel::changed);
+    if (context_ && context_->cache())
+        cacheConnection_ = connect(context_->cache(), &SupportCache::changed, this, &SupportPageModel::changed);
     emit contextChanged();
     if (context_) refreshTicketList();
 }
@@ -119,7 +119,7 @@ QCoro::Task<void> SupportPageModel::loadList() {
 }
 
 void SupportPageModel::cacheTickets() {
-    if (context_ && context_->settings()) (void)context_->settings()->setCachedSupportTickets(tickets_);
+    if (context_ && context_->cache()) (void)context_->cache()->setCachedSupportTickets(tickets_);
 }
 
 // ---- a new ticket ----
@@ -203,7 +203,7 @@ void SupportPageModel::openTicketAt(int index) {
     messages_ = buildConversation(*selected_, true);
     loadingConversation_ = false;
     emit changed();
-    recordTicketSeen(context_ ? context_->settings() : nullptr, *selected_);
+    recordTicketSeen(context_ ? context_->cache() : nullptr, *selected_);
     startRefreshTimer();
     emit scrollToEnd();
 }
@@ -274,7 +274,7 @@ void SupportPageModel::updateOpenTicket(const base::Json& fresh) {
     selected_ = fresh;
     messages_ = std::move(conversation);
     emit changed();
-    recordTicketSeen(context_ ? context_->settings() : nullptr, fresh);
+    recordTicketSeen(context_ ? context_->cache() : nullptr, fresh);
     if (messages_.size() > before) emit scrollToEnd();
 }
 
@@ -335,7 +335,7 @@ QVariantList SupportPageModel::ticketsForView() const {
     QVariantList out;
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
     if (!l10n) return out;
-    const TicketLastSeen seen = readTicketLastSeen(context_->settings());
+    const TicketLastSeen seen = readTicketLastSeen(context_->cache());
     const base::UtcTime now = base::UtcTime::now();
     for (const auto& ticket : tickets_) {
         const TicketStatusChip chip = ticketStatusChip(*l10n, ticket.value("status", base::Json(nullptr)));

@@ -122,7 +122,7 @@ private:
     QString replyCounterLevel() const;
 
     QPointer<SupportContext> context_;
-    QMetaObject::Connection settingsConnection_;
+    QMetaObject::Connection cacheConnection_;
     base::Json tickets_ = base::Json::array();
     std::optional<base::Json> selected_;
     base::Json messages_ = base::Json::array();

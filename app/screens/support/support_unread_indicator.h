@@ -1,5 +1,5 @@
 #pragma once
-// SupportUnread over the settings' ticket cache and last-seen map: it answers
+// SupportUnread over the support cache's tickets and last-seen map: it answers
 // from the cache alone, never the backend, and tells on every change of either.
 #include "app/api/support/support_unread.h"
 
@@ -7,17 +7,17 @@
 
 namespace app {
 
-class SettingsStore;
+class SupportCache;
 
 class SupportUnreadIndicator : public SupportUnread {
     Q_OBJECT
 
 public:
-    explicit SupportUnreadIndicator(SettingsStore* settings, QObject* parent = nullptr);
+    explicit SupportUnreadIndicator(SupportCache* cache, QObject* parent = nullptr);
     bool hasUnreadSupportReply() const override;
 
 private:
-    QPointer<SettingsStore> settings_;
+    QPointer<SupportCache> cache_;
 };
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #include "app/screens/support/ticket_unread.h"
 
-#include "app/foundation/settings_store.h"
+#include "app/screens/support/support_cache.h"
 #include "base/log.h"
 
 #include <regex>
@@ -105,23 +105,23 @@ std::string seenTimeForTicket(const base::Json& ticket) {
     return findLatestAdminReplyTime(ticket).value_or(base::UtcTime::now()).toIso8601();
 }
 
-bool hasUnreadSupportReply(const SettingsStore* store) {
+bool hasUnreadSupportReply(const SupportCache* store) {
     if (!store) return false;
     try {
         const auto& cached = store->cachedSupportTickets();
         if (!cached || !cached->is_array()) return false;
-        return hasUnreadTicket(*cached, store->ticketLastSeenSnapshot());
+        return hasUnreadTicket(*cached, store->ticketLastSeen());
     } catch (const std::exception&) {
         return false;
     }
 }
 
-TicketLastSeen readTicketLastSeen(const SettingsStore* store) {
+TicketLastSeen readTicketLastSeen(const SupportCache* store) {
     if (!store) return {};
-    return store->ticketLastSeenSnapshot();
+    return store->ticketLastSeen();
 }
 
-void recordTicketSeen(SettingsStore* store, const base::Json& ticket) {
+void recordTicketSeen(SupportCache* store, const base::Json& ticket) {
     if (!store) return;
     try {
         store->markTicketSeen(ticketIdText(ticket), seenTimeForTicket(ticket));

@@ -13,7 +13,7 @@
 
 namespace app {
 
-class SettingsStore;
+class SupportCache;
 
 using TicketLastSeen = std::map<std::string, std::string>;
 
@@ -39,10 +39,10 @@ std::string ticketIdText(const base::Json& ticket);
 std::string seenTimeForTicket(const base::Json& ticket);
 
 // The cached tickets against the stored last-seen map; false without a store.
-bool hasUnreadSupportReply(const SettingsStore* store);
+bool hasUnreadSupportReply(const SupportCache* store);
 // The stored last-seen map; empty without a store.
-TicketLastSeen readTicketLastSeen(const SettingsStore* store);
+TicketLastSeen readTicketLastSeen(const SupportCache* store);
 // Marks the ticket seen up to its latest staff reply; the store keeps the later time.
-void recordTicketSeen(SettingsStore* store, const base::Json& ticket);
+void recordTicketSeen(SupportCache* store, const base::Json& ticket);
 
 }  // namespace app

@@ -3,8 +3,8 @@
 #include "app/api/endpoints/vpn_endpoints.h"
 #include "app/api/root_client.h"
 #include "app/foundation/errors.h"
-#include "app/foundation/settings_store.h"
 #include "app/vpn/channel/ostrel_provider.h"
+#include "app/vpn/config/tunnel_config_cache.h"
 #include "app/vpn/config/tunnel_config_codec.h"
 #include "base/async.h"
 #include "base/log.h"
@@ -17,16 +17,16 @@ constexpr std::string_view kTag = "ApiProvider";
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 }  // namespace
 
-bool isConfigStale(const SettingsStore& settings) {
-    if (!hasText(settings.encodedConfig()) || !settings.encodedConfigSavedAt()) return true;
-    const std::int64_t age = base::UtcTime::now().epochMs() - settings.encodedConfigSavedAt()->epochMs();
+bool isConfigStale(const TunnelConfigCache& cache) {
+    if (!hasText(cache.encodedConfig()) || !cache.encodedConfigSavedAt()) return true;
+    const std::int64_t age = base::UtcTime::now().epochMs() - cache.encodedConfigSavedAt()->epochMs();
     return age > TunnelConfigService::kMaxCacheAgeMs;
 }
 
 TunnelConfigService::TunnelConfigService(Bindings bindings, QObject* parent)
     : QObject(parent), bindings_(std::move(bindings)) {}
 
-void TunnelConfigService::attachSettings(SettingsStore* settings) { settings_ = settings; }
+void TunnelConfigService::attachCache(TunnelConfigCache* cache) { cache_ = cache; }
 void TunnelConfigService::attachOstrel(OstrelProvider* ostrel) { ostrel_ = ostrel; }
 
 bool TunnelConfigService::tunnelBusy() const {
@@ -38,8 +38,8 @@ bool TunnelConfigService::tunnelBusy() const {
 QCoro::Task<std::optional<std::string>> TunnelConfigService::getConfig() {
     QPointer<TunnelConfigService> self(this);
     const std::optional<std::string> cached =
-        settings_ ? settings_->encodedConfig() : std::optional<std::string>();
-    const bool refreshDue = !settings_ || isConfigStale(*settings_) || (configRefreshDue_ && !tunnelBusy());
+        cache_ ? cache_->encodedConfig() : std::optional<std::string>();
+    const bool refreshDue = !cache_ || isConfigStale(*cache_) || (configRefreshDue_ && !tunnelBusy());
     if (hasText(cached) && !refreshDue) co_return cached;
     const std::optional<std::string> fresh = co_await fetchConfig();
     if (hasText(fresh)) co_return fresh;
@@ -50,7 +50,7 @@ QCoro::Task<std::optional<std::string>> TunnelConfigService::getConfig() {
 QCoro::Task<bool> TunnelConfigService::awaitEndpoint(bool persist, bool force) {
     QPointer<TunnelConfigService> self(this);
     if (RootClient::instance().hasEndpoint()) co_return true;
-    const bool cacheToFallBackOn = settings_ && hasText(settings_->encodedConfig()) && persist && !force;
+    const bool cacheToFallBackOn = cache_ && hasText(cache_->encodedConfig()) && persist && !force;
     if (cacheToFallBackOn) {
         // The caller has a cache to use: a slow discovery must not hold up the connect.
         if (bindings_.startupSequence) {
@@ -82,8 +82,8 @@ QCoro::Task<std::optional<std::string>> TunnelConfigService::fetchConfig(bool pe
             base::logWarning(kTag, "Error fetching config: " + decoded.error());
             co_return std::nullopt;
         }
-        if (persist && self->settings_) {
-            (void)self->settings_->setEncodedConfig(*answer.data);
+        if (persist && self->cache_) {
+            (void)self->cache_->setEncodedConfig(*answer.data);
             self->configRefreshDue_ = false;
         }
         if (self->bindings_.putInUserRecord) self->bindings_.putInUserRecord(*answer.data);
@@ -106,7 +106,7 @@ void TunnelConfigService::usageWentOverQuota() {
 }
 
 void TunnelConfigService::storeEncodedConfig(const std::string& text) {
-    if (settings_) (void)settings_->setEncodedConfig(text);
+    if (cache_) (void)cache_->setEncodedConfig(text);
     if (bindings_.putInUserRecord) bindings_.putInUserRecord(text);
     emit changed();
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The user's tunnel configuration: fetched by POST /member, cached in the
-// settings store as "encoded_config" with its saved time, and fetched again when
+// TunnelConfigCache as "encoded_config" with its saved time, and fetched again when
 // the cache is missing, older than 24 h, or due after usage went over quota.
 // The API provider forwards its calls to one; none of them fails.
 //
 //   app::TunnelConfigService configs({.sessionToken = ..., .startupSequence = ..., .putInUserRecord = ...});
-//   configs.attachSettings(settings);
+//   configs.attachCache(cache);
 //   configs.attachOstrel(ostrel);
 //   std::optional<std::string> config = co_await configs.getConfig();
 #include "app/api/provider/tunnel_config_access.h"
+#include "app/vpn/config/tunnel_config_cache.h"
 #include "base/timers.h"
 
 #include <QCoro/QCoroTask>
@@ -22,11 +23,10 @@
 namespace app {
 
 class OstrelProvider;
-class SettingsStore;
 
 // No non-empty configuration stored, no saved time, or saved more than 24 h ago
 // (exactly 24 h is not stale).
-bool isConfigStale(const SettingsStore& settings);
+bool isConfigStale(const TunnelConfigCache& cache);
 
 class TunnelConfigService : public QObject, public TunnelConfigAccess {
     Q_OBJECT
@@ -46,7 +46,8 @@ public:
 
     explicit TunnelConfigService(Bindings bindings = {}, QObject* parent = nullptr);
 
-    void attachSettings(SettingsStore* settings);
+    void attachCache(TunnelConfigCache* cache);
+    TunnelConfigCache* cache() const { return cache_.data(); }
     // Its tunnel status decides whether an over-quota refresh may run now.
     void attachOstrel(OstrelProvider* ostrel);
 
@@ -58,7 +59,7 @@ public:
     // The cached configuration unless a refresh is due; else a fetch, falling
     // back to the cache. None only when there is neither.
     QCoro::Task<std::optional<std::string>> getConfig() override;
-    // POST /member. `persist`: store the text in the settings store and clear
+    // POST /member. `persist`: store the text in the cache and clear
     // configRefreshDue. A text that is not an encoded configuration is refused.
     QCoro::Task<std::optional<std::string>> fetchConfig(bool persist = true, bool force = false) override;
     QCoro::Task<std::optional<std::string>> refreshConfigNow() override { return fetchConfig(true, true); }
@@ -76,7 +77,7 @@ private:
     QCoro::Task<bool> awaitEndpoint(bool persist, bool force);
 
     Bindings bindings_;
-    QPointer<SettingsStore> settings_;
+    QPointer<TunnelConfigCache> cache_;
     QPointer<OstrelProvider> ostrel_;
     bool configRefreshDue_ = false;
 };

@@ -1,8 +1,9 @@
 #include "app/vpn/watchers/node_selection_attach.h"
 
-#include "app/foundation/settings_store.h"
+#include "app/api/membership/membership_cache.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
+#include "app/vpn/config/tunnel_config_cache.h"
 #include "app/vpn/selection/node_catalogue_source.h"
 #include "app/vpn/selection/node_selection.h"
 
@@ -17,13 +18,6 @@ QCoro::Task<TunnelStatus> askHost(QPointer<OstrelChannel> channel) {
     co_return co_await channel->getOstrelStatus();
 }
 
-QCoro::Task<void> awaitLoaded(QPointer<SettingsStore> settings) {
-    if (!settings) co_return;
-    auto loaded = settings->loaded();
-    // The load never hangs; the limit only keeps a broken store from holding probing off forever.
-    co_await loaded.wait(std::chrono::hours(1));
-}
-
 QCoro::Task<std::string> reorderWithNodeSelection(std::string encoded, std::string entry) {
     co_return co_await NodeSelection::instance().reorderForConnect(std::move(encoded), std::move(entry));
 }
@@ -35,10 +29,11 @@ HostStatusQuery hostStatusOf(OstrelChannel* channel) {
     return [guarded] { return askHost(guarded); };
 }
 
-void attachNodeSelection(NodeCatalogueSource* apiProvider, SettingsStore* settings, HostStatusQuery hostStatus,
-                         OstrelProvider* ostrelProvider) {
+void attachNodeSelection(NodeCatalogueSource* apiProvider, TunnelConfigCache* configs, MembershipCache* membership,
+                         HostStatusQuery hostStatus, OstrelProvider* ostrelProvider) {
     QPointer<OstrelProvider> provider(ostrelProvider);
-    QPointer<SettingsStore> store(settings);
+    QPointer<TunnelConfigCache> store(configs);
+    QPointer<MembershipCache> zones(membership);
     NodeSelectionBindings b;
     b.listenStatus = [provider](QObject* context, std::function<void()> listener) {
         if (!provider) return QMetaObject::Connection();
@@ -48,11 +43,11 @@ void attachNodeSelection(NodeCatalogueSource* apiProvider, SettingsStore* settin
     b.busy = [provider] { return provider && provider->isBusy(); };
     b.listenSettings = [store](QObject* context, std::function<void()> listener) {
         if (!store) return QMetaObject::Connection();
-        return QObject::connect(store.data(), &SettingsStore::changed, context, std::move(listener));
+        return QObject::connect(store.data(), &TunnelConfigCache::changed, context, std::move(listener));
     };
     b.encodedConfig = [store] { return store ? store->encodedConfig().value_or(std::string()) : std::string(); };
-    b.nodeChoice = [store] { return store ? store->selectedZone().value_or(std::string()) : std::string(); };
-    b.settingsLoaded = [store] { return awaitLoaded(store); };
+    b.nodeChoice = [zones] { return zones ? zones->selectedZone().value_or(std::string()) : std::string(); };
+    // Both caches are read when made: nothing to wait for.
     b.isCountryRestricted = [apiProvider](const std::string& country) {
         return apiProvider && apiProvider->isCountryRestricted(country);
     };

@@ -19,7 +19,8 @@ namespace app {
 class NodeCatalogueSource;
 class OstrelChannel;
 class OstrelProvider;
-class SettingsStore;
+class MembershipCache;
+class TunnelConfigCache;
 
 using HostStatusQuery = std::function<QCoro::Task<TunnelStatus>()>;
 // getOstrelStatus over the core channel; Stopped once the channel is gone.
@@ -27,8 +28,9 @@ HostStatusQuery hostStatusOf(OstrelChannel* channel);
 
 // Replaces any earlier attachment. The objects must outlive the attachment
 // (they live as long as the app root; a later attach replaces this one).
-void attachNodeSelection(NodeCatalogueSource* apiProvider, SettingsStore* settings, HostStatusQuery hostStatus,
-                         OstrelProvider* ostrelProvider);
+// The stored configuration comes from `configs`, the node choice from `membership`.
+void attachNodeSelection(NodeCatalogueSource* apiProvider, TunnelConfigCache* configs, MembershipCache* membership,
+                         HostStatusQuery hostStatus, OstrelProvider* ostrelProvider);
 void detachNodeSelection();
 
 // The process's node selection's reorderForConnect.

@@ -12,6 +12,7 @@
 #include "app/foundation/ui/session_expired_prompt.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
+#include "app/vpn/config/tunnel_config_cache.h"
 #include "base/log.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/toolkit/engine.h"
@@ -224,7 +225,7 @@ TEST_F(RootView, OnePromptForABurstOfRefusalsAndTwoButtonsWithoutAStoredConfig) 
 
 TEST_F(RootView, WithAStoredConfigCancelDismissesAndKeepsTheSession) {
     signIn();
-    ASSERT_TRUE(root->settingsStore()->setEncodedConfig("eyJvdXRib3VuZHMiOltdfQ==").ok());
+    ASSERT_TRUE(root->areas().tunnelConfigCache->setEncodedConfig("eyJvdXRib3VuZHMiOltdfQ==").ok());
     root->router()->go("/dashboard");
     ASSERT_TRUE(showsPage("dashboard"));
 
@@ -233,7 +234,7 @@ TEST_F(RootView, WithAStoredConfigCancelDismissesAndKeepsTheSession) {
     click("session-expired-cancel");
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen() && !root->prompt()->promptPending(); }));
     EXPECT_TRUE(root->apiProvider()->hasSession());
-    EXPECT_TRUE(root->settingsStore()->encodedConfig().has_value()) << "nothing was cleared";
+    EXPECT_TRUE(root->areas().tunnelConfigCache->encodedConfig().has_value()) << "nothing was cleared";
     EXPECT_EQ(root->router()->location(), "/dashboard");
 
     // The barrier dismisses it too.

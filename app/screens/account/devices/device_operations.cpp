@@ -2,6 +2,7 @@
 
 #include "app/api/guarded.h"
 #include "app/api/provider/api_provider.h"
+#include "app/screens/account/account_data.h"
 #include "base/log.h"
 
 #include <charconv>
@@ -25,10 +26,11 @@ std::string messageOf(const base::Json& answer) {
 
 }  // namespace
 
-DeviceOperations::DeviceOperations(ApiService* service, ApiProvider* api, QObject* parent)
-    : QObject(parent), service_(service), api_(api) {}
+DeviceOperations::DeviceOperations(ApiService* service, ApiProvider* api, AccountData* data, QObject* parent)
+    : QObject(parent), service_(service), api_(api), data_(data) {}
 
 ApiProvider* DeviceOperations::api() const { return api_.data(); }
+AccountData* DeviceOperations::data() const { return data_.data(); }
 
 std::optional<std::int64_t> DeviceOperations::limitOf(const base::Json& data) {
     if (!data.is_object()) return std::nullopt;
@@ -67,7 +69,7 @@ QCoro::Task<void> DeviceOperations::loadDevices() {
 QCoro::Task<bool> DeviceOperations::loadAction(QPointer<DeviceOperations> self) {
         if (!self) throw std::runtime_error("the device list is gone");
         const base::Json answer = co_await self->service_.fetchDeviceList();
-        if (!self || !self->api_) throw std::runtime_error("the device list is gone");
+        if (!self || !self->api_ || !self->data_) throw std::runtime_error("the device list is gone");
         if (codeOf(answer) != 0) {
             const std::string message = messageOf(answer);
             throw std::runtime_error(message.empty() ? "Failed to load devices" : message);
@@ -79,9 +81,9 @@ QCoro::Task<bool> DeviceOperations::loadAction(QPointer<DeviceOperations> self) 
         } else if (data.is_object()) {
             const auto listed = data.find("devices");
             if (listed != data.end() && listed->is_array()) devices = *listed;
-            if (auto limit = limitOf(data)) self->api_->fields().deviceLimit = limit;
+            if (auto limit = limitOf(data)) self->data_->state().deviceLimit = limit;
         }
-        self->api_->fields().devices = std::move(devices);
+        self->data_->state().devices = std::move(devices);
         co_await self->loadCurrentDevice();
         co_return true;
 }

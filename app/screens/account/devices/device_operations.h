@@ -19,15 +19,17 @@
 
 namespace app {
 
+class AccountData;
 class ApiProvider;
 class ApiService;
 
 class DeviceOperations : public QObject {
     Q_OBJECT
 public:
-    DeviceOperations(ApiService* service, ApiProvider* api, QObject* parent = nullptr);
+    DeviceOperations(ApiService* service, ApiProvider* api, AccountData* data, QObject* parent = nullptr);
 
     ApiProvider* api() const;
+    AccountData* data() const;
     DeviceService& service() { return service_; }
 
     QCoro::Task<void> loadDevices();
@@ -47,6 +49,7 @@ private:
 
     DeviceService service_;
     QPointer<ApiProvider> api_;
+    QPointer<AccountData> data_;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/screens/account/devices/devices_page_model.h"
 
 #include "app/api/provider/api_provider.h"
+#include "app/screens/account/account_data.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/screens/account/devices/device_display.h"
@@ -50,18 +51,23 @@ QString DevicesPageModel::errorText() const {
     return api_ && api_->lastError() ? q(*api_->lastError()) : QString();
 }
 
-bool DevicesPageModel::showEmpty() const { return api_ && !showError() && api_->fields().devices.empty(); }
+const AccountState* DevicesPageModel::state() const {
+    AccountData* data = context_ ? context_->services().data : nullptr;
+    return data ? &data->state() : nullptr;
+}
+
+bool DevicesPageModel::showEmpty() const { return api_ && state() && !showError() && state()->devices.empty(); }
 
 QString DevicesPageModel::countText() const {
-    if (!api_) return {};
-    return QStringLiteral("%1 / %2").arg(api_->fields().devices.size()).arg(api_->deviceLimit());
+    if (!api_ || !state()) return {};
+    return QStringLiteral("%1 / %2").arg(state()->devices.size()).arg(state()->deviceLimitOrDefault());
 }
 
 QVariantList DevicesPageModel::devices() const {
     QVariantList out;
-    if (!api_) return out;
+    if (!api_ || !state()) return out;
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
-    for (const base::Json& entry : api_->fields().devices) {
+    for (const base::Json& entry : state()->devices) {
         const std::string system = textOf(entry, "system");
         const std::string serial = textOf(entry, "serial");
         QVariantMap card;

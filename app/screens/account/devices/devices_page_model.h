@@ -15,6 +15,7 @@
 
 namespace app {
 
+struct AccountState;
 class ApiProvider;
 
 class DevicesPageModel : public QObject {
@@ -66,6 +67,7 @@ signals:
     void changed();
 
 private:
+    const AccountState* state() const;
     ApiProvider* api() const;
 
     QPointer<AccountContext> context_;

@@ -278,12 +278,12 @@ void ProfilePageModel::openLegalDocument(const QString& key) { base::spawn(legal
 
 QCoro::Task<void> ProfilePageModel::legalRun(QPointer<ProfilePageModel> self, std::string key) {
     if (!self) co_return;
-    std::optional<base::Json> docs = self->settings_ ? self->settings_->readCachedLegalDocuments() : std::nullopt;
+    std::optional<base::Json> docs = self->api_ ? self->api_->cachedLegalDocuments() : std::nullopt;
     if ((!docs || docs->empty()) && self->api_) {
         QPointer<ApiProvider> api = self->api_;
         co_await api->loadLegalDocuments(false);
         if (!self) co_return;
-        docs = self->settings_ ? self->settings_->readCachedLegalDocuments() : std::nullopt;
+        docs = self->api_ ? self->api_->cachedLegalDocuments() : std::nullopt;
     }
     if (!docs || !docs->is_array() || docs->empty() || !docs->front().is_object()) co_return;
     const base::Json& doc = docs->front();

@@ -17,6 +17,7 @@ class QQuickItem;
 
 namespace app {
 
+class AccountData;
 class AccountRemoval;
 class ApiProvider;
 class AppLocalizations;
@@ -28,6 +29,8 @@ class SettingsStore;
 
 struct AccountServices {
     ApiProvider* api = nullptr;
+    // The devices and the device limit.
+    AccountData* data = nullptr;
     SettingsStore* settings = nullptr;
     DeviceOperations* devices = nullptr;
     AccountRemoval* removal = nullptr;

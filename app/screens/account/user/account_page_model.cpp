@@ -113,7 +113,7 @@ QString AccountPageModel::registered() const {
 
 QString AccountPageModel::referral() const {
     if (!api_) return {};
-    if (!api_->fields().referralCode.empty()) return q(api_->fields().referralCode);
+    if (const std::string code = api_->referralCode(); !code.empty()) return q(code);
     const auto& user = api_->user();
     if (user && user->is_object()) {
         const auto it = user->find("referral_code");

@@ -1,5 +1,6 @@
 #include "app/screens/dashboard/nodes/expiry_guard.h"
 
+#include "app/api/membership/membership_cache.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
@@ -57,8 +58,8 @@ std::optional<std::string> ExpiryGuard::dashboardExpiryText() const {
         }
     } catch (...) {
     }
-    if (const SettingsStore* store = services_.settings; store && hasText(store->membershipExpiredAt()))
-        return store->membershipExpiredAt();
+    if (const MembershipCache* cache = services_.membership; cache && hasText(cache->membershipExpiredAt()))
+        return cache->membershipExpiredAt();
     return std::nullopt;
 }
 

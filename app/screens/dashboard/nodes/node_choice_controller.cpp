@@ -1,5 +1,6 @@
 #include "app/screens/dashboard/nodes/node_choice_controller.h"
 
+#include "app/api/membership/membership_cache.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/l10n/app_localizations.h"
@@ -53,6 +54,7 @@ QCoro::Task<void> NodeChoiceController::applyConfigAndRestart(ApplyConfigOptions
     NodeAccount* api = account();
     if (!api || !api->hasSession()) co_return;
     QPointer<SettingsStore> store(settings());
+    QPointer<MembershipCache> zones(context_ ? services_.membership : nullptr);
     QPointer<OstrelProvider> tunnel(ostrel());
 
     std::optional<std::string> config;
@@ -77,9 +79,9 @@ QCoro::Task<void> NodeChoiceController::applyConfigAndRestart(ApplyConfigOptions
 
     std::optional<std::string> node = options.zone;
     if (options.keepNode) {
-        node = store ? store->selectedZone() : std::nullopt;
-    } else if (store) {
-        (void)store->setSelectedZone(options.zone);
+        node = zones ? zones->selectedZone() : std::nullopt;
+    } else if (zones) {
+        (void)zones->setSelectedZone(options.zone);
     }
     const bool global = store ? store->routeModeGlobal() : false;
     const ConnectReorder reorder = services_.reorder;

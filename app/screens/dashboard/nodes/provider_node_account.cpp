@@ -91,7 +91,7 @@ void ProviderNodeAccount::setNodeLabel(const std::string& text) {
 }
 
 int ProviderNodeAccount::serverCountOffset() const {
-    return api_ ? static_cast<int>(api_->fields().serverCountOffset) : 50;
+    return api_ ? static_cast<int>(api_->serverCountOffset()) : 50;
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "app/screens/dashboard/page/dashboard_layout.h"
 #include "app/screens/dashboard/page/page_account.h"
 #include "app/vpn/channel/ostrel_provider.h"
+#include "app/vpn/config/tunnel_config_cache.h"
 #include "base/async.h"
 
 #include <QClipboard>
@@ -101,6 +102,7 @@ void DashboardPageModel::bind() {
     const bool bound = view_ && context_;
     follow(ostrel_, bound ? context_->services().ostrel : nullptr);
     follow(settings_, bound ? context_->services().settings : nullptr);
+    follow(configs_, bound ? context_->services().tunnelConfig : nullptr);
     follow(api_, bound ? context_->api() : nullptr);
     if (screen_) screen_->attach();
 }
@@ -168,7 +170,7 @@ bool DashboardPageModel::reportTappable() const {
 QString DashboardPageModel::configText() const {
     if (screen_ && screen_->lastConfig()) return q(*screen_->lastConfig());
     if (nodes_ && nodes_->lastConfig()) return q(*nodes_->lastConfig());
-    if (settings() && settings()->encodedConfig()) return q(*settings()->encodedConfig());
+    if (configs_ && configs_->encodedConfig()) return q(*configs_->encodedConfig());
     return {};
 }
 

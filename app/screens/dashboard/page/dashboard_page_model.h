@@ -28,6 +28,7 @@ class DashboardScreen;
 class NodeChoiceController;
 class OstrelProvider;
 class SettingsStore;
+class TunnelConfigCache;
 
 class DashboardPageModel : public QObject {
     Q_OBJECT
@@ -165,6 +166,7 @@ private:
     NodeChoiceController* nodes_ = nullptr;
     QPointer<OstrelProvider> ostrel_;
     QPointer<SettingsStore> settings_;
+    QPointer<TunnelConfigCache> configs_;
     QPointer<ApiProvider> api_;
     // The failed look follows the screen's connectFailed; a long press flips it.
     bool failedLook_ = false;

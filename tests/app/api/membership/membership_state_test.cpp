@@ -1,8 +1,8 @@
-// The membership state's rules over a real settings store, in virtual time
+// The membership state's rules over a real membership cache, in virtual time
 // (the wall clock stands at 2026-01-01T00:00:00Z): the usage block and its
 // over-quota transition, the cache with its expiry, the expired test, the node
 // choice, and the server map.
-#include "app/foundation/settings_store.h"
+#include "app/api/membership/membership_cache.h"
 #include "app/api/membership/member_answer.h"
 #include "app/api/membership/membership_state.h"
 #include "app/api/membership/server_list.h"
@@ -23,7 +23,7 @@ struct MembershipStateTest : ::testing::Test {
     testsupport::VirtualTime time;
     QTemporaryDir dir;
     std::shared_ptr<platform::PreferenceStore> prefs;
-    std::unique_ptr<app::SettingsStore> settings;
+    std::unique_ptr<app::MembershipCache> settings;
     app::MembershipState state;
 
     void SetUp() override {
@@ -31,11 +31,9 @@ struct MembershipStateTest : ::testing::Test {
         prefs = platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "p.db").value();
         settings = openSettings();
     }
-    std::unique_ptr<app::SettingsStore> openSettings() {
-        auto s = std::make_unique<app::SettingsStore>(
+    std::unique_ptr<app::MembershipCache> openSettings() {
+        return std::make_unique<app::MembershipCache>(
             [this] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(prefs); });
-        EXPECT_TRUE(testsupport::waitUntil([&] { return s->loaded().done(); }));
-        return s;
     }
 
     static Json usage(bool over, Json allowed = Json::array({"US", "JP"})) {

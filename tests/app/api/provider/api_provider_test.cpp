@@ -6,11 +6,20 @@
 // the previous user.
 #include "tests/app/vpn/config/config_fixture.h"
 
+#include "app/api/membership/membership_cache.h"
 #include "app/api/pooled_http_client.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
+#include "app/entry/area_objects.h"
 #include "app/foundation/settings_store.h"
+#include "app/screens/account/account_data.h"
+#include "app/screens/shop/shop_cache.h"
+#include "app/screens/shop/shop_data.h"
+#include "app/screens/support/support_data.h"
+#include "app/screens/wallet/referral_cache.h"
+#include "app/screens/wallet/wallet_data.h"
 #include "app/vpn/channel/ostrel_provider.h"
+#include "app/vpn/config/tunnel_config_cache.h"
 #include "app/vpn/config/tunnel_config_service.h"
 #include "base/log.h"
 
@@ -31,6 +40,8 @@ struct ProviderTest : configtest::BackendFixture {
     std::unique_ptr<app::OstrelProvider> ostrel;
     std::unique_ptr<app::TunnelConfigService> configs;
     std::unique_ptr<app::ApiProvider> api;
+    std::unique_ptr<QObject> areaHolder;  // the areas' objects, as the app entry makes them
+    app::AreaObjects areas;
 
     void SetUp() override {
         BackendFixture::SetUp();
@@ -45,6 +56,7 @@ struct ProviderTest : configtest::BackendFixture {
         // A refresh that a load asked for runs on its own: let it end before the client goes.
         EXPECT_TRUE(testsupport::waitUntil([&] { return !api || !api->publicDataRefreshing(); }));
         api.reset();
+        areaHolder.reset();
         configs.reset();
         ostrel.reset();
         settings.reset();
@@ -57,15 +69,19 @@ struct ProviderTest : configtest::BackendFixture {
         service().setSessionToken(token);
         service().currentUser = Json{{"id", "u1"}, {"email", "ann@example.com"}, {"balance", 1250}};
     }
+    app::StoreOpener opener() {
+        return [this] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(prefs); };
+    }
     std::unique_ptr<app::SettingsStore> openSettings() {
-        auto s = std::make_unique<app::SettingsStore>(
-            [this] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(prefs); });
+        auto s = std::make_unique<app::SettingsStore>(opener());
         EXPECT_TRUE(testsupport::waitUntil([&] { return s->loaded().done(); }));
         return s;
     }
     // The provider as the app entry wires it, with the tunnel configuration it forwards to.
     std::unique_ptr<app::ApiProvider> makeProvider() {
         auto p = std::make_unique<app::ApiProvider>();
+        areaHolder = std::make_unique<QObject>();
+        areas = app::makeAreaObjects(service(), p.get(), settings.get(), opener(), areaHolder.get());
         app::TunnelConfigService::Bindings b;
         b.sessionToken = [] { return service().sessionToken(); };
         b.startupSequence = []() -> QCoro::Task<void> {
@@ -74,16 +90,17 @@ struct ProviderTest : configtest::BackendFixture {
         };
         b.putInUserRecord = [provider = p.get()](const std::string& text) { provider->putConfigInUserRecord(text); };
         configs = std::make_unique<app::TunnelConfigService>(std::move(b));
-        configs->attachSettings(settings.get());
+        configs->attachCache(areas.tunnelConfigCache);
         configs->attachOstrel(ostrel.get());
         QObject::connect(configs.get(), &app::TunnelConfigService::changed, p.get(), &app::ApiProvider::notifyListeners);
-        p->attachSettings(settings.get());
+
         p->attachTunnelConfig(configs.get());
         return p;
     }
     // A new process: the settings and the provider made again over the same store.
     void restart() {
         api.reset();
+        areaHolder.reset();
         configs.reset();
         settings = openSettings();
         app::ApiService::resetInstance();
@@ -139,7 +156,7 @@ TEST_F(ProviderTest, MirrorsTheSessionOfApiService) {
     EXPECT_EQ(api->user(), service().currentUser);
     EXPECT_EQ(api->balance(), 0) << "a record without \"balance\"";
     service().setDeviceList(Json::array({Json{{"serial", "S1"}}}));
-    EXPECT_EQ(api->fields().devices.size(), 1u);
+    EXPECT_EQ(areas.account->state().devices.size(), 1u);
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(api->property("balance").toLongLong(), 0);
     EXPECT_EQ(api->property("user").toMap().value("id").toString(), "u1");
@@ -155,11 +172,11 @@ TEST_F(ProviderTest, MembershipIsAppliedCachedAndRestoredAtTheNextStart) {
     EXPECT_EQ(api->usedGigabytes(), 12);
     EXPECT_EQ(api->capGigabytes(), 100);
     EXPECT_FALSE(api->membershipLoading());
-    EXPECT_EQ(settings->cachedMembership(), api->membership());
+    EXPECT_EQ(areas.membershipCache->cachedMembership(), api->membership());
     EXPECT_EQ(requestsTo("GET /member"), 1u);
 
     restart();
-    EXPECT_EQ(api->membership(), settings->cachedMembership()) << "restored from the cache, nothing asked";
+    EXPECT_EQ(api->membership(), areas.membershipCache->cachedMembership()) << "restored from the cache, nothing asked";
     EXPECT_TRUE(api->isMember());
     EXPECT_EQ(api->usedGigabytes(), 12);
     EXPECT_EQ(requestsTo("GET /member"), 1u);
@@ -170,7 +187,7 @@ TEST_F(ProviderTest, ACodeZeroAnswerWithoutMembershipClearsTheHeldOneAndTheCache
     backend->script("GET /member", Answer::envelope(0, "Membership retrieved", nullptr));
     run(api->refreshMembership());
     EXPECT_FALSE(api->membership().has_value());
-    EXPECT_FALSE(settings->cachedMembership().has_value());
+    EXPECT_FALSE(areas.membershipCache->cachedMembership().has_value());
     EXPECT_EQ(api->capGigabytes(), 0);
 }
 
@@ -188,18 +205,18 @@ class MembershipFailure : public ProviderTest, public ::testing::WithParamInterf
 TEST_P(MembershipFailure, OnlyAnAuthoritativeAnswerClearsTheMembership) {
     run(api->refreshMembership());
     restart();
-    const Json cached = *settings->cachedMembership();
+    const Json cached = *areas.membershipCache->cachedMembership();
     backend->script("GET /member", GetParam().answer);
     base::LogCapture quiet;
     drive(api->refreshMembership());
     EXPECT_FALSE(api->membershipLoading());
     if (GetParam().kept) {
         EXPECT_EQ(api->membership(), cached);
-        EXPECT_EQ(settings->cachedMembership(), cached);
+        EXPECT_EQ(areas.membershipCache->cachedMembership(), cached);
         EXPECT_TRUE(api->isMember()) << "a paying user who starts offline is not sent to the shop";
     } else {
         EXPECT_FALSE(api->membership().has_value());
-        EXPECT_FALSE(settings->cachedMembership().has_value());
+        EXPECT_FALSE(areas.membershipCache->cachedMembership().has_value());
         EXPECT_FALSE(api->isMember());
         EXPECT_EQ((*api->user())["expired_at"], "");
     }
@@ -226,7 +243,7 @@ TEST_P(OverQuota, RefreshesTheConfigurationAtOnceOnlyWhileTheTunnelIsIdle) {
     run(api->refreshMembership());
     EXPECT_TRUE(api->overQuota());
     if (status == "STOPPED") {
-        ASSERT_TRUE(testsupport::waitUntil([&] { return settings->encodedConfig().has_value(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return areas.tunnelConfigCache->encodedConfig().has_value(); }));
         EXPECT_EQ(requestsTo("POST /member"), 1u);
         EXPECT_FALSE(api->configRefreshDue());
     } else {
@@ -250,12 +267,13 @@ TEST_F(ProviderTest, PublicDataRefreshRunsInItsOrderAtMostOncePer300Seconds) {
     run(api->refreshPublicData());
     EXPECT_EQ(publicRoutesSince(0), order);
     EXPECT_FALSE(api->publicDataRefreshing());
-    EXPECT_FALSE(api->fields().products.empty());
+    EXPECT_FALSE(areas.shop->state().products.empty());
     EXPECT_FALSE(api->servers().empty());
-    EXPECT_EQ(settings->serverList(), api->servers());
-    EXPECT_EQ(settings->cachedProducts(), api->fields().products);
-    EXPECT_TRUE(settings->readCachedLegalDocuments().has_value());
-    EXPECT_TRUE(settings->cachedReferralRules().has_value());
+    EXPECT_EQ(areas.membershipCache->serverList(), api->servers());
+    ASSERT_TRUE(areas.shopCache->cachedProducts().has_value());
+    EXPECT_EQ(*areas.shopCache->cachedProducts(), areas.shop->state().products);
+    EXPECT_TRUE(areas.shopCache->readCachedLegalDocuments().has_value());
+    EXPECT_TRUE(areas.referralCache->cachedReferralRules().has_value());
 
     std::size_t mark = requestCount();
     time.advance(299s);
@@ -296,7 +314,7 @@ TEST_F(ProviderTest, SignedOutRefreshAsksForThePublicBonuses) {
 TEST_F(ProviderTest, ServerListShowsTheCacheFirstAndKeepsItsListOnAnEmptyAnswer) {
     const Json cached = Json::array({Json{{"id", "xx-1"}, {"country", "XX"}, {"city", "Old"}, {"zone", "xx-1"},
                                           {"addr", "198.51.100.1"}, {"premium", false}, {"name", "Old, XX"}}});
-    ASSERT_TRUE(settings->setServerList(cached).ok());
+    ASSERT_TRUE(areas.membershipCache->setServerList(cached).ok());
     std::vector<Json> seen;
     QObject listening;  // goes before `seen`: the refresh this load asks for outlives the body
     QObject::connect(api.get(), &app::ApiProvider::changed, &listening, [&] { seen.push_back(api->servers()); });
@@ -307,14 +325,14 @@ TEST_F(ProviderTest, ServerListShowsTheCacheFirstAndKeepsItsListOnAnEmptyAnswer)
     const Json& first = api->servers()[0];
     EXPECT_EQ(first["id"], first["zone"]);
     EXPECT_EQ(first["name"], first["city"].get<std::string>() + ", " + first["country"].get<std::string>());
-    EXPECT_EQ(settings->serverList(), api->servers());
+    EXPECT_EQ(areas.membershipCache->serverList(), api->servers());
     EXPECT_FALSE(api->lastError().has_value());
 
     const Json loaded = api->servers();
     backend->script("GET /public/server", Answer::envelope(0, "Servers", Json{{"servers", Json::array()}}));
     run(api->loadServers(true));
     EXPECT_EQ(api->servers(), loaded);
-    EXPECT_EQ(settings->serverList(), loaded);
+    EXPECT_EQ(areas.membershipCache->serverList(), loaded);
 }
 
 TEST_F(ProviderTest, ARefusedServerListWithNothingToShowSetsTheErrorText) {
@@ -338,14 +356,14 @@ TEST_F(ProviderTest, NodeChoiceFollowsTheQuotaOfTheBackend) {
     api->selectNode("JP_Auto");
     EXPECT_EQ(api->nodeChoice(), "JP");
     EXPECT_FALSE(api->isAutoNode());
-    EXPECT_EQ(settings->selectedZone(), "JP");
+    EXPECT_EQ(areas.membershipCache->selectedZone(), "JP");
     EXPECT_FALSE(api->isCountryRestricted("US"));
     EXPECT_TRUE(api->isCountryRestricted("SG"));
 
     api->selectNode("SG_Auto");
     EXPECT_EQ(api->nodeChoice(), "Auto");
     EXPECT_TRUE(api->isAutoNode());
-    EXPECT_FALSE(settings->selectedZone().has_value());
+    EXPECT_FALSE(areas.membershipCache->selectedZone().has_value());
 
     api->selectNode("US");
     api->resetProviderData();
@@ -355,41 +373,45 @@ TEST_F(ProviderTest, NodeChoiceFollowsTheQuotaOfTheBackend) {
     EXPECT_EQ(api->property("nodeChoice").toString(), "US");
 }
 
-// Every per-user field, as one JSON for comparison.
-Json perUserFields(const app::ApiProvider& p) {
-    const app::ProviderFields& f = p.fields();
-    std::vector<Json> notices;
-    for (const auto& n : f.notices) notices.push_back(n.id);
+// Every per-user field of the provider and the areas, as one JSON for comparison.
+Json perUserFields(const app::ApiProvider& p, const app::AreaObjects& a) {
+    const app::ShopState& shop = a.shop->state();
+    const app::WalletState& wallet = a.wallet->wallet();
+    const app::ReferralState& referral = a.wallet->referral();
+    const app::NoticeState& notices = a.support->notices();
+    const app::AccountState& account = a.account->state();
+    std::vector<Json> noticeIds;
+    for (const auto& n : notices.notices) noticeIds.push_back(n.id);
     return Json{{"user", p.user() ? *p.user() : Json(nullptr)},
                 {"loading", p.loading()},
                 {"lastError", p.lastError() ? Json(*p.lastError()) : Json(nullptr)},
-                {"devices", f.devices},
-                {"orders", f.orders},
-                {"orderFilter", f.orderFilter},
-                {"balance", f.balance},
-                {"walletId", f.walletId},
-                {"walletTransactions", f.walletTransactions},
-                {"heldBalance", f.heldBalance},
-                {"availableBalance", f.availableBalance},
-                {"referralCode", f.referralCode},
-                {"referralItems", f.referralItems},
-                {"downline", f.downline},
-                {"commissionStats", f.commissionStats},
-                {"commissionHistory", f.commissionHistory},
-                {"referralTier", f.referralTier},
-                {"rewardTiers", f.rewardTiers},
-                {"commissionRates", f.commissionRates},
-                {"payoutConfig", f.payoutConfig},
-                {"serverCountOffset", f.serverCountOffset},
-                {"products", f.products},
-                {"bonuses", f.bonuses},
-                {"bonusesLoading", f.bonusesLoading},
-                {"notices", notices},
-                {"unreadNoticeCount", f.unreadNoticeCount},
-                {"noticesLoading", f.noticesLoading},
-                {"servers", f.servers},
-                {"bonusesLoadedOnce", f.bonusesLoadedOnce},
-                {"deviceLimit", p.deviceLimit()},
+                {"devices", account.devices},
+                {"orders", shop.orders},
+                {"orderFilter", shop.orderFilter},
+                {"balance", p.balance()},
+                {"walletId", p.walletId()},
+                {"walletTransactions", wallet.walletTransactions},
+                {"heldBalance", p.heldBalance()},
+                {"availableBalance", p.availableBalance()},
+                {"referralCode", referral.referralCode},
+                {"referralItems", referral.referralItems},
+                {"downline", referral.downline},
+                {"commissionStats", referral.commissionStats},
+                {"commissionHistory", referral.commissionHistory},
+                {"referralTier", referral.referralTier},
+                {"rewardTiers", referral.rewardTiers},
+                {"commissionRates", referral.commissionRates},
+                {"payoutConfig", referral.payoutConfig},
+                {"serverCountOffset", p.serverCountOffset()},
+                {"products", shop.products},
+                {"bonuses", shop.bonuses},
+                {"bonusesLoading", shop.bonusesLoading},
+                {"notices", noticeIds},
+                {"unreadNoticeCount", notices.unreadNoticeCount},
+                {"noticesLoading", notices.noticesLoading},
+                {"servers", p.servers()},
+                {"bonusesLoadedOnce", shop.bonusesLoadedOnce},
+                {"deviceLimit", account.deviceLimitOrDefault()},
                 {"membership", p.membership() ? *p.membership() : Json(nullptr)},
                 {"membershipExpiresAt", p.membershipExpiresAt() ? Json(p.membershipExpiresAt()->toIso8601()) : Json()},
                 {"usage", app::usageQuotaToJson(p.usage())}};
@@ -397,11 +419,13 @@ Json perUserFields(const app::ApiProvider& p) {
 
 TEST_F(ProviderTest, LogoutLeavesNoFieldOfThePreviousUser) {
     api.reset();
+    areaHolder.reset();
     app::ApiService::resetInstance();
     Json fresh;
     {
         const app::ApiProvider blank;
-        fresh = perUserFields(blank);
+        QObject holder;
+        fresh = perUserFields(blank, app::makeAreaObjects(service(), nullptr, nullptr, opener(), &holder));
     }
     signIn();
     api = makeProvider();
@@ -410,27 +434,30 @@ TEST_F(ProviderTest, LogoutLeavesNoFieldOfThePreviousUser) {
     run(api->refreshMembership());
     run(api->refreshPublicData());
     api->selectNode("JP");
-    app::ProviderFields& f = api->fields();
-    f.orders = Json::array({Json{{"id", "o1"}}});
-    f.orderFilter = "paid";
-    f.walletId = "w-1";
-    f.walletTransactions = Json::array({Json{{"amount", 5}}});
-    f.heldBalance = 300;
-    f.availableBalance = 950;
-    f.referralCode = "KABC";
-    f.referralItems = Json::array({Json{{"code", "KABC"}}});
-    f.downline = Json{{"downline", Json::object()}};
-    f.commissionStats = Json{{"total", 1}};
-    f.commissionHistory = Json::array({Json{{"id", 1}}});
-    f.referralTier = 3;
-    f.shortDomains = {"k.example"};
-    f.bonuses = Json::array({Json{{"name", "welcome"}}});
-    f.bonusesLoading = true;
-    f.notices.push_back(app::Notice{});
-    f.unreadNoticeCount = 2;
-    f.noticesLoading = true;
-    f.bonusesLoadedOnce = true;
-    f.deviceLimit = 3;
+    app::ShopState& shop = areas.shop->state();
+    shop.orders = Json::array({Json{{"id", "o1"}}});
+    shop.orderFilter = "paid";
+    app::WalletState& wallet = areas.wallet->wallet();
+    wallet.walletId = "w-1";
+    wallet.walletTransactions = Json::array({Json{{"amount", 5}}});
+    wallet.heldBalance = 300;
+    wallet.availableBalance = 950;
+    app::ReferralState& referral = areas.wallet->referral();
+    referral.referralCode = "KABC";
+    referral.referralItems = Json::array({Json{{"code", "KABC"}}});
+    referral.downline = Json{{"downline", Json::object()}};
+    referral.commissionStats = Json{{"total", 1}};
+    referral.commissionHistory = Json::array({Json{{"id", 1}}});
+    referral.referralTier = 3;
+    referral.shortDomains = {"k.example"};
+    shop.bonuses = Json::array({Json{{"name", "welcome"}}});
+    shop.bonusesLoading = true;
+    app::NoticeState& notices = areas.support->notices();
+    notices.notices.push_back(app::Notice{});
+    notices.unreadNoticeCount = 2;
+    notices.noticesLoading = true;
+    shop.bonusesLoadedOnce = true;
+    areas.account->state().deviceLimit = 3;
     service().setDeviceList(Json::array({Json{{"serial", "S1"}}}));
     api->setLastError("Failed to load servers");
     ASSERT_TRUE(api->membership().has_value());
@@ -441,16 +468,16 @@ TEST_F(ProviderTest, LogoutLeavesNoFieldOfThePreviousUser) {
     EXPECT_EQ(answer["message"], "Logout successful");
     EXPECT_GE(changed.count(), 1);
 
-    const Json after = perUserFields(*api);
+    const Json after = perUserFields(*api, areas);
     for (const auto& [key, value] : fresh.items()) EXPECT_EQ(after[key], value) << key;
-    EXPECT_EQ(api->fields().shortDomains, std::vector<std::string>{"k.example"}) << "not the user's";
+    EXPECT_EQ(areas.wallet->referral().shortDomains, std::vector<std::string>{"k.example"}) << "not the user's";
     EXPECT_EQ(api->nodeChoice(), "Auto") << "the stored zone went with the user caches";
     EXPECT_FALSE(api->hasSession());
     EXPECT_FALSE(service().sessionToken().has_value());
     EXPECT_TRUE(service().deviceList.empty());
-    EXPECT_FALSE(settings->cachedMembership().has_value());
-    EXPECT_FALSE(settings->serverList().has_value());
-    EXPECT_FALSE(settings->encodedConfig().has_value());
+    EXPECT_FALSE(areas.membershipCache->cachedMembership().has_value());
+    EXPECT_FALSE(areas.membershipCache->serverList().has_value());
+    EXPECT_FALSE(areas.tunnelConfigCache->encodedConfig().has_value());
     EXPECT_FALSE(api->isMember());
     EXPECT_TRUE(api->hasMembershipExpired());
     EXPECT_EQ(requestsTo("DELETE /device/{serial}"), 0u) << "local only";

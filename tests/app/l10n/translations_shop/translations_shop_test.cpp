@@ -190,6 +190,8 @@ TEST(ShopWalletWithdrawalTexts, FormattedArgumentsAppearOnceInAsciiDigits) {
                 const auto loc = app::createLocalizations(app::localeFromTag(lang.code)).value();
                 std::vector<app::MessageArg> args;
                 std::vector<std::string> shown;
+                // The text arguments view these strings: no reallocation may move them.
+                shown.reserve(static_cast<std::size_t>(info.argCount));
                 for (int a = 0; a < info.argCount; ++a) {
                     if (info.args[a].type == app::ArgType::integer) {
                         args.emplace_back(std::int64_t{4700 + a});

@@ -3,6 +3,9 @@
 // development backend: a signed-in session, the API provider over it, the
 // device operations and the logout and deletion operations installed.
 #include "app/api/provider/api_provider.h"
+#include "app/entry/area_objects.h"
+#include "app/screens/account/account_data.h"
+#include "app/screens/wallet/wallet_data.h"
 #include "app/foundation/tap_throttle.h"
 #include "app/screens/account/devices/device_operations.h"
 #include "app/screens/account/user/account_removal.h"
@@ -21,7 +24,9 @@ protected:
         app::resetTapThrottle();
         service().authDeviceInfo = app::deviceInfoJson(app::collectDeviceInfo());
         api = std::make_unique<app::ApiProvider>(&service());
-        devices = std::make_unique<app::DeviceOperations>(&service(), api.get());
+        areaHolder = std::make_unique<QObject>();
+        areas = app::makeAreaObjects(service(), api.get(), nullptr, {}, areaHolder.get());
+        devices = std::make_unique<app::DeviceOperations>(&service(), api.get(), areas.account);
         removal = std::make_unique<app::AccountRemoval>(&service(), api.get());
         api->setLogoutSession(removal->logoutSessionHook());
     }
@@ -29,6 +34,7 @@ protected:
         removal.reset();
         devices.reset();
         api.reset();
+        areaHolder.reset();
         AccountFixture::TearDown();
     }
 
@@ -54,9 +60,10 @@ protected:
     }
     std::vector<std::string> serials() const {
         std::vector<std::string> out;
-        for (const auto& d : api->fields().devices) out.push_back(d.value("serial", ""));
+        for (const auto& d : areas.account->state().devices) out.push_back(d.value("serial", ""));
         return out;
     }
+    std::int64_t deviceLimit() const { return areas.account->state().deviceLimitOrDefault(); }
     std::string lastError() const { return api->lastError().value_or(""); }
 
     // Real time for the backend's answers, and the virtual clock moving no
@@ -78,6 +85,8 @@ protected:
     }
 
     std::unique_ptr<app::ApiProvider> api;
+    std::unique_ptr<QObject> areaHolder;
+    app::AreaObjects areas;
     std::unique_ptr<app::DeviceOperations> devices;
     std::unique_ptr<app::AccountRemoval> removal;
 };

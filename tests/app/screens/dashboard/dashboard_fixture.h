@@ -5,6 +5,7 @@
 // connectivity source that answers what it is told, and virtual time. The
 // dashboard's services are made here as the app entry makes them, with that
 // account in them.
+#include "app/api/membership/membership_cache.h"
 #include "app/api/models/membership.h"
 #include "app/api/endpoints/vpn_endpoints.h"
 #include "app/api/network_manager.h"
@@ -26,6 +27,7 @@
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/rule_set_helper.h"
+#include "app/vpn/config/tunnel_config_cache.h"
 #include "app/vpn/config/tunnel_config_service.h"
 #include "platform/prefs/default_store.h"
 #include "platform/prefs/preference_store.h"
@@ -53,17 +55,17 @@ class BackendAccount : public app::ConnectAccount {
 public:
     std::optional<std::string> token;
     base::Json user = base::Json::object();
-    app::SettingsStore* settings = nullptr;
+    app::MembershipCache* membership = nullptr;
     std::unique_ptr<app::TunnelConfigService> configs;
     int refreshes = 0;
 
-    void attach(app::SettingsStore* store, app::OstrelProvider* ostrel) {
-        settings = store;
+    void attach(app::MembershipCache* membership, app::TunnelConfigCache* store, app::OstrelProvider* ostrel) {
+        this->membership = membership;
         app::TunnelConfigService::Bindings b;
         b.sessionToken = [this] { return token; };
         b.putInUserRecord = [this](const std::string& text) { user["encoded_config"] = text; };
         configs = std::make_unique<app::TunnelConfigService>(std::move(b));
-        configs->attachSettings(store);
+        configs->attachCache(store);
         configs->attachOstrel(ostrel);
     }
 
@@ -78,7 +80,7 @@ public:
         const auto at = text ? base::parseIso8601(*text) : std::nullopt;
         return !at || base::UtcTime::now() > *at;
     }
-    bool isCachedMembershipExpired() const override { return !settings || settings->isStoredMembershipExpired(); }
+    bool isCachedMembershipExpired() const override { return !membership || membership->isStoredMembershipExpired(); }
     std::optional<std::string> userEmail() const override {
         if (!user.contains("email") || !user["email"].is_string()) return std::nullopt;
         return user["email"].get<std::string>();
@@ -91,8 +93,8 @@ public:
         if (answer.code != 0 || !answer.data) co_return;
         user["is_membership"] = answer.data->status == "active" || answer.data->status == "trial";
         user["expired_at"] = answer.data->expiredAt;
-        if (settings)
-            (void)settings->setCachedMembership(
+        if (membership)
+            (void)membership->setCachedMembership(
                 base::Json{{"status", answer.data->status}, {"expired_at", answer.data->expiredAt}});
     }
     QCoro::Task<std::optional<std::string>> getTunnelConfig() override { return configs->getConfig(); }
@@ -119,6 +121,8 @@ struct DashboardFixture : ::testing::Test {
     std::shared_ptr<platform::FakeConnectivity> connectivity = std::make_shared<platform::FakeConnectivity>();
     BackendAccount account;
     std::unique_ptr<app::SettingsStore> settings;
+    std::unique_ptr<app::MembershipCache> membership;
+    std::unique_ptr<app::TunnelConfigCache> configCache;
     std::unique_ptr<app::OstrelProvider> tunnel;
     app::AppRoot* root = nullptr;
     QPointer<QQuickItem> page;
@@ -141,8 +145,12 @@ struct DashboardFixture : ::testing::Test {
 
         engine.view()->resize(390, 844);
         engine.view()->show();
-        settings = std::make_unique<app::SettingsStore>(
-            [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); });
+        const app::StoreOpener opener = [store = prefs] {
+            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
+        };
+        settings = std::make_unique<app::SettingsStore>(opener);
+        membership = std::make_unique<app::MembershipCache>(opener);
+        configCache = std::make_unique<app::TunnelConfigCache>(opener);
         app::AppRootOptions options;
         options.settings = settings.get();
         options.systemLocales = {"en-AU"};
@@ -163,7 +171,7 @@ struct DashboardFixture : ::testing::Test {
         account.user = {{"email", email}, {"is_membership", true},
                         {"expired_at", base::UtcTime::fromEpochMs(base::Timers::instance().wallMs() + 30LL * 86'400'000)
                                            .toIso8601()}};
-        account.attach(root->settingsStore(), tunnel.get());
+        account.attach(membership.get(), configCache.get(), tunnel.get());
         app::RootClient::instance().setBearerToken(account.token);
 
         page = new QQuickItem(engine.rootItem());
@@ -194,6 +202,8 @@ struct DashboardFixture : ::testing::Test {
         app::DashboardServices s;
         s.ostrel = tunnel.get();
         s.settings = settings.get();
+        s.membership = membership.get();
+        s.tunnelConfig = configCache.get();
         s.account = &account;
         s.router = root->router();
         s.messenger = root->messenger();

@@ -79,7 +79,7 @@ TEST_F(ConnectRoad, AnUnreadableConnectivityAnswerLetsTheConnectGoOn) {
 TEST_F(ConnectRoad, TheStartCarriesThePreparedConfigurationAndComingUpEndsTheAttempt) {
     tapAndWait();
     ASSERT_EQ(requestsTo("POST /member"), 1u);
-    const std::optional<std::string> fetched = root->settingsStore()->encodedConfig();
+    const std::optional<std::string> fetched = configCache->encodedConfig();
     ASSERT_TRUE(fetched.has_value());
     EXPECT_EQ(screen->lastConfig(), fetched);  // kept raw, before the rewrite
 
@@ -105,7 +105,7 @@ TEST_F(ConnectRoad, TheStartCarriesThePreparedConfigurationAndComingUpEndsTheAtt
 
 TEST_F(ConnectRoad, RouteModeAndNodeChoiceShapeThePreparedConfiguration) {
     root->settingsStore()->setRouteModeGlobal(true);
-    root->settingsStore()->setSelectedZone(std::string("JP"));
+    membership->setSelectedZone(std::string("JP"));
     settle();
     tapAndWait();
     const std::vector<Json> sent = starts();
@@ -119,8 +119,8 @@ TEST_F(ConnectRoad, RouteModeAndNodeChoiceShapeThePreparedConfiguration) {
 struct Retry : DashboardFixture {
     void retryOnce(bool comesUp) {
         const std::string cached = base::base64Encode(R"({"outbounds":[],"note":"cached"})");
-        (void)root->settingsStore()->setEncodedConfig(cached);
-        (void)root->settingsStore()->setCachedMembership(Json{{"status", "active"}, {"expired_at", isoIn(86'400'000)}});
+        (void)configCache->setEncodedConfig(cached);
+        (void)membership->setCachedMembership(Json{{"status", "active"}, {"expired_at", isoIn(86'400'000)}});
         appState = Qt::ApplicationInactive;  // the stuck dialog is not what this is about
         settle();
 
@@ -139,7 +139,7 @@ struct Retry : DashboardFixture {
         ASSERT_TRUE(fresh.has_value());
         EXPECT_NE(*fresh, cached);
         // Fetched without storing: the cache still holds the first text.
-        EXPECT_EQ(root->settingsStore()->encodedConfig(), cached);
+        EXPECT_EQ(configCache->encodedConfig(), cached);
         const std::vector<Json> sent = starts();
         EXPECT_FALSE(sent[1]["experimental"]["cache_file"]["enabled"].get<bool>());
         EXPECT_EQ(sent[1]["outbounds"][0]["default"], "auto");
@@ -148,14 +148,14 @@ struct Retry : DashboardFixture {
         time.advance(5s);
         settle();
         ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->retryCheckPending(); }));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return comesUp ? root->settingsStore()->encodedConfig() == fresh : screen->connectFailed(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return comesUp ? configCache->encodedConfig() == fresh : screen->connectFailed(); }));
         if (comesUp) {
             // The raw fetched text: the cache file is on again.
             EXPECT_TRUE(Json::parse(*base::base64Decode(*fresh))["experimental"]["cache_file"]["enabled"].get<bool>());
             EXPECT_EQ(prefs->getText("encoded_config"), fresh);
             EXPECT_FALSE(screen->connectFailed());
         } else {
-            EXPECT_EQ(root->settingsStore()->encodedConfig(), cached);
+            EXPECT_EQ(configCache->encodedConfig(), cached);
             EXPECT_TRUE(screen->connectFailed());
         }
         // One tap, one retry.

@@ -3,6 +3,8 @@
 // warm start, and an offline start that recovers when the network comes back.
 #include "tests/app/screens/landing/landing_fixture.h"
 
+#include "app/screens/shop/shop_data.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,7 +40,7 @@ TEST_F(LandingTest, FullDiscoveryShowsTheSevenStepsThenLeavesFiveSecondsAfterThe
     // No stored session: a silent guest account was opened, and the plans came in.
     EXPECT_TRUE(called("createGuestAccount"));
     EXPECT_TRUE(root_->apiProvider()->hasSession());
-    EXPECT_FALSE(root_->apiProvider()->fields().products.empty());
+    EXPECT_FALSE(root_->areas().shop->state().products.empty());
     EXPECT_EQ(backend()->requestsTo("POST /auth/register").size(), 1u);
     time_.advance(4900ms);
     EXPECT_EQ(location(), "/");

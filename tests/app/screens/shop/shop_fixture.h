@@ -6,7 +6,9 @@
 
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
+#include "app/entry/area_objects.h"
 #include "app/foundation/settings_store.h"
+#include "app/screens/shop/shop_cache.h"
 #include "app/screens/shop/shop_operations.h"
 
 namespace shoptest {
@@ -16,6 +18,8 @@ using base::Json;
 struct ShopFixture : configtest::BackendFixture {
     std::unique_ptr<app::SettingsStore> settings;
     std::unique_ptr<app::ApiProvider> api;
+    std::unique_ptr<QObject> areaHolder;
+    app::AreaObjects areas;
     std::unique_ptr<app::ShopOperations> shop;
 
     void SetUp() override {
@@ -30,6 +34,7 @@ struct ShopFixture : configtest::BackendFixture {
         EXPECT_TRUE(testsupport::waitUntil([&] { return !api || !api->publicDataRefreshing(); }));
         shop.reset();
         api.reset();
+        areaHolder.reset();
         settings.reset();
         app::ApiService::resetInstance();
         BackendFixture::TearDown();
@@ -44,23 +49,29 @@ struct ShopFixture : configtest::BackendFixture {
         service().setSessionToken(std::nullopt);
         service().currentUser.reset();
     }
+    app::StoreOpener opener() {
+        return [this] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(prefs); };
+    }
     std::unique_ptr<app::SettingsStore> openSettings() {
-        auto s = std::make_unique<app::SettingsStore>(
-            [this] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(prefs); });
+        auto s = std::make_unique<app::SettingsStore>(opener());
         EXPECT_TRUE(testsupport::waitUntil([&] { return s->loaded().done(); }));
         return s;
     }
     // A new process over the same store.
     void makeShop() {
         shop.reset();
+        api.reset();
+        areaHolder = std::make_unique<QObject>();
         api = std::make_unique<app::ApiProvider>();
+        areas = app::makeAreaObjects(service(), api.get(), settings.get(), opener(), areaHolder.get());
         api->attachSettings(settings.get());
-        shop = std::make_unique<app::ShopOperations>(api.get());
+        shop = std::make_unique<app::ShopOperations>(areas.shop, api.get());
     }
     void restart() {
         EXPECT_TRUE(testsupport::waitUntil([&] { return !api->publicDataRefreshing(); }));
         shop.reset();
         api.reset();
+        areaHolder.reset();
         settings = openSettings();
         makeShop();
     }

@@ -30,7 +30,7 @@ TEST_F(ShopOperationsTest, ShopDataComesFromMemoryThenTheCacheThenTheBackend) {
     EXPECT_EQ(shop->plans().size(), 3u);
     EXPECT_EQ(shop->plans()[0]["id"], "plan-monthly");
     EXPECT_EQ(shop->bonuses().size(), 4u);
-    EXPECT_EQ(settings->cachedProducts(), shop->plans());
+    EXPECT_EQ(areas.shopCache->cachedProducts(), shop->plans());
     EXPECT_EQ(requestsTo("POST /public/product"), 1u);
     EXPECT_EQ(requestsTo("GET /bonus"), 1u);
     EXPECT_FALSE(api->publicDataRefreshing());
@@ -38,7 +38,7 @@ TEST_F(ShopOperationsTest, ShopDataComesFromMemoryThenTheCacheThenTheBackend) {
     // A new process: the cached lists at once, then the throttled refresh behind them.
     restart();
     run(shop->loadShopData());
-    EXPECT_EQ(shop->plans(), *settings->cachedProducts());
+    EXPECT_EQ(shop->plans(), *areas.shopCache->cachedProducts());
     EXPECT_EQ(shop->bonuses().size(), 4u);
     EXPECT_EQ(requestsTo("POST /public/product"), 1u);
     EXPECT_TRUE(api->publicDataRefreshing());
@@ -65,13 +65,13 @@ TEST_F(ShopOperationsTest, OnlyASuccessWithDataReplacesThePlans) {
         backend->script("POST /public/product", c.answer, "", 1);
         EXPECT_FALSE(run(shop->loadProducts())) << c.name;
         EXPECT_EQ(shop->plans(), shown) << c.name;
-        EXPECT_EQ(settings->cachedProducts(), shown) << c.name;
+        EXPECT_EQ(areas.shopCache->cachedProducts(), shown) << c.name;
     }
     // A success with an empty list empties the shown plans but not the cache.
     backend->script("POST /public/product", Answer::envelope(0, "ok", Json::array()), "", 1);
     EXPECT_TRUE(run(shop->loadProducts()));
     EXPECT_TRUE(shop->plans().empty());
-    EXPECT_EQ(settings->cachedProducts(), shown);
+    EXPECT_EQ(areas.shopCache->cachedProducts(), shown);
     // A number id is read as text; a price in fractions of a cent breaks the
     // plan record's rule, so the answer is refused as a whole.
     backend->script("POST /public/product",
@@ -109,10 +109,10 @@ TEST_F(ShopOperationsTest, BonusLoadsCacheOnlyWhatTheyMay) {
     EXPECT_FALSE(shop->isLoadingBonuses());
     EXPECT_EQ(names(shop->bonuses()), Json({"welcome_bonus", "share_bonus", "refer_bonus", "daily_checkin"}));
     EXPECT_EQ(requestsTo("GET /bonus"), 1u);
-    EXPECT_FALSE(settings->cachedBonuses().has_value());
+    EXPECT_FALSE(areas.shopCache->cachedBonuses().has_value());
     // refreshBonusList caches it.
     EXPECT_TRUE(run(shop->refreshBonusList()));
-    EXPECT_EQ(settings->cachedBonuses(), shop->bonuses());
+    EXPECT_EQ(areas.shopCache->cachedBonuses(), shop->bonuses());
 
     // An error: loadBonuses empties, refreshBonusList keeps.
     backend->script("GET /bonus", Answer::envelope(503, "busy"), "", 2);
@@ -127,7 +127,7 @@ TEST_F(ShopOperationsTest, BonusLoadsCacheOnlyWhatTheyMay) {
                     Answer::envelope(0, "ok", Json{{"bonuses", Json::array({Json{{"name", "welcome_bonus"}}, Json::object()})}}), "", 1);
     run(shop->loadBonuses());
     EXPECT_EQ(names(shop->bonuses()), Json({"welcome_bonus", ""}));
-    EXPECT_EQ(settings->cachedBonuses(), shop->bonuses());
+    EXPECT_EQ(areas.shopCache->cachedBonuses(), shop->bonuses());
 }
 
 TEST_F(ShopOperationsTest, AClaimReloadsTheListAndTheMembershipWhateverItsAnswer) {

@@ -30,7 +30,7 @@ struct NoticeTest : supporttest::SupportDataFixture {
         app::NoticeBellModel::resetProcessState();
         app::resetSeenIdsFallback();
         ASSERT_TRUE(run(l10n.load(app::AppLocale("en"))));
-        context = std::make_unique<app::SupportContext>(api.get(), settings.get(), nullptr, &messenger, &l10n);
+        context = std::make_unique<app::SupportContext>(api.get(), support.get(), nullptr, &messenger, &l10n);
         backend->withState([](devbackend::State& s) { s.notices() = Json::array(); });
     }
     void TearDown() override {
@@ -55,10 +55,10 @@ TEST_F(NoticeTest, LoadKeepsCompleteNoticesAndTakesTheCount) {
                                                                                  {"is_read", true}}})},
                                                    {"unread_count", 3.7}}),
                     "", 1);
-    EXPECT_TRUE(run(app::loadNotices(*api)));
-    ASSERT_EQ(api->fields().notices.size(), 2u);
-    EXPECT_EQ(api->fields().notices[0].id, "42");
-    EXPECT_EQ(api->fields().unreadNoticeCount, 3);
+    EXPECT_TRUE(run(app::loadNotices(*support)));
+    ASSERT_EQ(support->notices().notices.size(), 2u);
+    EXPECT_EQ(support->notices().notices[0].id, "42");
+    EXPECT_EQ(support->notices().unreadNoticeCount, 3);
 
     // Without a number there, the count is of the unread ones kept.
     backend->script("GET /notices", Answer::envelope(0, "ok", Json{{"notices", Json::array({
@@ -66,56 +66,56 @@ TEST_F(NoticeTest, LoadKeepsCompleteNoticesAndTakesTheCount) {
                                                                         Json{{"id", 2}, {"title", ""}, {"content", "b"}}})},
                                                                     {"unread_count", "9"}}),
                     "", 1);
-    EXPECT_TRUE(run(app::loadNotices(*api)));
-    EXPECT_EQ(api->fields().unreadNoticeCount, 1);
+    EXPECT_TRUE(run(app::loadNotices(*support)));
+    EXPECT_EQ(support->notices().unreadNoticeCount, 1);
 
     // A failure keeps both.
     backend->script("GET /notices", Answer::envelope(500, "down"), "", 1);
-    EXPECT_FALSE(run(app::loadNotices(*api)));
-    EXPECT_EQ(api->fields().notices.size(), 1u);
-    EXPECT_EQ(api->fields().unreadNoticeCount, 1);
+    EXPECT_FALSE(run(app::loadNotices(*support)));
+    EXPECT_EQ(support->notices().notices.size(), 1u);
+    EXPECT_EQ(support->notices().unreadNoticeCount, 1);
 
     // Two loads at once: the second answers false unsent.
     const std::size_t before = sent("GET /notices");
-    base::Shared<bool> first(app::loadNotices(*api));
-    EXPECT_FALSE(run(app::loadNotices(*api)));
+    base::Shared<bool> first(app::loadNotices(*support));
+    EXPECT_FALSE(run(app::loadNotices(*support)));
     ASSERT_TRUE(waitUntil([&] { return first.done(); }));
     EXPECT_TRUE(*first.peek());
     EXPECT_EQ(sent("GET /notices"), before + 1);
 
     // Signed out: emptied, unsent.
     app::ApiService::instance().currentUser.reset();
-    EXPECT_FALSE(run(app::loadNotices(*api)));
-    EXPECT_TRUE(api->fields().notices.empty());
-    EXPECT_EQ(api->fields().unreadNoticeCount, 0);
+    EXPECT_FALSE(run(app::loadNotices(*support)));
+    EXPECT_TRUE(support->notices().notices.empty());
+    EXPECT_EQ(support->notices().unreadNoticeCount, 0);
 }
 
 TEST_F(NoticeTest, MarksReachTheBackendAsOneSegment) {
     setNotices(Json::array({notice("a/b c", "2026-01-01T00:00:00Z"), notice("2", "2026-01-01T00:00:00Z")}));
-    ASSERT_TRUE(run(app::loadNotices(*api)));
-    ASSERT_EQ(api->fields().unreadNoticeCount, 2);
+    ASSERT_TRUE(run(app::loadNotices(*support)));
+    ASSERT_EQ(support->notices().unreadNoticeCount, 2);
 
-    EXPECT_FALSE(run(app::markNoticeRead(*api, "not listed")));
-    EXPECT_TRUE(run(app::markNoticeRead(*api, "a/b c")));
+    EXPECT_FALSE(run(app::markNoticeRead(*support, "not listed")));
+    EXPECT_TRUE(run(app::markNoticeRead(*support, "a/b c")));
     ASSERT_EQ(sentTo("POST /notices/a%2Fb%20c/read"), 1u);
-    EXPECT_TRUE(api->fields().notices[0].isRead);
-    EXPECT_EQ(api->fields().unreadNoticeCount, 1);
-    EXPECT_TRUE(run(app::markNoticeRead(*api, "a/b c")));  // already read: unsent
+    EXPECT_TRUE(support->notices().notices[0].isRead);
+    EXPECT_EQ(support->notices().unreadNoticeCount, 1);
+    EXPECT_TRUE(run(app::markNoticeRead(*support, "a/b c")));  // already read: unsent
     EXPECT_EQ(sentTo("POST /notices/a%2Fb%20c/read"), 1u);
 
     backend->script("POST /notices/read-all", Answer::envelope(500, "down"), "", 1);
-    EXPECT_FALSE(run(app::markAllNoticesRead(*api)));
-    EXPECT_FALSE(api->fields().notices[1].isRead);
-    EXPECT_TRUE(run(app::markAllNoticesRead(*api)));
-    EXPECT_TRUE(api->fields().notices[1].isRead);
-    EXPECT_EQ(api->fields().unreadNoticeCount, 0);
+    EXPECT_FALSE(run(app::markAllNoticesRead(*support)));
+    EXPECT_FALSE(support->notices().notices[1].isRead);
+    EXPECT_TRUE(run(app::markAllNoticesRead(*support)));
+    EXPECT_TRUE(support->notices().notices[1].isRead);
+    EXPECT_EQ(support->notices().unreadNoticeCount, 0);
 
     // With the count at 0 nothing is sent, even for unread listed notices.
-    api->fields().notices[1].isRead = false;
+    support->notices().notices[1].isRead = false;
     const std::size_t before = sent("POST /notices/read-all");
-    EXPECT_TRUE(run(app::markAllNoticesRead(*api)));
+    EXPECT_TRUE(run(app::markAllNoticesRead(*support)));
     EXPECT_EQ(sent("POST /notices/read-all"), before);
-    EXPECT_FALSE(api->fields().notices[1].isRead);
+    EXPECT_FALSE(support->notices().notices[1].isRead);
 }
 
 TEST_F(NoticeTest, BadgeThrottleAndTimer) {
@@ -127,14 +127,14 @@ TEST_F(NoticeTest, BadgeThrottleAndTimer) {
     const auto user = app::ApiService::instance().currentUser;
     app::ApiService::instance().currentUser.reset();
     for (const Case& c : {Case{0, ""}, Case{7, "7"}, Case{99, "99"}, Case{100, "99+"}}) {
-        api->fields().unreadNoticeCount = c.count;
+        support->notices().unreadNoticeCount = c.count;
         api->notifyListeners();
         app::NoticeBellModel bell;
         bell.setContext(context.get());
         EXPECT_EQ(bell.badgeText().toStdString(), c.badge) << c.count;
         app::NoticeBellModel::resetProcessState();
     }
-    api->fields().unreadNoticeCount = 0;
+    support->notices().unreadNoticeCount = 0;
     app::ApiService::instance().currentUser = user;
 
     setNotices(Json::array({notice("1", "2026-01-01T00:00:00Z")}));
@@ -146,9 +146,9 @@ TEST_F(NoticeTest, BadgeThrottleAndTimer) {
     EXPECT_EQ(sent("GET /notices/unread-count"), asked + 1);
 
     time.advance(30s);
-    EXPECT_FALSE(app::NoticeBellModel::refreshUnreadCountThrottled(api.get()));
+    EXPECT_FALSE(app::NoticeBellModel::refreshUnreadCountThrottled(support.get()));
     time.advance(30s);
-    EXPECT_TRUE(app::NoticeBellModel::refreshUnreadCountThrottled(api.get()));
+    EXPECT_TRUE(app::NoticeBellModel::refreshUnreadCountThrottled(support.get()));
     ASSERT_TRUE(waitUntil([&] { return sent("GET /notices/unread-count") == asked + 2; }));
 
     // The bell's own timer asks every 300 s.
@@ -181,8 +181,8 @@ TEST_F(NoticeTest, PopupShowsTheNewestUnseenOncePerUserAcrossARestart) {
     // After a restart nothing pops up again for this user: the one reload for the count finds none unseen.
     bell.reset();
     app::NoticeBellModel::resetProcessState();
-    api->fields().notices.clear();
-    api->fields().unreadNoticeCount = 0;
+    support->notices().notices.clear();
+    support->notices().unreadNoticeCount = 0;
     bell = std::make_unique<app::NoticeBellModel>();
     bell->setContext(context.get());
     ASSERT_TRUE(waitUntil([&] { return sent("GET /notices") == 2; }));
@@ -196,8 +196,8 @@ TEST_F(NoticeTest, PopupShowsTheNewestUnseenOncePerUserAcrossARestart) {
     app::NoticeBellModel::resetProcessState();
     app::ApiService::instance().currentUser = Json{{"id", 77}};
     app::ApiService::instance().publishUser();
-    api->fields().notices.clear();
-    api->fields().unreadNoticeCount = 0;
+    support->notices().notices.clear();
+    support->notices().unreadNoticeCount = 0;
     bell = std::make_unique<app::NoticeBellModel>();
     bell->setContext(context.get());
     ASSERT_TRUE(waitUntil([&] { return !bell->popup().isEmpty(); }));

@@ -1,13 +1,15 @@
 #pragma once
 // The support area's data world: a fresh preference store, virtual time, the
 // development backend on loopback with a signed-in user, the ApiService session
-// and an ApiProvider over it, and the settings store that keeps the ticket cache.
+// and an ApiProvider over it, and support's data with the cache of tickets.
 #include "app/api/network_manager.h"
 #include "app/api/pooled_http_client.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/root_client.h"
 #include "app/api/service/api_service.h"
 #include "app/foundation/settings_store.h"
+#include "app/screens/support/support_cache.h"
+#include "app/screens/support/support_data.h"
 #include "platform/prefs/default_store.h"
 #include "platform/prefs/preference_store.h"
 #include "tests/support/backend/backend_fixture.h"
@@ -31,6 +33,8 @@ struct SupportDataFixture : ::testing::Test {
     std::string userId;
     std::unique_ptr<app::SettingsStore> settings;
     std::unique_ptr<app::ApiProvider> api;
+    std::unique_ptr<app::SupportCache> cache;
+    std::unique_ptr<app::SupportData> support;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -56,9 +60,13 @@ struct SupportDataFixture : ::testing::Test {
         settings = openSettings();
         api = std::make_unique<app::ApiProvider>();
         api->attachSettings(settings.get());
+        cache = openCache();
+        support = std::make_unique<app::SupportData>(api.get(), cache.get());
     }
 
     void TearDown() override {
+        support.reset();
+        cache.reset();
         api.reset();
         settings.reset();
         backend->stop();
@@ -75,6 +83,11 @@ struct SupportDataFixture : ::testing::Test {
             [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); });
         EXPECT_TRUE(testsupport::waitUntil([&] { return s->loaded().done(); }));
         return s;
+    }
+
+    std::unique_ptr<app::SupportCache> openCache() {
+        return std::make_unique<app::SupportCache>(
+            [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); });
     }
 
     // Requests to a concrete path ("PUT /ticket/7", still percent-encoded as sent).

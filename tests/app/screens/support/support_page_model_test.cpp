@@ -32,7 +32,7 @@ struct PageModelTest : supporttest::SupportDataFixture {
         SupportDataFixture::SetUp();
         app::resetTapThrottle();
         ASSERT_TRUE(run(l10n.load(app::AppLocale("en"))));
-        context = std::make_unique<app::SupportContext>(api.get(), settings.get(), nullptr, &messenger, &l10n);
+        context = std::make_unique<app::SupportContext>(api.get(), support.get(), nullptr, &messenger, &l10n);
     }
     void TearDown() override {
         model.reset();
@@ -52,14 +52,14 @@ TEST_F(PageModelTest, AFailedLoadKeepsTheListAndTheCache) {
     addTicket(1, "Connection drops", Json::array());
     open();
     ASSERT_EQ(model->tickets().size(), 1u);
-    ASSERT_TRUE(settings->cachedSupportTickets());
-    EXPECT_EQ(settings->cachedSupportTickets()->size(), 1u);
+    ASSERT_TRUE(cache->cachedSupportTickets());
+    EXPECT_EQ(cache->cachedSupportTickets()->size(), 1u);
 
     backend->script("GET /ticket", Answer::envelope(500, "Database down"), "", 1);
     model->refreshTicketList();
     ASSERT_TRUE(waitUntil([&] { return sent("GET /ticket") == 2 && !model->loadingTickets(); }));
     EXPECT_EQ(model->tickets().size(), 1u);
-    EXPECT_EQ(settings->cachedSupportTickets()->size(), 1u);
+    EXPECT_EQ(cache->cachedSupportTickets()->size(), 1u);
     EXPECT_EQ(toast(), "");
 }
 
@@ -100,7 +100,7 @@ TEST_F(PageModelTest, SubmitChecksTrimsAndThrottles) {
     EXPECT_EQ(model->tickets()[0]["subject"], "Hello");
     EXPECT_EQ(model->subjectText(), "");
     EXPECT_EQ(model->tab(), 0);
-    EXPECT_EQ(settings->cachedSupportTickets()->size(), 1u);
+    EXPECT_EQ(cache->cachedSupportTickets()->size(), 1u);
 }
 
 TEST_F(PageModelTest, SubmitAnswersAndFailures) {
@@ -152,13 +152,13 @@ TEST_F(PageModelTest, ConversationRefreshesEveryTenSecondsAndMarksSeen) {
     addTicket(4, "Slow", Json::array({staffReply("2025-12-31T10:00:00Z", "Which zone?")}), "admin_responded");
     open();
     ASSERT_EQ(model->tickets().size(), 1u);
-    EXPECT_TRUE(app::hasUnreadSupportReply(settings.get()));
+    EXPECT_TRUE(app::hasUnreadSupportReply(cache.get()));
 
     model->openTicketAt(0);
     EXPECT_TRUE(model->ticketOpen());
     ASSERT_EQ(model->messages().size(), 2u);
     EXPECT_EQ(model->messages()[0]["txt"], "content of Slow");
-    EXPECT_FALSE(app::hasUnreadSupportReply(settings.get()));
+    EXPECT_FALSE(app::hasUnreadSupportReply(cache.get()));
     EXPECT_TRUE(model->refreshTimerRunning());
 
     // A quiet tick changes nothing.
@@ -176,7 +176,7 @@ TEST_F(PageModelTest, ConversationRefreshesEveryTenSecondsAndMarksSeen) {
     time.advance(10s);
     ASSERT_TRUE(waitUntil([&] { return model->messages().size() == 3; }));
     EXPECT_EQ(scrolled.count(), 1);
-    EXPECT_EQ(app::readTicketLastSeen(settings.get()).at("4"), "2025-12-31T11:00:00.000Z");
+    EXPECT_EQ(app::readTicketLastSeen(cache.get()).at("4"), "2025-12-31T11:00:00.000Z");
 
     // Back stops the refresh.
     model->back();
@@ -208,7 +208,7 @@ TEST_F(PageModelTest, RepliesAndTheClosedTicket) {
     EXPECT_EQ(model->messages()[1]["txt"], "Any news?");
     EXPECT_EQ(model->messages()[1]["time"], base::UtcTime::now().toIso8601());
     EXPECT_EQ(model->tickets()[0]["responses"].back()["txt"], "Any news?");
-    EXPECT_EQ((*settings->cachedSupportTickets())[0]["responses"].size(), 1u);
+    EXPECT_EQ((*cache->cachedSupportTickets())[0]["responses"].size(), 1u);
 
     model->setReplyText("again");
     backend->script("PUT /ticket/{id}", Answer::envelope(409, "Ticket is closed"), "", 1);

@@ -1,4 +1,4 @@
-// The unread test over ticket maps, and the last-seen map kept by the settings
+// The unread test over ticket maps, and the last-seen map kept by the support cache
 // store under its prefixed key (an older build's key still read).
 #include "app/screens/support/support_unread_indicator.h"
 #include "app/screens/support/ticket_unread.h"
@@ -103,32 +103,32 @@ struct TicketSeenTest : supporttest::SupportDataFixture {};
 TEST_F(TicketSeenTest, RecordingPersistsUnderThePrefixedKeyAndNeverMovesBack) {
     Json t = {{"id", 7}, {"status", "admin_responded"}};
     t["responses"] = parse(R"([{"from":"support","time":"2024-05-01T10:00:00Z","txt":"a"}])");
-    ASSERT_TRUE(settings->setCachedSupportTickets(Json::array({t})).ok());
-    EXPECT_TRUE(app::hasUnreadSupportReply(settings.get()));
+    ASSERT_TRUE(cache->setCachedSupportTickets(Json::array({t})).ok());
+    EXPECT_TRUE(app::hasUnreadSupportReply(cache.get()));
 
-    app::recordTicketSeen(settings.get(), t);
-    EXPECT_FALSE(app::hasUnreadSupportReply(settings.get()));
-    EXPECT_EQ(app::readTicketLastSeen(settings.get()).at("7"), "2024-05-01T10:00:00.000Z");
+    app::recordTicketSeen(cache.get(), t);
+    EXPECT_FALSE(app::hasUnreadSupportReply(cache.get()));
+    EXPECT_EQ(app::readTicketLastSeen(cache.get()).at("7"), "2024-05-01T10:00:00.000Z");
 
     // A later staff reply makes it unread again.
     t["responses"].push_back(Json{{"from", "support"}, {"time", "2024-05-01T10:05:00Z"}, {"txt", "b"}});
-    ASSERT_TRUE(settings->setCachedSupportTickets(Json::array({t})).ok());
-    EXPECT_TRUE(app::hasUnreadSupportReply(settings.get()));
+    ASSERT_TRUE(cache->setCachedSupportTickets(Json::array({t})).ok());
+    EXPECT_TRUE(app::hasUnreadSupportReply(cache.get()));
 
     // Without a staff reply the moment of viewing is recorded; an earlier reply stays seen.
     Json quiet = {{"id", 8}, {"status", "admin_responded"}, {"responses", Json::array()}};
-    app::recordTicketSeen(settings.get(), quiet);
-    EXPECT_EQ(app::readTicketLastSeen(settings.get()).at("8"), base::UtcTime::now().toIso8601());
+    app::recordTicketSeen(cache.get(), quiet);
+    EXPECT_EQ(app::readTicketLastSeen(cache.get()).at("8"), base::UtcTime::now().toIso8601());
     quiet["responses"].push_back(Json{{"from", "support"}, {"time", "2025-01-01T00:00:00Z"}});
-    EXPECT_FALSE(app::isTicketUnread(quiet, app::readTicketLastSeen(settings.get())));
-    app::recordTicketSeen(settings.get(), quiet);
-    EXPECT_EQ(app::readTicketLastSeen(settings.get()).at("8"), base::UtcTime::now().toIso8601());
+    EXPECT_FALSE(app::isTicketUnread(quiet, app::readTicketLastSeen(cache.get())));
+    app::recordTicketSeen(cache.get(), quiet);
+    EXPECT_EQ(app::readTicketLastSeen(cache.get()).at("8"), base::UtcTime::now().toIso8601());
 
     // A ticket without an id is never stored.
-    app::recordTicketSeen(settings.get(), Json{{"status", "admin_responded"}});
-    EXPECT_EQ(app::readTicketLastSeen(settings.get()).size(), 2u);
+    app::recordTicketSeen(cache.get(), Json{{"status", "admin_responded"}});
+    EXPECT_EQ(app::readTicketLastSeen(cache.get()).size(), 2u);
 
-    settings.reset();
+    cache.reset();
     auto stored = prefs->readText("dravick.kestrune.v1.support_ticket_last_seen");
     ASSERT_TRUE(stored.ok());
     EXPECT_EQ(*base::parseJson(*stored), (Json{{"7", "2024-05-01T10:00:00.000Z"}, {"8", "2026-01-01T00:00:00.000Z"}}));
@@ -136,23 +136,23 @@ TEST_F(TicketSeenTest, RecordingPersistsUnderThePrefixedKeyAndNeverMovesBack) {
 }
 
 TEST_F(TicketSeenTest, TheOlderKeyIsReadWhenTheNewOneIsMissing) {
-    settings.reset();
+    cache.reset();
     ASSERT_TRUE(prefs->setText("support_ticket_last_seen", R"({"7":"2024-05-01T10:00:00Z"})").ok());
-    settings = openSettings();
-    EXPECT_EQ(app::readTicketLastSeen(settings.get()).at("7"), "2024-05-01T10:00:00Z");
+    cache = openCache();
+    EXPECT_EQ(app::readTicketLastSeen(cache.get()).at("7"), "2024-05-01T10:00:00Z");
 
     Json t = {{"id", 7}, {"status", "admin_responded"}};
     t["responses"] = parse(R"([{"from":"support","time":"2024-05-01T10:00:00Z"}])");
-    ASSERT_TRUE(settings->setCachedSupportTickets(Json::array({t})).ok());
-    EXPECT_FALSE(app::hasUnreadSupportReply(settings.get()));
+    ASSERT_TRUE(cache->setCachedSupportTickets(Json::array({t})).ok());
+    EXPECT_FALSE(app::hasUnreadSupportReply(cache.get()));
     EXPECT_FALSE(app::hasUnreadSupportReply(nullptr));
 
     // What the profile reads follows the cache.
-    app::SupportUnreadIndicator indicator(settings.get());
+    app::SupportUnreadIndicator indicator(cache.get());
     int told = 0;
     QObject::connect(&indicator, &app::SupportUnread::changed, [&] { ++told; });
     t["responses"].push_back(Json{{"from", "support"}, {"time", "2024-05-01T11:00:00Z"}});
-    ASSERT_TRUE(settings->setCachedSupportTickets(Json::array({t})).ok());
+    ASSERT_TRUE(cache->setCachedSupportTickets(Json::array({t})).ok());
     EXPECT_TRUE(indicator.hasUnreadSupportReply());
     EXPECT_GE(told, 1);
 }

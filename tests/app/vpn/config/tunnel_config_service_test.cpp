@@ -4,7 +4,7 @@
 // configuration as the host's startOstrel receives it.
 #include "tests/app/vpn/config/config_fixture.h"
 
-#include "app/foundation/settings_store.h"
+#include "app/vpn/config/tunnel_config_cache.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/prepare_tunnel_config.h"
 #include "app/vpn/config/selector_defaults.h"
@@ -27,7 +27,7 @@ constexpr auto kHour = std::chrono::milliseconds(3'600'000);
 QCoro::Task<void> nothingToWaitFor() { co_return; }
 
 struct ConfigService : configtest::BackendFixture {
-    std::unique_ptr<app::SettingsStore> settings;
+    std::unique_ptr<app::TunnelConfigCache> settings;
     std::unique_ptr<app::OstrelProvider> ostrel;
     std::unique_ptr<app::TunnelConfigService> service;
     std::vector<std::string> userRecord;
@@ -36,16 +36,15 @@ struct ConfigService : configtest::BackendFixture {
 
     void SetUp() override {
         BackendFixture::SetUp();
-        settings = std::make_unique<app::SettingsStore>(
+        settings = std::make_unique<app::TunnelConfigCache>(
             [this] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(prefs); });
-        ASSERT_TRUE(testsupport::waitUntil([&] { return settings->loaded().done(); }));
         ostrel = std::make_unique<app::OstrelProvider>(&channel());
         app::TunnelConfigService::Bindings b;
         b.sessionToken = [this] { return std::optional<std::string>(token); };
         b.startupSequence = [this] { return startup ? startup() : nothingToWaitFor(); };
         b.putInUserRecord = [this](const std::string& text) { userRecord.push_back(text); };
         service = std::make_unique<app::TunnelConfigService>(std::move(b));
-        service->attachSettings(settings.get());
+        service->attachCache(settings.get());
         service->attachOstrel(ostrel.get());
     }
     void TearDown() override {
@@ -131,7 +130,7 @@ TEST_F(ConfigService, CacheAnswersUntilARefreshIsDue) {
         EXPECT_EQ(fetches() - before, c.fetched ? 1u : 0u);
         EXPECT_EQ(*answer == oldConfig, !c.fetched);
         EXPECT_EQ(settings->encodedConfig(), answer);
-        settings->clearUserCaches();
+        (void)settings->clearUserCache();
     }
 }
 
@@ -142,7 +141,7 @@ TEST_F(ConfigService, FailedFetchFallsBackToTheStaleCache) {
     EXPECT_EQ(run(service->getConfig()), oldConfig);
     EXPECT_EQ(fetches(), 1u);
     // With nothing cached there is nothing to start.
-    settings->clearUserCaches();
+    (void)settings->clearUserCache();
     EXPECT_EQ(run(service->getConfig()), std::nullopt);
 }
 

@@ -1,13 +1,14 @@
 // The real wiring: node selection and the pool watcher attached to a tunnel
-// status notifier over a scripted host and to a settings store over the
-// preference store, and node selection serving prepareTunnelConfig.
+// status notifier over a scripted host and to the configuration and membership
+// caches over the preference store, and node selection serving prepareTunnelConfig.
 #include "tests/app/vpn/selection/selection_fixture.h"
 
 #include "app/api/pooled_http_client.h"
-#include "app/foundation/settings_store.h"
+#include "app/api/membership/membership_cache.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/prepare_tunnel_config.h"
+#include "app/vpn/config/tunnel_config_cache.h"
 #include "app/vpn/selection/node_catalogue_source.h"
 #include "app/vpn/watchers/connection_change_watcher.h"
 #include "app/vpn/watchers/node_selection_attach.h"
@@ -39,10 +40,11 @@ struct AttachTest : SelectionFixture {
 TEST_F(AttachTest, TheAppRootsWiringDrivesBothWatchers) {
     auto& channel = app::OstrelChannel::start(engine.appMessenger());
     app::OstrelProvider provider(&channel);
-    app::SettingsStore store([this] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(prefs); });
-    app::attachNodeSelection(&quota, &store, app::hostStatusOf(&channel), &provider);
+    const app::StoreOpener opener = [this] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(prefs); };
+    app::TunnelConfigCache store(opener);
+    app::MembershipCache membership(opener);
+    app::attachNodeSelection(&quota, &store, &membership, app::hostStatusOf(&channel), &provider);
     app::startConnectionWatcher(&provider);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return store.loaded().done(); }));
     settle();
     EXPECT_EQ(probingLines("app-open"), 0u);  // nothing stored yet
 

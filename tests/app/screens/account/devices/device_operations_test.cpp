@@ -11,15 +11,15 @@ class DeviceOperationsTest : public AccountOpsFixture {};
 TEST_F(DeviceOperationsTest, LoadTakesTheListAndAPositiveLimit) {
     const std::string id = signedIn("firstuser1", "");
     addBackendDevice(id, "PHONE-1");
-    EXPECT_EQ(api->deviceLimit(), 10);
+    EXPECT_EQ(deviceLimit(), 10);
 
     settle(devices->loadDevices());
     EXPECT_EQ(serials(), (std::vector<std::string>{"GUID-1234", "PHONE-1"}));
-    EXPECT_EQ(api->deviceLimit(), 5);
+    EXPECT_EQ(deviceLimit(), 5);
     EXPECT_FALSE(api->loading());
     EXPECT_FALSE(api->lastError());
     // The list is kept for the next start.
-    EXPECT_EQ(base::parseJson(prefs()->getText("user_devices").value_or("")).value(), api->fields().devices);
+    EXPECT_EQ(base::parseJson(prefs()->getText("user_devices").value_or("")).value(), areas.account->state().devices);
 
     // What a later answer carries as its limit.
     struct Case {
@@ -39,8 +39,8 @@ TEST_F(DeviceOperationsTest, LoadTakesTheListAndAPositiveLimit) {
     for (const Case& c : cases) {
         backend->script("POST /device", Answer::envelope(0, "ok", c.data), "", 1);
         settle(devices->loadDevices());
-        EXPECT_EQ(api->deviceLimit(), c.limit) << c.name;
-        EXPECT_EQ(api->fields().devices.size(), c.count) << c.name;
+        EXPECT_EQ(deviceLimit(), c.limit) << c.name;
+        EXPECT_EQ(areas.account->state().devices.size(), c.count) << c.name;
         EXPECT_FALSE(api->lastError()) << c.name;
     }
 }
@@ -71,7 +71,7 @@ TEST_F(DeviceOperationsTest, NothingHeldGivesAnEmptyListWithoutAnError) {
     service().deviceList = base::Json::array();
     backend->script("POST /device", Answer::envelope(429, "rate limit").status(429), "", 1);
     settle(devices->loadDevices());
-    EXPECT_TRUE(api->fields().devices.empty());
+    EXPECT_TRUE(areas.account->state().devices.empty());
     EXPECT_FALSE(api->lastError());
 
     // Signed out: the held list answers and nothing is sent.

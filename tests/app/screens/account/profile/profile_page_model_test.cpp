@@ -7,6 +7,7 @@
 #include "app/l10n/localization_scope.h"
 #include "app/screens/account/profile/profile_page_model.h"
 #include "app/screens/account/user/account_context.h"
+#include "app/screens/support/support_cache.h"
 #include "tests/app/screens/account/account_ops_fixture.h"
 
 namespace accountops {
@@ -30,7 +31,8 @@ protected:
         services.router = router.get();
         services.messenger = messenger.get();
         services.l10n = &l10n;
-        services.saveSupportTickets = [this](base::Json tickets) { (void)settings->setCachedSupportTickets(tickets); };
+        services.data = areas.account;
+        services.saveSupportTickets = [this](base::Json tickets) { (void)areas.supportCache->setCachedSupportTickets(tickets); };
         context = std::make_unique<app::AccountContext>(std::move(services));
         page = std::make_unique<app::ProfilePageModel>();
         page->setContext(context.get());
@@ -132,16 +134,16 @@ TEST_F(ProfilePageModelTest, SupportAsksASignedOutUserToSignInFirst) {
 TEST_F(ProfilePageModelTest, AFailedTicketLoadKeepsTheCachedTickets) {
     signedIn("firstuser1", "");
     const base::Json cached = base::Json::array({{{"id", 7}, {"status", "admin_responded"}}});
-    ASSERT_TRUE(settings->setCachedSupportTickets(cached).ok());
+    ASSERT_TRUE(areas.supportCache->setCachedSupportTickets(cached).ok());
     backend->script("GET /ticket", Answer::envelope(503, "Maintenance").status(503), "", 1);
     page->refresh();
     ASSERT_TRUE(waitUntil([&] { return requestsTo("GET /ticket") == 1u; }));
     passTime([&] { return false; }, 10);
-    EXPECT_EQ(settings->cachedSupportTickets(), cached);
+    EXPECT_EQ(areas.supportCache->cachedSupportTickets(), cached);
 
     page->refresh();
-    ASSERT_TRUE(waitUntil([&] { return settings->cachedSupportTickets() != cached; }));
-    EXPECT_TRUE(settings->cachedSupportTickets()->is_array());
+    ASSERT_TRUE(waitUntil([&] { return areas.supportCache->cachedSupportTickets() != cached; }));
+    EXPECT_TRUE(areas.supportCache->cachedSupportTickets()->is_array());
 }
 
 TEST_F(ProfilePageModelTest, FiveQuickTapsOnTheAboutCardSwitchTheServiceLogOn) {

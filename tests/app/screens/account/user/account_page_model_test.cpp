@@ -82,7 +82,7 @@ TEST_F(AccountPageModelTest, DetailsFollowTheRecordAndTheOneMembershipReading) {
 
     model.copyUserId();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "3f2a9c1e-1b2c-4d5e-8f90-0a1b2c3d4e5f");
-    api->fields().referralCode = "REF42";
+    areas.wallet->referral().referralCode = "REF42";
     EXPECT_EQ(model.referral(), "REF42");
     model.copyReferral();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "REF42");

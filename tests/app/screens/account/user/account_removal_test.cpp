@@ -13,14 +13,14 @@ class AccountRemovalTest : public AccountOpsFixture {
 protected:
     // Values of other areas that belong to the signed-in user.
     void fillUserFields() {
-        auto& f = api->fields();
-        f.walletId = "W-1";
-        f.balance = 1234;
-        f.heldBalance = 100;
-        f.availableBalance = 1134;
-        f.referralTier = 4;
-        f.referralCode = "REF-A";
-        f.deviceLimit = 5;
+        app::WalletState& wallet = areas.wallet->wallet();
+        wallet.walletId = "W-1";
+        wallet.heldBalance = 100;
+        wallet.availableBalance = 1134;
+        app::ReferralState& referral = areas.wallet->referral();
+        referral.referralTier = 4;
+        referral.referralCode = "REF-A";
+        areas.account->state().deviceLimit = 5;
     }
     void expectNoSession() {
         EXPECT_FALSE(api->hasSession());
@@ -28,15 +28,14 @@ protected:
         EXPECT_FALSE(service().sessionToken());
         EXPECT_FALSE(storedToken());
         for (const char* key : kSessionKeys) EXPECT_FALSE(prefs()->contains(key)) << key;
-        const auto& f = api->fields();
-        EXPECT_EQ(f.walletId, "");
-        EXPECT_EQ(f.balance, 0);
-        EXPECT_EQ(f.heldBalance, 0);
-        EXPECT_EQ(f.availableBalance, 0);
-        EXPECT_EQ(f.referralTier, 1);
-        EXPECT_EQ(f.referralCode, "");
-        EXPECT_TRUE(f.devices.empty());
-        EXPECT_EQ(api->deviceLimit(), 10);
+        EXPECT_EQ(api->walletId(), "");
+        EXPECT_EQ(api->balance(), 0);
+        EXPECT_EQ(api->heldBalance(), 0);
+        EXPECT_EQ(api->availableBalance(), 0);
+        EXPECT_EQ(areas.wallet->referral().referralTier, 1);
+        EXPECT_EQ(api->referralCode(), "");
+        EXPECT_TRUE(areas.account->state().devices.empty());
+        EXPECT_EQ(deviceLimit(), 10);
     }
 };
 
@@ -75,7 +74,7 @@ TEST_F(AccountRemovalTest, RefusedRemovalKeepsTheSessionButAnExpiredTokenLogsOut
             EXPECT_EQ(answer.value("message", ""), c.message);
             EXPECT_TRUE(api->hasSession()) << c.code;
             EXPECT_TRUE(storedToken()) << c.code;
-            EXPECT_EQ(api->fields().walletId, "W-1") << c.code;
+            EXPECT_EQ(api->walletId(), "W-1") << c.code;
             finish(api->logout(true));
         }
         backend->withState([](devbackend::State& s) {
@@ -101,7 +100,7 @@ TEST_F(AccountRemovalTest, LocalLogoutOrNoSerialSendsNothing) {
 TEST_F(AccountRemovalTest, TheNextAccountSeesAndSendsNothingOfTheFirst) {
     signedIn("firstuser1", "");
     settle(devices->loadDevices());
-    ASSERT_EQ(api->deviceLimit(), 5);
+    ASSERT_EQ(deviceLimit(), 5);
     fillUserFields();
     const std::string firstToken = *service().sessionToken();
     ASSERT_EQ(finish(api->logout(false)).value("code", -1), 0);
@@ -112,9 +111,9 @@ TEST_F(AccountRemovalTest, TheNextAccountSeesAndSendsNothingOfTheFirst) {
     // The second account's list answer carries no limit of its own.
     backend->script("POST /device", Answer::envelope(0, "ok", {{"devices", base::Json::array()}}), "", 1);
     settle(devices->loadDevices());
-    EXPECT_EQ(api->deviceLimit(), 10);
-    EXPECT_EQ(api->fields().walletId, "");
-    EXPECT_EQ(api->fields().referralTier, 1);
+    EXPECT_EQ(deviceLimit(), 10);
+    EXPECT_EQ(api->walletId(), "");
+    EXPECT_EQ(areas.wallet->referral().referralTier, 1);
     EXPECT_EQ(api->displayNameOf(), "seconduser2");
     const auto lists = backend->requestsTo("POST /device");
     ASSERT_FALSE(lists.empty());

@@ -30,7 +30,7 @@ struct NodeChoice : nodestest::NodesFixture {
         nodestest::NodesFixture::TearDown();
     }
     std::string startFailedText() { return "Failed to start service"; }
-    std::optional<std::string> zone() { return root->settingsStore()->selectedZone(); }
+    std::optional<std::string> zone() { return membership->selectedZone(); }
 };
 
 TEST_F(NodeChoice, ChoosingANodeWhileStoppedStoresTheChoiceAndStartsNothing) {
@@ -99,7 +99,7 @@ TEST_F(NodeChoice, WithoutSessionOrConfigurationNothingIsStored) {
 }
 
 TEST_F(NodeChoice, KeepNodeUsesTheStoredZone) {
-    (void)root->settingsStore()->setSelectedZone(std::string("US"));
+    (void)membership->setSelectedZone(std::string("US"));
     tunnelIs("STARTED");
     stopsTakeEffect();
     base::Shared<void> apply(control->applyConfigAndRestart({.zone = "DE", .keepNode = true}));

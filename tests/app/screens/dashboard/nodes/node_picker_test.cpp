@@ -203,7 +203,7 @@ TEST_F(Picker, ChoosingACountryRecordsItClosesAndApplies) {
     testsupport::run(picker->chooseCountryNow("JP"));
     EXPECT_EQ(nodes->label, "JP");
     EXPECT_FALSE(nodes->autoNode);
-    EXPECT_EQ(root->settingsStore()->selectedZone(), std::optional<std::string>("JP"));
+    EXPECT_EQ(membership->selectedZone(), std::optional<std::string>("JP"));
     EXPECT_EQ(closes, 1);
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].zone, std::optional<std::string>("JP"));
@@ -220,7 +220,7 @@ TEST_F(Picker, ChoosingACountryRecordsItClosesAndApplies) {
     testsupport::run(picker->chooseAutomaticNow());
     EXPECT_TRUE(nodes->autoNode);
     EXPECT_EQ(nodes->label, "Auto");
-    EXPECT_EQ(root->settingsStore()->selectedZone(), std::nullopt);
+    EXPECT_EQ(membership->selectedZone(), std::nullopt);
     ASSERT_EQ(applied.size(), 3u);
     EXPECT_EQ(applied[2].zone, std::nullopt);
     EXPECT_TRUE(picker->autoSelected());

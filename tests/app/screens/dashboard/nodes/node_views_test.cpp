@@ -87,7 +87,7 @@ TEST_F(NodeViews, ThePickerListsCountriesWithTheirChipsAndATapAppliesTheChoice) 
     ASSERT_TRUE(waitUntil([&] { return sheet("node-picker-dialog") == nullptr; }));
     EXPECT_EQ(nodes->label, "JP");
     ASSERT_TRUE(waitUntil([&] { return control->lastConfig().has_value(); }));
-    EXPECT_EQ(root->settingsStore()->selectedZone(), std::optional<std::string>("JP"));
+    EXPECT_EQ(membership->selectedZone(), std::optional<std::string>("JP"));
     EXPECT_TRUE(prober.runs[0]->token->isCancelled());  // the closed picker reports nothing more
 }
 

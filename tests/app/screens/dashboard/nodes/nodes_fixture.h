@@ -75,11 +75,11 @@ public:
         if (text == "Smart" || isCountryRestricted(text)) {
             autoNode = true;
             label = "Auto";
-            if (inner_.settings) (void)inner_.settings->setSelectedZone(std::nullopt);
+            if (inner_.membership) (void)inner_.membership->setSelectedZone(std::nullopt);
         } else {
             autoNode = false;
             label = text;
-            if (inner_.settings) (void)inner_.settings->setSelectedZone(text);
+            if (inner_.membership) (void)inner_.membership->setSelectedZone(text);
         }
         emit changed();
     }

@@ -8,6 +8,7 @@
 #include "app/foundation/ui/app_router.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
+#include "app/vpn/config/tunnel_config_cache.h"
 #include "app/vpn/watchers/connection_change_watcher.h"
 #include "app/vpn/watchers/node_selection_attach.h"
 #include "platform/prefs/preference_store.h"
@@ -133,7 +134,7 @@ TEST_F(DashboardView, ShowsTheStageServerCardInfoStripAndStatusCard) {
 }
 
 TEST_F(DashboardView, TheTickerRunsWhileStartedAndTheCopyButtonShowsOnlyWhileStopped) {
-    ASSERT_TRUE(root->settingsStore()->setEncodedConfig("eyJvdXRib3VuZHMiOltdfQ==").ok());
+    ASSERT_TRUE(root->areas().tunnelConfigCache->setEncodedConfig("eyJvdXRib3VuZHMiOltdfQ==").ok());
     ASSERT_TRUE(waitUntil([&] { return shown("dashboard-copy-config"); }));
 
     status("STARTED");

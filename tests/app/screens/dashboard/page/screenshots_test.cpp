@@ -220,7 +220,7 @@ protected:
         auto shown = composed->show();
         ASSERT_TRUE(shown.ok()) << shown.error();
         ASSERT_TRUE(waitUntil([&] { return settings()->loaded().done(); }));
-        ASSERT_TRUE(settings()->setServerList(pickerServers()).ok());
+        ASSERT_TRUE(composed->areas().membershipCache->setServerList(pickerServers()).ok());
         ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
     }
     void TearDown() override {
