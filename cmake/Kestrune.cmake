@@ -12,12 +12,32 @@ if(KESTRUNE_SANITIZE)
     -Wno-error=null-dereference -Wno-error=free-nonheap-object -Wno-error=use-after-free)
 endif()
 
-# Precompiled headers for the heavy, stable headers.
-function(kestrune_pch target)
-  target_precompile_headers(${target} PRIVATE
+# One precompiled header per kind of code, built once and reused by every target:
+# a header of its own per target cost a fifth of a clean build. Libraries (-fPIC) and
+# tests (-fPIE, -O0) need one each. KESTRUNE_PCH=OFF builds
+# without, so that ccache can share objects between checkouts (a PCH is not
+# reproducible, and every object compiled with one misses the cache elsewhere).
+option(KESTRUNE_PCH "Precompiled headers" ON)
+if(KESTRUNE_PCH)
+  set(_kestrune_pch_headers
     <string> <vector> <map> <memory> <functional> <optional>
     <QObject> <QString> <QByteArray> <QTimer>
     <nlohmann/json.hpp>)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/pch_anchor.cpp
+    CONTENT "// The translation unit that builds a shared precompiled header.\n")
+  foreach(kind IN ITEMS library test)
+    add_library(kestrune_pch_${kind} OBJECT ${CMAKE_BINARY_DIR}/generated/pch_anchor.cpp)
+    target_link_libraries(kestrune_pch_${kind} PRIVATE kestrune_warnings Qt6::Core nlohmann_json::nlohmann_json)
+    target_precompile_headers(kestrune_pch_${kind} PRIVATE ${_kestrune_pch_headers})
+  endforeach()
+  set_target_properties(kestrune_pch_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(kestrune_pch_test PRIVATE -fPIE -O0)
+endif()
+
+function(kestrune_pch target kind)
+  if(KESTRUNE_PCH)
+    target_precompile_headers(${target} REUSE_FROM kestrune_pch_${kind})
+  endif()
 endfunction()
 
 # Our own library: warnings as errors, PCH, the source root on the include path.
@@ -25,7 +45,7 @@ function(kestrune_library target kind)
   add_library(${target} ${kind} ${ARGN})
   target_link_libraries(${target} PRIVATE kestrune_warnings)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
-  kestrune_pch(${target})
+  kestrune_pch(${target} library)
 endfunction()
 
 # Parts of the App shared library: each app folder makes a static library and
@@ -59,8 +79,10 @@ function(kestrune_test)
     set(T_TIMEOUT 300)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  # No precompiled header per test: each would cost ~100 MB of disk for a few files.
   target_link_libraries(${T_NAME} PRIVATE kestrune_warnings kestrune_test_main ${T_LIBS})
+  # A test's own code is compiled for build speed; what it drives is the optimised libraries.
+  target_compile_options(${T_NAME} PRIVATE -O0)
+  kestrune_pch(${T_NAME} test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESTRUNE_SOURCE_DIR=${CMAKE_SOURCE_DIR};KESTRUNE_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
