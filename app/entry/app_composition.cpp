@@ -1,5 +1,8 @@
 #include "app/entry/app_composition.h"
 
+#include "app/entry/account_wiring.h"
+#include "app/entry/rating_wiring.h"
+
 #include "app/api/provider/api_provider.h"
 #include "app/api/root_client.h"
 #include "app/api/route_mode_sync.h"
@@ -27,6 +30,10 @@ Q_IMPORT_QML_PLUGIN(Kestrune_LandingPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Account_LoginPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Account_RegisterPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Account_LegalPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Wallet_RatingPlugin)
 
 namespace app {
 
@@ -133,6 +140,9 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     dashboard_ = new DashboardContext(std::move(services), api_, this);
     root_->registerView("dashboard", QUrl(QString::fromLatin1(kDashboardView)), dashboard_);
     root_->registerShell(QUrl(QString::fromLatin1(kShellView)), dashboard_);
+
+    registerAccountForms(root_, api_, ostrel_, settings_, this);
+    speedRating_ = makeSpeedRatingOpener(root_, api_, this);
 }
 
 base::Result<AppRoot*> AppComposition::show() {

@@ -23,6 +23,8 @@ namespace platform::toolkit {
 class Engine;
 }
 
+class QQuickItem;
+
 namespace app {
 
 class ApiProvider;
@@ -70,6 +72,8 @@ public:
     OstrelMessenger* messenger() const;
     SessionExpiredPrompt* prompt() const;
     LocalizationScope* localizations() const;
+    // Shows the speed rating sheet over the navigator (the profile's rating entry).
+    const std::function<void(QQuickItem* host)>& speedRatingOpener() const { return speedRating_; }
 
 private:
     void wireSession();
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<NodeCatalogueSource> catalogue_;
     LandingContext* landing_ = nullptr;
     DashboardContext* dashboard_ = nullptr;
+    std::function<void(QQuickItem* host)> speedRating_;
 };
 
 }  // namespace app

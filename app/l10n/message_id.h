@@ -237,6 +237,10 @@ enum class MessageId : std::uint16_t {
     enterNamePinyin,
     nameTooLong,
     systemShareTarget,
+    enterSixDigitCode,
+    passwordResetFailed,
+    resetPasswordInstructions,
+    passwordNotAccepted,
     purchaseNow,
     availableProducts,
     oneTimeOffer,
@@ -547,7 +551,7 @@ enum class MessageId : std::uint16_t {
     priorityCustomerSupport,
 };
 
-inline constexpr std::size_t kMessageCount = 538;
+inline constexpr std::size_t kMessageCount = 542;
 
 // The areas, each one source file of texts: [first, first + count) of MessageId.
 enum class MessageArea : std::uint8_t {

@@ -70,6 +70,12 @@ constexpr std::array kRegistry{
     IconEntry{"medal", C::medal},
     IconEntry{"lock", C::lock},
     IconEntry{"clock", C::clock},
+    IconEntry{"envelope", C::envelope},
+    IconEntry{"eye", C::eye},
+    IconEntry{"eye-slash", C::eyeSlash},
+    IconEntry{"file-lines", C::fileLines},
+    IconEntry{"gauge-high", C::gaugeHigh},
+    IconEntry{"star-outline", C::starOutline},
 };
 
 struct LoadedFonts {

@@ -81,6 +81,13 @@ struct AppConstants {
     // The session-expired prompt's header: a lock with a small clock.
     static constexpr IconData lock{0xF023, IconFamily::solid};
     static constexpr IconData clock{0xF017, IconFamily::regular};
+    // The account forms, the legal documents and the speed rating.
+    static constexpr IconData envelope{0xF0E0, IconFamily::solid};
+    static constexpr IconData eye{0xF06E, IconFamily::solid};
+    static constexpr IconData eyeSlash{0xF070, IconFamily::solid};
+    static constexpr IconData fileLines{0xF15C, IconFamily::regular};
+    static constexpr IconData gaugeHigh{0xF625, IconFamily::solid};
+    static constexpr IconData starOutline{0xF005, IconFamily::regular};
 };
 
 struct IconEntry {
