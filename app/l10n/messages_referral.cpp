@@ -86,7 +86,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "Activity History"),
         text(sortCode, "Sort Code"),
-        text(rateTheSpeed, "Rate the speed"),
     }},
     {Language::fil, {
         // Referral code, links and share text
@@ -148,7 +147,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "Kasaysayan ng Aktibidad"),
         text(sortCode, "Sort Code ng Bangko"),
-        text(rateTheSpeed, "I-rate ang bilis"),
     }},
     {Language::fr, {
         // Referral code, links and share text
@@ -216,7 +214,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "Historique d'activité"),
         text(sortCode, "Code de tri"),
-        text(rateTheSpeed, "Évaluer la vitesse"),
     }},
     {Language::de, {
         // Referral code, links and share text
@@ -284,7 +281,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "Aktivitätsverlauf"),
         text(sortCode, "Bankleitzahl (Sort Code)"),
-        text(rateTheSpeed, "Geschwindigkeit bewerten"),
     }},
     {Language::id, {
         // Referral code, links and share text
@@ -352,7 +348,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "Riwayat Aktivitas"),
         text(sortCode, "Kode Sortir Bank"),
-        text(rateTheSpeed, "Nilai kecepatan"),
     }},
     {Language::it, {
         // Referral code, links and share text
@@ -420,7 +415,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "Cronologia attività"),
         text(sortCode, "Codice filiale (Sort Code)"),
-        text(rateTheSpeed, "Valuta la velocità"),
     }},
     {Language::jv, {
         // Referral code, links and share text
@@ -487,7 +481,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "Riwayat Aktivitas"),
         text(sortCode, "Kode Urut Bank"),
-        text(rateTheSpeed, "Biji kacepetan"),
     }},
     {Language::ms, {
         // Referral code, links and share text
@@ -553,7 +546,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "Sejarah Aktiviti"),
         text(sortCode, "Kod Isihan Bank"),
-        text(rateTheSpeed, "Nilai kelajuan"),
     }},
     {Language::pt, {
         // Referral code, links and share text
@@ -621,7 +613,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "Histórico de atividades"),
         text(sortCode, "Código da agência (Sort Code)"),
-        text(rateTheSpeed, "Avaliar a velocidade"),
     }},
     {Language::es, {
         // Referral code, links and share text
@@ -689,7 +680,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "Historial de actividad"),
         text(sortCode, "Código de sucursal (Sort Code)"),
-        text(rateTheSpeed, "Valorar la velocidad"),
     }},
     {Language::tr, {
         // Referral code, links and share text
@@ -757,7 +747,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "Etkinlik Geçmişi"),
         text(sortCode, "Banka Şube Kodu (Sort Code)"),
-        text(rateTheSpeed, "Hızı değerlendir"),
     }},
     {Language::vi, {
         // Referral code, links and share text
@@ -824,7 +813,6 @@ constexpr LanguageTexts kTexts[] = {
         text(startYourJourneyWith, "Bắt đầu hành trình của bạn với {appName}"),
         // Messages of other screens
         text(activityHistory, "Lịch sử hoạt động"),
-        text(rateTheSpeed, "Đánh giá tốc độ"),
     }},
     {Language::zh, {
         // Referral code, links and share text
@@ -897,7 +885,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "活動紀錄"),
         text(sortCode, "分行代碼"),
-        text(rateTheSpeed, "為速度評分"),
     }},
     {Language::zhSg, {
         // Referral code, links and share text
@@ -970,7 +957,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "活动记录"),
         text(sortCode, "分行代码"),
-        text(rateTheSpeed, "为速度评分"),
     }},
     {Language::bn, {
         // Referral code, links and share text
@@ -1038,7 +1024,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "কার্যকলাপের ইতিহাস"),
         text(sortCode, "সর্ট কোড"),
-        text(rateTheSpeed, "গতির রেটিং দিন"),
     }},
     {Language::my, {
         // Referral code, links and share text
@@ -1106,7 +1091,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "လုပ်ဆောင်ချက် မှတ်တမ်း"),
         text(sortCode, "ဘဏ်ခွဲကုဒ်"),
-        text(rateTheSpeed, "အမြန်နှုန်းကို အဆင့်သတ်မှတ်ပါ"),
     }},
     {Language::km, {
         // Referral code, links and share text
@@ -1174,7 +1158,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "ប្រវត្តិសកម្មភាព"),
         text(sortCode, "លេខកូដសាខាធនាគារ"),
-        text(rateTheSpeed, "វាយតម្លៃល្បឿន"),
     }},
     {Language::hi, {
         // Referral code, links and share text
@@ -1242,7 +1225,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "गतिविधि इतिहास"),
         text(sortCode, "सॉर्ट कोड"),
-        text(rateTheSpeed, "गति को रेट करें"),
     }},
     {Language::ja, {
         // Referral code, links and share text
@@ -1310,7 +1292,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "アクティビティ履歴"),
         text(sortCode, "ソートコード"),
-        text(rateTheSpeed, "速度を評価"),
     }},
     {Language::ko, {
         // Referral code, links and share text
@@ -1378,7 +1359,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "활동 내역"),
         text(sortCode, "소트 코드"),
-        text(rateTheSpeed, "속도 평가하기"),
     }},
     {Language::ru, {
         // Referral code, links and share text
@@ -1446,7 +1426,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "История активности"),
         text(sortCode, "Код сортировки банка"),
-        text(rateTheSpeed, "Оценить скорость"),
     }},
     {Language::ta, {
         // Referral code, links and share text
@@ -1514,7 +1493,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "செயல்பாட்டு வரலாறு"),
         text(sortCode, "வரிசைக் குறியீடு"),
-        text(rateTheSpeed, "வேகத்தை மதிப்பிடுங்கள்"),
     }},
     {Language::te, {
         // Referral code, links and share text
@@ -1582,7 +1560,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "కార్యకలాప చరిత్ర"),
         text(sortCode, "సార్ట్ కోడ్"),
-        text(rateTheSpeed, "వేగాన్ని రేట్ చేయండి"),
     }},
     {Language::th, {
         // Referral code, links and share text
@@ -1650,7 +1627,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "ประวัติกิจกรรม"),
         text(sortCode, "รหัสสาขาธนาคาร"),
-        text(rateTheSpeed, "ให้คะแนนความเร็ว"),
     }},
     {Language::ar, {
         // Referral code, links and share text
@@ -1718,7 +1694,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "سجل النشاط"),
         text(sortCode, "رمز الفرز البنكي"),
-        text(rateTheSpeed, "قيّم السرعة"),
     }},
     {Language::fa, {
         // Referral code, links and share text
@@ -1786,7 +1761,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "تاریخچهٔ فعالیت"),
         text(sortCode, "کد شعبهٔ بانک"),
-        text(rateTheSpeed, "به سرعت امتیاز دهید"),
     }},
     {Language::ur, {
         // Referral code, links and share text
@@ -1854,7 +1828,6 @@ constexpr LanguageTexts kTexts[] = {
         // Messages of other screens
         text(activityHistory, "سرگرمی کی تاریخ"),
         text(sortCode, "سارٹ کوڈ"),
-        text(rateTheSpeed, "رفتار کی درجہ بندی کریں"),
     }},
 };
 

@@ -1,11 +1,9 @@
 import QtQuick
 import Kestrune.Kit
 
-// The account pages' background: a diagonal gradient of three theme colours,
-// with the back arrow in the top start corner.
+// The account pages' background: a diagonal gradient of three theme colours.
 Item {
     id: root
-    signal backClicked()
     clip: true
 
     Rectangle {
@@ -18,14 +16,5 @@ Item {
             GradientStop { position: 0.55; color: Qt.tint(KitTheme.background, Kit.alpha(KitTheme.primary, 0.10)) }
             GradientStop { position: 1.0; color: Qt.tint(KitTheme.background, Kit.alpha(KitTheme.secondary, 0.16)) }
         }
-    }
-    BackArrowButton {
-        objectName: "account-back"
-        z: 2
-        anchors.left: parent.left
-        anchors.top: parent.top
-        anchors.leftMargin: Kit.size(16)
-        anchors.topMargin: Kit.size(16)
-        onClicked: root.backClicked()
     }
 }

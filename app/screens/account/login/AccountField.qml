@@ -78,7 +78,12 @@ ColumnLayout {
                 leftPadding: 0
                 rightPadding: 0
                 background: null
-                onTextEdited: root.edited(text)
+                onTextEdited: {
+                    root.edited(text)
+                    // A filter that kept the previous text leaves root.text unchanged:
+                    // show it again.
+                    if (text !== root.text) text = Qt.binding(() => root.text)
+                }
                 onAccepted: root.accepted()
             }
             Item {

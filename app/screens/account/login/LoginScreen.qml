@@ -28,7 +28,6 @@ Item {
 
     AccountBackdrop {
         anchors.fill: parent
-        onBackClicked: controller.backPressed()
     }
 
     Flickable {
@@ -130,7 +129,6 @@ Item {
                         anchors.fill: parent
                         automationKey: "login-submit"
                         label: page.t("signIn")
-                        icon: "right-to-bracket"
                         loading: controller.busy
                         onClicked: controller.loginPressed()
                     }
@@ -202,5 +200,14 @@ Item {
                 page: page
             }
         }
+    }
+
+    BackArrowButton {
+        objectName: "account-back"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.leftMargin: Kit.size(16)
+        anchors.topMargin: Kit.size(16)
+        onClicked: controller.backPressed()
     }
 }

@@ -37,7 +37,6 @@ Item {
 
     AccountBackdrop {
         anchors.fill: parent
-        onBackClicked: controller.backPressed()
     }
 
     Flickable {
@@ -318,5 +317,14 @@ Item {
                 page: page
             }
         }
+    }
+
+    BackArrowButton {
+        objectName: "account-back"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.leftMargin: Kit.size(16)
+        anchors.topMargin: Kit.size(16)
+        onClicked: controller.backPressed()
     }
 }

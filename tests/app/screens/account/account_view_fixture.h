@@ -10,6 +10,7 @@
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
+#include "app/l10n/localization_scope.h"
 #include "app/vpn/watchers/connection_change_watcher.h"
 #include "app/vpn/watchers/node_selection_attach.h"
 #include "tests/app/api/session/account_fixture.h"
@@ -67,11 +68,14 @@ protected:
         return found ? found->property("text").toString() : QString("<none>");
     }
     QString localeName() {
-        return composed->root()->rootItem()->property("l10n").value<QObject*>()->property("localeName").toString();
+        return composed->localizations() ? composed->localizations()->localeName() : QString();
     }
     void open(const QString& location, const QString& page) {
         router()->go(location);
         ASSERT_TRUE(waitUntil([&] { return shown(page); })) << page.toStdString();
+        // The form takes taps where a user sees it once its entrance has run.
+        const QString form = QString(page).replace("page-", "") + "-form";
+        ASSERT_TRUE(waitUntil([&] { return item(form) && item(form)->opacity() >= 1.0; })) << form.toStdString();
         settle();
     }
     // Lets the views draw and the entrance animations (real time, a few hundred ms) run out.

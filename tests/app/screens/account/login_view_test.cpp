@@ -22,7 +22,8 @@ protected:
     void openResetFlowFor(const QString& identifier) {
         type("login-identifier-input", identifier);
         click("login-forgot");
-        ASSERT_TRUE(waitUntil([&] { return shown("reset-flow"); }));
+        // Taken at its place once it has slid in.
+        ASSERT_TRUE(waitUntil([&] { return shown("reset-flow") && item("reset-flow")->opacity() >= 1.0; }));
     }
     void toCodeStep(const std::string& email) {
         openResetFlowFor(QString::fromStdString(email));
@@ -93,11 +94,11 @@ TEST_F(LoginView, WrongThenRightPasswordLandsSignedInOnTheDashboard) {
 }
 
 TEST_F(LoginView, WithoutAnEndpointTheToastNamesTheRecordedCause) {
-    nm().setBaseUrl(std::nullopt);
-    nm().setLastFailure(app::DiscoveryFailure{app::DiscoveryFailureReason::githubBlocked, std::nullopt});
     open("/login", "page-login");
     type("login-identifier-input", "member0001");
     type("login-password-input", "secret1");
+    nm().setBaseUrl(std::nullopt);
+    nm().setLastFailure(app::DiscoveryFailure{app::DiscoveryFailureReason::githubBlocked, std::nullopt});
     click("login-submit");
     ASSERT_TRUE(waitUntil([&] { return toasts()->showing(); }));
     EXPECT_TRUE(toast().startsWith("Network restricted. Content delivery services are blocked")) << toast().toStdString();
