@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <memory>
@@ -234,6 +235,20 @@ Json Inspector::answer(const Json& request) {
             }
         }
         return Json{{"ok", true}, {"item", std::move(entry)}};
+    }
+
+    if (op == "type") {
+        // Keys into the focused item, as a user types them (a click gives the focus).
+        const auto it = request.find("text");
+        if (it == request.end() || !it->is_string() || it->get_ref<const std::string&>().size() > 4096)
+            return failure("\"text\" must be a string of at most 4096 bytes");
+        for (const QChar c : QString::fromStdString(it->get<std::string>())) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(window_.data(), &press);
+            QCoreApplication::sendEvent(window_.data(), &release);
+        }
+        return Json{{"ok", true}};
     }
 
     if (op == "screenshot") {

@@ -242,6 +242,10 @@ enum class MessageId : std::uint16_t {
     enterNamePinyin,
     nameTooLong,
     systemShareTarget,
+    enterSixDigitCode,
+    passwordResetFailed,
+    resetPasswordInstructions,
+    passwordNotAccepted,
     purchaseNow,
     availableProducts,
     oneTimeOffer,
@@ -552,7 +556,7 @@ enum class MessageId : std::uint16_t {
     priorityCustomerSupport,
 };
 
-inline constexpr std::size_t kMessageCount = 543;
+inline constexpr std::size_t kMessageCount = 547;
 
 // The areas, each one source file of texts: [first, first + count) of MessageId.
 enum class MessageArea : std::uint8_t {

@@ -207,8 +207,8 @@ TEST_F(ApiTest, EmailRegistrationNeedsTheCodeThatWasSent) {
     body["email"] = "ada@example.test";
     body["password"] = "correct horse";
     const Json sent = call("POST", "/auth/register", body);
-    EXPECT_EQ(sent["code"], 0);
-    EXPECT_EQ(sent["message"], "Verification code sent");
+    EXPECT_EQ(sent["code"], 401);
+    EXPECT_EQ(sent["message"], "Verification required");
     const auto code = backend()->lastCode("ada@example.test");
     ASSERT_TRUE(code);
     EXPECT_EQ(code->size(), 6u);

@@ -89,6 +89,10 @@ bool InspectorClient::click(const std::string& name) {
     return request(Json{{"op", "click"}, {"name", name}}).value("ok", false);
 }
 
+bool InspectorClient::type(const std::string& text) {
+    return request(Json{{"op", "type"}, {"text", text}}).value("ok", false);
+}
+
 bool InspectorClient::screenshot(const std::filesystem::path& path) {
     return request(Json{{"op", "screenshot"}, {"path", path.string()}}, std::chrono::seconds(20)).value("ok", false);
 }

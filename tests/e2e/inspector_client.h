@@ -31,6 +31,8 @@ public:
     base::Json get(const std::string& name, const std::vector<std::string>& properties = {});
     bool visible(const std::string& name);
     bool click(const std::string& name);
+    // Types into the focused item.
+    bool type(const std::string& text);
     bool screenshot(const std::filesystem::path& path);
     bool close();
 

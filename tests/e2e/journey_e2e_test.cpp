@@ -8,6 +8,7 @@
 // A step is a member function; later screens join the journey as further steps.
 #include "tests/e2e/desktop_session.h"
 #include "tests/e2e/inspector_client.h"
+#include "tests/e2e/journey_account.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,8 @@ public:
         EXPECT_EQ(orbStatus(), "STOPPED") << context();
     }
 
+    void account() { e2e::accountJourney(*inspector_, tools()); }
+
     void quit() {
         shot("before-quit");
         ASSERT_TRUE(inspector_->close()) << context();
@@ -200,6 +203,18 @@ protected:
         EXPECT_TRUE(inspector_->screenshot(shots_ / file)) << "screenshot " << file << context();
     }
 
+    // What a journey part of another file gets of this one.
+    e2e::JourneyTools tools() {
+        e2e::JourneyTools t;
+        t.until = [this](const std::string& what, const std::function<bool()>& done, std::chrono::seconds limit) {
+            return until(what, done, limit);
+        };
+        t.shot = [this](const std::string& name) { shot(name); };
+        t.context = [this] { return context(); };
+        t.mailedCode = [this](const std::string& address) { return session_->mailedCode(address); };
+        return t;
+    }
+
     std::string textOf(const std::string& name) { return inspector_->get(name).value("text", ""); }
     bool enabled(const std::string& name) {
         const Json item = inspector_->get(name);
@@ -247,6 +262,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"route-mode", &Journey::routeMode},
             {"disconnect", &Journey::disconnect},
             {"idle", &Journey::idle},
+            {"account", &Journey::account},
             {"quit", &Journey::quit}});
 }
 

@@ -91,6 +91,13 @@ constexpr std::array kRegistry{
     IconEntry{"cloud", C::cloud},
     IconEntry{"code", C::code},
     IconEntry{"certificate", C::certificate},
+    IconEntry{"envelope", C::envelope},
+    IconEntry{"eye", C::eye},
+    IconEntry{"eye-slash", C::eyeSlash},
+    IconEntry{"file-lines", C::fileLines},
+    IconEntry{"gauge-high", C::gaugeHigh},
+    IconEntry{"star-outline", C::starOutline},
+    IconEntry{"share-nodes", C::shareNodes},
 };
 
 struct LoadedFonts {

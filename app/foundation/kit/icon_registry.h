@@ -104,6 +104,15 @@ struct AppConstants {
     static constexpr IconData cloud{0xF0C2, IconFamily::solid};
     static constexpr IconData code{0xF121, IconFamily::solid};
     static constexpr IconData certificate{0xF0A3, IconFamily::solid};
+    // The account forms, the legal documents and the speed rating.
+    static constexpr IconData envelope{0xF0E0, IconFamily::solid};
+    static constexpr IconData eye{0xF06E, IconFamily::solid};
+    static constexpr IconData eyeSlash{0xF070, IconFamily::solid};
+    static constexpr IconData fileLines{0xF15C, IconFamily::regular};
+    static constexpr IconData gaugeHigh{0xF625, IconFamily::solid};
+    static constexpr IconData starOutline{0xF005, IconFamily::regular};
+    // The share-bonus sheet's system share.
+    static constexpr IconData shareNodes{0xF1E0, IconFamily::solid};
 };
 
 struct IconEntry {

@@ -1,0 +1,50 @@
+#include "tests/e2e/journey_account.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+bool typeInto(InspectorClient& inspector, const std::string& field, const std::string& text) {
+    return inspector.click(field) && inspector.type(text);
+}
+
+}  // namespace
+
+void accountJourney(InspectorClient& inspector, const JourneyTools& tools) {
+    ASSERT_TRUE(tools.until("the guest banner", [&] { return inspector.visible("dashboard-guest-register"); }, 30s));
+    ASSERT_TRUE(inspector.click("dashboard-guest-register")) << tools.context();
+    ASSERT_TRUE(tools.until("the registration page", [&] { return inspector.visible("register-username-input"); }, 30s));
+    tools.shot("register-form");
+
+    // An address the development backend has not seen in this run.
+    const std::string address =
+        "journey" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000) + "@example.org";
+    ASSERT_TRUE(inspector.click("register-mode-email")) << tools.context();
+    ASSERT_TRUE(tools.until("the e-mail field", [&] { return inspector.visible("register-email-input"); }, 10s));
+    ASSERT_TRUE(typeInto(inspector, "register-email-input", address)) << tools.context();
+    ASSERT_TRUE(typeInto(inspector, "register-password-input", "journey-secret")) << tools.context();
+    ASSERT_TRUE(typeInto(inspector, "register-confirm-input", "journey-secret")) << tools.context();
+    ASSERT_TRUE(inspector.click("register-submit")) << tools.context();
+
+    std::string code;
+    ASSERT_TRUE(tools.until("the code step with a mailed code", [&] {
+        if (!inspector.visible("register-code")) return false;
+        code = tools.mailedCode(address);
+        return code.size() == 6;
+    }, 30s));
+    tools.shot("register-code-step");
+    ASSERT_TRUE(typeInto(inspector, "code-box-0", code)) << tools.context();
+
+    ASSERT_TRUE(tools.until("the dashboard after the sign-up", [&] {
+        return inspector.visible("page-dashboard") && !inspector.visible("page-register");
+    }, 60s));
+    ASSERT_TRUE(tools.until("the guest banner to go", [&] { return !inspector.visible("dashboard-guest-banner"); }, 30s));
+}
+
+}  // namespace e2e
