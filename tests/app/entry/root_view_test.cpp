@@ -141,8 +141,8 @@ TEST_F(RootView, StartsOnTheLandingPageWithItsContext) {
     EXPECT_EQ(root->root()->settingsStore(), root->settingsStore());
     EXPECT_EQ(localeName(), "en");
     // A route without a view of its own shows the stand-in page.
-    root->router()->push("/referral");
-    ASSERT_TRUE(showsPage("referral"));
+    root->router()->push("/register");
+    ASSERT_TRUE(showsPage("register"));
     EXPECT_TRUE(item("page-placeholder")->property("text").toString().contains("stand-in"));
 }
 
