@@ -25,8 +25,10 @@ void noticesJourney(InspectorClient& inspector, const NoticeJourneyTools& tools)
     ASSERT_TRUE(tools.until("the notice pop-up", [&] { return inspector.visible("notice-popup-dialog"); }, 30s));
     tools.shot("notice-popup");
     ASSERT_TRUE(inspector.click("notice-popup-view-all")) << tools.context();
+    // Slid in: the page's cards are inside the window.
     ASSERT_TRUE(tools.until("the notices page", [&] {
-        return inspector.visible("page-notices") && !inspector.visible("notice-popup-dialog");
+        const base::Json page = inspector.get("page-notices");
+        return page.value("visible", false) && page.value("x", -1.0) == 0.0 && !inspector.visible("notice-popup-dialog");
     }, 30s));
 
     std::string id;
