@@ -4,6 +4,7 @@
 
 #include "app/api/guarded.h"
 #include "app/api/provider/api_provider.h"
+#include "app/api/service/api_service.h"
 #include "app/screens/wallet/referral_cache.h"
 #include "app/screens/wallet/rewards/rewards_fetch.h"
 #include "base/log.h"

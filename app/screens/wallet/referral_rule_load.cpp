@@ -5,6 +5,7 @@
 
 #include "app/api/guarded.h"
 #include "app/api/provider/api_provider.h"
+#include "app/api/service/api_service.h"
 #include "app/api/service/referral_rule_fetch.h"
 #include "app/screens/wallet/referral_cache.h"
 #include "base/log.h"
