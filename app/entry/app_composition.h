@@ -48,6 +48,7 @@ class OstrelProvider;
 class ProviderNodeAccount;
 class SessionExpiredPrompt;
 class SettingsStore;
+class SupportContext;
 class SupportUnread;
 class TunnelConfigService;
 
@@ -116,6 +117,7 @@ private:
     ShopContext* shopContext_ = nullptr;
     std::function<void(QQuickItem* host)> speedRating_;
     ShareBonusOpener shareBonus_;
+    SupportContext* supportContext_ = nullptr;
 };
 
 }  // namespace app

@@ -35,9 +35,10 @@ std::string cleanCode(const base::Json& value) {
     return code == "..." ? "" : code;
 }
 
-// The loaded referral code, else the user record's "code", else its "referral_code".
+// The referral code loaded first, else the user record's "code", else its "referral_code".
 QCoro::Task<std::string> referralCodeOf(QPointer<WalletData> wallet, QPointer<ApiProvider> api) {
-    std::string code = wallet ? cleanCode(base::Json(wallet->referralCode())) : std::string();
+    if (wallet) co_await wallet->loadReferralCode();
+    std::string code = wallet ? cleanCode(base::Json(wallet->referralCodeText())) : std::string();
     if (code.empty() && api && api->user() && api->user()->is_object()) {
         const base::Json& user = *api->user();
         code = cleanCode(user.value("code", base::Json()));
@@ -46,8 +47,12 @@ QCoro::Task<std::string> referralCodeOf(QPointer<WalletData> wallet, QPointer<Ap
     co_return code;
 }
 
+// Refreshed first; the ones already known when that fails.
 QCoro::Task<std::vector<std::string>> shortDomainsOf(QPointer<WalletData> wallet) {
-    co_return wallet ? wallet->referral().shortDomains : std::vector<std::string>();
+    if (wallet) co_await wallet->refreshShortDomains();
+    std::vector<std::string> domains;
+    if (wallet) domains = wallet->referral().shortDomains;
+    co_return domains;
 }
 
 QCoro::Task<bool> claimOf(QPointer<ShopOperations> shop, std::string name) {

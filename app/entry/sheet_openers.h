@@ -25,8 +25,8 @@ using LegalDocumentOpener = std::function<void(QQuickItem* host, QString title, 
 SpeedRatingOpener makeSpeedRatingOpener(AppRoot* root, ApiProvider* api, QObject* owner);
 // The document is shown as plain text, with the catalogue's closing text on its button.
 LegalDocumentOpener makeLegalDocumentOpener(AppRoot* root);
-// The referral code and short domains from the wallet's data (else the user
-// record's code), the claim through the shop's operations.
+// The referral code and short domains loaded through the wallet's data (else
+// the user record's code), the claim through the shop's operations.
 ShareBonusOpener makeShareBonusOpener(AppRoot* root, ApiProvider* api, WalletData* wallet, ShopOperations* shop,
                                       QObject* owner);
 

@@ -91,13 +91,19 @@ constexpr std::array kRegistry{
     IconEntry{"cloud", C::cloud},
     IconEntry{"code", C::code},
     IconEntry{"certificate", C::certificate},
-    IconEntry{"envelope", C::envelope},
     IconEntry{"eye", C::eye},
     IconEntry{"eye-slash", C::eyeSlash},
     IconEntry{"file-lines", C::fileLines},
     IconEntry{"gauge-high", C::gaugeHigh},
     IconEntry{"star-outline", C::starOutline},
     IconEntry{"share-nodes", C::shareNodes},
+    IconEntry{"circle-question", C::circleQuestion},
+    IconEntry{"hourglass-half", C::hourglassHalf},
+    IconEntry{"envelope", C::envelope},
+    IconEntry{"paper-plane", C::paperPlane},
+    IconEntry{"bell-solid", C::bellSolid},
+    IconEntry{"bullhorn", C::bullhorn},
+    IconEntry{"check-double", C::checkDouble},
 };
 
 struct LoadedFonts {

@@ -105,7 +105,6 @@ struct AppConstants {
     static constexpr IconData code{0xF121, IconFamily::solid};
     static constexpr IconData certificate{0xF0A3, IconFamily::solid};
     // The account forms, the legal documents and the speed rating.
-    static constexpr IconData envelope{0xF0E0, IconFamily::solid};
     static constexpr IconData eye{0xF06E, IconFamily::solid};
     static constexpr IconData eyeSlash{0xF070, IconFamily::solid};
     static constexpr IconData fileLines{0xF15C, IconFamily::regular};
@@ -113,6 +112,14 @@ struct AppConstants {
     static constexpr IconData starOutline{0xF005, IconFamily::regular};
     // The share-bonus sheet's system share.
     static constexpr IconData shareNodes{0xF1E0, IconFamily::solid};
+    // Support tickets and notices.
+    static constexpr IconData circleQuestion{0xF059, IconFamily::regular};
+    static constexpr IconData hourglassHalf{0xF252, IconFamily::solid};
+    static constexpr IconData envelope{0xF0E0, IconFamily::regular};
+    static constexpr IconData paperPlane{0xF1D8, IconFamily::solid};
+    static constexpr IconData bellSolid{0xF0F3, IconFamily::solid};
+    static constexpr IconData bullhorn{0xF0A1, IconFamily::solid};
+    static constexpr IconData checkDouble{0xF560, IconFamily::solid};
 };
 
 struct IconEntry {
