@@ -52,9 +52,9 @@ Item {
             x: side
             y: Kit.size(72)
             width: scroller.width - 2 * side
-            // The laid-out children as well: a wrapped text can outgrow the layout's implicit height.
+            // Down to the last laid-out row as well: a wrapped text can outgrow the layout's implicit height.
             implicitHeight: controller.showCodeStep ? Math.max(codeStep.implicitHeight, codeStep.childrenRect.height)
-                                                    : Math.max(form.implicitHeight, form.childrenRect.height)
+                                                    : Math.max(form.implicitHeight, signInPrompt.y + signInPrompt.height)
 
             ColumnLayout {
                 id: form
@@ -290,6 +290,7 @@ Item {
                     onClicked: controller.submitPressed()
                 }
                 Flow {
+                    id: signInPrompt
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: parent.width
                     spacing: Kit.size(6)
