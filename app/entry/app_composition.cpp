@@ -16,9 +16,11 @@
 #include "app/screens/landing/landing_context.h"
 #include "app/screens/landing/landing_services.h"
 #include "app/screens/shop/shop_context.h"
+#include "app/screens/shop/plan_presentation.h"
 #include "app/screens/shop/shop_operations.h"
 #include "app/screens/support/support_cache.h"
 #include "app/screens/support/support_unread_indicator.h"
+#include "app/screens/wallet/page/wallet_context.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/tunnel_config_cache.h"
@@ -37,6 +39,7 @@ Q_IMPORT_QML_PLUGIN(Kestrune_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_WalletPlugin)
 
 namespace app {
 
@@ -46,6 +49,7 @@ constexpr const char* kLandingView = "qrc:/qt/qml/Kestrune/Landing/LandingPage.q
 constexpr const char* kDashboardView = "qrc:/qt/qml/Kestrune/Dashboard/Page/DashboardPage.qml";
 constexpr const char* kShellView = "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell.qml";
 constexpr const char* kOrderView = "qrc:/qt/qml/Kestrune/Shop/OrderHistoryPage.qml";
+constexpr const char* kWalletView = "qrc:/qt/qml/Kestrune/Wallet/WalletPage.qml";
 
 // Node selection reads the quota's country restriction from the provider.
 class ProviderCatalogue final : public NodeCatalogueSource {
@@ -159,6 +163,20 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     shop_ = new ShopOperations(areas_.shop, api_, this);
     shopContext_ = new ShopContext(shop_, root_->router(), root_->messenger(), root_->localizations(), this);
     root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
+    registerWalletViews();
+}
+
+void AppComposition::registerWalletViews() {
+    walletContext_ = new WalletContext(areas_.wallet, api_, root_->router(), root_->messenger(),
+                                       root_->localizations(), this);
+    // Purchases are titled with the shop's plan names.
+    PlanList plans = [shop = QPointer<ShopOperations>(shop_)]() { return shop ? shop->plans() : base::Json::array(); };
+    PlanNamer namer = [l10n = QPointer<LocalizationScope>(root_->localizations())](const std::string& name) {
+        const AppLocalizations* texts = l10n ? l10n->localizations() : nullptr;
+        return texts ? getProductName(*texts, name) : name;
+    };
+    walletContext_->setPlans(std::move(plans), std::move(namer));
+    root_->registerView("wallet", QUrl(QString::fromLatin1(kWalletView)), walletContext_);
 }
 
 void AppComposition::registerAccountViews() {

@@ -39,6 +39,7 @@ class LandingServices;
 class LocalizationScope;
 class NodeCatalogueSource;
 class ShopContext;
+class WalletContext;
 class ShopOperations;
 class OstrelMessenger;
 class OstrelProvider;
@@ -90,6 +91,7 @@ private:
     void wireSession();
     void registerViews(AppCompositionOptions& options);
     void registerAccountViews();
+    void registerWalletViews();
 
     SettingsStore* settings_;
     AreaObjects areas_;
@@ -107,6 +109,7 @@ private:
     AccountContext* account_ = nullptr;
     ShopOperations* shop_ = nullptr;
     ShopContext* shopContext_ = nullptr;
+    WalletContext* walletContext_ = nullptr;
 };
 
 }  // namespace app
