@@ -40,6 +40,7 @@ Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_WalletPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_ReferralPlugin)
 
 namespace app {
 
@@ -50,6 +51,7 @@ constexpr const char* kDashboardView = "qrc:/qt/qml/Kestrune/Dashboard/Page/Dash
 constexpr const char* kShellView = "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell.qml";
 constexpr const char* kOrderView = "qrc:/qt/qml/Kestrune/Shop/OrderHistoryPage.qml";
 constexpr const char* kWalletView = "qrc:/qt/qml/Kestrune/Wallet/WalletPage.qml";
+constexpr const char* kReferralView = "qrc:/qt/qml/Kestrune/Referral/ReferralPage.qml";
 
 // Node selection reads the quota's country restriction from the provider.
 class ProviderCatalogue final : public NodeCatalogueSource {
@@ -177,6 +179,7 @@ void AppComposition::registerWalletViews() {
     };
     walletContext_->setPlans(std::move(plans), std::move(namer));
     root_->registerView("wallet", QUrl(QString::fromLatin1(kWalletView)), walletContext_);
+    root_->registerView("referral", QUrl(QString::fromLatin1(kReferralView)), walletContext_);
 }
 
 void AppComposition::registerAccountViews() {
