@@ -19,6 +19,7 @@
 #include "app/screens/shop/plan_presentation.h"
 #include "app/screens/shop/shop_operations.h"
 #include "app/screens/support/support_cache.h"
+#include "app/screens/support/support_context.h"
 #include "app/screens/support/support_unread_indicator.h"
 #include "app/screens/wallet/page/wallet_context.h"
 #include "app/vpn/channel/ostrel_channel.h"
@@ -41,6 +42,7 @@ Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_WalletPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_ReferralPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_SupportPlugin)
 
 namespace app {
 
@@ -52,6 +54,10 @@ constexpr const char* kShellView = "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell
 constexpr const char* kOrderView = "qrc:/qt/qml/Kestrune/Shop/OrderHistoryPage.qml";
 constexpr const char* kWalletView = "qrc:/qt/qml/Kestrune/Wallet/WalletPage.qml";
 constexpr const char* kReferralView = "qrc:/qt/qml/Kestrune/Referral/ReferralPage.qml";
+constexpr const char* kSupportView = "qrc:/qt/qml/Kestrune/Support/SupportPage.qml";
+constexpr const char* kNoticesView = "qrc:/qt/qml/Kestrune/Support/NoticesPage.qml";
+// Not a route: the dashboard header shows it in its bell's place.
+constexpr const char* kNoticeBellView = "qrc:/qt/qml/Kestrune/Support/NoticeBell.qml";
 
 // Node selection reads the quota's country restriction from the provider.
 class ProviderCatalogue final : public NodeCatalogueSource {
@@ -165,6 +171,11 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     shop_ = new ShopOperations(areas_.shop, api_, this);
     shopContext_ = new ShopContext(shop_, root_->router(), root_->messenger(), root_->localizations(), this);
     root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
+    supportContext_ = new SupportContext(api_, areas_.support, root_->router(), root_->messenger(),
+                                         root_->localizations(), this);
+    root_->registerView("support", QUrl(QString::fromLatin1(kSupportView)), supportContext_);
+    root_->registerView("notices", QUrl(QString::fromLatin1(kNoticesView)), supportContext_);
+    root_->registerView("notice-bell", QUrl(QString::fromLatin1(kNoticeBellView)), supportContext_);
     registerWalletViews();
 }
 

@@ -46,6 +46,7 @@ class OstrelProvider;
 class ProviderNodeAccount;
 class SessionExpiredPrompt;
 class SettingsStore;
+class SupportContext;
 class SupportUnread;
 class TunnelConfigService;
 
@@ -110,6 +111,7 @@ private:
     ShopOperations* shop_ = nullptr;
     ShopContext* shopContext_ = nullptr;
     WalletContext* walletContext_ = nullptr;
+    SupportContext* supportContext_ = nullptr;
 };
 
 }  // namespace app
