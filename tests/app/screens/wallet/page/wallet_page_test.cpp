@@ -62,6 +62,11 @@ struct WalletPage : configtest::BackendFixture {
             });
         });
 
+        // No notices: their pop-up on the dashboard would cover the page.
+        backend->withState([](devbackend::State& s) {
+            s.notices() = Json::array();
+            return 0;
+        });
         windowed.view()->resize(420, 860);
         windowed.view()->show();
         app::AppCompositionOptions options;
