@@ -37,6 +37,7 @@ Q_IMPORT_QML_PLUGIN(Kestrune_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Shop_CheckoutPlugin)
 
 namespace app {
 
@@ -46,6 +47,7 @@ constexpr const char* kLandingView = "qrc:/qt/qml/Kestrune/Landing/LandingPage.q
 constexpr const char* kDashboardView = "qrc:/qt/qml/Kestrune/Dashboard/Page/DashboardPage.qml";
 constexpr const char* kShellView = "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell.qml";
 constexpr const char* kOrderView = "qrc:/qt/qml/Kestrune/Shop/OrderHistoryPage.qml";
+constexpr const char* kShopView = "qrc:/qt/qml/Kestrune/Shop/ShopPage.qml";
 
 // Node selection reads the quota's country restriction from the provider.
 class ProviderCatalogue final : public NodeCatalogueSource {
@@ -158,7 +160,9 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     registerAccountViews();
     shop_ = new ShopOperations(areas_.shop, api_, this);
     shopContext_ = new ShopContext(shop_, root_->router(), root_->messenger(), root_->localizations(), this);
+    shopContext_->setCheckoutOpener(sheetCheckoutOpener(api_, root_->localizations()));
     root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
+    root_->registerView("shop", QUrl(QString::fromLatin1(kShopView)), shopContext_);
 }
 
 void AppComposition::registerAccountViews() {
