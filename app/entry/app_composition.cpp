@@ -17,6 +17,7 @@
 #include "app/screens/landing/landing_services.h"
 #include "app/screens/shop/shop_context.h"
 #include "app/screens/shop/shop_operations.h"
+#include "app/screens/wallet/wallet_data.h"
 #include "app/screens/support/support_cache.h"
 #include "app/screens/support/support_unread_indicator.h"
 #include "app/vpn/channel/ostrel_channel.h"
@@ -63,6 +64,11 @@ private:
 
 QCoro::Task<void> signOutHere(QPointer<ApiProvider> api) {
     if (api) co_await api->logout(true);
+}
+
+// The checkout's balance tile reads the wallet's balance as loaded just before.
+QCoro::Task<void> loadWalletOf(QPointer<WalletData> wallet) {
+    if (wallet) co_await wallet->loadWallet();
 }
 
 QCoro::Task<void> startupOf(QPointer<ApiService> service) {
@@ -161,6 +167,7 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     shop_ = new ShopOperations(areas_.shop, api_, this);
     shopContext_ = new ShopContext(shop_, root_->router(), root_->messenger(), root_->localizations(), this);
     shopContext_->setCheckoutOpener(sheetCheckoutOpener(api_, root_->localizations()));
+    shopContext_->setWalletLoad([wallet = QPointer<WalletData>(areas_.wallet)] { return loadWalletOf(wallet); });
     root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
     root_->registerView("shop", QUrl(QString::fromLatin1(kShopView)), shopContext_);
 }

@@ -86,6 +86,8 @@ Item {
                 required property int index
                 readonly property real cardWidth: (rows.width - (root.columns - 1) * root.gap) / root.columns
                 property real tallest: 0
+                // The full width: a short last row starts at the start side in either direction.
+                width: rows.width
                 spacing: root.gap
                 Repeater {
                     model: root.columns

@@ -9,9 +9,11 @@
 #include "app/api/service/api_service.h"
 #include "app/entry/app_composition.h"
 #include "app/entry/area_objects.h"
+#include "app/api/pooled_http_client.h"
 #include "app/foundation/distribution_channel.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/share_return.h"
+#include "app/foundation/tap_throttle.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
@@ -46,13 +48,25 @@ struct ShopPage : configtest::BackendFixture {
     void SetUp() override {
         BackendFixture::SetUp();
         platform::setLifecycleSource(lifecycle);
+        app::resetTapThrottle();
         app::RootClient::instance().setRoomId();
         app::ApiService::resetInstance();
         app::setReturningFromShare(false);
         setChannel("appstore");
     }
     void TearDown() override {
+        // No answer may come back to a request core that the next test replaces.
+        if (composed) {
+            app::ApiProvider* api = composed->apiProvider();
+            EXPECT_TRUE(waitUntil([&] {
+                return !api->publicDataRefreshing() && !api->membershipLoading() && !api->loading() &&
+                       !composed->areas().shop->state().bonusesLoading;
+            }));
+        }
+        // Nor any other request still on its way (start-up steps, background loads).
+        EXPECT_TRUE(waitUntil([] { return app::sharedHttpClient()->inFlight() == 0; }));
         composed.reset();
+        app::RootClient::instance().setOnUnauthorized({});
         platform::setLifecycleSource(nullptr);
         app::setDirectDistribution(false);
         app::ApiService::resetInstance();
@@ -105,9 +119,7 @@ struct ShopPage : configtest::BackendFixture {
     QString localeName() { return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString(); }
     app::ShopPageModel* model() {
         QQuickItem* page = item("page-shop");
-        for (QObject* child : page ? page->children() : QObjectList())
-            if (auto* m = qobject_cast<app::ShopPageModel*>(child)) return m;
-        return nullptr;
+        return page ? page->findChild<app::ShopPageModel*>() : nullptr;
     }
     app::ShopData& data() { return *composed->areas().shop; }
     void nextFrame() {
@@ -173,6 +185,15 @@ struct ShopPage : configtest::BackendFixture {
         const auto all = backend->requests();
         return all.empty() ? 0 : all.back().seq;
     }
+    // The store road offers only the balance: it pays at once; then the 1 s pause.
+    void payByBalance() {
+        ASSERT_TRUE(waitUntil([&] { return sheetOpen("checkout-sheet") && onScreen(item("checkout-method-balance")); }));
+        EXPECT_TRUE(item("checkout-method-balance")->isEnabled()) << "a fresh balance covers the plan";
+        click("checkout-method-balance");
+        click("checkout-primary");
+        ASSERT_TRUE(waitUntil([&] { return onScreen(item("checkout-success")); }));
+        time.advance(1s);
+    }
     // The checkout's Alipay road: the QR code, one status check 15 s later, the 1 s pause.
     void payByQr() {
         ASSERT_TRUE(waitUntil([&] { return sheetOpen("checkout-sheet") && onScreen(item("checkout-method-alipay")); }));
@@ -190,7 +211,7 @@ struct ShopPage : configtest::BackendFixture {
 TEST_F(ShopPage, SignedOutSeesPlansAndBonusesAndIsAskedToSignIn) {
     open(Who::signedOut);
     loaded();
-    EXPECT_FALSE(item("shop-membership-card"));
+    EXPECT_FALSE(onScreen(item("shop-membership-card")));
     // Three plans in the backend's order sorted by price; the top one is the most popular.
     EXPECT_EQ(textIn("shop-product-plan-monthly", "shop-plan-title"), "Monthly Package");
     EXPECT_EQ(textIn("shop-product-plan-yearly", "shop-plan-badge"), "Most Popular");
@@ -200,7 +221,7 @@ TEST_F(ShopPage, SignedOutSeesPlansAndBonusesAndIsAskedToSignIn) {
     QQuickItem* share = item("shop-bonus-share_bonus");
     QQuickItem* welcome = item("shop-bonus-welcome_bonus");
     ASSERT_TRUE(share && welcome);
-    EXPECT_LT(share->mapToScene({0, 0}).y(), welcome->mapToScene({0, 0}).y());
+    EXPECT_TRUE(waitUntil([&] { return share->mapToScene({0, 0}).y() < welcome->mapToScene({0, 0}).y(); }));
     EXPECT_TRUE(onScreen(testsupport::findItem(welcome, "shop-bonus-register")));
 
     click("shop-product-plan-monthly");
@@ -219,22 +240,23 @@ TEST_F(ShopPage, AppStoreRoadGoesStraightToTheCheckoutAndReloadsInOrder) {
     EXPECT_TRUE(onScreen(item("shop-membership-card")));
     const std::int64_t before = lastSeq();
     click("shop-product-plan-monthly");
-    payByQr();
+    payByBalance();
     ASSERT_TRUE(waitUntil([&] { return toast() == "Purchase successful"; }));
     const auto orders = backend->requestsTo("POST /order");
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(base::parseJson(orders[0].body).value()["amount"], 1) << "no quantity sheet on this road";
     EXPECT_FALSE(popup("plan-purchase-sheet"));
-    // After the order's confirmation: the membership, then the orders.
-    std::vector<std::string> after;
-    bool confirmed = false;
-    for (const std::string& route : routesSince(before)) {
-        if (route == "PUT /confirm/order/{id}") confirmed = true;
-        else if (confirmed && (route == "GET /member" || route == "GET /order")) after.push_back(route);
-    }
-    ASSERT_GE(after.size(), 2u);
-    EXPECT_EQ(after[0], "GET /member");
-    EXPECT_EQ(after[1], "GET /order");
+    // The wallet before the sheet (the balance tile), and after the order's
+    // confirmation the membership, the orders and the wallet, in this order.
+    std::vector<std::string> seen;
+    for (const std::string& route : routesSince(before))
+        if (route == "GET /wallet" || route == "POST /order" || route == "PUT /confirm/order/{id}" ||
+            route == "GET /member" || route == "GET /order")
+            seen.push_back(route);
+    const std::vector<std::string> expected{"GET /wallet", "POST /order", "PUT /confirm/order/{id}",
+                                            "GET /member", "GET /order", "GET /wallet"};
+    ASSERT_GE(seen.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + expected.size()), expected);
     EXPECT_EQ(composed->router()->location(), "/shop") << "no cashback, no wallet";
 }
 
@@ -252,10 +274,13 @@ TEST_F(ShopPage, DirectRoadAsksForTheQuantityFirst) {
     time.advance(1s);  // past the card's tap throttle
     click("shop-product-plan-quarterly");
     ASSERT_TRUE(waitUntil([&] { return sheetOpen("plan-purchase-sheet"); }));
-    click("plan-purchase-chip-3");
+    // (the sheet's own steps and chips are the purchase sheet test's)
+    QObject* quantity = popup("plan-purchase-sheet")->property("model").value<QObject*>();
+    ASSERT_TRUE(QMetaObject::invokeMethod(quantity, "choose", Q_ARG(int, 3)));
+    nextFrame();
     click("plan-purchase-confirm");
     // The quantity sheet gives way to the checkout for three periods.
-    ASSERT_TRUE(waitUntil([&] { return !popup("plan-purchase-sheet") && sheetOpen("checkout-sheet"); }));
+    ASSERT_TRUE(waitUntil([&] { return !sheetOpen("plan-purchase-sheet") && sheetOpen("checkout-sheet"); }));
     EXPECT_EQ(item("checkout-total")->property("text").toString(), "Total: A$74.97");
     ASSERT_EQ(requestsTo("POST /order"), 1u);
     EXPECT_EQ(base::parseJson(backend->requestsTo("POST /order")[0].body).value()["amount"], 3);
@@ -266,9 +291,12 @@ TEST_F(ShopPage, DirectRoadAsksForTheQuantityFirst) {
 }
 
 TEST_F(ShopPage, CashbackSendsToTheWallet) {
+    setChannel("direct");
     open(Who::member);
     loaded();
     click("shop-product-plan-monthly");
+    ASSERT_TRUE(waitUntil([&] { return sheetOpen("plan-purchase-sheet"); }));
+    click("plan-purchase-confirm");
     ASSERT_TRUE(waitUntil([&] { return sheetOpen("checkout-sheet") && onScreen(item("checkout-promo-input")); }));
     click("checkout-promo-input");
     for (const char c : std::string("SAVE15OK")) QTest::keyClick(window(), c);
@@ -302,6 +330,7 @@ TEST_F(ShopPage, AGuestConfirmsAndRegistersOrStopsThere) {
     ASSERT_TRUE(waitUntil([&] { return !sheetOpen("checkout-sheet"); }));
 
     // Left still a guest: no checkout.
+    ASSERT_TRUE(waitUntil([&] { return !popup("checkout-sheet"); }));
     app::ApiService::instance().currentUser = Json{{"id", "u1"}, {"status", "guest"}};
     time.advance(1s);
     const std::size_t ordersBefore = requestsTo("POST /order");
@@ -333,37 +362,47 @@ TEST_F(ShopPage, UnforcedRefreshesNeedAMissingListAndThirtySeconds) {
     run(page->refreshShopData());
     EXPECT_EQ(requestsTo("GET /bonus"), fetched + 1);
     ASSERT_TRUE(waitUntil([&] { return item("shop-bonus-welcome_bonus") != nullptr; }));
+    // (the plans were held, so a throttled public-data refresh follows behind)
+    ASSERT_TRUE(waitUntil([&] { return !composed->apiProvider()->publicDataRefreshing(); }));
 
     // Both lists held: a return to the foreground reloads nothing.
     time.advance(60s);
     const std::size_t plans = requestsTo("POST /public/product");
+    const std::size_t bonuses = requestsTo("GET /bonus");
     lifecycle->setState(platform::AppLifecycleState::resumed);
     run(page->refreshShopData());
     EXPECT_EQ(requestsTo("POST /public/product"), plans);
-    EXPECT_EQ(requestsTo("GET /bonus"), fetched + 1);
+    EXPECT_EQ(requestsTo("GET /bonus"), bonuses);
 
     // Back from sharing: the bonuses are reloaded once, then the ordinary rule again.
     app::setReturningFromShare(true);
     lifecycle->setState(platform::AppLifecycleState::resumed);
-    ASSERT_TRUE(waitUntil([&] { return requestsTo("GET /bonus") == fetched + 2; }));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("GET /bonus") == bonuses + 1; }));
     EXPECT_FALSE(app::returningFromShare());
-    lifecycle->setState(platform::AppLifecycleState::resumed);
     ASSERT_TRUE(waitUntil([&] { return !data().state().bonusesLoading; }));
-    EXPECT_EQ(requestsTo("GET /bonus"), fetched + 2);
+    lifecycle->setState(platform::AppLifecycleState::resumed);
+    run(page->refreshShopData());
+    EXPECT_EQ(requestsTo("GET /bonus"), bonuses + 1);
 
     // The refresh button always reloads.
     click("shop-refresh");
     ASSERT_TRUE(waitUntil([&] { return requestsTo("POST /public/product") > plans; }));
 }
 
-TEST_F(ShopPage, EmptyAndOddPlansShowTheirState) {
-    backend->script("POST /public/product", Answer::envelope(0, "ok", Json{{"products", Json::array()}}));
+TEST_F(ShopPage, AnEmptyPlanListShowsItsCard) {
+    backend->withState([](devbackend::State& s) {
+        s.products().clear();
+        return 0;
+    });
     open(Who::member);
     ASSERT_TRUE(waitUntil([&] { return onScreen(item("shop-plans-empty")); }));
-    // A plan without a price is shown at 0, not left out.
+    EXPECT_TRUE(waitUntil([&] { return item("shop-bonus-welcome_bonus") != nullptr; })) << "the bonuses still show";
+}
+
+TEST_F(ShopPage, APlanWithoutAPriceIsShownAtZero) {
     backend->script("POST /public/product",
                     Answer::envelope(0, "ok", Json{{"products", Json::array({Json{{"id", "p0"}, {"name", "Monthly"}, {"period", 30}}})}}));
-    click("shop-refresh");
+    open(Who::member);
     ASSERT_TRUE(waitUntil([&] { return item("shop-product-p0") != nullptr; }));
     EXPECT_EQ(textIn("shop-product-p0", "shop-plan-price"), "A$0.00");
 }
