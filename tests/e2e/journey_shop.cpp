@@ -97,8 +97,9 @@ struct ShopWalk {
         }
         ASSERT_TRUE(click(entry));
         ASSERT_TRUE(t.until("the order history", [&] { return visible("page-order") && visible("order-summary-count"); }, 30s));
-        if (bought)
+        if (bought) {
             EXPECT_TRUE(t.until("the order just made", [&] { return text("order-summary-count") != "0"; }, 30s));
+        }
         t.shot("order-history");
         ASSERT_TRUE(click("order-back"));
         ASSERT_TRUE(t.until("the page to close", [&] { return !visible("page-order"); }, 30s));
