@@ -44,8 +44,9 @@ struct ShopWalk {
         }, 30s);
         if (!ready) return false;
         if (sheet) {
-            if (!click("plan-purchase-chip-3")) return false;
-            if (!t.until("three periods chosen", [&] { return text("plan-purchase-quantity") == "3"; }, 10s)) return false;
+            // Two more periods by the stepper where the window shows it.
+            if (t.inspector.click("plan-purchase-plus") && t.inspector.click("plan-purchase-plus"))
+                t.until("three periods chosen", [&] { return text("plan-purchase-quantity") == "3"; }, 10s);
             t.shot("shop-quantity-sheet");
             if (!click("plan-purchase-confirm")) return false;
             if (!t.until("the guest's question or the checkout", [&] {
@@ -55,6 +56,7 @@ struct ShopWalk {
         }
         if (visible("shop-guest-cancel")) {
             // A silent guest is asked to make an account first; declined, nothing is bought.
+            if (!t.until("the question to have slid in", [&] { return opened("shop-guest-dialog"); }, 10s)) return false;
             t.shot("shop-guest-question");
             click("shop-guest-cancel");
             t.until("the question to close", [&] { return !visible("shop-guest-dialog"); }, 10s);

@@ -303,11 +303,15 @@ void ShopPageModel::openPlanPurchase(const base::Json& plan) {
     auto* model = new PlanPurchaseModel(plan, context_ ? context_->scope() : nullptr, this);
     purchaseModel_ = model;
     QPointer<ShopPageModel> self(this);
-    connect(model, &PlanPurchaseModel::confirmed, this, [self, model](int quantity) {
-        if (!self) return;
-        const base::Json chosen = model->plan();
-        base::spawn(self->runPurchase(chosen, quantity), "purchase");
-    });
+    // Queued: the sheet closes on the confirm first, then the purchase starts.
+    connect(
+        model, &PlanPurchaseModel::confirmed, this,
+        [self, model](int quantity) {
+            if (!self) return;
+            const base::Json chosen = model->plan();
+            base::spawn(self->runPurchase(chosen, quantity), "purchase");
+        },
+        Qt::QueuedConnection);
     emit purchaseSheetRequested(model);
 }
 
