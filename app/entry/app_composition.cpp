@@ -19,6 +19,7 @@
 #include "app/screens/shop/shop_operations.h"
 #include "app/screens/wallet/wallet_data.h"
 #include "app/screens/support/support_cache.h"
+#include "app/screens/support/support_context.h"
 #include "app/screens/support/support_unread_indicator.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
@@ -39,6 +40,7 @@ Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Shop_CheckoutPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_SupportPlugin)
 
 namespace app {
 
@@ -49,6 +51,10 @@ constexpr const char* kDashboardView = "qrc:/qt/qml/Kestrune/Dashboard/Page/Dash
 constexpr const char* kShellView = "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell.qml";
 constexpr const char* kOrderView = "qrc:/qt/qml/Kestrune/Shop/OrderHistoryPage.qml";
 constexpr const char* kShopView = "qrc:/qt/qml/Kestrune/Shop/ShopPage.qml";
+constexpr const char* kSupportView = "qrc:/qt/qml/Kestrune/Support/SupportPage.qml";
+constexpr const char* kNoticesView = "qrc:/qt/qml/Kestrune/Support/NoticesPage.qml";
+// Not a route: the dashboard header shows it in its bell's place.
+constexpr const char* kNoticeBellView = "qrc:/qt/qml/Kestrune/Support/NoticeBell.qml";
 
 // Node selection reads the quota's country restriction from the provider.
 class ProviderCatalogue final : public NodeCatalogueSource {
@@ -170,6 +176,11 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     shopContext_->setWalletLoad([wallet = QPointer<WalletData>(areas_.wallet)] { return loadWalletOf(wallet); });
     root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
     root_->registerView("shop", QUrl(QString::fromLatin1(kShopView)), shopContext_);
+    supportContext_ = new SupportContext(api_, areas_.support, root_->router(), root_->messenger(),
+                                         root_->localizations(), this);
+    root_->registerView("support", QUrl(QString::fromLatin1(kSupportView)), supportContext_);
+    root_->registerView("notices", QUrl(QString::fromLatin1(kNoticesView)), supportContext_);
+    root_->registerView("notice-bell", QUrl(QString::fromLatin1(kNoticeBellView)), supportContext_);
 }
 
 void AppComposition::registerAccountViews() {
