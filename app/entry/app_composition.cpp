@@ -18,6 +18,7 @@
 #include "app/screens/shop/shop_context.h"
 #include "app/screens/shop/plan_presentation.h"
 #include "app/screens/shop/shop_operations.h"
+#include "app/screens/wallet/wallet_data.h"
 #include "app/screens/support/support_cache.h"
 #include "app/screens/support/support_context.h"
 #include "app/screens/support/support_unread_indicator.h"
@@ -42,6 +43,7 @@ Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_WalletPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_ReferralPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Shop_CheckoutPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_SupportPlugin)
 
 namespace app {
@@ -54,6 +56,7 @@ constexpr const char* kShellView = "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell
 constexpr const char* kOrderView = "qrc:/qt/qml/Kestrune/Shop/OrderHistoryPage.qml";
 constexpr const char* kWalletView = "qrc:/qt/qml/Kestrune/Wallet/WalletPage.qml";
 constexpr const char* kReferralView = "qrc:/qt/qml/Kestrune/Referral/ReferralPage.qml";
+constexpr const char* kShopView = "qrc:/qt/qml/Kestrune/Shop/ShopPage.qml";
 constexpr const char* kSupportView = "qrc:/qt/qml/Kestrune/Support/SupportPage.qml";
 constexpr const char* kNoticesView = "qrc:/qt/qml/Kestrune/Support/NoticesPage.qml";
 // Not a route: the dashboard header shows it in its bell's place.
@@ -73,6 +76,11 @@ private:
 
 QCoro::Task<void> signOutHere(QPointer<ApiProvider> api) {
     if (api) co_await api->logout(true);
+}
+
+// The checkout's balance tile reads the wallet's balance as loaded just before.
+QCoro::Task<void> loadWalletOf(QPointer<WalletData> wallet) {
+    if (wallet) co_await wallet->loadWallet();
 }
 
 QCoro::Task<void> startupOf(QPointer<ApiService> service) {
@@ -170,7 +178,10 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     registerAccountViews();
     shop_ = new ShopOperations(areas_.shop, api_, this);
     shopContext_ = new ShopContext(shop_, root_->router(), root_->messenger(), root_->localizations(), this);
+    shopContext_->setCheckoutOpener(sheetCheckoutOpener(api_, root_->localizations()));
+    shopContext_->setWalletLoad([wallet = QPointer<WalletData>(areas_.wallet)] { return loadWalletOf(wallet); });
     root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
+    root_->registerView("shop", QUrl(QString::fromLatin1(kShopView)), shopContext_);
     supportContext_ = new SupportContext(api_, areas_.support, root_->router(), root_->messenger(),
                                          root_->localizations(), this);
     root_->registerView("support", QUrl(QString::fromLatin1(kSupportView)), supportContext_);
