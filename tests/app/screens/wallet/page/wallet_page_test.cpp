@@ -132,7 +132,14 @@ struct WalletPage : configtest::BackendFixture {
         nextFrame();
         QQuickItem* target = item(name);
         ASSERT_TRUE(onScreen(target)) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        // A scroll that reveals the item may still be moving it: click where it came to rest.
+        QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        for (int i = 0; i < 100; ++i) {
+            nextFrame();
+            const QPointF now = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+            if (now == centre) break;
+            centre = now;
+        }
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
     // Scrolls the dialog's body until the item is in its view, as a user would.
