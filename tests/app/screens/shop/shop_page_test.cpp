@@ -314,7 +314,8 @@ TEST_F(ShopPage, AGuestConfirmsAndRegistersOrStopsThere) {
     click("shop-product-plan-monthly");
     ASSERT_TRUE(waitUntil([&] { return slidIn("shop-guest-cancel"); }));
     click("shop-guest-cancel");
-    ASSERT_TRUE(waitUntil([&] { return !sheetOpen("shop-guest-dialog"); }));
+    // Gone, not just closing: the next dialog has the same names.
+    ASSERT_TRUE(waitUntil([&] { return !popup("shop-guest-dialog"); }));
     EXPECT_EQ(composed->router()->location(), "/shop");
 
     // Accepted: the registration page, and once it is left as an account, the checkout.
