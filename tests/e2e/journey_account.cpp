@@ -16,7 +16,8 @@ bool typeInto(InspectorClient& inspector, const std::string& field, const std::s
 
 }  // namespace
 
-void accountJourney(InspectorClient& inspector, const JourneyTools& tools) {
+void accountJourney(JourneyTools& tools) {
+    InspectorClient& inspector = tools.inspector;
     ASSERT_TRUE(tools.until("the guest banner", [&] { return inspector.visible("dashboard-guest-register"); }, 30s));
     ASSERT_TRUE(inspector.click("dashboard-guest-register")) << tools.context();
     ASSERT_TRUE(tools.until("the registration page", [&] { return inspector.visible("register-username-input"); }, 30s));

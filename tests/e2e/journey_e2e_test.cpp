@@ -9,6 +9,7 @@
 #include "tests/e2e/desktop_session.h"
 #include "tests/e2e/inspector_client.h"
 #include "tests/e2e/journey_account.h"
+#include "tests/e2e/journey_shop.h"
 #include "tests/e2e/journey_support.h"
 #include "tests/support/wait.h"
 
@@ -149,6 +150,11 @@ public:
         }, 60s));
     }
 
+    void shop() {
+        e2e::JourneyTools t = tools();
+        e2e::walkShop(t);
+    }
+
     void idle() {
         // A refresh runs the latency test over the server list again.
         ASSERT_TRUE(inspector_->click("dashboard-refresh-button")) << context();
@@ -159,7 +165,10 @@ public:
         EXPECT_EQ(orbStatus(), "STOPPED") << context();
     }
 
-    void account() { e2e::accountJourney(*inspector_, tools()); }
+    void account() {
+        e2e::JourneyTools t = tools();
+        e2e::accountJourney(t);
+    }
 
     void quit() {
         shot("before-quit");
@@ -170,6 +179,18 @@ public:
 
 protected:
     // --- helpers ---
+
+    // What an area's steps (tests/e2e/journey_<area>.cpp) use of this journey.
+    e2e::JourneyTools tools() {
+        return e2e::JourneyTools{
+            *inspector_,
+            [this](const std::string& what, const std::function<bool()>& done, std::chrono::seconds limit) {
+                return until(what, done, limit);
+            },
+            [this](const std::string& name) { shot(name); },
+            [this] { return context(); },
+            [this](const std::string& address) { return session_->mailedCode(address); }};
+    }
 
     // Polls `done` (every 50 ms) until it holds; fails the step when Kestrune
     // dies or `limit` of real time passes.
@@ -208,18 +229,6 @@ protected:
         char file[160];
         std::snprintf(file, sizeof file, "%02d-%s.png", ++shots_taken_, name.c_str());
         EXPECT_TRUE(inspector_->screenshot(shots_ / file)) << "screenshot " << file << context();
-    }
-
-    // What a journey part of another file gets of this one.
-    e2e::JourneyTools tools() {
-        e2e::JourneyTools t;
-        t.until = [this](const std::string& what, const std::function<bool()>& done, std::chrono::seconds limit) {
-            return until(what, done, limit);
-        };
-        t.shot = [this](const std::string& name) { shot(name); };
-        t.context = [this] { return context(); };
-        t.mailedCode = [this](const std::string& address) { return session_->mailedCode(address); };
-        return t;
     }
 
     std::string textOf(const std::string& name) { return inspector_->get(name).value("text", ""); }
@@ -269,6 +278,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"connect", &Journey::connect},
             {"route-mode", &Journey::routeMode},
             {"disconnect", &Journey::disconnect},
+            {"shop", &Journey::shop},
             {"idle", &Journey::idle},
             {"account", &Journey::account},
             {"quit", &Journey::quit}});

@@ -3,6 +3,7 @@
 // the API provider, the router, the messenger, the catalogue in force and, for
 // the purchase flow, the checkout opener.
 #include "app/foundation/ui/app_router.h"
+#include "app/foundation/ui/share_bonus_opener.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/l10n/localization_scope.h"
 #include "app/screens/shop/shop_operations.h"
@@ -23,6 +24,10 @@ using CheckoutOpener = std::function<QCoro::Task<std::optional<base::Json>>(
     QQuickItem* page, base::Json plan, double totalCents, double balanceCents, int quantity)>;
 // The wallet's balance load.
 using WalletLoad = std::function<QCoro::Task<void>()>;
+
+// The checkout sheet over `page`. The desktop shows a payment page's QR code
+// and never opens a browser, so no URL launcher is handed over.
+CheckoutOpener sheetCheckoutOpener(ApiProvider* api, const LocalizationScope* l10n);
 
 class ShopContext : public QObject {
     Q_OBJECT
@@ -47,6 +52,10 @@ public:
     const CheckoutOpener& checkoutOpener() const { return checkoutOpener_; }
     void setWalletLoad(WalletLoad load) { walletLoad_ = std::move(load); }
     const WalletLoad& walletLoad() const { return walletLoad_; }
+    // The share bonus's sheet (share channels, then the claim); until the app
+    // entry hands one over, the share button opens nothing.
+    void setShareBonusOpener(ShareBonusOpener opener) { shareBonusOpener_ = std::move(opener); }
+    const ShareBonusOpener& shareBonusOpener() const { return shareBonusOpener_; }
 
 private:
     QPointer<ShopOperations> shop_;
@@ -55,6 +64,7 @@ private:
     QPointer<const LocalizationScope> l10n_;
     CheckoutOpener checkoutOpener_;
     WalletLoad walletLoad_;
+    ShareBonusOpener shareBonusOpener_;
 };
 
 }  // namespace app
