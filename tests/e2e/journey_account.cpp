@@ -20,7 +20,11 @@ void accountJourney(JourneyTools& tools) {
     InspectorClient& inspector = tools.inspector;
     ASSERT_TRUE(tools.until("the guest banner", [&] { return inspector.visible("dashboard-guest-register"); }, 30s));
     ASSERT_TRUE(inspector.click("dashboard-guest-register")) << tools.context();
-    ASSERT_TRUE(tools.until("the registration page", [&] { return inspector.visible("register-username-input"); }, 30s));
+    // The form takes taps once its entrance has run.
+    ASSERT_TRUE(tools.until("the registration page", [&] {
+        return inspector.visible("register-username-input") &&
+               inspector.get("register-form", {"opacity"}).value("opacity", 0.0) >= 1.0;
+    }, 30s));
     tools.shot("register-form");
 
     // An address the development backend has not seen in this run.
