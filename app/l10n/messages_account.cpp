@@ -118,6 +118,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "No devices connected to your account"),
         text(noDevicesFound, "No devices found"),
         text(totalDevices, "Total Devices"),
+        text(helpLabel, "Help"),
+        text(officialWebsite, "Official Website"),
+        text(timeInformation, "Time"),
         // Name entry
         text(enterNamePinyin, "Enter name (pinyin)"),
         text(nameTooLong, "Name is too long (max 100 characters)"),

@@ -8,6 +8,7 @@
 // A step is a member function; later screens join the journey as further steps.
 #include "tests/e2e/desktop_session.h"
 #include "tests/e2e/inspector_client.h"
+#include "tests/e2e/journey_profile.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,11 @@ public:
         }, 60s));
     }
 
+    void profile() {
+        e2e::walkProfile({*inspector_, [this](const std::string& what, const std::function<bool()>& done) { return until(what, done); },
+                          [this](const std::string& name) { shot(name); }});
+    }
+
     void idle() {
         // A refresh runs the latency test over the server list again.
         ASSERT_TRUE(inspector_->click("dashboard-refresh-button")) << context();
@@ -246,6 +252,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"connect", &Journey::connect},
             {"route-mode", &Journey::routeMode},
             {"disconnect", &Journey::disconnect},
+            {"profile", &Journey::profile},
             {"idle", &Journey::idle},
             {"quit", &Journey::quit}});
 }

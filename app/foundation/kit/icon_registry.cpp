@@ -91,6 +91,22 @@ constexpr std::array kRegistry{
     IconEntry{"cloud", C::cloud},
     IconEntry{"code", C::code},
     IconEntry{"certificate", C::certificate},
+    IconEntry{"tablet-button", C::tabletButton},
+    IconEntry{"android", C::android},
+    IconEntry{"laptop", C::laptop},
+    IconEntry{"desktop", C::desktop},
+    IconEntry{"mobile-screen", C::mobileScreen},
+    IconEntry{"newspaper", C::newspaper},
+    IconEntry{"file", C::file},
+    IconEntry{"gauge-high", C::gaugeHigh},
+    IconEntry{"right-from-bracket", C::rightFromBracket},
+    IconEntry{"moon", C::moon},
+    IconEntry{"sun", C::sun},
+    IconEntry{"language", C::language},
+    IconEntry{"trash-can", C::trashCan},
+    IconEntry{"envelope", C::envelope},
+    IconEntry{"key", C::key},
+    IconEntry{"calendar", C::calendar},
 };
 
 struct LoadedFonts {
