@@ -541,12 +541,9 @@ RefreshablePage {
                                     spacing: Kit.size(6)
                                     Text {
                                         objectName: "profile-id-text"
-                                        Layout.fillWidth: true
-                                        Layout.maximumWidth: implicitWidth
                                         text: page.t("uidLabel") + ": " + profileModel.maskedUserId
                                         textFormat: Text.PlainText
                                         horizontalAlignment: Text.AlignLeft
-                                        elide: Text.ElideRight
                                         font.family: "monospace"
                                         font.pixelSize: Kit.fontSize(12)
                                         color: KitTheme.muted
@@ -586,7 +583,7 @@ RefreshablePage {
                 Layout.alignment: Qt.AlignTop
                 spacing: page.gap
 
-                SectionHeading { Layout.fillWidth: true; text: page.t("settingsLabel") }
+                SectionHeading { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: page.t("settingsLabel") }
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: Kit.size(12)
@@ -726,7 +723,7 @@ RefreshablePage {
                         Layout.maximumWidth: page.halfRest
                         Layout.alignment: Qt.AlignTop
                         spacing: Kit.size(10)
-                        SectionHeading { Layout.fillWidth: true; text: page.t("aboutLabel") }
+                        SectionHeading { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: page.t("aboutLabel") }
                         ActionRow {
                             objectName: "profile-rate-speed"
                             visible: profileModel.signedIn
@@ -796,7 +793,7 @@ RefreshablePage {
                         Layout.maximumWidth: page.halfRest
                         Layout.alignment: Qt.AlignTop
                         spacing: Kit.size(10)
-                        SectionHeading { Layout.fillWidth: true; text: page.t("helpLabel") }
+                        SectionHeading { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: page.t("helpLabel") }
                         ActionRow {
                             objectName: "profile-user-agreement"
                             icon: "newspaper"

@@ -216,7 +216,7 @@ Rectangle {
                     }
                 }
 
-                SectionHeading { Layout.fillWidth: true; text: page.t("accountInformation") }
+                SectionHeading { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: page.t("accountInformation") }
                 Rectangle {
                     objectName: "account-info-card"
                     Layout.fillWidth: true

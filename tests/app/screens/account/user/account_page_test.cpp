@@ -164,6 +164,7 @@ TEST_F(AccountPage, Screenshots) {
     picture("account", "dark", "warning");
     language("ar");
     router()->pop();
+    ASSERT_TRUE(waitUntil([&] { return !item("page-account"); }));
     push("/user", "page-account");
     picture("account", "rtl", "details");
     click("account-delete-card");
