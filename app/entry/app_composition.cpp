@@ -18,6 +18,7 @@
 #include "app/screens/shop/shop_context.h"
 #include "app/screens/shop/shop_operations.h"
 #include "app/screens/support/support_cache.h"
+#include "app/screens/support/support_context.h"
 #include "app/screens/support/support_unread_indicator.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
@@ -41,6 +42,7 @@ Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Account_UserPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Account_DevicesPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Account_ProfilePlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_SupportPlugin)
 
 namespace app {
 
@@ -53,6 +55,10 @@ constexpr const char* kOrderView = "qrc:/qt/qml/Kestrune/Shop/OrderHistoryPage.q
 constexpr const char* kDevicesView = "qrc:/qt/qml/Kestrune/Account/Devices/DevicesPage.qml";
 constexpr const char* kProfileView = "qrc:/qt/qml/Kestrune/Account/Profile/ProfilePage.qml";
 constexpr const char* kAccountView = "qrc:/qt/qml/Kestrune/Account/User/AccountPage.qml";
+constexpr const char* kSupportView = "qrc:/qt/qml/Kestrune/Support/SupportPage.qml";
+constexpr const char* kNoticesView = "qrc:/qt/qml/Kestrune/Support/NoticesPage.qml";
+// Not a route: the dashboard header shows it in its bell's place.
+constexpr const char* kNoticeBellView = "qrc:/qt/qml/Kestrune/Support/NoticeBell.qml";
 
 // Node selection reads the quota's country restriction from the provider.
 class ProviderCatalogue final : public NodeCatalogueSource {
@@ -166,6 +172,11 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     shop_ = new ShopOperations(areas_.shop, api_, this);
     shopContext_ = new ShopContext(shop_, root_->router(), root_->messenger(), root_->localizations(), this);
     root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
+    supportContext_ = new SupportContext(api_, areas_.support, root_->router(), root_->messenger(),
+                                         root_->localizations(), this);
+    root_->registerView("support", QUrl(QString::fromLatin1(kSupportView)), supportContext_);
+    root_->registerView("notices", QUrl(QString::fromLatin1(kNoticesView)), supportContext_);
+    root_->registerView("notice-bell", QUrl(QString::fromLatin1(kNoticeBellView)), supportContext_);
 }
 
 void AppComposition::registerAccountViews() {

@@ -104,9 +104,15 @@ constexpr std::array kRegistry{
     IconEntry{"sun", C::sun},
     IconEntry{"language", C::language},
     IconEntry{"trash-can", C::trashCan},
-    IconEntry{"envelope", C::envelope},
     IconEntry{"key", C::key},
     IconEntry{"calendar", C::calendar},
+    IconEntry{"circle-question", C::circleQuestion},
+    IconEntry{"hourglass-half", C::hourglassHalf},
+    IconEntry{"envelope", C::envelope},
+    IconEntry{"paper-plane", C::paperPlane},
+    IconEntry{"bell-solid", C::bellSolid},
+    IconEntry{"bullhorn", C::bullhorn},
+    IconEntry{"check-double", C::checkDouble},
 };
 
 struct LoadedFonts {

@@ -118,9 +118,16 @@ struct AppConstants {
     static constexpr IconData sun{0xF185, IconFamily::solid};
     static constexpr IconData language{0xF1AB, IconFamily::solid};
     static constexpr IconData trashCan{0xF2ED, IconFamily::regular};
-    static constexpr IconData envelope{0xF0E0, IconFamily::regular};
     static constexpr IconData key{0xF084, IconFamily::solid};
     static constexpr IconData calendar{0xF133, IconFamily::regular};
+    // Support tickets and notices.
+    static constexpr IconData circleQuestion{0xF059, IconFamily::regular};
+    static constexpr IconData hourglassHalf{0xF252, IconFamily::solid};
+    static constexpr IconData envelope{0xF0E0, IconFamily::regular};
+    static constexpr IconData paperPlane{0xF1D8, IconFamily::solid};
+    static constexpr IconData bellSolid{0xF0F3, IconFamily::solid};
+    static constexpr IconData bullhorn{0xF0A1, IconFamily::solid};
+    static constexpr IconData checkDouble{0xF560, IconFamily::solid};
 };
 
 struct IconEntry {
