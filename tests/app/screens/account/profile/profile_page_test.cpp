@@ -215,6 +215,8 @@ TEST_F(ProfilePage, HelpAndAboutRows) {
     click("profile-privacy-policy");
     ASSERT_TRUE(waitUntil([&] { return shown("profile-document-text"); }));
     EXPECT_FALSE(textOf("profile-document-text").isEmpty());
+    click("profile-document-close");
+    ASSERT_TRUE(waitUntil([&] { return item("profile-document-close") == nullptr; }));
 
     // Five quick taps on the about card switch the service log on.
     go("/profile", "page-profile");
