@@ -9,6 +9,7 @@
 #include "tests/e2e/desktop_session.h"
 #include "tests/e2e/inspector_client.h"
 #include "tests/e2e/journey_profile.h"
+#include "tests/e2e/journey_shop.h"
 #include "tests/e2e/journey_support.h"
 #include "tests/support/wait.h"
 
@@ -149,9 +150,14 @@ public:
         }, 60s));
     }
 
+    void shop() {
+        e2e::JourneyTools t = tools();
+        e2e::walkShop(t);
+    }
+
     void profile() {
-        e2e::walkProfile({*inspector_, [this](const std::string& what, const std::function<bool()>& done) { return until(what, done); },
-                          [this](const std::string& name) { shot(name); }});
+        e2e::JourneyTools t = tools();
+        e2e::walkProfile(t);
     }
 
     void idle() {
@@ -173,6 +179,17 @@ public:
 
 protected:
     // --- helpers ---
+
+    // What an area's steps (tests/e2e/journey_<area>.cpp) use of this journey.
+    e2e::JourneyTools tools() {
+        return e2e::JourneyTools{
+            *inspector_,
+            [this](const std::string& what, const std::function<bool()>& done, std::chrono::seconds limit) {
+                return until(what, done, limit);
+            },
+            [this](const std::string& name) { shot(name); },
+            [this] { return context(); }};
+    }
 
     // Polls `done` (every 50 ms) until it holds; fails the step when Kestrune
     // dies or `limit` of real time passes.
@@ -260,6 +277,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"connect", &Journey::connect},
             {"route-mode", &Journey::routeMode},
             {"disconnect", &Journey::disconnect},
+            {"shop", &Journey::shop},
             {"profile", &Journey::profile},
             {"idle", &Journey::idle},
             {"quit", &Journey::quit}});
