@@ -22,6 +22,26 @@ struct ProfileWalk {
         EXPECT_TRUE(done) << "click " << name << t.context();
         return done;
     }
+    bool atRest(const std::string& page) {
+        const base::Json item = t.inspector.get(page);
+        return item.value("visible", false) && item.value("x", -1.0) == 0.0;
+    }
+    // Where the window shows it whole and the page has stopped moving, as a
+    // user turns the wheel until the entry is in sight.
+    bool scrollIntoView(const std::string& entry) {
+        double lastY = -1;
+        return t.until(entry + " in sight", [&] {
+            const base::Json item = t.inspector.get(entry);
+            const base::Json window = t.inspector.get("page-profile");
+            const double y = item.value("y", -1.0), bottom = y + item.value("height", 0.0);
+            const double windowBottom = window.value("y", 0.0) + window.value("height", 0.0);
+            const bool still = y == lastY;
+            lastY = y;
+            if (y >= 0 && bottom <= windowBottom) return still;
+            if (still) t.inspector.scroll("page-profile", y < 0 ? -2 : 2);
+            return false;
+        }, 30s);
+    }
     bool opened(const std::string& name) { return t.inspector.get(name, {"opened"}).value("opened", false); }
 
     void openTab() {
@@ -50,8 +70,10 @@ struct ProfileWalk {
         ASSERT_TRUE(t.until("the profile tab's " + entry, [&] {
             return visible("page-profile") && visible(entry);
         }, 30s));
+        ASSERT_TRUE(scrollIntoView(entry));
         ASSERT_TRUE(click(entry));
-        ASSERT_TRUE(t.until(what, [&] { return visible(page) && loaded(); }, 30s));
+        // Slid in and at rest: a press on a sliding page misses its buttons.
+        ASSERT_TRUE(t.until(what, [&] { return atRest(page) && loaded(); }, 30s));
         t.shot(page);
         ASSERT_TRUE(click(back));
         ASSERT_TRUE(t.until("the profile tab after " + page, [&] {

@@ -56,48 +56,59 @@ Rectangle {
 
     Component {
         id: detailsContent
-        ColumnLayout {
-            spacing: Kit.size(12)
-            SectionCard {
-                Layout.fillWidth: true
-                objectName: "device-details-info"
-                title: page.t("deviceInformation")
-                icon: page.detail.icon || ""
-                LabelValueRow { objectName: "device-details-name"; label: page.t("nameLabel"); value: page.detail.name || "" }
-                LabelValueRow { objectName: "device-details-system"; label: page.t("systemLabel"); value: page.detail.systemLabel || "" }
-                LabelValueRow {
-                    label: page.t("serialNumber")
-                    RowLayout {
-                        width: parent ? parent.width : implicitWidth
-                        spacing: Kit.size(6)
-                        Text {
-                            objectName: "device-details-serial"
-                            Layout.fillWidth: true
-                            text: page.detail.maskedSerial || ""
-                            textFormat: Text.PlainText
-                            horizontalAlignment: Text.AlignRight
-                            elide: Text.ElideRight
-                            font.pixelSize: Kit.fontSize(14)
-                            color: KitTheme.onSurface
-                        }
-                        AbstractButton {
-                            objectName: "device-details-copy"
-                            implicitWidth: Kit.size(28)
-                            implicitHeight: Kit.size(28)
-                            background: Item {}
-                            contentItem: KitIcon { name: "copy"; size: 16; color: KitTheme.primary }
-                            onClicked: devicesModel.copySerial(page.detail.serial || "")
+        // The cards keep off the sheet's edges and stay together at its top
+        // however tall the sheet is.
+        Item {
+            implicitWidth: detailsColumn.implicitWidth + 2 * Kit.size(16)
+            implicitHeight: detailsColumn.implicitHeight + 2 * Kit.size(16)
+            ColumnLayout {
+                id: detailsColumn
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: Kit.size(16)
+                spacing: Kit.size(12)
+                SectionCard {
+                    Layout.fillWidth: true
+                    objectName: "device-details-info"
+                    title: page.t("deviceInformation")
+                    icon: page.detail.icon || ""
+                    LabelValueRow { objectName: "device-details-name"; label: page.t("nameLabel"); value: page.detail.name || "" }
+                    LabelValueRow { objectName: "device-details-system"; label: page.t("systemLabel"); value: page.detail.systemLabel || "" }
+                    LabelValueRow {
+                        label: page.t("serialNumber")
+                        RowLayout {
+                            width: parent ? parent.width : implicitWidth
+                            spacing: Kit.size(6)
+                            Text {
+                                objectName: "device-details-serial"
+                                Layout.fillWidth: true
+                                text: page.detail.maskedSerial || ""
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignRight
+                                elide: Text.ElideRight
+                                font.pixelSize: Kit.fontSize(14)
+                                color: KitTheme.onSurface
+                            }
+                            AbstractButton {
+                                objectName: "device-details-copy"
+                                implicitWidth: Kit.size(28)
+                                implicitHeight: Kit.size(28)
+                                background: Item {}
+                                contentItem: KitIcon { name: "copy"; size: 16; color: KitTheme.primary }
+                                onClicked: devicesModel.copySerial(page.detail.serial || "")
+                            }
                         }
                     }
                 }
-            }
-            SectionCard {
-                Layout.fillWidth: true
-                objectName: "device-details-times"
-                title: page.t("timeInformation")
-                icon: "clock"
-                LabelValueRow { objectName: "device-details-created"; label: page.t("created"); value: page.detail.createdAt || "" }
-                LabelValueRow { objectName: "device-details-updated"; label: page.t("updated"); value: page.detail.updatedAt || "" }
+                SectionCard {
+                    Layout.fillWidth: true
+                    objectName: "device-details-times"
+                    title: page.t("timeInformation")
+                    icon: "clock"
+                    LabelValueRow { objectName: "device-details-created"; label: page.t("created"); value: page.detail.createdAt || "" }
+                    LabelValueRow { objectName: "device-details-updated"; label: page.t("updated"); value: page.detail.updatedAt || "" }
+                }
             }
         }
     }

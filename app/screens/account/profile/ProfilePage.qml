@@ -478,13 +478,21 @@ RefreshablePage {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: Kit.size(4)
-                                RowLayout {
+                                // Not a layout: the name takes its whole width while the line has room
+                                // and is cut only when it has not, with the status element after it.
+                                Item {
+                                    id: nameRow
                                     Layout.fillWidth: true
-                                    spacing: Kit.size(8)
+                                    readonly property real gap: Kit.size(8)
+                                    readonly property real statusWidth: statusPlaceholder.visible
+                                        ? statusPlaceholder.width + gap : chipBox.visible ? chipBox.width + gap : 0
+                                    implicitHeight: Math.max(nameText.implicitHeight, statusPlaceholder.height, chipBox.height)
                                     Text {
+                                        id: nameText
                                         objectName: "profile-card-name"
-                                        Layout.fillWidth: true
-                                        Layout.maximumWidth: implicitWidth
+                                        anchors.left: parent.left
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.max(0, Math.min(implicitWidth, nameRow.width - nameRow.statusWidth))
                                         text: profileModel.cardName
                                         textFormat: Text.PlainText
                                         horizontalAlignment: Text.AlignLeft
@@ -494,17 +502,25 @@ RefreshablePage {
                                         color: KitTheme.onSurface
                                     }
                                     Rectangle {
+                                        id: statusPlaceholder
                                         objectName: "profile-status-placeholder"
                                         visible: profileModel.statusRefreshing
-                                        implicitWidth: Kit.size(48)
-                                        implicitHeight: Kit.size(16)
+                                        anchors.left: nameText.right
+                                        anchors.leftMargin: nameRow.gap
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: Kit.size(48)
+                                        height: Kit.size(16)
                                         radius: height / 2
                                         color: Kit.alpha(KitTheme.primary, 0.3)
                                     }
                                     Rectangle {
+                                        id: chipBox
                                         visible: !profileModel.statusRefreshing && profileModel.statusChip !== ""
-                                        implicitWidth: chipText.implicitWidth + Kit.size(14)
-                                        implicitHeight: chipText.implicitHeight + Kit.size(4)
+                                        anchors.left: nameText.right
+                                        anchors.leftMargin: nameRow.gap
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: chipText.implicitWidth + Kit.size(14)
+                                        height: chipText.implicitHeight + Kit.size(4)
                                         radius: height / 2
                                         gradient: Gradient {
                                             orientation: Gradient.Horizontal
@@ -522,7 +538,6 @@ RefreshablePage {
                                             color: KitTheme.onPrimary
                                         }
                                     }
-                                    Item { Layout.fillWidth: true }
                                 }
                                 Text {
                                     objectName: "profile-account-line"

@@ -112,7 +112,12 @@ TEST_F(DevicesPage, Screenshots) {
     EXPECT_EQ(textOf("devices-count"), "3 / 5");
     picture("devices", "rtl", "devices");
     click("device-card-1");
-    ASSERT_TRUE(waitUntil([&] { return shown("device-details-serial"); }));
+    // Done sliding in: a picture of a sheet on its way shows only the dimmed page.
+    ASSERT_TRUE(waitUntil([&] {
+        QObject* sheet = window()->findChild<QObject*>(QStringLiteral("device-details-dialog"));
+        return shown("device-details-serial") && sheet && sheet->property("opened").toBool();
+    }));
+    nextFrame();
     picture("devices", "rtl", "details");
 }
 

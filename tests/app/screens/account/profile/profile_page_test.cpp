@@ -103,6 +103,28 @@ TEST_F(ProfilePage, TheCardReadsTheMembershipThroughOneReading) {
     EXPECT_EQ(clipboard(), QString::fromStdString(api()->userUuidOf()));
 }
 
+TEST_F(ProfilePage, TheCardsNameIsCutOnlyWhenTheRowHasNoRoom) {
+    signedIn(std::string(60, 'n'), "");
+    resize(520);
+    openProfile();
+    ASSERT_TRUE(waitUntil([&] { return shown("profile-status-chip"); }));
+    QQuickItem* name = item("profile-card-name");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->property("truncated").toBool());
+    EXPECT_LE(rectOf("profile-status-chip").right(), rectOf("profile-membership-card").right());
+
+    // A short name is shown whole with room to spare.
+    signedIn("shortname", "");
+    resize(1000);
+    nextFrame();
+    ASSERT_TRUE(waitUntil([&] { return textOf("profile-card-name") == "shortname" && shown("profile-status-chip"); }));
+    nextFrame();
+    name = item("profile-card-name");
+    ASSERT_TRUE(name);
+    EXPECT_FALSE(name->property("truncated").toBool());
+    EXPECT_NEAR(name->width(), name->implicitWidth(), 1) << name->property("text").toString().toStdString();
+}
+
 TEST_F(ProfilePage, EveryLanguageRowRetranslatesAndMirrors) {
     resize(1000, 1900);
     openProfile();
