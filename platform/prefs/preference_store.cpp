@@ -10,10 +10,12 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 #include "base/log.h"
 #include "platform/prefs/data_root.h"
 #include "platform/prefs/sqlite_statement.h"
+#include "platform/prefs/store_recovery.h"
 #include "platform/prefs/text_list_codec.h"
 
 namespace platform {
@@ -47,6 +49,13 @@ constexpr PrefType typeOf() {
 }
 
 bool isKnownType(std::int64_t tag) { return tag >= 1 && tag <= 5; }
+
+// Where open() says whether its failure came from the file's contents: set by
+// openStandard() for the one call it makes, so open() keeps its plain form.
+bool*& damageReport() {
+    thread_local bool* report = nullptr;
+    return report;
+}
 
 std::atomic<bool>& standardStoreWasReset() {
     static std::atomic<bool> reset{false};
@@ -177,11 +186,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, std::unique_ptr<Con
 PreferenceStore::~PreferenceStore() = default;
 
 base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::open(const std::filesystem::path& file) {
-    return openFile(file, nullptr);
-}
-
-base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::openFile(const std::filesystem::path& file,
-                                                                         bool* damaged) {
+    bool* damaged = std::exchange(damageReport(), nullptr);
     using R = base::Result<std::shared_ptr<PreferenceStore>>;
     auto fail = [&](const std::string& why) {
         return R::failure("cannot open preference store " + file.string() + ": " + why);
@@ -234,7 +239,8 @@ base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::openFile(const s
 base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::openStandard() {
     const std::filesystem::path file = dataRoot() / "preferences.sqlite";
     bool damaged = false;
-    auto opened = openFile(file, &damaged);
+    damageReport() = &damaged;
+    auto opened = open(file);
     if (opened || !damaged) return opened;
     // A damaged store would keep App from starting: it is kept for a look later
     // and a new one takes its place. Secrets live apart and are not touched.
@@ -245,12 +251,12 @@ base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::openStandard() {
     }
     base::logWarning(kTag, opened.error() + "; kept it as " + kept.value().filename().string() +
                                " and started a new preference store");
-    auto fresh = openFile(file, nullptr);
+    auto fresh = open(file);
     if (fresh) standardStoreWasReset().store(true);
     return fresh;
 }
 
-bool PreferenceStore::takeStandardStoreReset() { return standardStoreWasReset().exchange(false); }
+bool takeStandardStoreReset() { return standardStoreWasReset().exchange(false); }
 
 base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::openSuite(std::string_view suiteName) {
     if (!isValidStoreName(suiteName)) {

@@ -32,11 +32,8 @@ public:
     // Opens or creates the store file (0600; missing folders 0700). A file that is
     // not a sound store gives a failure with a readable text.
     static base::Result<std::shared_ptr<PreferenceStore>> open(const std::filesystem::path& file);
-    // The standard store of the user, under dataRoot(). A damaged one is renamed
-    // aside ("preferences.sqlite.damaged-<UTC time>") and a new one is made.
+    // The standard store of the user, under dataRoot().
     static base::Result<std::shared_ptr<PreferenceStore>> openStandard();
-    // True once after openStandard() replaced a damaged store, so the user is told once.
-    static bool takeStandardStoreReset();
     // A named suite ("group.com.dravick.morvale"), under dataRoot().
     static base::Result<std::shared_ptr<PreferenceStore>> openSuite(std::string_view suiteName);
 
@@ -74,8 +71,6 @@ public:
 private:
     struct Connection;
     PreferenceStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
-    // `damaged` (when given) says whether a failure came from the file's contents.
-    static base::Result<std::shared_ptr<PreferenceStore>> openFile(const std::filesystem::path& file, bool* damaged);
 
     template <typename T>
     PrefRead<T> read(std::string_view key);

@@ -58,6 +58,8 @@ void setDefaultSecretStore(std::shared_ptr<SecretStore> store) {
 
 bool isSecretKey(std::string_view key) { return key == "auth_token"; }
 
+namespace {
+// A secret worth sending: not empty, visible ASCII only (no space, control or binary byte).
 bool isUsableSecret(std::string_view value) {
     if (value.empty()) return false;
     for (unsigned char c : value) {
@@ -66,7 +68,6 @@ bool isUsableSecret(std::string_view value) {
     return true;
 }
 
-namespace {
 std::optional<std::string> readSecretKeyUnchecked(PreferenceStore* prefs, SecretStore& secrets, std::string_view key);
 }  // namespace
 

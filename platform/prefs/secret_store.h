@@ -35,11 +35,7 @@ void setDefaultSecretStore(std::shared_ptr<SecretStore> store);
 // "auth_token".
 bool isSecretKey(std::string_view key);
 
-// A secret worth sending: not empty, visible ASCII only (no space, control or binary byte).
-bool isUsableSecret(std::string_view value);
-
-// The secret under `key`, none when what is stored is not usable (logged, never the
-// value). A copy still in `prefs` is moved into `secrets` (and
+// The secret under `key`. A copy still in `prefs` is moved into `secrets` (and
 // removed from `prefs`); when the secret store cannot take it, the clear copy is
 // answered and left where it is, so the session is not lost. `prefs` may be null.
 std::optional<std::string> readSecretKey(PreferenceStore* prefs, SecretStore& secrets, std::string_view key);

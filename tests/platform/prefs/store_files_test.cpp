@@ -10,6 +10,7 @@
 #include "platform/prefs/data_root.h"
 #include "platform/prefs/default_store.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/prefs/store_recovery.h"
 #include "temp_root.h"
 
 using platform::PreferenceStore;
@@ -147,11 +148,11 @@ TEST_F(StoreFilesTest, DamagedStandardStoreIsKeptAsideAndReplacedSecretsUntouche
             ASSERT_EQ(kept.size(), 1u);
             EXPECT_EQ(reopened.value()->keys().value(), std::vector<std::string>{"after"});
             EXPECT_TRUE(log.contains("kept it as " + kept[0].filename().string()));
-            EXPECT_TRUE(PreferenceStore::takeStandardStoreReset());
+            EXPECT_TRUE(platform::takeStandardStoreReset());
         } else {
             EXPECT_TRUE(kept.empty());
         }
-        EXPECT_FALSE(PreferenceStore::takeStandardStoreReset());  // told once
+        EXPECT_FALSE(platform::takeStandardStoreReset());  // told once
         std::ifstream token(root() / "data" / "secrets" / "auth_token");
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(token)), {}), "tok-kept");
     }
@@ -166,7 +167,7 @@ TEST_F(StoreFilesTest, UnusableButSoundStandardStoreIsNotSetAside) {
     EXPECT_FALSE(PreferenceStore::openStandard().ok());
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(keptCopies(root() / "data").empty());
-    EXPECT_FALSE(PreferenceStore::takeStandardStoreReset());
+    EXPECT_FALSE(platform::takeStandardStoreReset());
 }
 
 TEST_F(StoreFilesTest, SuitesLiveUnderTheDataRootByName) {
