@@ -125,6 +125,8 @@ TEST_F(RootClientTest, NoRetryAndNonIdempotentWritesAreSentOnce) {
     EXPECT_EQ(out->code, 408);
     vt.advance(60s);
     EXPECT_EQ(requestsTo("POST /order"), 1u);
+    ASSERT_TRUE(app::NetworkManager::instance().lastFailure().has_value());
+    EXPECT_EQ(app::NetworkManager::instance().lastFailure()->detail, "Request timeout after 1 attempt");
 
     backend->script("GET /public/server", Answer::hang());
     app::RequestOptions once;
@@ -156,6 +158,25 @@ TEST_F(RootClientTest, DroppedWriteIsNeverResent) {
     EXPECT_EQ(out->code, -1);
     EXPECT_EQ(out->message.rfind("Network error: ", 0), 0u);
     EXPECT_EQ(requestsTo("POST /order"), 1u);
+}
+
+TEST_F(RootClientTest, DroppedWriteOnAReusedConnectionFailsAtOnceAndIsSentOnce) {
+    // A connection kept alive from earlier calls is where the drop used to hang
+    // until the call's time-out; virtual time stands still here, so a hang shows.
+    backend->script("POST /order", Answer::drop());
+    app::RequestOptions o;
+    o.body = base::Json{{"product_id", 1}};
+    o.idempotent = false;
+    for (int round = 1; round <= 8; ++round) {
+        SCOPED_TRACE(round);
+        start("GET", "/public/server");
+        ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
+        ASSERT_EQ(out->code, 0) << out->message;
+        start("POST", "/order", o);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }, 5s)) << "the dropped write hangs";
+        EXPECT_EQ(out->code, -1) << out->message;
+        EXPECT_EQ(requestsTo("POST /order"), std::size_t(round));
+    }
 }
 
 TEST_F(RootClientTest, QuickRetryNeedsTwoSecondsLeft) {
