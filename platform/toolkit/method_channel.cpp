@@ -49,8 +49,12 @@ void MethodChannel::invokeMethod(const std::string& method, EncodableValue argum
         auto awaited = std::make_shared<Awaited>();
         awaited->onReply = std::move(onReply);
         std::string what = name_ + " " + method;
-        awaited->limit = base::Timers::instance().singleShot(limit, nullptr, [awaited, what, limit] {
-            awaited->answer(MethodReply::failure(kCallTimeoutCode, "No answer to " + what + " within " + seconds(limit)));
+        // The reply callback owns the state; the timer only looks in, so no cycle
+        // keeps a timer alive until the process ends.
+        std::weak_ptr<Awaited> watched = awaited;
+        awaited->limit = base::Timers::instance().singleShot(limit, nullptr, [watched, what, limit] {
+            if (auto state = watched.lock())
+                state->answer(MethodReply::failure(kCallTimeoutCode, "No answer to " + what + " within " + seconds(limit)));
         });
         decode = [awaited](const Bytes& bytes) { awaited->answer(decodeReply(bytes)); };
     }

@@ -23,8 +23,9 @@ OstrelChannel*& current() {
 
 // The calls below take the channel handle by value, so that a call still waiting
 // for the host never reaches back into an OstrelChannel that has gone.
-// A start may wait for the user to allow the system extension: it gets longer.
-constexpr base::Millis kStartLimit{300000};
+// A start may wait for the user to allow the system extension, which the host
+// gives up on after five minutes: App waits a little longer than that.
+constexpr base::Millis kStartLimit{330000};
 
 QCoro::Task<MethodReply> ask(MethodChannel channel, std::string method, EncodableValue arguments,
                              base::Millis limit = platform::toolkit::kDefaultCallLimit) {
