@@ -93,6 +93,10 @@ bool InspectorClient::type(const std::string& text) {
     return request(Json{{"op", "type"}, {"text", text}}).value("ok", false);
 }
 
+bool InspectorClient::scroll(const std::string& name, int steps) {
+    return request(Json{{"op", "scroll"}, {"name", name}, {"steps", steps}}).value("ok", false);
+}
+
 bool InspectorClient::screenshot(const std::filesystem::path& path) {
     return request(Json{{"op", "screenshot"}, {"path", path.string()}}, std::chrono::seconds(20)).value("ok", false);
 }

@@ -33,6 +33,8 @@ public:
     bool click(const std::string& name);
     // Types into the focused item.
     bool type(const std::string& text);
+    // Turns the mouse wheel over the item: positive `steps` show more of what lies below.
+    bool scroll(const std::string& name, int steps);
     bool screenshot(const std::filesystem::path& path);
     bool close();
 

@@ -9,6 +9,7 @@
 #include "tests/e2e/desktop_session.h"
 #include "tests/e2e/inspector_client.h"
 #include "tests/e2e/journey_account.h"
+#include "tests/e2e/journey_profile.h"
 #include "tests/e2e/journey_shop.h"
 #include "tests/e2e/journey_support.h"
 #include "tests/support/wait.h"
@@ -155,6 +156,11 @@ public:
         e2e::walkShop(t);
     }
 
+    void profile() {
+        e2e::JourneyTools t = tools();
+        e2e::walkProfile(t);
+    }
+
     void idle() {
         // A refresh runs the latency test over the server list again.
         ASSERT_TRUE(inspector_->click("dashboard-refresh-button")) << context();
@@ -281,6 +287,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"route-mode", &Journey::routeMode},
             {"disconnect", &Journey::disconnect},
             {"shop", &Journey::shop},
+            {"profile", &Journey::profile},
             {"idle", &Journey::idle},
             {"quit", &Journey::quit}});
 }
