@@ -10,8 +10,25 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool typeInto(InspectorClient& inspector, const std::string& field, const std::string& text) {
-    return inspector.click(field) && inspector.type(text);
+// Turns the wheel over the page until the item is whole inside it and has
+// stopped moving, as a user scrolls a form taller than the window.
+bool scrollIntoView(JourneyTools& tools, const std::string& name) {
+    double lastY = -1;
+    return tools.until(name + " in sight", [&] {
+        const base::Json item = tools.inspector.get(name);
+        const base::Json page = tools.inspector.get("page-register");
+        const double y = item.value("y", -1.0), bottom = y + item.value("height", 0.0);
+        const double pageBottom = page.value("y", 0.0) + page.value("height", 0.0);
+        const bool still = y == lastY;
+        lastY = y;
+        if (y >= 0 && bottom <= pageBottom) return still;
+        if (still) tools.inspector.scroll("page-register", y < 0 ? -2 : 2);
+        return false;
+    }, 30s);
+}
+
+bool typeInto(JourneyTools& tools, const std::string& field, const std::string& text) {
+    return scrollIntoView(tools, field) && tools.inspector.click(field) && tools.inspector.type(text);
 }
 
 }  // namespace
@@ -30,12 +47,12 @@ void accountJourney(JourneyTools& tools) {
     // An address the development backend has not seen in this run.
     const std::string address =
         "journey" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000) + "@example.org";
-    ASSERT_TRUE(inspector.click("register-mode-email")) << tools.context();
+    ASSERT_TRUE(scrollIntoView(tools, "register-mode-email") && inspector.click("register-mode-email")) << tools.context();
     ASSERT_TRUE(tools.until("the e-mail field", [&] { return inspector.visible("register-email-input"); }, 10s));
-    ASSERT_TRUE(typeInto(inspector, "register-email-input", address)) << tools.context();
-    ASSERT_TRUE(typeInto(inspector, "register-password-input", "journey-secret")) << tools.context();
-    ASSERT_TRUE(typeInto(inspector, "register-confirm-input", "journey-secret")) << tools.context();
-    ASSERT_TRUE(inspector.click("register-submit")) << tools.context();
+    ASSERT_TRUE(typeInto(tools, "register-email-input", address)) << tools.context();
+    ASSERT_TRUE(typeInto(tools, "register-password-input", "journey-secret")) << tools.context();
+    ASSERT_TRUE(typeInto(tools, "register-confirm-input", "journey-secret")) << tools.context();
+    ASSERT_TRUE(scrollIntoView(tools, "register-submit") && inspector.click("register-submit")) << tools.context();
 
     std::string code;
     ASSERT_TRUE(tools.until("the code step with a mailed code", [&] {
@@ -44,7 +61,7 @@ void accountJourney(JourneyTools& tools) {
         return code.size() == 6;
     }, 30s));
     tools.shot("register-code-step");
-    ASSERT_TRUE(typeInto(inspector, "code-box-0", code)) << tools.context();
+    ASSERT_TRUE(typeInto(tools, "code-box-0", code)) << tools.context();
 
     ASSERT_TRUE(tools.until("the dashboard after the sign-up", [&] {
         return inspector.visible("page-dashboard") && !inspector.visible("page-register");

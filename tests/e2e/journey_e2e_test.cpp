@@ -171,8 +171,7 @@ public:
         EXPECT_EQ(orbStatus(), "STOPPED") << context();
     }
 
-    // Not in the travel yet: the registration form's submit lies below the
-    // journey's window and the inspector cannot scroll to it.
+    // The guest signs up by e-mail with the mailed code.
     void account() {
         e2e::JourneyTools t = tools();
         e2e::accountJourney(t);
@@ -287,6 +286,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"route-mode", &Journey::routeMode},
             {"disconnect", &Journey::disconnect},
             {"shop", &Journey::shop},
+            {"account", &Journey::account},
             {"profile", &Journey::profile},
             {"idle", &Journey::idle},
             {"quit", &Journey::quit}});
