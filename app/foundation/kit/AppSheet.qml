@@ -39,7 +39,13 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? Math.min(1, Math.max(0, heightFraction)) * parent.height : 0
     y: (parent ? parent.height - height : 0) + dragOffset + slide
-    background: Item {}
+    // A tap handler in the sheet only grabs the press passively, and the press
+    // then also reaches tap handlers of the page under the modal sheet. This one
+    // grabs every press inside the sheet for itself, after the sheet's own
+    // controls have had theirs.
+    background: Item {
+        TapHandler { gesturePolicy: TapHandler.WithinBounds }
+    }
 
     enter: Transition {
         NumberAnimation { property: "slide"; from: sheet.height; to: 0; duration: 250; easing.type: Easing.OutCubic }

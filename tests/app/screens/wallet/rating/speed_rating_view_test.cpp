@@ -5,6 +5,11 @@
 #include "app/api/review/app_rating.h"
 #include "tests/app/screens/account/account_forms_fixture.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include <memory>
+
 namespace accountviewtest {
 namespace {
 
@@ -55,6 +60,28 @@ TEST_F(SpeedRatingView, ShowsTheStarsSoFarAndATapSendsAndCloses) {
     const auto sent = backend->requestsTo("POST /review");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(base::parseJson(sent[0].body).value(), (base::Json{{"stars", 3}}));
+}
+
+// The profile's rows under the sheet take taps of their own: a star's tap
+// must not reach them too (there it opened the logout question).
+TEST_F(SpeedRatingView, AStarsTapReachesNothingUnderTheSheet) {
+    signedInWithStars(std::nullopt);
+    openSheet();
+    QQuickItem* navigator = composed->root()->navigator();
+    QQmlComponent component(qmlEngine(navigator));
+    component.setData("import QtQuick\nItem { property int taps: 0; TapHandler { onTapped: parent.taps++ } }", QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    auto* under = qobject_cast<QQuickItem*>(made.get());
+    ASSERT_TRUE(under) << component.errorString().toStdString();
+    under->setParentItem(navigator);
+    under->setSize(navigator->size());
+    under->setZ(1000);
+    settle();
+
+    click("speed-rating-star-5");
+    ASSERT_TRUE(waitUntil([&] { return toast() == "Thanks for your rating!"; })) << toast().toStdString();
+    EXPECT_EQ(under->property("taps").toInt(), 0);
+    EXPECT_EQ(backend->requestsTo("POST /review").size(), 1u);
 }
 
 TEST_F(SpeedRatingView, AFailedSendKeepsTheSheetOpenWithTheChosenStars) {
