@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "kestrune/settings.h"
 #include "platform/system/device_details.h"
+#include "platform/system/url_launcher.h"
 #include "platform/toolkit/engine.h"
 #include "platform/toolkit/method_channel.h"
 
@@ -18,6 +19,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+
+#include <memory>
 
 namespace {
 
@@ -51,6 +54,15 @@ void showRoot(platform::toolkit::Engine* engine) {
     engine->setRootItem(root);
 }
 
+// A development run driven by a test writes down the URLs it would open instead
+// of starting a browser; release builds have no development backend and never do.
+void recordUrlLaunchesWhenAsked() {
+    if (settings::kDevbackendPort <= 0) return;
+    const QByteArray file = qgetenv("KESTRUNE_URL_LAUNCH_RECORD");
+    if (file.isEmpty()) return;
+    platform::setUrlLauncher(std::make_shared<platform::RecordingUrlLauncher>(file.toStdString()));
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int kestrune_app_main(platform::toolkit::Engine* engine) {
@@ -62,6 +74,7 @@ extern "C" __attribute__((visibility("default"))) int kestrune_app_main(platform
                                   std::move(d.systemName)};
     });
     app::mapDevBackendHosts(static_cast<int>(settings::kDevbackendPort));
+    recordUrlLaunchesWhenAsked();
     app::OstrelChannel& core = app::OstrelChannel::start(engine->appMessenger());
     platform::toolkit::MethodChannel branding(&engine->appMessenger(), "dravick/branding");
     branding.invokeMethod("setTitle", kProductName);

@@ -1,5 +1,6 @@
 #include "platform/system/url_launcher.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -53,6 +54,17 @@ QCoro::Task<bool> DesktopUrlLauncher::launch(std::string url) {
     if (program.isEmpty()) co_return false;
     // The URL is one argument of the program: no shell ever reads it.
     co_return QProcess::startDetached(program, QStringList{QString::fromStdString(url)});
+}
+
+QCoro::Task<bool> RecordingUrlLauncher::canLaunch(std::string url) { co_return isLaunchableUrl(url); }
+
+QCoro::Task<bool> RecordingUrlLauncher::launch(std::string url) {
+    if (!isLaunchableUrl(url)) co_return false;
+    QFile file(QString::fromStdString(file_));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) co_return false;
+    // A launchable URL holds no line break, so each line is one URL.
+    const QByteArray line = QByteArray::fromStdString(url) + '\n';
+    co_return file.write(line) == line.size();
 }
 
 QCoro::Task<bool> FakeUrlLauncher::canLaunch(std::string url) {

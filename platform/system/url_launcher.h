@@ -41,6 +41,19 @@ private:
     std::string opener_;
 };
 
+// Development runs driven by a test: opens nothing and appends each URL it is
+// asked to open as one line of `file`, so the run never starts a browser.
+class RecordingUrlLauncher : public UrlLauncher {
+public:
+    explicit RecordingUrlLauncher(std::string file) : file_(std::move(file)) {}
+    QCoro::Task<bool> canLaunch(std::string url) override;
+    // True when the URL was written down.
+    QCoro::Task<bool> launch(std::string url) override;
+
+private:
+    std::string file_;
+};
+
 // Answers as told and records what it was asked to open.
 class FakeUrlLauncher : public UrlLauncher {
 public:

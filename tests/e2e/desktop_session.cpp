@@ -100,7 +100,8 @@ bool DesktopSession::startKestrune() {
     // The caller's environment, with this run's user, display and language in place of its own.
     const std::set<std::string> replaced{"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
                                          "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY",
-                                         "QT_QPA_PLATFORM", "LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"};
+                                         "QT_QPA_PLATFORM", "LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES",
+                                         "KESTRUNE_URL_LAUNCH_RECORD"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
@@ -111,6 +112,8 @@ bool DesktopSession::startKestrune() {
                                                   {"XDG_STATE_HOME", root_ / "state"}, {"XDG_RUNTIME_DIR", root_ / "runtime"}};
     for (const auto& [key, folder] : folders) env.push_back(key + "=" + folder.string());
     env.push_back("LANG=en_US.UTF-8");
+    // No browser or chat application starts: the launcher writes the URLs down.
+    env.push_back("KESTRUNE_URL_LAUNCH_RECORD=" + openedUrlsFile().string());
     if (display_) {
         env.push_back("DISPLAY=" + display_->display());
         env.push_back("QT_QPA_PLATFORM=xcb");
@@ -190,6 +193,14 @@ void DesktopSession::endServicesOfThisRun() {
     const std::string entry = "XDG_DATA_HOME=" + (root_ / "data").string();
     for (const char* name : {"Sluiceway", "netextd"})
         for (pid_t pid : processesWith(name, entry)) endProcess(pid);
+}
+
+std::vector<std::string> DesktopSession::openedUrls() const {
+    std::vector<std::string> urls;
+    std::ifstream in(openedUrlsFile());
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) urls.push_back(line);
+    return urls;
 }
 
 std::string DesktopSession::mailedCode(const std::string& address) const {

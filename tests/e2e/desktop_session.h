@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -45,12 +46,16 @@ public:
     bool waitForKestruneExit(std::chrono::milliseconds limit);
     // The end of what it wrote to stdout and stderr.
     std::string kestruneOutput(std::size_t tail = 12000) const;
+    // The URLs the program was asked to open in another application, in order;
+    // its URL launcher writes them down in this run's folder and opens nothing.
+    std::vector<std::string> openedUrls() const;
     // The last code the backend mailed to `address`, "" when none.
     std::string mailedCode(const std::string& address) const;
     // Copies the run's logs (Kestrune's output, App's "debug.log", netextd's log) into `folder`.
     void keepLogs(const std::filesystem::path& folder) const;
 
 private:
+    std::filesystem::path openedUrlsFile() const { return root_ / "opened-urls.txt"; }
     void endKestrune();
     void endServicesOfThisRun();
 

@@ -6,7 +6,7 @@ namespace e2e {
 
 // From the dashboard's guest banner through the registration page: a new
 // e-mail account through the code step with the mailed code, back on the
-// dashboard signed in without the banner.
-void accountJourney(JourneyTools& tools);
+// dashboard signed in without the banner. Fills in `account`.
+void accountJourney(JourneyTools& tools, JourneyAccount& account);
 
 }  // namespace e2e

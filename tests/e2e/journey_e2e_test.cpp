@@ -1,7 +1,9 @@
 // The real Kestrune program, started as a user starts it and driven through
 // its own window by the driver: the landing page, the dashboard, the node
-// picker, a connect, the route-mode switch, a disconnect, half a minute of
-// idling while the latency test runs, and a quit by closing the window. The
+// picker, a connect, the route-mode switch, a disconnect, the shop, a sign-up,
+// a purchase, the share bonus, the profile's pages and speed rating, a logout
+// with a sign-in and a password reset, half a minute of idling while the
+// latency test runs, and a quit by closing the window. The
 // program must stay alive throughout and end with status 0. Each step leaves a
 // screenshot in <build>/e2e-journey.
 //
@@ -9,7 +11,11 @@
 #include "tests/e2e/desktop_session.h"
 #include "tests/e2e/window_driver_client.h"
 #include "tests/e2e/journey_account.h"
+#include "tests/e2e/journey_checkout.h"
+#include "tests/e2e/journey_login.h"
 #include "tests/e2e/journey_profile.h"
+#include "tests/e2e/journey_rating.h"
+#include "tests/e2e/journey_share.h"
 #include "tests/e2e/journey_shop.h"
 #include "tests/e2e/journey_support.h"
 #include "tests/support/wait.h"
@@ -61,7 +67,11 @@ public:
         for (std::size_t i = 0; i < steps.size(); ++i) {
             current_ = steps[i].first;
             (this->*steps[i].second)();
-            if (HasFailure()) return;
+            if (HasFailure()) {
+                // The window as the failure left it.
+                if (session_->kestruneRunning()) shot(std::string(current_) + "-failed");
+                return;
+            }
             if (!session_->kestruneRunning()) {
                 if (i + 1 < steps.size()) ADD_FAILURE() << "Kestrune is gone after step " << current_ << context();
                 return;
@@ -174,7 +184,27 @@ public:
     // The guest signs up by e-mail with the mailed code.
     void account() {
         e2e::JourneyTools t = tools();
-        e2e::accountJourney(t);
+        e2e::accountJourney(t, account_);
+    }
+
+    void checkout() {
+        e2e::JourneyTools t = tools();
+        e2e::walkCheckout(t);
+    }
+
+    void shareBonus() {
+        e2e::JourneyTools t = tools();
+        e2e::walkShareBonus(t);
+    }
+
+    void speedRating() {
+        e2e::JourneyTools t = tools();
+        e2e::walkSpeedRating(t);
+    }
+
+    void login() {
+        e2e::JourneyTools t = tools();
+        e2e::walkLogin(t, account_);
     }
 
     void quit() {
@@ -196,7 +226,8 @@ protected:
             },
             [this](const std::string& name) { shot(name); },
             [this] { return context(); },
-            [this](const std::string& address) { return session_->mailedCode(address); }};
+            [this](const std::string& address) { return session_->mailedCode(address); },
+            [this] { return session_->openedUrls(); }};
     }
 
     // Polls `done` (every 50 ms) until it holds; fails the step when Kestrune
@@ -270,6 +301,7 @@ protected:
     }
 
     fs::path shots_;
+    e2e::JourneyAccount account_;
     int shots_taken_ = 0;
     std::string current_;
     std::unique_ptr<e2e::DesktopSession> session_;
@@ -287,7 +319,11 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"disconnect", &Journey::disconnect},
             {"shop", &Journey::shop},
             {"account", &Journey::account},
+            {"checkout", &Journey::checkout},
+            {"share-bonus", &Journey::shareBonus},
             {"profile", &Journey::profile},
+            {"speed-rating", &Journey::speedRating},
+            {"login", &Journey::login},
             {"idle", &Journey::idle},
             {"quit", &Journey::quit}});
 }

@@ -8,46 +8,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct ProfileWalk {
-    JourneyTools& t;
-
-    bool visible(const std::string& name) { return t.driver.visible(name); }
-    std::string text(const std::string& name) { return t.driver.get(name).value("text", ""); }
-    std::string property(const std::string& name, const std::string& key) {
-        const base::Json item = t.driver.get(name, {key});
-        return item.contains(key) && item[key].is_string() ? item[key].get<std::string>() : "";
-    }
-    bool click(const std::string& name) {
-        const bool done = t.driver.click(name);
-        EXPECT_TRUE(done) << "click " << name << t.context();
-        return done;
-    }
-    bool atRest(const std::string& page) {
-        const base::Json item = t.driver.get(page);
-        return item.value("visible", false) && item.value("x", -1.0) == 0.0;
-    }
-    // Where the window shows it whole and the page has stopped moving, as a
-    // user turns the wheel until the entry is in sight.
-    bool scrollIntoView(const std::string& entry) {
-        double lastY = -1;
-        return t.until(entry + " in sight", [&] {
-            const base::Json item = t.driver.get(entry);
-            const base::Json window = t.driver.get("page-profile");
-            const double y = item.value("y", -1.0), bottom = y + item.value("height", 0.0);
-            const double windowBottom = window.value("y", 0.0) + window.value("height", 0.0);
-            const bool still = y == lastY;
-            lastY = y;
-            if (y >= 0 && bottom <= windowBottom) return still;
-            if (still) t.driver.scroll("page-profile", y < 0 ? -2 : 2);
-            return false;
-        }, 30s);
-    }
-    bool opened(const std::string& name) { return t.driver.get(name, {"opened"}).value("opened", false); }
-
+struct ProfileWalk : Walk {
     void openTab() {
-        ASSERT_TRUE(click("shell-tab-profile"));
-        ASSERT_TRUE(t.until("the profile tab with the account card", [&] {
-            return visible("page-profile") && visible("profile-membership-card") && visible("profile-status-chip");
+        ASSERT_TRUE(openProfileTab(*this));
+        ASSERT_TRUE(t.until("the account card", [&] {
+            return visible("profile-membership-card") && visible("profile-status-chip");
         }, 30s));
         EXPECT_FALSE(text("profile-status-chip").empty()) << t.context();
         t.shot("profile");
@@ -70,9 +35,8 @@ struct ProfileWalk {
         ASSERT_TRUE(t.until("the profile tab's " + entry, [&] {
             return visible("page-profile") && visible(entry);
         }, 30s));
-        ASSERT_TRUE(scrollIntoView(entry));
+        ASSERT_TRUE(scrollIntoView("page-profile", entry));
         ASSERT_TRUE(click(entry));
-        // Slid in and at rest: a press on a sliding page misses its buttons.
         ASSERT_TRUE(t.until(what, [&] { return atRest(page) && loaded(); }, 30s));
         t.shot(page);
         ASSERT_TRUE(click(back));
@@ -84,8 +48,15 @@ struct ProfileWalk {
 
 }  // namespace
 
+bool openProfileTab(Walk& walk) {
+    return walk.click("shell-tab-profile") && walk.t.until("the profile tab", [&] {
+        return walk.visible("page-profile") &&
+               (walk.visible("profile-membership-card") || walk.visible("profile-sign-in-card"));
+    }, 30s);
+}
+
 void walkProfile(JourneyTools& tools) {
-    ProfileWalk walk{tools};
+    ProfileWalk walk{{tools}};
     walk.openTab();
     if (::testing::Test::HasFailure()) return;
     walk.languagePicker();

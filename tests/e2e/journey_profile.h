@@ -1,5 +1,5 @@
 #pragma once
-#include "tests/e2e/journey_tools.h"
+#include "tests/e2e/journey_walk.h"
 
 namespace e2e {
 
@@ -8,5 +8,9 @@ namespace e2e {
 // the referral page and the support page, each opened, shown with what the
 // backend sent, and left again. Ends back on the dashboard.
 void walkProfile(JourneyTools& tools);
+
+// Opens the profile tab and waits for its account card, or its sign-in card
+// when no one is signed in.
+bool openProfileTab(Walk& walk);
 
 }  // namespace e2e

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -21,6 +22,15 @@ struct JourneyTools {
     std::function<std::string()> context;
     // The last code the development backend mailed to an address ("" when none).
     std::function<std::string(const std::string& address)> mailedCode;
+    // What Kestrune was asked to open in another application, in order: its
+    // URL launcher writes the URLs down instead of starting a browser.
+    std::function<std::vector<std::string>()> openedUrls;
+};
+
+// The account the journey signs up with; the password changes with a reset.
+struct JourneyAccount {
+    std::string email;
+    std::string password;
 };
 
 }  // namespace e2e

@@ -70,4 +70,23 @@ TEST(UrlLauncher, DesktopLauncherPassesTheUrlAsOneArgument) {
     EXPECT_FALSE(finish(platform::DesktopUrlLauncher("no-such-opener-here").canLaunch("https://example.org")));
 }
 
+TEST(UrlLauncher, RecordingLauncherWritesDownLaunchableUrlsAndRunsNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString record = dir.filePath("opened.txt");
+    platform::RecordingUrlLauncher launcher(record.toStdString());
+    EXPECT_TRUE(finish(launcher.canLaunch("https://t.me/share/url?url=x")));
+    EXPECT_FALSE(finish(launcher.canLaunch("file:///etc/passwd")));
+    EXPECT_TRUE(finish(launcher.launch("https://t.me/share/url?url=x")));
+    EXPECT_FALSE(finish(launcher.launch("https://example.org/a\nfile:///etc/passwd")));
+    EXPECT_TRUE(finish(launcher.launch("whatsapp://send?text=y")));
+    QFile written(record);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), "https://t.me/share/url?url=x\nwhatsapp://send?text=y\n");
+
+    // Nowhere to write: nothing was opened.
+    EXPECT_FALSE(finish(platform::RecordingUrlLauncher(dir.filePath("no/such/folder/x").toStdString())
+                            .launch("https://example.org")));
+}
+
 }  // namespace
