@@ -203,6 +203,16 @@ std::vector<std::string> DesktopSession::openedUrls() const {
     return urls;
 }
 
+std::size_t DesktopSession::requestsTo(const std::string& route) const {
+    if (!backend_) return 0;
+    const devbackend::Json reply = backend_->control("GET", "requests");
+    std::size_t count = 0;
+    for (const devbackend::Json& request :
+         reply.value("data", devbackend::Json::object()).value("requests", devbackend::Json::array()))
+        if (request.value("route", "") == route) ++count;
+    return count;
+}
+
 std::string DesktopSession::mailedCode(const std::string& address) const {
     if (!backend_) return "";
     const devbackend::Json reply = backend_->control("GET", "code?address=" + address);

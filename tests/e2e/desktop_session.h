@@ -49,6 +49,8 @@ public:
     // The URLs the program was asked to open in another application, in order;
     // its URL launcher writes them down in this run's folder and opens nothing.
     std::vector<std::string> openedUrls() const;
+    // How many requests the backend took on `route` ("POST /payment") in this run.
+    std::size_t requestsTo(const std::string& route) const;
     // The last code the backend mailed to `address`, "" when none.
     std::string mailedCode(const std::string& address) const;
     // Copies the run's logs (Kestrune's output, App's "debug.log", netextd's log) into `folder`.

@@ -21,9 +21,12 @@ void walkCheckout(JourneyTools& tools) {
 
     ASSERT_TRUE(shop.choosePlan()) << "the signed-in user's plan opened no checkout" << tools.context();
     const std::size_t launched = tools.openedUrls().size();
+    const std::size_t payments = tools.requestsTo("POST /payment");
     shop.payByQr();
     if (::testing::Test::HasFailure()) return;
     EXPECT_EQ(tools.openedUrls().size(), launched) << "the QR payment opened the payment page elsewhere";
+    // One payment, never sent again.
+    EXPECT_EQ(tools.requestsTo("POST /payment"), payments + 1);
 
     ASSERT_TRUE(tools.until("the membership card with the plan bought", [&] {
         return shop.visible("shop-membership-expiry") && shop.text("shop-membership-expiry") != before;

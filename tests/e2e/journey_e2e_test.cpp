@@ -227,7 +227,8 @@ protected:
             [this](const std::string& name) { shot(name); },
             [this] { return context(); },
             [this](const std::string& address) { return session_->mailedCode(address); },
-            [this] { return session_->openedUrls(); }};
+            [this] { return session_->openedUrls(); },
+            [this](const std::string& route) { return session_->requestsTo(route); }};
     }
 
     // Polls `done` (every 50 ms) until it holds; fails the step when Kestrune

@@ -54,7 +54,8 @@ struct LoginWalk : Walk {
 
     void resetPassword(JourneyAccount& account) {
         ASSERT_TRUE(scrollIntoView(kPage, "login-forgot") && click("login-forgot"));
-        ASSERT_TRUE(t.until("the reset's first step", [&] { return visible("reset-email-input"); }, 10s));
+        // It slides in and fades in: the fields take taps once it has.
+        ASSERT_TRUE(t.until("the reset's first step", [&] { return visible("reset-email-input") && resetShown(); }, 10s));
         const std::string password = account.password + "-renewed";
         ASSERT_TRUE(typeInto(kPage, "reset-email-input", account.email));
         ASSERT_TRUE(typeInto(kPage, "reset-new-password-input", password));
@@ -65,7 +66,7 @@ struct LoginWalk : Walk {
         // The code step shows once the code is mailed.
         std::string code;
         ASSERT_TRUE(t.until("the code step with the mailed code", [&] {
-            if (!visible("reset-code") || !visible("code-box-0")) return false;
+            if (!visible("reset-code") || !visible("code-box-0") || !resetShown()) return false;
             code = t.mailedCode(account.email);
             return code.size() == 6;
         }, 30s));
@@ -75,6 +76,8 @@ struct LoginWalk : Walk {
         landOnDashboard("the password reset");
         if (!::testing::Test::HasFailure()) account.password = password;
     }
+
+    bool resetShown() { return t.driver.get("reset-flow", {"opacity"}).value("opacity", 0.0) >= 1.0; }
 
     void landOnDashboard(const std::string& after) {
         ASSERT_TRUE(t.until("the dashboard after " + after, [&] {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace e2e {
 
 using namespace std::chrono_literals;
@@ -48,8 +46,8 @@ void walkShareBonus(JourneyTools& tools) {
     ASSERT_EQ(urls.size(), launched + 1) << "one share address handed on" << tools.context();
     EXPECT_TRUE(urls.back().starts_with(std::string(settings::kShareAddressTelegram) + "/share/url?url="))
         << urls.back();
+    EXPECT_TRUE(tools.until("the share card claimed", [&] { return shop.property(kCard, "kind") == "claimed"; }, 30s));
     tools.shot("share-claimed");
-    std::printf("journey: the share card after the claim: %s\n", shop.property(kCard, "kind").c_str());
 
     ASSERT_TRUE(shop.click("shell-tab-dashboard"));
     ASSERT_TRUE(tools.until("the dashboard again", [&] { return shop.visible("page-dashboard"); }, 30s));

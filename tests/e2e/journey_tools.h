@@ -25,6 +25,8 @@ struct JourneyTools {
     // What Kestrune was asked to open in another application, in order: its
     // URL launcher writes the URLs down instead of starting a browser.
     std::function<std::vector<std::string>()> openedUrls;
+    // How many requests the development backend took on `route` ("POST /payment") so far.
+    std::function<std::size_t(const std::string& route)> requestsTo;
 };
 
 // The account the journey signs up with; the password changes with a reset.
