@@ -42,6 +42,7 @@ class LandingServices;
 class LocalizationScope;
 class NodeCatalogueSource;
 class ShopContext;
+class WalletContext;
 class ShopOperations;
 class OstrelMessenger;
 class OstrelProvider;
@@ -98,6 +99,7 @@ private:
     void wireSession();
     void registerViews(AppCompositionOptions& options);
     void registerAccountViews();
+    void registerWalletViews();
 
     SettingsStore* settings_;
     AreaObjects areas_;
@@ -117,6 +119,7 @@ private:
     ShopContext* shopContext_ = nullptr;
     std::function<void(QQuickItem* host)> speedRating_;
     ShareBonusOpener shareBonus_;
+    WalletContext* walletContext_ = nullptr;
     SupportContext* supportContext_ = nullptr;
 };
 
