@@ -4,15 +4,19 @@
 //   {"op":"list"[,"root":R]}                 {"ok":true,"items":[{"objectName","class","visible","enabled"[,"text"]}]}
 //   {"op":"get","name":N[,"properties":[P]]} {"ok":true,"item":{... "x","y","width","height" (window coordinates), P...}}
 //   {"op":"click","name":N}                  {"ok":true,"x":X,"y":Y}: press and release at the item's centre
+//   {"op":"press","name":N}                  {"ok":true,"x":X,"y":Y}: press and hold there (a long press)
+//   {"op":"release"}                         {"ok":true}: let go where the last press was
 //   {"op":"screenshot","path":"/abs.png"}    {"ok":true,"width":W,"height":H}
 //   {"op":"close"}                           {"ok":true}, then the window closes as by its close button
 // Anything else answers {"ok":false,"error":"..."}. Waiting is the client's job.
 #include "base/json.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 #include <filesystem>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -39,6 +43,7 @@ private:
     QPointer<QQuickWindow> window_;
     QLocalServer* server_;
     bool answering_ = false;
+    std::optional<QPoint> held_;  // where a "press" holds the mouse down
 };
 
 }  // namespace host

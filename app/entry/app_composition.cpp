@@ -188,6 +188,7 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     registerAccountViews();
     shopContext_ = new ShopContext(shop_, root_->router(), root_->messenger(), root_->localizations(), this);
     shopContext_->setCheckoutOpener(sheetCheckoutOpener(api_, root_->localizations()));
+    shopContext_->setShareBonusOpener(shareBonus_);
     shopContext_->setWalletLoad([wallet = QPointer<WalletData>(areas_.wallet)] { return loadWalletOf(wallet); });
     root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
     root_->registerView("shop", QUrl(QString::fromLatin1(kShopView)), shopContext_);
@@ -209,6 +210,7 @@ void AppComposition::registerWalletViews() {
         return texts ? getProductName(*texts, name) : name;
     };
     walletContext_->setPlans(std::move(plans), std::move(namer));
+    walletContext_->setBonuses([shop = QPointer<ShopOperations>(shop_)] { return shop ? shop->bonuses() : base::Json::array(); });
     root_->registerView("wallet", QUrl(QString::fromLatin1(kWalletView)), walletContext_);
     root_->registerView("referral", QUrl(QString::fromLatin1(kReferralView)), walletContext_);
 }

@@ -89,6 +89,12 @@ bool InspectorClient::click(const std::string& name) {
     return request(Json{{"op", "click"}, {"name", name}}).value("ok", false);
 }
 
+bool InspectorClient::press(const std::string& name) {
+    return request(Json{{"op", "press"}, {"name", name}}).value("ok", false);
+}
+
+bool InspectorClient::release() { return request(Json{{"op", "release"}}).value("ok", false); }
+
 bool InspectorClient::type(const std::string& text) {
     return request(Json{{"op", "type"}, {"text", text}}).value("ok", false);
 }

@@ -9,6 +9,7 @@
 #include "tests/e2e/desktop_session.h"
 #include "tests/e2e/inspector_client.h"
 #include "tests/e2e/journey_account.h"
+#include "tests/e2e/journey_referral.h"
 #include "tests/e2e/journey_shop.h"
 #include "tests/e2e/journey_support.h"
 #include "tests/support/wait.h"
@@ -167,6 +168,11 @@ public:
 
     void account() { e2e::accountJourney(*inspector_, tools()); }
 
+    void referral() {
+        e2e::JourneyTools t = tools();
+        e2e::walkReferral(t, session_->root() / "home" / "Pictures");
+    }
+
     void quit() {
         shot("before-quit");
         ASSERT_TRUE(inspector_->close()) << context();
@@ -185,7 +191,8 @@ protected:
                 return until(what, done, limit);
             },
             [this](const std::string& name) { shot(name); },
-            [this] { return context(); }};
+            [this] { return context(); },
+            [this](const std::string& address) { return session_->mailedCode(address); }};
     }
 
     // Polls `done` (every 50 ms) until it holds; fails the step when Kestrune
@@ -228,16 +235,6 @@ protected:
     }
 
     // What a journey part of another file gets of this one.
-    e2e::JourneyTools tools() {
-        e2e::JourneyTools t;
-        t.until = [this](const std::string& what, const std::function<bool()>& done, std::chrono::seconds limit) {
-            return until(what, done, limit);
-        };
-        t.shot = [this](const std::string& name) { shot(name); };
-        t.context = [this] { return context(); };
-        t.mailedCode = [this](const std::string& address) { return session_->mailedCode(address); };
-        return t;
-    }
 
     std::string textOf(const std::string& name) { return inspector_->get(name).value("text", ""); }
     bool enabled(const std::string& name) {
@@ -289,6 +286,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"shop", &Journey::shop},
             {"idle", &Journey::idle},
             {"account", &Journey::account},
+            {"referral", &Journey::referral},
             {"quit", &Journey::quit}});
 }
 

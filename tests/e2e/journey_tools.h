@@ -19,6 +19,8 @@ struct JourneyTools {
     std::function<void(const std::string& name)> shot;
     // Kestrune's state and output, for failure messages.
     std::function<std::string()> context;
+    // The last code the development backend mailed to an address.
+    std::function<std::string(const std::string& address)> mailedCode;
 };
 
 }  // namespace e2e
