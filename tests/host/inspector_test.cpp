@@ -130,6 +130,15 @@ TEST_F(InspectorTest, AClickReachesWhatIsOnTopAtTheItemsCentre) {
     EXPECT_EQ(clicks("buttonClicks"), 2);
 }
 
+TEST_F(InspectorTest, APressHoldsUntilItsRelease) {
+    EXPECT_EQ(ask(Json{{"op", "press"}, {"name", "button"}}), (Json{{"ok", true}, {"x", 60}, {"y", 40}}));
+    EXPECT_EQ(ask(Json{{"op", "get"}, {"name", "button"}, {"properties", {"pressed"}}})["item"]["pressed"], true);
+    EXPECT_EQ(clicks("buttonClicks"), 0);
+    EXPECT_EQ(ask(Json{{"op", "release"}}), (Json{{"ok", true}}));
+    EXPECT_EQ(clicks("buttonClicks"), 1);
+    EXPECT_FALSE(ask(Json{{"op", "release"}}).value("ok", true)) << "nothing is pressed any more";
+}
+
 TEST_F(InspectorTest, ScreenshotWritesThePngAndCloseClosesTheWindowAfterTheReply) {
     const std::string path = dir.path().toStdString() + "/shot.png";
     EXPECT_EQ(ask(Json{{"op", "screenshot"}, {"path", path}}), (Json{{"ok", true}, {"width", 300}, {"height", 200}}));
@@ -159,6 +168,8 @@ TEST_F(InspectorTest, RefusesWhatIsMalformedAndKeepsServing) {
         R"({"op":"list","root":""})",
         R"({"op":"click","name":"hidden"})",
         R"({"op":"click","name":"offscreen"})",
+        R"({"op":"press","name":"hidden"})",
+        R"({"op":"release"})",
         R"({"op":"screenshot"})",
         R"({"op":"screenshot","path":"relative.png"})",
         QByteArray::fromStdString(R"({"op":"screenshot","path":")" + dirPath + R"(/shot.txt"})"),
