@@ -1,5 +1,6 @@
 #include "app/entry/sheet_openers.h"
 
+#include "app/api/provider/json_variant.h"
 #include "app/api/service/api_service.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/l10n/app_localizations.h"
@@ -75,8 +76,10 @@ QObject* createOver(QQuickItem* host, const char* url, const QVariantMap& proper
         base::logWarning(tag, "cannot open: " + component.errorString().toStdString());
         return nullptr;
     }
-    // A sheet destroys itself when it closes.
+    // A sheet destroys itself when it closes. Without an owner the garbage
+    // collector would take it while it is open: nothing in script holds it.
     QQmlEngine::setObjectOwnership(made, QQmlEngine::JavaScriptOwnership);
+    made->setParent(host);
     return made;
 }
 
@@ -108,7 +111,6 @@ LegalDocumentOpener makeLegalDocumentOpener(AppRoot* root) {
         // The opener lives as long as the dialog: the dialog's content reads its text.
         QObject* opener = createOver(parent, kLegalDialog, {{"closeLabel", close}}, "LegalDocumentDialog");
         if (!opener) return;
-        opener->setParent(parent);
         QVariant dialog;
         QMetaObject::invokeMethod(opener, "show", Q_RETURN_ARG(QVariant, dialog), Q_ARG(QVariant, QVariant::fromValue(parent)),
                                   Q_ARG(QVariant, title), Q_ARG(QVariant, text), Q_ARG(QVariant, icon));
@@ -131,12 +133,12 @@ ShareBonusOpener makeShareBonusOpener(AppRoot* root, ApiProvider* api, WalletDat
     services.l10n = root->localizations();
     QPointer<ShareBonusContext> context(new ShareBonusContext(std::move(services), owner));
     QPointer<AppRoot> rootGuard(root);
-    return [context, rootGuard](QQuickItem* given, const QVariantMap& bonus) {
+    return [context, rootGuard](QQuickItem* given, const base::Json& bonus) {
         QQuickItem* parent = hostOf(rootGuard, given);
         if (!context || !parent) return;
         QObject* sheet = createOver(parent, kShareBonusSheet,
                                     {{"context", QVariant::fromValue(context.data())},
-                                     {"bonus", bonus},
+                                     {"bonus", jsonToVariant(bonus)},
                                      {"parent", QVariant::fromValue(parent)}},
                                     "ShareBonusSheet");
         if (sheet) QMetaObject::invokeMethod(sheet, "open");

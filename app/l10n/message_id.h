@@ -239,6 +239,9 @@ enum class MessageId : std::uint16_t {
     noDevicesConnected,
     noDevicesFound,
     totalDevices,
+    helpLabel,
+    officialWebsite,
+    timeInformation,
     enterNamePinyin,
     nameTooLong,
     systemShareTarget,
@@ -556,7 +559,7 @@ enum class MessageId : std::uint16_t {
     priorityCustomerSupport,
 };
 
-inline constexpr std::size_t kMessageCount = 547;
+inline constexpr std::size_t kMessageCount = 550;
 
 // The areas, each one source file of texts: [first, first + count) of MessageId.
 enum class MessageArea : std::uint8_t {

@@ -301,7 +301,9 @@ TEST_F(ApiTest, TunnelConfigurationIsBase64JsonWithTheExpectedGraph) {
         for (const auto& m : o["outbounds"]) EXPECT_TRUE(tags.count(m.get<std::string>())) << tag << " -> " << m;
     }
     // Every zone of the server list can be chosen in the "Proxy" selector.
-    for (const auto& s : call("GET", "/public/server")["data"]["servers"])
+    const Json servers = call("GET", "/public/server")["data"]["servers"];
+    ASSERT_FALSE(servers.empty());
+    for (const auto& s : servers)
         EXPECT_NE(std::find(byTag["Proxy"]["outbounds"].begin(), byTag["Proxy"]["outbounds"].end(), s["zone"]),
                   byTag["Proxy"]["outbounds"].end()) << s["zone"];
 

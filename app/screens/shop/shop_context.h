@@ -24,9 +24,6 @@ using CheckoutOpener = std::function<QCoro::Task<std::optional<base::Json>>(
     QQuickItem* page, base::Json plan, double totalCents, double balanceCents, int quantity)>;
 // The wallet's balance load.
 using WalletLoad = std::function<QCoro::Task<void>()>;
-// The share bonus's sheet (share channels, then the claim) is the rewards
-// area's ShareBonusOpener; until the app entry hands one over, the share button
-// opens nothing.
 
 // The checkout sheet over `page`. The desktop shows a payment page's QR code
 // and never opens a browser, so no URL launcher is handed over.
@@ -55,6 +52,8 @@ public:
     const CheckoutOpener& checkoutOpener() const { return checkoutOpener_; }
     void setWalletLoad(WalletLoad load) { walletLoad_ = std::move(load); }
     const WalletLoad& walletLoad() const { return walletLoad_; }
+    // The share bonus's sheet (share channels, then the claim); until the app
+    // entry hands one over, the share button opens nothing.
     void setShareBonusOpener(ShareBonusOpener opener) { shareBonusOpener_ = std::move(opener); }
     const ShareBonusOpener& shareBonusOpener() const { return shareBonusOpener_; }
 

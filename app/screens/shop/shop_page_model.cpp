@@ -1,6 +1,5 @@
 #include "app/screens/shop/shop_page_model.h"
 
-#include "app/api/provider/json_variant.h"
 #include "app/foundation/errors.h"
 #include "app/foundation/kit/app_dialogs.h"
 #include "app/foundation/money_text.h"
@@ -361,7 +360,7 @@ void ShopPageModel::shareBonus(const QString& name) {
     for (const base::Json& bonus : context_->shop()->bonuses()) {
         if (textAt(bonus, "name") != name.toStdString()) continue;
         if (const ShareBonusOpener& open = context_->shareBonusOpener()) {
-            open(page_.data(), jsonToVariant(bonus).toMap());
+            open(page_.data(), bonus);
         } else {
             base::logInfo(kTag, "the share bonus's sheet is not available here");
         }

@@ -58,6 +58,9 @@ Item {
 
                 ParallelAnimation {
                     id: entrance
+                    // An animation leaves the offset's binding in place: without this a form
+                    // that grows later (another field shown) would slide down again.
+                    onFinished: formSlide.y = 0
                     // 800 ms: the fade over its first 60 %, the slide from 20 % to 80 %.
                     NumberAnimation { target: form; property: "opacity"; from: 0; to: 1; duration: 480; easing.type: Easing.OutQuad }
                     SequentialAnimation {

@@ -68,6 +68,9 @@ Item {
 
                 ParallelAnimation {
                     id: entrance
+                    // An animation leaves the offset's binding in place: without this a form
+                    // that grows later (another field shown) would slide down again.
+                    onFinished: formSlide.y = 0
                     NumberAnimation { target: form; property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.OutQuad }
                     SequentialAnimation {
                         PauseAnimation { duration: 100 }

@@ -30,6 +30,9 @@ AppSheet {
         implicitHeight: column.implicitHeight + Kit.size(32)
         color: KitTheme.surface
         radius: Kit.size(20)
+        // A popup sits in the window's overlay, outside the root's mirroring.
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
         // Square corners at the bottom: only the top is rounded.
         Rectangle {
             anchors.left: parent.left

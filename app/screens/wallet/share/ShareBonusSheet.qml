@@ -29,6 +29,9 @@ AppSheet {
         id: panel
         color: KitTheme.surface
         radius: Kit.size(20)
+        // A popup sits in the window's overlay, outside the root's mirroring.
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
         // Square corners at the bottom: only the top is rounded.
         Rectangle {
             anchors.left: parent.left
@@ -119,6 +122,8 @@ AppSheet {
                             Layout.fillWidth: true
                             text: tile.modelData.label
                             textFormat: Text.PlainText
+                            // Starts at the leading edge whatever the name's script (mirrored right to left).
+                            horizontalAlignment: Text.AlignLeft
                             elide: Text.ElideRight
                             font.pixelSize: Kit.fontSize(15)
                             color: KitTheme.onSurface

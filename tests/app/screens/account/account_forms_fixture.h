@@ -35,6 +35,12 @@ protected:
     void SetUp() override {
         AccountFixture::SetUp();
         app::resetTapThrottle();
+        // No notices: once signed in, their pop-up on the dashboard would cover
+        // the page or sheet under test and take its taps.
+        backend->withState([](devbackend::State& s) {
+            s.notices() = base::Json::array();
+            return 0;
+        });
         window_ = std::make_unique<platform::toolkit::Engine>(platform::toolkit::Engine::Mode::Windowed);
         windowHost_ = std::make_unique<testsupport::FakeHost>(window_->messenger());
         window()->resize(420, 900);
@@ -65,6 +71,17 @@ protected:
     QString toast() { return toasts()->showing() ? toasts()->text() : QString(); }
     QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
     bool shown(const QString& name) { return onScreen(item(name)); }
+    // The popup (sheet or dialog) that shows the item `name`; none when no popup holds it.
+    QObject* popupHolding(const QString& name) {
+        for (QQuickItem* p = item(name); p; p = p->parentItem())
+            if (p->parent() && p->parent()->inherits("QQuickPopup")) return p->parent();
+        return nullptr;
+    }
+    // A popup that has finished sliding in (its enter transition runs in real time).
+    bool popupAtRest(const QString& name) {
+        QObject* popup = popupHolding(name);
+        return popup && popup->property("opened").toBool();
+    }
     QString textOf(const QString& name) {
         QQuickItem* found = item(name);
         return found ? found->property("text").toString() : QString("<none>");
@@ -100,11 +117,26 @@ protected:
         nextFrame();
         QPointer<QQuickItem> target = item(name);
         ASSERT_TRUE(onScreen(target)) << name.toStdString();
-        scrollIntoView(target);
         // A sheet still sliding in, or a list still settling, takes the tap once it is inside the window.
+        // A form that grew (a field shown) is laid out a frame later: scroll again until it is.
         const QRectF window(QPointF(0, 0), QSizeF(this->window()->size()));
-        ASSERT_TRUE(waitUntil([&] { return !target || window.contains(centreOf(target)); }))
+        ASSERT_TRUE(waitUntil([&] {
+            if (!target) return true;
+            scrollIntoView(target);
+            return window.contains(centreOf(target));
+        }))
             << name.toStdString() << " is outside the window at " << centreOf(target).y() << describeScroll(target);
+        ASSERT_TRUE(target) << name.toStdString() << " went away";
+        // Where it came to rest: the same place two frames running.
+        QPointF before = centreOf(target);
+        ASSERT_TRUE(waitUntil([&] {
+            nextFrame();
+            if (!target) return true;
+            const QPointF now = centreOf(target);
+            const bool still = now == before;
+            before = now;
+            return still;
+        })) << name.toStdString() << " never came to rest";
         ASSERT_TRUE(target) << name.toStdString() << " went away";
         QTest::mouseClick(this->window(), Qt::LeftButton, Qt::NoModifier, centreOf(target).toPoint());
         // Taps of one key are throttled on the virtual clock: the next one is a new tap.

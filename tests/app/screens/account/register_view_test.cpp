@@ -96,7 +96,7 @@ TEST_F(RegisterView, EmailSignUpThroughTheCodeStepWithItsCountdown) {
     EXPECT_EQ((*service().currentUser)["email"], "ada@example.org");
 }
 
-TEST_F(RegisterView, DISABLED_GuestFromPurchasePopsTrueOnSuccessAndKeepsTheGuestOnFailure) {
+TEST_F(RegisterView, GuestFromPurchasePopsTrueOnSuccessAndKeepsTheGuestOnFailure) {
     ASSERT_TRUE(finish(session->createGuestAccount()));
     const auto guestToken = service().sessionToken();
     std::vector<QVariant> results;

@@ -23,7 +23,8 @@ protected:
         router()->go("/dashboard");
         ASSERT_TRUE(waitUntil([&] { return shown("page-dashboard"); }));
         composed->speedRatingOpener()(composed->root()->navigator());
-        ASSERT_TRUE(waitUntil([&] { return shown("speed-rating-star-1"); }));
+        // Slid in: the stars are where a user taps them.
+        ASSERT_TRUE(waitUntil([&] { return shown("speed-rating-star-1") && popupAtRest("speed-rating-star-1"); }));
         settle();
     }
     bool filled(int star) {
@@ -50,7 +51,7 @@ TEST_F(SpeedRatingView, ShowsTheStarsSoFarAndATapSendsAndCloses) {
 
     click("speed-rating-star-3");
     ASSERT_TRUE(waitUntil([&] { return toast() == "Thanks for your rating!"; })) << toast().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return !shown("speed-rating-title"); }));
+    ASSERT_TRUE(waitUntil([&] { return !item("speed-rating-title"); }));
     const auto sent = backend->requestsTo("POST /review");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(base::parseJson(sent[0].body).value(), (base::Json{{"stars", 3}}));

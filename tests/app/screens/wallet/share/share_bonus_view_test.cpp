@@ -8,6 +8,8 @@
 #include "platform/system/url_launcher.h"
 #include "tests/app/screens/account/account_forms_fixture.h"
 
+#include <QQmlEngine>
+
 namespace accountviewtest {
 namespace {
 
@@ -31,12 +33,15 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return composed->apiProvider()->user().has_value(); }));
         return backend->withState([&](devbackend::State& s) { return s.userByToken(*service().sessionToken())->referralCode; });
     }
-    void openSheet(const QVariantMap& bonus = {{"name", "share_bonus"}, {"days", 3}}) {
+    void openSheet(const base::Json& bonus = base::Json{{"name", "share_bonus"}, {"days", 3}}) {
         router()->go("/dashboard");
         ASSERT_TRUE(waitUntil([&] { return shown("page-dashboard"); }));
         composed->shareBonusOpener()(composed->root()->navigator(), bonus);
-        ASSERT_TRUE(waitUntil([&] { return shown("share-bonus-share"); }));
-        time_.advance(300ms);
+        atRest();
+    }
+    // The sheet has slid in: its tiles and button are where a user taps them.
+    void atRest() {
+        ASSERT_TRUE(waitUntil([&] { return shown("share-bonus-share") && popupAtRest("share-bonus-share"); }));
         settle();
     }
     void shareThroughSystem(platform::ShareOutcome outcome) {
@@ -49,10 +54,9 @@ protected:
         EXPECT_EQ(shares->texts[0].rfind("Use my referral code ", 0), 0u);
     }
     std::size_t claims() { return backend->requestsTo("POST /bonus").size(); }
-    // The sheet slides away on the animation clock, which the virtual time drives.
+    // Gone, not just closing: a closing sheet keeps its names until it is destroyed.
     bool closed() {
-        time_.advance(300ms);
-        return waitUntil([&] { return !shown("share-bonus-title"); });
+        return waitUntil([&] { return !item("share-bonus-title"); });
     }
 
     std::shared_ptr<platform::FakeUrlLauncher> launcher = std::make_shared<platform::FakeUrlLauncher>();
@@ -69,7 +73,8 @@ TEST_F(ShareBonusView, ChannelsOpenTheirExactUrlsAndTheBonusIsClaimedAfterwards)
 
     click("share-bonus-option-1");
     click("share-bonus-share");
-    ASSERT_TRUE(waitUntil([&] { return toast() == "Bonus claimed successfully!"; })) << toast().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return toast() == "Bonus claimed successfully!"; }))
+        << "toast \"" << toast().toStdString() << "\", opened " << launcher->opened.size() << ", claims " << claims();
     ASSERT_TRUE(closed());
     EXPECT_TRUE(app::returningFromShare());
     ASSERT_EQ(launcher->opened.size(), 1u);
@@ -84,7 +89,7 @@ TEST_F(ShareBonusView, ChannelsOpenTheirExactUrlsAndTheBonusIsClaimedAfterwards)
 TEST_F(ShareBonusView, TelegramCarriesTheLinkAsItsUrlAndANamelessRecordClaimsTheShareBonus) {
     const std::string code = signedIn();
     composed->areas().wallet->referral().shortDomains = {"kst.test"};
-    openSheet({{"days", 3}});
+    openSheet(base::Json{{"days", 3}});
     click("share-bonus-option-2");
     click("share-bonus-share");
     ASSERT_TRUE(waitUntil([&] { return claims() == 1; }));
@@ -95,6 +100,39 @@ TEST_F(ShareBonusView, TelegramCarriesTheLinkAsItsUrlAndANamelessRecordClaimsThe
               0u)
         << launcher->opened[0];
     EXPECT_EQ(base::parseJson(backend->requestsTo("POST /bonus")[0].body).value()["name"], "share_bonus");
+}
+
+// Nothing in script holds the sheet: the garbage collector must not take it while it is open.
+TEST_F(ShareBonusView, AnOpenSheetOutlivesAGarbageCollection) {
+    openSheet();
+    QPointer<QObject> sheet = popupHolding("share-bonus-share");
+    qmlEngine(composed->root()->navigator())->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_TRUE(sheet);
+    EXPECT_TRUE(shown("share-bonus-share"));
+}
+
+// The shop's share card, through its details dialog, opens this sheet for its record.
+TEST_F(ShareBonusView, TheShopsShareCardOpensTheSheet) {
+    signedIn();
+    router()->go("/shop");
+    // The share bonus comes first once both loads have drawn the list.
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* share = item("shop-bonus-share_bonus");
+        QQuickItem* welcome = item("shop-bonus-welcome_bonus");
+        return onScreen(share) && welcome && share->mapToScene({0, 0}).y() < welcome->mapToScene({0, 0}).y();
+    }));
+    settle();
+    click("shop-bonus-share_bonus");
+    ASSERT_TRUE(waitUntil([&] { return shown("shop-share-details-share") && popupAtRest("shop-share-details-share"); }));
+    settle();
+    click("shop-share-details-share");
+    atRest();
+    QObject* controller = popupHolding("share-bonus-share")->findChild<QObject*>("share-bonus-controller");
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->property("bonus").toMap().value("name").toString(), "share_bonus");
+    EXPECT_EQ(claims(), 0u) << "opening the sheet claims nothing";
 }
 
 TEST_F(ShareBonusView, AChannelThatCannotOpenClaimsNothing) {

@@ -1,8 +1,9 @@
-#include "host/inspector.h"
+#include "host/window_driver.h"
 
 #include "base/log.h"
 #include "platform/prefs/data_root.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJSValue>
 #include <QLocalServer>
@@ -11,7 +12,9 @@
 #include <QQuickWindow>
 #include <QKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <cstdlib>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -20,7 +23,7 @@ namespace host {
 
 namespace {
 
-constexpr const char* kTag = "Inspector";
+constexpr const char* kTag = "WindowDriver";
 // A request longer than this is not one of ours: the connection is dropped.
 constexpr qsizetype kMaxLine = 64 * 1024;
 
@@ -116,15 +119,15 @@ QObject* findNamed(QObject* root, const QString& name) {
 
 }  // namespace
 
-std::filesystem::path inspectorSocketPath() { return platform::dataRoot() / "inspector.sock"; }
+std::filesystem::path driverSocketPath() { return platform::dataRoot() / "driver.sock"; }
 
-Inspector::Inspector(QQuickWindow* window, QObject* parent)
+WindowDriver::WindowDriver(QQuickWindow* window, QObject* parent)
     : QObject(parent), window_(window), server_(new QLocalServer(this)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &Inspector::accept);
+    connect(server_, &QLocalServer::newConnection, this, &WindowDriver::accept);
 }
 
-bool Inspector::listen(const std::filesystem::path& path) {
+bool WindowDriver::listen(const std::filesystem::path& path) {
     // The folder is the user's own; the socket is user-only as well.
     if (auto folder = platform::makePrivateFolder(path.parent_path()); !folder) {
         base::logWarning(kTag, folder.error());
@@ -140,7 +143,7 @@ bool Inspector::listen(const std::filesystem::path& path) {
     return true;
 }
 
-void Inspector::accept() {
+void WindowDriver::accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -174,7 +177,7 @@ void Inspector::accept() {
     }
 }
 
-Json Inspector::answer(const Json& request) {
+Json WindowDriver::answer(const Json& request) {
     if (!request.is_object() || !request.contains("op") || !request["op"].is_string())
         return failure("a request is an object with a string \"op\"");
     if (!window_) return failure("no window");
@@ -206,7 +209,7 @@ Json Inspector::answer(const Json& request) {
         return Json{{"ok", true}};
     }
 
-    if (op == "get" || op == "click" || op == "press") {
+    if (op == "get" || op == "click" || op == "press" || op == "scroll") {
         const auto name = nameField("name");
         if (!name) return failure("\"name\" must be a non-empty string");
         QObject* object = findNamed(window_->contentItem(), *name);
@@ -225,6 +228,28 @@ Json Inspector::answer(const Json& request) {
             } else {
                 QTest::mouseClick(window_.data(), Qt::LeftButton, Qt::NoModifier, at);
             }
+            return Json{{"ok", true}, {"x", at.x()}, {"y", at.y()}};
+        }
+
+        if (op == "scroll") {
+            if (!item) return failure(text(*name) + " is not an item");
+            if (!item->isVisible()) return failure(text(*name) + " is not visible");
+            const auto steps = request.find("steps");
+            if (steps == request.end() || !steps->is_number_integer() || steps->get<int>() == 0 ||
+                std::abs(steps->get<int>()) > 20)
+                return failure("\"steps\" must be a whole number from -20 to 20, not 0");
+            const QRect shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect() &
+                                QRect(QPoint(0, 0), window_->size());
+            if (shown.isEmpty()) return failure(text(*name) + " is outside the window");
+            const QPoint at = QRectF(shown).center().toPoint();
+            // One wheel notch is 120 units; a positive turn (towards the user) moves the content up.
+            const QPoint delta(0, -120 * steps->get<int>());
+            QWheelEvent wheel(QPointF(at), QPointF(window_->mapToGlobal(at)), QPoint(), delta, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            // Flickable reads the turn's speed from the events' times.
+            static const QElapsedTimer sinceStart = [] { QElapsedTimer t; t.start(); return t; }();
+            wheel.setTimestamp(static_cast<ulong>(sinceStart.elapsed()));
+            QCoreApplication::sendEvent(window_.data(), &wheel);
             return Json{{"ok", true}, {"x", at.x()}, {"y", at.y()}};
         }
 

@@ -6,6 +6,8 @@
 //   {"op":"click","name":N}                  {"ok":true,"x":X,"y":Y}: press and release at the item's centre
 //   {"op":"press","name":N}                  {"ok":true,"x":X,"y":Y}: press and hold there (a long press)
 //   {"op":"release"}                         {"ok":true}: let go where the last press was
+//   {"op":"scroll","name":N,"steps":S}      {"ok":true,"x":X,"y":Y}: S turns of the mouse wheel over the item's
+//                                            part inside the window; positive S scrolls the content up (towards its end)
 //   {"op":"screenshot","path":"/abs.png"}    {"ok":true,"width":W,"height":H}
 //   {"op":"close"}                           {"ok":true}, then the window closes as by its close button
 // Anything else answers {"ok":false,"error":"..."}. Waiting is the client's job.
@@ -24,15 +26,15 @@ class QQuickWindow;
 
 namespace host {
 
-// "<data root>/inspector.sock", in the user's private data folder.
-std::filesystem::path inspectorSocketPath();
+// "<data root>/driver.sock", in the user's private data folder.
+std::filesystem::path driverSocketPath();
 
-class Inspector : public QObject {
+class WindowDriver : public QObject {
 public:
-    explicit Inspector(QQuickWindow* window, QObject* parent = nullptr);
+    explicit WindowDriver(QQuickWindow* window, QObject* parent = nullptr);
 
     // Listens on `path`, user-only; false (logged) when it cannot.
-    bool listen(const std::filesystem::path& path = inspectorSocketPath());
+    bool listen(const std::filesystem::path& path = driverSocketPath());
     // The reply to one request.
     base::Json answer(const base::Json& request);
 
