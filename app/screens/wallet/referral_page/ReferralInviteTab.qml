@@ -67,7 +67,7 @@ Flickable {
                     Layout.fillWidth: true
                     text: row.link
                     textFormat: Text.PlainText
-                    wrapMode: Text.WrapAnywhere
+                    wrapMode: Text.Wrap  // at a "/" where it can, else anywhere
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
