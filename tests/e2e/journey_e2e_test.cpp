@@ -1,9 +1,9 @@
 // The real Kestrune program, started as a user starts it and driven through
 // its own window by the driver: the landing page, the dashboard, the node
 // picker, a connect, the route-mode switch, a disconnect, the shop, a sign-up,
-// a purchase, the share bonus, the profile's pages and speed rating, a logout
-// with a sign-in and a password reset, half a minute of idling while the
-// latency test runs, and a quit by closing the window. The
+// a purchase, the share bonus, the profile's pages, the referral poster, the
+// speed rating, a logout with a sign-in and a password reset, half a minute of
+// idling while the latency test runs, and a quit by closing the window. The
 // program must stay alive throughout and end with status 0. Each step leaves a
 // screenshot in <build>/e2e-journey.
 //
@@ -15,6 +15,7 @@
 #include "tests/e2e/journey_login.h"
 #include "tests/e2e/journey_profile.h"
 #include "tests/e2e/journey_rating.h"
+#include "tests/e2e/journey_referral.h"
 #include "tests/e2e/journey_share.h"
 #include "tests/e2e/journey_shop.h"
 #include "tests/e2e/journey_support.h"
@@ -207,6 +208,11 @@ public:
         e2e::walkLogin(t, account_);
     }
 
+    void referral() {
+        e2e::JourneyTools t = tools();
+        e2e::walkReferral(t, session_->root() / "home" / "Pictures");
+    }
+
     void quit() {
         shot("before-quit");
         ASSERT_TRUE(driver_->close()) << context();
@@ -323,6 +329,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"checkout", &Journey::checkout},
             {"share-bonus", &Journey::shareBonus},
             {"profile", &Journey::profile},
+            {"referral", &Journey::referral},
             {"speed-rating", &Journey::speedRating},
             {"login", &Journey::login},
             {"idle", &Journey::idle},
