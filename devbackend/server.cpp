@@ -111,6 +111,9 @@ bool Server::start() {
     http->set_keep_alive_max_count(1000);
     http->set_keep_alive_timeout(5);
     http->set_payload_max_length(4 * 1024 * 1024);
+    // An answer goes out as headers and body in two writes; without this the
+    // client's delayed acknowledgement holds the second one back ~40 ms.
+    http->set_tcp_nodelay(true);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->handle(req, res, *this); };
     http->Get(".*", handler);
     http->Post(".*", handler);

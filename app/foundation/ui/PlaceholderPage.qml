@@ -1,6 +1,6 @@
 import QtQuick
 import Kestrune.Ui
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // Stands for a screen that is not built yet and says so plainly.
 Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // Presents the router's stack. go replaces the whole stack, push stacks one page,
 // pop removes the top one; each page's transition comes from the route table. A

@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 
 // The session-expired prompt. The controller (appRoot.prompt) decides when it
 // opens and what each button does; a barrier tap or escape dismisses it.
@@ -14,14 +15,14 @@ Popup {
     // Reading localeName ties each text to the catalogue in force.
     function tr(name) { return l10n && l10n.localeName !== undefined ? l10n.text(name) : "" }
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(340, (parent ? parent.width : 340) - 32)
     modal: true
     dim: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 24
-    Overlay.modal: Rectangle { color: "#DD000000" }
+    T.Overlay.modal: Rectangle { color: "#DD000000" }
 
     background: Rectangle {
         radius: 16

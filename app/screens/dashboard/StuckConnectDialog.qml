@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Kestrune.Kit
 import Kestrune.Ui
 
@@ -22,7 +23,7 @@ Popup {
     dim: true
     closePolicy: Popup.CloseOnEscape
     padding: 20
-    Overlay.modal: Rectangle { color: "#AA000000" }
+    T.Overlay.modal: Rectangle { color: "#AA000000" }
 
     background: Rectangle {
         radius: 16

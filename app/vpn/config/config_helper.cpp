@@ -4,35 +4,46 @@
 #include "app/vpn/config/tunnel_config_codec.h"
 #include "base/log.h"
 
-#include <QPointer>
-
 namespace app {
 
 namespace {
 void logSkipped(const std::string& error) {
     base::logWarning("ConfigHelper", "ConfigHelper: local rule-set rewrite skipped: " + error);
 }
+
+// The URLs are recorded before the rewrite replaces them with local paths.
+bool recordRuleSetUrls(RuleSetHelper& helper, const base::Json& config) {
+    try {
+        const RuleSetUrls urls = collectRuleSetUrls(config);
+        helper.setUrlMap(urls);
+        helper.saveRuleSetUrls(urls);
+        return true;
+    } catch (const std::exception& e) {
+        logSkipped(e.what());
+        return false;
+    }
+}
+
 }  // namespace
 
+// The rewrite itself skips what it cannot change and does not fail.
+QCoro::Task<base::Json> ConfigHelper::rewriteLocalRuleSetsIn(base::Json config) {
+    RuleSetHelper& helper = RuleSetHelper::instance();
+    if (!recordRuleSetUrls(helper, config)) co_return config;
+    auto rewrite = helper.rewriteRuleSets(std::move(config));
+    co_return co_await std::move(rewrite);
+}
+
 QCoro::Task<std::string> ConfigHelper::rewriteLocalRuleSets(std::string encoded) {
-    QPointer<RuleSetHelper> helper(&RuleSetHelper::instance());
     base::Result<base::Json> decoded = decodeTunnelConfig(encoded);
     if (!decoded) {
         logSkipped(decoded.error());
         co_return encoded;
     }
-    std::string out = encoded;
-    try {
-        const RuleSetUrls urls = collectRuleSetUrls(*decoded);
-        helper->setUrlMap(urls);
-        helper->saveRuleSetUrls(urls);
-        const base::Json rewritten = co_await helper->rewriteRuleSets(std::move(decoded).value());
-        out = encodeTunnelConfig(rewritten);
-    } catch (const std::exception& e) {
-        logSkipped(e.what());
-        out = encoded;
-    }
-    co_return out;
+    if (!recordRuleSetUrls(RuleSetHelper::instance(), *decoded)) co_return encoded;
+    auto rewrite = RuleSetHelper::instance().rewriteRuleSets(std::move(decoded).value());
+    const base::Json rewritten = co_await std::move(rewrite);
+    co_return encodeTunnelConfig(rewritten);
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 // The rule-set step of a configuration rewrite before a start.
+#include "base/json.h"
+
 #include <QCoro/QCoroTask>
 
 #include <string>
@@ -10,6 +12,8 @@ struct ConfigHelper {
     // Records the configuration's rule-set URLs (in memory and stored) and points
     // its remote rule sets at local files; the input unchanged on any failure.
     static QCoro::Task<std::string> rewriteLocalRuleSets(std::string encoded);
+    // The same on the decoded object.
+    static QCoro::Task<base::Json> rewriteLocalRuleSetsIn(base::Json config);
 };
 
 }  // namespace app

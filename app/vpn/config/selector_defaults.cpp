@@ -14,24 +14,30 @@ bool isSelector(const base::Json& outbound, const char* tag) {
 
 }  // namespace
 
+bool applySelectorDefaults(base::Json& config, bool global, const std::optional<std::string>& nodeChoice) {
+    const auto outbounds = config.find("outbounds");
+    if (outbounds == config.end()) return true;
+    if (!outbounds->is_array()) return false;
+    // Checked whole first, so a bad entry late in the list leaves nothing half changed.
+    for (const base::Json& outbound : *outbounds)
+        if (!outbound.is_object()) return false;
+    const std::string choice = nodeChoice && !nodeChoice->empty() ? *nodeChoice : "auto";
+    for (base::Json& outbound : *outbounds) {
+        if (isSelector(outbound, "Proxy")) {
+            outbound["default"] = choice;
+        } else if (isSelector(outbound, "DomesticSplit")) {
+            outbound["default"] = global ? "Proxy" : "direct-out";
+        }
+    }
+    return true;
+}
+
 std::string rewriteSelectorDefaults(const std::string& encoded, bool global,
                                     const std::optional<std::string>& nodeChoice) {
-    const std::string choice = nodeChoice && !nodeChoice->empty() ? *nodeChoice : "auto";
     base::Result<base::Json> decoded = decodeTunnelConfig(encoded);
     if (!decoded) return encoded;
     base::Json config = std::move(decoded).value();
-    const auto outbounds = config.find("outbounds");
-    if (outbounds != config.end()) {
-        if (!outbounds->is_array()) return encoded;
-        for (base::Json& outbound : *outbounds) {
-            if (!outbound.is_object()) return encoded;
-            if (isSelector(outbound, "Proxy")) {
-                outbound["default"] = choice;
-            } else if (isSelector(outbound, "DomesticSplit")) {
-                outbound["default"] = global ? "Proxy" : "direct-out";
-            }
-        }
-    }
+    if (!applySelectorDefaults(config, global, nodeChoice)) return encoded;
     return encodeTunnelConfig(config);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Rewrites of an encoded configuration that follow the user's choices. Each
 // answers its input unchanged when the text or its shape does not fit.
+#include "base/json.h"
+
 #include <optional>
 #include <string>
 
@@ -12,6 +14,8 @@ namespace app {
 // "Proxy" included, stay as they are.
 std::string rewriteSelectorDefaults(const std::string& encoded, bool global,
                                     const std::optional<std::string>& nodeChoice);
+// The same on the decoded object; false, and `config` untouched, when its shape does not fit.
+bool applySelectorDefaults(base::Json& config, bool global, const std::optional<std::string>& nodeChoice);
 
 // "experimental"."cache_file"."enabled" = false when both objects exist: for the
 // retry after a start that did not come up, so a stale cache cannot keep it down.

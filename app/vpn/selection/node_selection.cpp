@@ -356,14 +356,24 @@ void NodeSelection::scheduleProbeNodes(std::string reason) {
 // ---- connect time ----
 
 QCoro::Task<std::string> NodeSelection::reorderForConnect(std::string encoded, std::string entry) {
+    // Text that does not decode goes on as null, answered as "unparseable" in its turn.
+    auto decoded = decodeTunnelConfig(encoded);
+    std::shared_ptr<const base::Json> config;
+    if (decoded.ok()) config = std::make_shared<const base::Json>(std::move(decoded).value());
+    auto reorder = reorderForConnect(std::move(config), std::move(entry));
+    const std::shared_ptr<const base::Json> reordered = co_await std::move(reorder);
+    co_return reordered ? encodeTunnelConfig(*reordered) : encoded;
+}
+
+QCoro::Task<std::shared_ptr<const base::Json>> NodeSelection::reorderForConnect(
+    std::shared_ptr<const base::Json> config, std::string entry) {
     QPointer<NodeSelection> self(this);
     ReorderOutcome outcome;
     std::optional<OutboundGraph> graph;
-    std::shared_ptr<const base::Json> config;
     std::shared_ptr<const base::Json> reordered;
     std::function<bool(const std::string&)> isLocked;
     ReorderPlan plan;
-    std::string result = encoded;
+    std::shared_ptr<const base::Json> result;
     bool failed = false;
     try {
         if (isBreakerOpen() || !bindings_) {
@@ -371,14 +381,10 @@ QCoro::Task<std::string> NodeSelection::reorderForConnect(std::string encoded, s
             logNodeSelection("connect: " + outcome.text());
             co_return result;
         }
-        {
-            auto decoded = decodeTunnelConfig(encoded);
-            if (!decoded.ok()) {
-                outcome.reason = "unparseable";
-                logNodeSelection("connect: " + outcome.text());
-                co_return result;
-            }
-            config = std::make_shared<const base::Json>(std::move(decoded).value());
+        if (!config) {
+            outcome.reason = "unparseable";
+            logNodeSelection("connect: " + outcome.text());
+            co_return result;
         }
         graph = parseOutboundGraph(*config);
         if (!graph || graph->nodes.empty()) {
@@ -414,7 +420,8 @@ QCoro::Task<std::string> NodeSelection::reorderForConnect(std::string encoded, s
         isLocked = [self](const std::string& tag) { return self && self->isLockedGroup(tag); };
         plan = chooseReorder(entry, isLocked, outcome.stage, *graph, latencySnapshot());
         if (plan.reason == "nothing-reachable" && isTunnelIdle()) {
-            co_await probeBeforeConnect(encoded, expandToNodes(*graph, entry, isLocked));
+            auto probe = probeBeforeConnect(encodeTunnelConfig(*config), expandToNodes(*graph, entry, isLocked));
+            co_await std::move(probe);
             if (!self) co_return result;
             plan = chooseReorder(entry, isLocked, outcome.stage, *graph, self->latencySnapshot());
         }
@@ -435,7 +442,7 @@ QCoro::Task<std::string> NodeSelection::reorderForConnect(std::string encoded, s
         outcome.promoted = static_cast<int>(plan.promoted.size());
         outcome.failedLast = static_cast<int>(plan.failed.size());
         logNodeSelection("connect: " + outcome.text());
-        result = encodeTunnelConfig(*reordered);
+        result = reordered;
     } catch (...) {
         failed = true;
     }
@@ -443,7 +450,7 @@ QCoro::Task<std::string> NodeSelection::reorderForConnect(std::string encoded, s
         ReorderOutcome error;
         error.reason = "error";
         logNodeSelection("connect: " + error.text());
-        result = encoded;
+        result.reset();
     }
     co_return result;
 }

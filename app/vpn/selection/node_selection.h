@@ -97,6 +97,10 @@ public:
     // The configuration to start with; every problem answers `encoded` unchanged.
     // An empty entry means "auto".
     QCoro::Task<std::string> reorderForConnect(std::string encoded, std::string entry);
+    // The same on the decoded configuration: the reordered one, or null when the
+    // order stays as it is.
+    QCoro::Task<std::shared_ptr<const base::Json>> reorderForConnect(std::shared_ptr<const base::Json> config,
+                                                                     std::string entry);
 
     // Completes once the run has scheduled its probes. While a run is in
     // progress, a new request shares it and its own arguments are dropped.

@@ -18,8 +18,10 @@ QCoro::Task<TunnelStatus> askHost(QPointer<OstrelChannel> channel) {
     co_return co_await channel->getOstrelStatus();
 }
 
-QCoro::Task<std::string> reorderWithNodeSelection(std::string encoded, std::string entry) {
-    co_return co_await NodeSelection::instance().reorderForConnect(std::move(encoded), std::move(entry));
+QCoro::Task<std::shared_ptr<const base::Json>> reorderWithNodeSelection(std::shared_ptr<const base::Json> config,
+                                                                        std::string entry) {
+    auto reorder = NodeSelection::instance().reorderForConnect(std::move(config), std::move(entry));
+    co_return co_await std::move(reorder);
 }
 
 }  // namespace

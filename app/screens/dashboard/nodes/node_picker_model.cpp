@@ -111,10 +111,21 @@ void NodePickerModel::startCountryLatencyTest(std::vector<base::Json> servers) {
 
 void NodePickerModel::onCountryProbeResult(const base::Json& server, std::optional<int> latencyMs) {
     if (!onScreen()) return;
-    auto it = countryProgress_.find(serverCountry(server));
+    const std::string country = serverCountry(server);
+    auto it = countryProgress_.find(country);
     if (it == countryProgress_.end()) return;
     it->second.report(latencyMs);
-    redrawChips();
+    redrawChip(country);
+}
+
+// Only the answer's own country changes: the other rows are left alone.
+void NodePickerModel::redrawChip(const std::string& country) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].country != country) continue;
+        const QModelIndex at = index(static_cast<int>(i));
+        emit dataChanged(at, at, {chipSymbolRole, chipColorRole, chipTextRole});
+        return;
+    }
 }
 
 void NodePickerModel::redrawChips() {

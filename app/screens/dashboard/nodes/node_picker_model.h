@@ -98,6 +98,7 @@ private:
     NodeAccount* account() const { return context_ ? services_.nodeAccount : nullptr; }
     QCoro::Task<void> showUsageLimitNotice();
     void redrawChips();
+    void redrawChip(const std::string& country);
 
     DashboardServices services_;
     QPointer<QObject> context_;

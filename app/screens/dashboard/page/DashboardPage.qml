@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Kestrune.Kit
 import Kestrune.Dashboard.Page
 

@@ -194,10 +194,11 @@ TEST_F(ConfigService, WithoutAnEndpointACachedStartWaitsAtMostFourSeconds) {
 
 TEST_F(ConfigService, TheHostStartsTheRewrittenConfiguration) {
     std::vector<std::string> reorderedFor;
-    const app::ConnectReorder reorder = [log = &reorderedFor](std::string encoded,
-                                                              std::string entry) -> QCoro::Task<std::string> {
+    const app::ConnectReorder reorder =
+        [log = &reorderedFor](std::shared_ptr<const Json>,
+                              std::string entry) -> QCoro::Task<std::shared_ptr<const Json>> {
         log->push_back(entry);
-        co_return encoded;
+        co_return std::shared_ptr<const Json>();
     };
     const std::optional<std::string> config = run(service->getConfig());
     ASSERT_TRUE(config.has_value());

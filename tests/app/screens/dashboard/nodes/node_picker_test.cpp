@@ -6,6 +6,8 @@
 #include "app/screens/dashboard/nodes/node_picker_model.h"
 #include "app/screens/dashboard/nodes/probe_progress.h"
 
+#include <QSignalSpy>
+
 using app::ApplyConfigOptions;
 using app::LatencySymbol;
 using app::NodePickerModel;
@@ -160,7 +162,13 @@ TEST_F(Picker, EachCountryShowsItsBestAnswerAsItArrives) {
     EXPECT_EQ(picker->progressOf("DE")->totalCount, 3);
     EXPECT_EQ(chip("DE").symbol, LatencySymbol::spinner);
 
+    // An answer redraws its own country's row and no other.
+    QSignalSpy redrawn(picker.get(), &QAbstractItemModel::dataChanged);
     prober.answer("2", 153);
+    ASSERT_EQ(redrawn.size(), 1);
+    const auto first = redrawn[0][0].value<QModelIndex>();
+    EXPECT_EQ(first, redrawn[0][1].value<QModelIndex>());
+    EXPECT_EQ(picker->rows().at(static_cast<std::size_t>(first.row())).country, "DE");
     EXPECT_EQ(chip("DE").text, "153 ms");
     EXPECT_EQ(chip("DE").color, "#4CAF50");
     prober.answer("4", std::nullopt);
