@@ -36,6 +36,15 @@ std::string describeException(std::exception_ptr error);
 // awaiting after it finished answers at once. An error is rethrown to every awaiter.
 template <typename T>
 class Shared {
+    // Declared before the awaiter that names it: a nested type is not yet known
+    // to the class body above its declaration.
+    struct State {
+        bool done = false;
+        std::exception_ptr error;
+        detail::Slot<T> slot;
+        std::vector<std::function<void()>> waiters;
+    };
+
 public:
     Shared() = default;
     explicit Shared(QCoro::Task<T> task) : state_(std::make_shared<State>()) { run(state_, std::move(task)); }
@@ -86,13 +95,6 @@ public:
     }
 
 private:
-    struct State {
-        bool done = false;
-        std::exception_ptr error;
-        detail::Slot<T> slot;
-        std::vector<std::function<void()>> waiters;
-    };
-
     static QCoro::Task<void> run(std::shared_ptr<State> state, QCoro::Task<T> task) {
         try {
             if constexpr (std::is_void_v<T>) {

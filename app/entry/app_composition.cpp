@@ -10,6 +10,7 @@
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/ostrel_messenger.h"
+#include "app/l10n/localization_scope.h"
 #include "app/screens/account/devices/device_operations.h"
 #include "app/screens/account/user/account_context.h"
 #include "app/screens/account/user/account_removal.h"
@@ -32,6 +33,7 @@
 #include "app/vpn/selection/node_catalogue_source.h"
 #include "app/vpn/watchers/connection_change_watcher.h"
 #include "app/vpn/watchers/node_selection_attach.h"
+#include "platform/prefs/store_recovery.h"
 #include "platform/toolkit/engine.h"
 
 #include <QDesktopServices>
@@ -101,6 +103,21 @@ QCoro::Task<void> startupOf(QPointer<ApiService> service) {
     if (!service) co_return;
     base::Shared<void> run = service->runStartupSequence();
     co_await run;
+}
+
+// How long the note that the settings were reset stays up: a sentence, not a word.
+constexpr base::Millis kStoreResetNoteDuration{6000};
+
+// The preference store was damaged and started anew: the user hears it once, in
+// the catalogue in force (which may still be loading when the root first shows).
+void tellStoreReset(LocalizationScope* scope, OstrelMessenger* messenger) {
+    auto tell = [scope = QPointer<LocalizationScope>(scope), messenger = QPointer<OstrelMessenger>(messenger)] {
+        if (!scope || !messenger || !scope->localizations()) return false;
+        messenger->showWarning(std::string(scope->localizations()->settingsReset()), kStoreResetNoteDuration);
+        return true;
+    };
+    if (!scope || tell()) return;
+    QObject::connect(scope, &LocalizationScope::localizationsChanged, messenger, tell, Qt::SingleShotConnection);
 }
 
 }  // namespace
@@ -261,6 +278,7 @@ base::Result<AppRoot*> AppComposition::show() {
     if (!root_) return base::Result<AppRoot*>::failure("the app root is gone");
     base::Result<QQuickItem*> shown = root_->show();
     if (!shown) return base::Result<AppRoot*>::failure(shown.error());
+    if (platform::takeStandardStoreReset()) tellStoreReset(root_->localizations(), root_->messenger());
     return root_.data();
 }
 

@@ -43,6 +43,7 @@ enum class MessageId : std::uint16_t {
     codeCopied,
     errorLabel,
     copiedToClipboard,
+    settingsReset,
     daysAgo,
     justNow,
     minutesAgo,
@@ -559,7 +560,7 @@ enum class MessageId : std::uint16_t {
     priorityCustomerSupport,
 };
 
-inline constexpr std::size_t kMessageCount = 550;
+inline constexpr std::size_t kMessageCount = 551;
 
 // The areas, each one source file of texts: [first, first + count) of MessageId.
 enum class MessageArea : std::uint8_t {

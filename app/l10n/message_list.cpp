@@ -42,6 +42,7 @@ constexpr MessageInfo kInfos[kMessageCount] = {
     {"codeCopied", MessageKind::plain, MessageArea::general, 0, {}},
     {"errorLabel", MessageKind::plain, MessageArea::general, 0, {}},
     {"copiedToClipboard", MessageKind::plain, MessageArea::general, 0, {}},
+    {"settingsReset", MessageKind::plain, MessageArea::general, 0, {}},
     {"daysAgo", MessageKind::withArguments, MessageArea::general, 1, {{"count", ArgType::integer}}},
     {"justNow", MessageKind::plain, MessageArea::general, 0, {}},
     {"minutesAgo", MessageKind::withArguments, MessageArea::general, 1, {{"count", ArgType::integer}}},

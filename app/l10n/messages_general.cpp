@@ -51,6 +51,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "Code copied!"),
         text(errorLabel, "Error"),
         text(copiedToClipboard, "Copied to clipboard"),
+        text(settingsReset, "Your settings could not be read and were reset"),
         // Relative times
         text(daysAgo, "{count}d ago"),
         text(justNow, "Just now"),
@@ -120,6 +121,7 @@ constexpr LanguageTexts kTexts[] = {
         text(notAvailable, "Hindi available"),
         text(codeCopied, "Nakopya ang code!"),
         text(copiedToClipboard, "Nakopya sa clipboard"),
+        text(settingsReset, "Hindi mabasa ang iyong mga setting kaya na-reset ang mga ito"),
         // Relative times
         text(daysAgo, "{count}a ang nakalipas"),
         text(justNow, "Ngayon lang"),
@@ -189,6 +191,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "Code copié !"),
         text(errorLabel, "Erreur"),
         text(copiedToClipboard, "Copié dans le presse-papiers"),
+        text(settingsReset, "Vos réglages étaient illisibles et ont été réinitialisés"),
         // Relative times
         text(daysAgo, "Il y a {count} j"),
         text(justNow, "À l'instant"),
@@ -260,6 +263,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "Code kopiert!"),
         text(errorLabel, "Fehler"),
         text(copiedToClipboard, "In die Zwischenablage kopiert"),
+        text(settingsReset, "Deine Einstellungen waren nicht lesbar und wurden zurückgesetzt"),
         // Relative times
         text(daysAgo, "Vor {count} Tg."),
         text(justNow, "Gerade eben"),
@@ -331,6 +335,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "Kode disalin!"),
         text(errorLabel, "Kesalahan"),
         text(copiedToClipboard, "Disalin ke papan klip"),
+        text(settingsReset, "Pengaturan Anda tidak dapat dibaca dan telah diatur ulang"),
         // Relative times
         text(daysAgo, "{count} hr lalu"),
         text(justNow, "Baru saja"),
@@ -402,6 +407,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "Codice copiato!"),
         text(errorLabel, "Errore"),
         text(copiedToClipboard, "Copiato negli appunti"),
+        text(settingsReset, "Le impostazioni non erano leggibili e sono state ripristinate"),
         // Relative times
         text(daysAgo, "{count} g fa"),
         text(justNow, "Proprio ora"),
@@ -473,6 +479,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "Kode disalin!"),
         text(errorLabel, "Kasalahan"),
         text(copiedToClipboard, "Disalin menyang papan klip"),
+        text(settingsReset, "Setelan panjenengan ora bisa diwaca lan wis disetel ulang"),
         // Relative times
         text(daysAgo, "{count} dina kepungkur"),
         text(justNow, "Lagi wae"),
@@ -544,6 +551,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "Kod disalin!"),
         text(errorLabel, "Ralat"),
         text(copiedToClipboard, "Disalin ke papan keratan"),
+        text(settingsReset, "Tetapan anda tidak dapat dibaca dan telah ditetapkan semula"),
         // Relative times
         text(daysAgo, "{count} hari lalu"),
         text(justNow, "Sebentar tadi"),
@@ -613,6 +621,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "Código copiado!"),
         text(errorLabel, "Erro"),
         text(copiedToClipboard, "Copiado para a área de transferência"),
+        text(settingsReset, "Suas configurações não puderam ser lidas e foram redefinidas"),
         // Relative times
         text(daysAgo, "há {count}d"),
         text(justNow, "Agora mesmo"),
@@ -684,6 +693,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "¡Código copiado!"),
         text(errorLabel, "Fallo"),
         text(copiedToClipboard, "Copiado al portapapeles"),
+        text(settingsReset, "No se pudo leer tu configuración y se ha restablecido"),
         // Relative times
         text(daysAgo, "hace {count}d"),
         text(justNow, "Justo ahora"),
@@ -755,6 +765,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "Kod kopyalandı!"),
         text(errorLabel, "Hata"),
         text(copiedToClipboard, "Panoya kopyalandı"),
+        text(settingsReset, "Ayarlarınız okunamadı ve sıfırlandı"),
         // Relative times
         text(daysAgo, "{count} g önce"),
         text(justNow, "Az önce"),
@@ -825,6 +836,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "Đã sao chép mã!"),
         text(errorLabel, "Lỗi"),
         text(copiedToClipboard, "Đã sao chép vào bộ nhớ tạm"),
+        text(settingsReset, "Không đọc được cài đặt của bạn nên đã đặt lại"),
         // Relative times
         text(daysAgo, "{count} ngày trước"),
         text(justNow, "Vừa xong"),
@@ -896,6 +908,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "代碼已複製！"),
         text(errorLabel, "錯誤"),
         text(copiedToClipboard, "已複製到剪貼簿"),
+        text(settingsReset, "無法讀取您的設定，已重設"),
         // Relative times
         text(daysAgo, "{count}天前"),
         text(justNow, "剛剛"),
@@ -967,6 +980,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "代码已复制！"),
         text(errorLabel, "错误"),
         text(copiedToClipboard, "已复制到剪贴板"),
+        text(settingsReset, "无法读取您的设置，已重置"),
         // Relative times
         text(daysAgo, "{count}天前"),
         text(justNow, "刚刚"),
@@ -1038,6 +1052,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "কোড কপি হয়েছে!"),
         text(errorLabel, "ত্রুটি"),
         text(copiedToClipboard, "ক্লিপবোর্ডে কপি হয়েছে"),
+        text(settingsReset, "আপনার সেটিংস পড়া যায়নি, তাই রিসেট করা হয়েছে"),
         // Relative times
         text(daysAgo, "{count} দিন আগে"),
         text(justNow, "এইমাত্র"),
@@ -1109,6 +1124,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "ကုဒ်ကို ကူးယူပြီးပါပြီ!"),
         text(errorLabel, "အမှား"),
         text(copiedToClipboard, "ကလစ်ဘုတ်သို့ ကူးယူပြီးပါပြီ"),
+        text(settingsReset, "သင့်ဆက်တင်များကို ဖတ်၍မရသဖြင့် ပြန်လည်သတ်မှတ်လိုက်ပါပြီ"),
         // Relative times
         text(daysAgo, "{count} ရက်က"),
         text(justNow, "ယခုလေးတင်"),
@@ -1180,6 +1196,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "បានចម្លងកូដ!"),
         text(errorLabel, "កំហុស"),
         text(copiedToClipboard, "បានចម្លងទៅឃ្លីបបត"),
+        text(settingsReset, "មិនអាចអានការកំណត់របស់អ្នកបានទេ ដូច្នេះបានកំណត់ឡើងវិញ"),
         // Relative times
         text(daysAgo, "{count} ថ្ងៃមុន"),
         text(justNow, "អម្បាញ់មិញ"),
@@ -1251,6 +1268,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "कोड कॉपी हो गया!"),
         text(errorLabel, "त्रुटि"),
         text(copiedToClipboard, "क्लिपबोर्ड पर कॉपी हो गया"),
+        text(settingsReset, "आपकी सेटिंग्स पढ़ी नहीं जा सकीं, इसलिए रीसेट कर दी गईं"),
         // Relative times
         text(daysAgo, "{count} दिन पहले"),
         text(justNow, "अभी-अभी"),
@@ -1322,6 +1340,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "コードをコピーしました！"),
         text(errorLabel, "エラー"),
         text(copiedToClipboard, "クリップボードにコピーしました"),
+        text(settingsReset, "設定を読み込めなかったため、リセットしました"),
         // Relative times
         text(daysAgo, "{count}日前"),
         text(justNow, "たった今"),
@@ -1393,6 +1412,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "코드가 복사되었습니다!"),
         text(errorLabel, "오류"),
         text(copiedToClipboard, "클립보드에 복사되었습니다"),
+        text(settingsReset, "설정을 읽을 수 없어 초기화했습니다"),
         // Relative times
         text(daysAgo, "{count}일 전"),
         text(justNow, "방금"),
@@ -1464,6 +1484,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "Код скопирован!"),
         text(errorLabel, "Ошибка"),
         text(copiedToClipboard, "Скопировано в буфер обмена"),
+        text(settingsReset, "Не удалось прочитать настройки, они сброшены"),
         // Relative times
         text(daysAgo, "{count} дн. назад"),
         text(justNow, "Только что"),
@@ -1535,6 +1556,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "குறியீடு நகலெடுக்கப்பட்டது!"),
         text(errorLabel, "பிழை"),
         text(copiedToClipboard, "கிளிப்போர்டுக்கு நகலெடுக்கப்பட்டது"),
+        text(settingsReset, "உங்கள் அமைப்புகளைப் படிக்க முடியவில்லை, அவை மீட்டமைக்கப்பட்டன"),
         // Relative times
         text(daysAgo, "{count} நா முன்"),
         text(justNow, "இப்போது"),
@@ -1606,6 +1628,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "కోడ్ కాపీ అయింది!"),
         text(errorLabel, "లోపం"),
         text(copiedToClipboard, "క్లిప్‌బోర్డ్‌కు కాపీ అయింది"),
+        text(settingsReset, "మీ సెట్టింగ్‌లను చదవలేకపోయాము, అవి రీసెట్ చేయబడ్డాయి"),
         // Relative times
         text(daysAgo, "{count} రో క్రితం"),
         text(justNow, "ఇప్పుడే"),
@@ -1677,6 +1700,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "คัดลอกรหัสแล้ว!"),
         text(errorLabel, "ข้อผิดพลาด"),
         text(copiedToClipboard, "คัดลอกไปยังคลิปบอร์ดแล้ว"),
+        text(settingsReset, "อ่านการตั้งค่าของคุณไม่ได้ จึงรีเซ็ตแล้ว"),
         // Relative times
         text(daysAgo, "{count} วันที่แล้ว"),
         text(justNow, "เมื่อสักครู่"),
@@ -1748,6 +1772,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "تم نسخ الرمز!"),
         text(errorLabel, "خطأ"),
         text(copiedToClipboard, "تم النسخ إلى الحافظة"),
+        text(settingsReset, "تعذّرت قراءة إعداداتك فأُعيد ضبطها"),
         // Relative times
         text(daysAgo, "منذ {count} ي"),
         text(justNow, "الآن"),
@@ -1819,6 +1844,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "کد کپی شد!"),
         text(errorLabel, "خطا"),
         text(copiedToClipboard, "در کلیپ‌بورد کپی شد"),
+        text(settingsReset, "تنظیمات شما خوانده نشد و بازنشانی شد"),
         // Relative times
         text(daysAgo, "{count} روز پیش"),
         text(justNow, "همین حالا"),
@@ -1890,6 +1916,7 @@ constexpr LanguageTexts kTexts[] = {
         text(codeCopied, "کوڈ کاپی ہو گیا!"),
         text(errorLabel, "خرابی"),
         text(copiedToClipboard, "کلپ بورڈ پر کاپی ہو گیا"),
+        text(settingsReset, "آپ کی ترتیبات پڑھی نہیں جا سکیں، اس لیے ری سیٹ کر دی گئیں"),
         // Relative times
         text(daysAgo, "{count} دن پہلے"),
         text(justNow, "ابھی ابھی"),

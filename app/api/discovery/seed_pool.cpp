@@ -53,6 +53,9 @@ std::optional<std::string> baseUrlFromSeed(std::string_view seed) {
     // The label goes into a host name: anything but a plain label (a dot, a slash,
     // an "@") could point the API, and the session's token, at another host.
     if (!label || !isValidSeedLabel(*label)) return std::nullopt;
+    // A host name's label neither begins nor ends with a hyphen: such a URL is
+    // refused by the URL parser at every call, so it is no candidate at all.
+    if (label->front() == '-' || label->back() == '-') return std::nullopt;
     std::string url = settings::kBaseUrlPattern;
     const auto at = url.find("{label}");
     if (at == std::string::npos) return std::nullopt;

@@ -24,8 +24,9 @@ std::optional<std::string> decodeSeed(std::string_view seed);
 // "^[A-Za-z0-9-]{1,63}$"
 bool isValidSeedLabel(std::string_view label);
 bool isValidSeed(std::string_view seed);
-// The API base URL of a valid seed; none for a seed that does not decode or
-// whose label could reach outside the pattern's domain.
+// The API base URL of a valid seed; none for a seed that does not decode, whose
+// label could reach outside the pattern's domain, or that is no host name's label
+// (a hyphen at either end).
 std::optional<std::string> baseUrlFromSeed(std::string_view seed);
 
 // Lines split on "\n" or "\r\n", trimmed, empty ones dropped, in file order.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 using devbackend::Answer;
 
@@ -185,6 +187,57 @@ TEST_F(RootClientTest, DroppedWriteOnAReusedConnectionFailsAtOnceAndIsSentOnce) 
         EXPECT_LE(sent, std::size_t(round));  // never twice
     }
     EXPECT_GE(sent, 4u);
+}
+
+TEST_F(RootClientTest, DroppedWriteFailsAtOnceWhateverTheConnectionCarries) {
+    // A write dropped after the server read it: a body larger than one socket
+    // write, other calls in flight on the same host, the idle connection closed
+    // unseen just before. Each fails at once (time stands still) and reaches the
+    // server at most once.
+    struct Case {
+        const char* name;
+        std::size_t padding;
+        int alongside;
+        bool closeIdle;
+    };
+    const Case cases[] = {
+        {"large body", 300000, 0, false},
+        {"large body on a closed idle connection", 300000, 0, true},
+        {"calls in flight", 20, 4, false},
+        {"calls in flight, idle connections closed", 20, 4, true},
+    };
+    using Answers = std::vector<std::optional<app::ApiResponse<base::Json>>>;
+    auto get = [](std::optional<app::ApiResponse<base::Json>>* result) -> QCoro::Task<void> {
+        std::string path = "/public/server", method = "GET";
+        result->emplace(co_await app::RootClient::instance().sendJson(std::move(path), std::move(method)));
+    };
+    auto allIn = [](const Answers& answers) {
+        return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return a.has_value(); });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->reset();
+        backend->script("POST /order", Answer::drop());
+        app::RequestOptions o;
+        o.body = base::Json{{"product_id", 1}, {"note", std::string(c.padding, 'x')}};
+        o.idempotent = false;
+        for (int round = 1; round <= 4; ++round) {
+            SCOPED_TRACE(round);
+            Answers warm(std::size_t(c.alongside) + 1);  // connections kept alive for the write
+            for (auto& a : warm) get(&a);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return allIn(warm); }));
+            if (c.closeIdle) devbackend::dropAllConnections(backend.port());
+            Answers alongside(static_cast<std::size_t>(c.alongside));
+            backend->script("GET /public/server", Answer::pass().after(100ms));
+            for (auto& a : alongside) get(&a);
+            start("POST", "/order", o);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }, 5s)) << "the dropped write hangs";
+            EXPECT_EQ(out->code, -1) << out->message;
+            EXPECT_LE(requestsTo("POST /order"), std::size_t(round));
+            ASSERT_TRUE(testsupport::waitUntil([&] { return allIn(alongside); }));
+            backend->script("GET /public/server", Answer::pass());
+        }
+    }
 }
 
 TEST_F(RootClientTest, QuickRetryNeedsTwoSecondsLeft) {

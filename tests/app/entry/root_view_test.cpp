@@ -15,6 +15,8 @@
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/tunnel_config_cache.h"
 #include "base/log.h"
+#include "platform/prefs/data_root.h"
+#include "platform/prefs/default_store.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/toolkit/engine.h"
 #include "platform/toolkit/method_channel.h"
@@ -31,6 +33,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -277,6 +280,57 @@ TEST_F(RootView, ToastsShowOnTheRoot) {
     EXPECT_EQ(text->property("lineCount").toInt(), 2);
     root->messenger()->hideCurrent();
     ASSERT_TRUE(waitUntil([&] { return !onScreen(item("app-toast")); }));
+}
+
+// App over the process's own store, opened as App's start opens it: a damaged
+// store is replaced and the user is told so once; the next start says nothing.
+TEST(RootViewStart, ADamagedStoreIsReportedOnceAndTheNextStartSaysNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::filesystem::path data = std::filesystem::path(dir.path().toStdString()) / "data";
+    std::filesystem::create_directories(data);
+    {
+        std::ofstream garbage(data / "preferences.sqlite", std::ios::binary);
+        garbage << std::string(8192, '\x5a');
+    }
+    platform::setDataRoot(data);
+    const QString note = "Your settings could not be read and were reset";
+
+    std::vector<int> notes;
+    for (int start = 0; start < 2; ++start) {
+        Engine engine{Engine::Mode::Windowed};
+        testsupport::FakeHost host{engine.messenger()};
+        engine.view()->resize(390, 844);
+        engine.view()->show();
+        app::ApiService::resetInstance();
+        platform::setDefaultPreferenceStore(nullptr);
+        ASSERT_TRUE(platform::defaultPreferenceStore().ok());
+
+        app::AppCompositionOptions options;
+        options.systemLocales = {"en-AU"};
+        auto composed = std::make_unique<app::AppComposition>(&engine, std::move(options));
+        int told = 0;
+        QObject::connect(composed->messenger(), &app::OstrelMessenger::messageChanged, [&] {
+            if (composed->messenger()->showing() && composed->messenger()->text() == note) ++told;
+        });
+        ASSERT_TRUE(composed->show().ok());
+        auto shown = [&](const QString& name) {
+            return onScreen(testsupport::findShownItem(engine.view()->contentItem(), name));
+        };
+        ASSERT_TRUE(waitUntil([&] { return composed->settingsStore()->loaded().done() && shown("page-landing"); }));
+        if (start == 0) {
+            ASSERT_TRUE(waitUntil([&] { return shown("app-toast"); }));
+            EXPECT_EQ(testsupport::findShownItem(engine.view()->contentItem(), "app-toast-text")->property("text"),
+                      note);
+        }
+        notes.push_back(told);
+        composed.reset();
+        app::OstrelChannel::reset();
+        app::RootClient::resetInstance();
+    }
+    platform::setDefaultPreferenceStore(nullptr);
+    platform::setDataRoot({});
+    EXPECT_EQ(notes, (std::vector<int>{1, 0}));
 }
 
 }  // namespace
