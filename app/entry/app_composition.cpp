@@ -18,6 +18,7 @@
 #include "app/screens/shop/shop_context.h"
 #include "app/screens/shop/shop_operations.h"
 #include "app/screens/support/support_cache.h"
+#include "app/screens/support/support_context.h"
 #include "app/screens/support/support_unread_indicator.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
@@ -37,6 +38,7 @@ Q_IMPORT_QML_PLUGIN(Kestrune_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_SupportPlugin)
 
 namespace app {
 
@@ -46,6 +48,10 @@ constexpr const char* kLandingView = "qrc:/qt/qml/Kestrune/Landing/LandingPage.q
 constexpr const char* kDashboardView = "qrc:/qt/qml/Kestrune/Dashboard/Page/DashboardPage.qml";
 constexpr const char* kShellView = "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell.qml";
 constexpr const char* kOrderView = "qrc:/qt/qml/Kestrune/Shop/OrderHistoryPage.qml";
+constexpr const char* kSupportView = "qrc:/qt/qml/Kestrune/Support/SupportPage.qml";
+constexpr const char* kNoticesView = "qrc:/qt/qml/Kestrune/Support/NoticesPage.qml";
+// Not a route: the dashboard header shows it in its bell's place.
+constexpr const char* kNoticeBellView = "qrc:/qt/qml/Kestrune/Support/NoticeBell.qml";
 
 // Node selection reads the quota's country restriction from the provider.
 class ProviderCatalogue final : public NodeCatalogueSource {
@@ -159,6 +165,11 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     shop_ = new ShopOperations(areas_.shop, api_, this);
     shopContext_ = new ShopContext(shop_, root_->router(), root_->messenger(), root_->localizations(), this);
     root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
+    supportContext_ = new SupportContext(api_, areas_.support, root_->router(), root_->messenger(),
+                                         root_->localizations(), this);
+    root_->registerView("support", QUrl(QString::fromLatin1(kSupportView)), supportContext_);
+    root_->registerView("notices", QUrl(QString::fromLatin1(kNoticesView)), supportContext_);
+    root_->registerView("notice-bell", QUrl(QString::fromLatin1(kNoticeBellView)), supportContext_);
 }
 
 void AppComposition::registerAccountViews() {

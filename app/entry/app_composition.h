@@ -45,6 +45,7 @@ class OstrelProvider;
 class ProviderNodeAccount;
 class SessionExpiredPrompt;
 class SettingsStore;
+class SupportContext;
 class SupportUnread;
 class TunnelConfigService;
 
@@ -107,6 +108,7 @@ private:
     AccountContext* account_ = nullptr;
     ShopOperations* shop_ = nullptr;
     ShopContext* shopContext_ = nullptr;
+    SupportContext* supportContext_ = nullptr;
 };
 
 }  // namespace app

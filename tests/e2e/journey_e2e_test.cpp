@@ -8,6 +8,7 @@
 // A step is a member function; later screens join the journey as further steps.
 #include "tests/e2e/desktop_session.h"
 #include "tests/e2e/inspector_client.h"
+#include "tests/e2e/journey_support.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,12 @@ public:
                    enabled(kOrbTap) && inspector_->visible("dashboard-server-card");
         }, 60s));
         EXPECT_EQ(orbStatus(), "STOPPED") << context();
+    }
+
+    void notices() {
+        e2e::noticesJourney(*inspector_, {[this](const std::string& what, const std::function<bool()>& done,
+                                                  std::chrono::seconds limit) { return until(what, done, limit); },
+                                          [this](const std::string& name) { shot(name); }, [this] { return context(); }});
     }
 
     void nodePicker() {
@@ -242,6 +249,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
     travel({{"launch", &Journey::launch},
             {"landing", &Journey::landing},
             {"dashboard", &Journey::dashboard},
+            {"notices", &Journey::notices},
             {"node-picker", &Journey::nodePicker},
             {"connect", &Journey::connect},
             {"route-mode", &Journey::routeMode},

@@ -36,7 +36,11 @@ bool isFresh(const KeptRule& kept) {
 }  // namespace
 
 QCoro::Task<base::Json> fetchReferralRule(ApiService& service, bool force) {
-    if (!force && isFresh(keptRule(service))) co_return *keptRule(service).answer;
+    if (!force && isFresh(keptRule(service))) {
+        // A copy: co_return moves from a non-const lvalue, which would empty the kept answer.
+        base::Json kept = *keptRule(service).answer;
+        co_return kept;
+    }
     QPointer<ApiService> self(&service);
     try {
         PublicApi api(service.rootClient());

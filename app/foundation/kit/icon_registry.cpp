@@ -91,6 +91,13 @@ constexpr std::array kRegistry{
     IconEntry{"cloud", C::cloud},
     IconEntry{"code", C::code},
     IconEntry{"certificate", C::certificate},
+    IconEntry{"circle-question", C::circleQuestion},
+    IconEntry{"hourglass-half", C::hourglassHalf},
+    IconEntry{"envelope", C::envelope},
+    IconEntry{"paper-plane", C::paperPlane},
+    IconEntry{"bell-solid", C::bellSolid},
+    IconEntry{"bullhorn", C::bullhorn},
+    IconEntry{"check-double", C::checkDouble},
 };
 
 struct LoadedFonts {

@@ -104,6 +104,14 @@ struct AppConstants {
     static constexpr IconData cloud{0xF0C2, IconFamily::solid};
     static constexpr IconData code{0xF121, IconFamily::solid};
     static constexpr IconData certificate{0xF0A3, IconFamily::solid};
+    // Support tickets and notices.
+    static constexpr IconData circleQuestion{0xF059, IconFamily::regular};
+    static constexpr IconData hourglassHalf{0xF252, IconFamily::solid};
+    static constexpr IconData envelope{0xF0E0, IconFamily::regular};
+    static constexpr IconData paperPlane{0xF1D8, IconFamily::solid};
+    static constexpr IconData bellSolid{0xF0F3, IconFamily::solid};
+    static constexpr IconData bullhorn{0xF0A1, IconFamily::solid};
+    static constexpr IconData checkDouble{0xF560, IconFamily::solid};
 };
 
 struct IconEntry {

@@ -2,6 +2,7 @@
 
 #include "app/api/provider/api_provider.h"
 #include "app/screens/support/support_data.h"
+#include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/l10n/app_localizations.h"
@@ -59,6 +60,10 @@ void NoticesPageModel::markReadAt(int index) {
     if (listed[static_cast<std::size_t>(index)].isRead) return;
     // No message either way: the card changes when the provider tells.
     base::spawn(markNoticeRead(*context_->data(), listed[static_cast<std::size_t>(index)].id), "notices");
+}
+
+void NoticesPageModel::back() {
+    if (context_ && context_->router()) context_->router()->pop();
 }
 
 void NoticesPageModel::markAllRead() { base::spawn(runMarkAll(), "notices"); }

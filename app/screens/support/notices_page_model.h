@@ -44,6 +44,8 @@ public:
     Q_INVOKABLE void pullToRefresh();
     Q_INVOKABLE void markReadAt(int index);
     Q_INVOKABLE void markAllRead();
+    // The header's back arrow.
+    Q_INVOKABLE void back();
 
 signals:
     void contextChanged();

@@ -394,6 +394,10 @@ QString SupportPageModel::contentCounter() const { return counterText(content_.l
 QString SupportPageModel::contentCounterLevel() const {
     return QString::fromLatin1(counterLevelName(app::contentCounterLevel(content_.length())));
 }
+QString SupportPageModel::counterColour(const QString& level) const {
+    return QString::fromLatin1(counterLevelColour(level.toStdString()));
+}
+
 QString SupportPageModel::replyCounter() const {
     return reply_.isEmpty() ? QString() : counterText(reply_.length(), kReplyLimit);
 }

@@ -70,6 +70,8 @@ public:
     // The header's refresh button.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void sendReply();
+    // A counter's colour at a level ("warning", "limit"); "" for the normal one.
+    Q_INVOKABLE QString counterColour(const QString& level) const;
 
     // For tests and the views.
     const base::Json& tickets() const { return tickets_; }

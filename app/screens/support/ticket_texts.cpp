@@ -61,10 +61,10 @@ std::string ticketStatusLabel(const AppLocalizations& l10n, const std::string& s
 TicketStatusChip ticketStatusChip(const AppLocalizations& l10n, const base::Json& status) {
     const std::string text = status.is_string() ? status.get<std::string>() : std::string("unknown");
     const std::string s = lowered(text);
-    TicketStatusChip chip{ticketStatusLabel(l10n, text), "#9E9E9E", "circleQuestion"};
-    if (s == "open") chip = {chip.label, "#4CAF50", "circleDot"};
+    TicketStatusChip chip{ticketStatusLabel(l10n, text), "#9E9E9E", "circle-question"};
+    if (s == "open") chip = {chip.label, "#4CAF50", "circle-dot"};
     else if (s == "admin_responded") chip = {chip.label, "#2196F3", "headset"};
-    else if (s == "user_responded") chip = {chip.label, "#FF9800", "hourglass"};
+    else if (s == "user_responded") chip = {chip.label, "#FF9800", "hourglass-half"};
     else if (s == "closed") chip = {chip.label, "#E53935", "xmark"};
     return chip;
 }
@@ -119,6 +119,12 @@ const char* counterLevelName(CounterLevel level) {
     case CounterLevel::normal: break;
     }
     return "normal";
+}
+
+const char* counterLevelColour(std::string_view levelName) {
+    if (levelName == "warning") return "#FF9800";
+    if (levelName == "limit") return "#F44336";
+    return "";
 }
 
 }  // namespace app

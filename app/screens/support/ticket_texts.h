@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <QString>
 
@@ -39,6 +40,9 @@ CounterLevel subjectCounterLevel(qsizetype length);
 CounterLevel contentCounterLevel(qsizetype length);
 CounterLevel replyCounterLevel(qsizetype length);
 const char* counterLevelName(CounterLevel level);
+// The colour of a counter at a level by its name: orange near the limit, red at
+// it; "" for the normal level, drawn in the text colour.
+const char* counterLevelColour(std::string_view levelName);
 
 inline constexpr qsizetype kSubjectLimit = 100;
 inline constexpr qsizetype kContentLimit = 1000;

@@ -133,8 +133,8 @@ TEST_F(RootView, StartsOnTheLandingPageWithItsContext) {
     EXPECT_EQ(root->root()->settingsStore(), root->settingsStore());
     EXPECT_EQ(localeName(), "en");
     // A route without a view of its own shows the stand-in page.
-    root->router()->push("/support");
-    ASSERT_TRUE(showsPage("support"));
+    root->router()->push("/register");
+    ASSERT_TRUE(showsPage("register"));
     EXPECT_TRUE(item("page-placeholder")->property("text").toString().contains("stand-in"));
 }
 
@@ -175,7 +175,7 @@ TEST_F(RootView, NavigatesThroughTheShellAndBack) {
     root->router()->push("/support");
     ASSERT_TRUE(showsPage("support"));
     savePicture("root-support-page.png");
-    click("page-back");
+    click("support-back");
     ASSERT_TRUE(showsPage("shop"));
     EXPECT_EQ(root->router()->depth(), 1);
 

@@ -36,7 +36,7 @@ RefreshablePage {
     SpacedColumn {
         PageHeader {
             title: page.t("dashboardTitle")
-            NoticeBell { colour: KitTheme.onSurface }
+            NoticeBell { colour: KitTheme.onSurface; appRoot: page.appRoot }
             AbstractButton {
                 id: refreshButton
                 objectName: "dashboard-refresh-button"

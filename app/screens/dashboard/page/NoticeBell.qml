@@ -1,20 +1,35 @@
 import QtQuick
 import Kestrune.Kit
 
-// The notice bell of the dashboard header. For now it is only the bell: it shows
-// no unread count and a press opens nothing. The notices' own bell, with its
-// count and its page, replaces this item in the next wave.
-Item {
+// The place of the notice bell in the dashboard header: it shows the bell view
+// the app entry registered as "notice-bell" with its context, or a plain bell
+// when none is.
+Loader {
     id: bell
-    objectName: "notice-bell-button"
+    property QtObject appRoot
     property color colour: KitTheme.onSurface
-    implicitWidth: Kit.size(40)
-    implicitHeight: Kit.size(40)
+    readonly property url view: appRoot ? appRoot.viewOf("notice-bell") : ""
 
-    KitIcon {
-        anchors.centerIn: parent
-        name: "bell"
-        size: 20
-        color: bell.colour
+    Component.onCompleted: {
+        if (view.toString() !== "")
+            setSource(view, { context: appRoot.contextOf("notice-bell") })
+        else
+            sourceComponent = plainBell
+    }
+
+    onLoaded: if (item.hasOwnProperty("colour")) item.colour = Qt.binding(() => bell.colour)
+
+    Component {
+        id: plainBell
+        Item {
+            implicitWidth: Kit.size(40)
+            implicitHeight: Kit.size(40)
+            KitIcon {
+                anchors.centerIn: parent
+                name: "bell"
+                size: 20
+                color: bell.colour
+            }
+        }
     }
 }

@@ -31,7 +31,11 @@ base::Json dataOf(const base::Json& answer) { return answer.value("data", base::
 // The rules the commission, affiliate and downline fetches share.
 template <typename T>
 QCoro::Task<base::Json> fetchFamilyMember(ApiService& service, Member member, Call<T> call) {
-    if (member.reuse && service.isAuthDataFresh() && service.*member.slot) co_return *(service.*member.slot);
+    if (member.reuse && service.isAuthDataFresh() && service.*member.slot) {
+        // A copy: co_return moves from a non-const lvalue, which would empty the kept answer.
+        base::Json kept = *(service.*member.slot);
+        co_return kept;
+    }
     QPointer<ApiService> self(&service);
     std::optional<std::string> failure;
     try {

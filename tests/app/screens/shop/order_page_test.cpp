@@ -4,6 +4,7 @@
 // succeeds and the one that fails, and screenshots in light, dark and Arabic.
 #include "tests/app/vpn/config/config_fixture.h"
 
+#include "app/api/pooled_http_client.h"
 #include "app/api/service/api_service.h"
 #include "app/entry/app_composition.h"
 #include "app/foundation/settings_store.h"
@@ -44,6 +45,11 @@ struct OrderPage : configtest::BackendFixture {
         app::ApiService::resetInstance();
         app::ApiService::instance().setSessionToken(token);
         app::ApiService::instance().currentUser = Json{{"id", "u1"}, {"email", "ann@example.com"}};
+        // No notice pops up over the page.
+        backend->withState([](devbackend::State& s) {
+            s.notices() = Json::array();
+            return 0;
+        });
         addOrder("ord_done", "plan-monthly", "completed", 2, isoAgo(90min), 900);
         addOrder("ord_wait", "plan-yearly", "pending", 1, isoAgo(3 * 24h), 7999);
         addOrder("ord_back", "plan-quarterly", "refunded", 1, isoAgo(10 * 24h), 2499);
@@ -72,6 +78,8 @@ struct OrderPage : configtest::BackendFixture {
         ASSERT_TRUE(waitUntil([&] { return item("order-card-ord_gone") != nullptr; }));
     }
     void TearDown() override {
+        // Answers still on the way would land on the next test's client.
+        EXPECT_TRUE(waitUntil([] { return app::sharedHttpClient()->inFlight() == 0; }));
         composed.reset();
         app::ApiService::resetInstance();
         BackendFixture::TearDown();

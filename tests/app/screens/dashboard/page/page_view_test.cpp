@@ -120,10 +120,9 @@ TEST_F(DashboardView, ShowsTheStageServerCardInfoStripAndStatusCard) {
     EXPECT_FALSE(shown("dashboard-copy-config")) << "no configuration known yet";
     EXPECT_FALSE(shown("dashboard-guest-banner"));
     EXPECT_FALSE(shown("dashboard-service-log-panel")) << "the service log is off";
-    // The notice bell is only the bell for now.
+    // Signed out, the notice bell leads to the sign-in page.
     click("notice-bell-button");
-    EXPECT_EQ(root->router()->depth(), 1);
-    EXPECT_EQ(root->router()->location(), "/dashboard");
+    ASSERT_TRUE(waitUntil([&] { return root->router()->location() == "/login"; }));
 }
 
 TEST_F(DashboardView, TheTickerRunsWhileStartedAndTheCopyButtonShowsOnlyWhileStopped) {

@@ -41,6 +41,7 @@ TEST_F(RewardsFetchTest, OneFreshWindowServesTheFamily) {
     const Json again = run(app::fetchCommissionStats(service()));
     EXPECT_EQ(requestsTo("GET /commission"), 1u) << "answered from the kept answer";
     EXPECT_EQ(again["data"]["total_earned"], 1250);
+    EXPECT_EQ(run(app::fetchCommissionStats(service())), again) << "a reuse leaves the kept answer whole";
 
     EXPECT_EQ(run(app::fetchCommissionStats(service(), true))["code"], 0);
     EXPECT_EQ(requestsTo("GET /commission"), 2u) << "forced";
@@ -176,6 +177,7 @@ TEST_F(RewardsFetchTest, TheRuleIsKeptForUnforcedCallsOnly) {
     EXPECT_EQ(failed["code"], 500);
     EXPECT_TRUE(failed["data"].is_null());
     EXPECT_EQ(run(app::fetchReferralRule(service()))["data"]["withdrawal_fee_config"], 500);
+    EXPECT_EQ(run(app::fetchReferralRule(service()))["data"]["withdrawal_fee_config"], 500) << "reused twice";
 
     time_.advance(std::chrono::seconds(300));
     run(app::fetchReferralRule(service()));

@@ -1,0 +1,158 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kestrune.Kit
+import Kestrune.Support
+
+// The page of "/notices": the signed-in user's notices as cards, marked read on
+// a tap, all of them at once from the header while some are counted unread.
+Rectangle {
+    id: page
+    objectName: "page-notices"
+    property var entry
+    property QtObject appRoot
+    property SupportContext context
+
+    color: KitTheme.background
+
+    NoticesPageModel {
+        id: notices
+        objectName: "notices-page-model"
+        context: page.context
+    }
+
+    Component.onCompleted: Kit.refreshMetrics(page)
+
+    Text {
+        objectName: "notice-unavailable"
+        anchors.centerIn: parent
+        visible: !notices.hasProvider
+        text: Kit.text("somethingWentWrong")
+        textFormat: Text.PlainText
+        color: KitTheme.onSurface
+    }
+
+    PullToRefresh {
+        anchors.fill: parent
+        visible: notices.hasProvider
+        flickable: list
+        logo: "qrc:/assets/logo.png"
+        refreshAction: () => new Promise(resolve => {
+            const done = () => { notices.reloaded.disconnect(done); resolve() }
+            notices.reloaded.connect(done)
+            notices.pullToRefresh()
+        })
+
+        Flickable {
+            id: list
+            objectName: "notice-list"
+            anchors.fill: parent
+            contentHeight: column.implicitHeight + 2 * Kit.size(20)
+            // Always pullable, also when it all fits.
+            boundsBehavior: Flickable.DragOverBounds
+            flickableDirection: Flickable.VerticalFlick
+
+            ColumnLayout {
+                id: column
+                x: Kit.size(24)
+                y: Kit.size(20)
+                width: list.width - 2 * Kit.size(24)
+                spacing: 0
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: Kit.size(12)
+                    BackArrowButton {
+                        objectName: "notice-back-button"
+                        onClicked: notices.back()
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: Kit.size(2)
+                        Text {
+                            objectName: "notice-title"
+                            Layout.fillWidth: true
+                            text: Kit.text("noticeLabel")
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft
+                            elide: Text.ElideRight
+                            font.pixelSize: Kit.fontSize(24)
+                            font.weight: Font.Bold
+                            color: KitTheme.onSurface
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: Kit.text("announcementsAndServiceUpdates")
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft
+                            wrapMode: Text.Wrap
+                            font.pixelSize: Kit.fontSize(13)
+                            color: KitTheme.muted
+                        }
+                    }
+                    AbstractButton {
+                        objectName: "notice-mark-all-read"
+                        visible: notices.unreadCount > 0
+                        implicitWidth: Kit.size(40)
+                        implicitHeight: Kit.size(40)
+                        ToolTip.visible: hovered
+                        ToolTip.text: Kit.text("markAllAsRead")
+                        Accessible.name: Kit.text("markAllAsRead")
+                        background: Item {}
+                        contentItem: KitIcon { name: "check-double"; size: 18; color: KitTheme.primary }
+                        onClicked: notices.markAllRead()
+                    }
+                }
+
+                Item { implicitHeight: Kit.size(24) }
+
+                LoadingSpinner {
+                    objectName: "notice-spinner"
+                    visible: notices.loading && notices.notices.length === 0
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: Kit.size(80)
+                }
+
+                ColumnLayout {
+                    objectName: "notice-empty-state"
+                    visible: !notices.loading && notices.notices.length === 0
+                    Layout.fillWidth: true
+                    Layout.topMargin: Kit.size(60)
+                    spacing: Kit.size(10)
+                    KitIcon { Layout.alignment: Qt.AlignHCenter; name: "bell"; size: 56; color: KitTheme.muted }
+                    Text {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        text: Kit.text("noNotices")
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: Kit.fontSize(18)
+                        font.weight: Font.DemiBold
+                        color: KitTheme.onSurface
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        text: Kit.text("newAnnouncementsAppearHere")
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: Kit.fontSize(14)
+                        color: KitTheme.muted
+                    }
+                }
+
+                Repeater {
+                    model: notices.notices
+                    NoticeCard {
+                        required property var modelData
+                        required property int index
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: Kit.size(12)
+                        notice: modelData
+                        onTapped: notices.markReadAt(index)
+                    }
+                }
+            }
+        }
+    }
+}
