@@ -16,10 +16,13 @@
 #include "app/screens/landing/landing_context.h"
 #include "app/screens/landing/landing_services.h"
 #include "app/screens/shop/shop_context.h"
+#include "app/screens/shop/plan_presentation.h"
 #include "app/screens/shop/shop_operations.h"
+#include "app/screens/wallet/wallet_data.h"
 #include "app/screens/support/support_cache.h"
 #include "app/screens/support/support_context.h"
 #include "app/screens/support/support_unread_indicator.h"
+#include "app/screens/wallet/page/wallet_context.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/tunnel_config_cache.h"
@@ -38,6 +41,9 @@ Q_IMPORT_QML_PLUGIN(Kestrune_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_WalletPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_ReferralPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Shop_CheckoutPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_SupportPlugin)
 
 namespace app {
@@ -48,6 +54,9 @@ constexpr const char* kLandingView = "qrc:/qt/qml/Kestrune/Landing/LandingPage.q
 constexpr const char* kDashboardView = "qrc:/qt/qml/Kestrune/Dashboard/Page/DashboardPage.qml";
 constexpr const char* kShellView = "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell.qml";
 constexpr const char* kOrderView = "qrc:/qt/qml/Kestrune/Shop/OrderHistoryPage.qml";
+constexpr const char* kWalletView = "qrc:/qt/qml/Kestrune/Wallet/WalletPage.qml";
+constexpr const char* kReferralView = "qrc:/qt/qml/Kestrune/Referral/ReferralPage.qml";
+constexpr const char* kShopView = "qrc:/qt/qml/Kestrune/Shop/ShopPage.qml";
 constexpr const char* kSupportView = "qrc:/qt/qml/Kestrune/Support/SupportPage.qml";
 constexpr const char* kNoticesView = "qrc:/qt/qml/Kestrune/Support/NoticesPage.qml";
 // Not a route: the dashboard header shows it in its bell's place.
@@ -67,6 +76,11 @@ private:
 
 QCoro::Task<void> signOutHere(QPointer<ApiProvider> api) {
     if (api) co_await api->logout(true);
+}
+
+// The checkout's balance tile reads the wallet's balance as loaded just before.
+QCoro::Task<void> loadWalletOf(QPointer<WalletData> wallet) {
+    if (wallet) co_await wallet->loadWallet();
 }
 
 QCoro::Task<void> startupOf(QPointer<ApiService> service) {
@@ -164,12 +178,30 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     registerAccountViews();
     shop_ = new ShopOperations(areas_.shop, api_, this);
     shopContext_ = new ShopContext(shop_, root_->router(), root_->messenger(), root_->localizations(), this);
+    shopContext_->setCheckoutOpener(sheetCheckoutOpener(api_, root_->localizations()));
+    shopContext_->setWalletLoad([wallet = QPointer<WalletData>(areas_.wallet)] { return loadWalletOf(wallet); });
     root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
+    root_->registerView("shop", QUrl(QString::fromLatin1(kShopView)), shopContext_);
     supportContext_ = new SupportContext(api_, areas_.support, root_->router(), root_->messenger(),
                                          root_->localizations(), this);
     root_->registerView("support", QUrl(QString::fromLatin1(kSupportView)), supportContext_);
     root_->registerView("notices", QUrl(QString::fromLatin1(kNoticesView)), supportContext_);
     root_->registerView("notice-bell", QUrl(QString::fromLatin1(kNoticeBellView)), supportContext_);
+    registerWalletViews();
+}
+
+void AppComposition::registerWalletViews() {
+    walletContext_ = new WalletContext(areas_.wallet, api_, root_->router(), root_->messenger(),
+                                       root_->localizations(), this);
+    // Purchases are titled with the shop's plan names.
+    PlanList plans = [shop = QPointer<ShopOperations>(shop_)]() { return shop ? shop->plans() : base::Json::array(); };
+    PlanNamer namer = [l10n = QPointer<LocalizationScope>(root_->localizations())](const std::string& name) {
+        const AppLocalizations* texts = l10n ? l10n->localizations() : nullptr;
+        return texts ? getProductName(*texts, name) : name;
+    };
+    walletContext_->setPlans(std::move(plans), std::move(namer));
+    root_->registerView("wallet", QUrl(QString::fromLatin1(kWalletView)), walletContext_);
+    root_->registerView("referral", QUrl(QString::fromLatin1(kReferralView)), walletContext_);
 }
 
 void AppComposition::registerAccountViews() {

@@ -39,6 +39,7 @@ class LandingServices;
 class LocalizationScope;
 class NodeCatalogueSource;
 class ShopContext;
+class WalletContext;
 class ShopOperations;
 class OstrelMessenger;
 class OstrelProvider;
@@ -91,6 +92,7 @@ private:
     void wireSession();
     void registerViews(AppCompositionOptions& options);
     void registerAccountViews();
+    void registerWalletViews();
 
     SettingsStore* settings_;
     AreaObjects areas_;
@@ -108,6 +110,7 @@ private:
     AccountContext* account_ = nullptr;
     ShopOperations* shop_ = nullptr;
     ShopContext* shopContext_ = nullptr;
+    WalletContext* walletContext_ = nullptr;
     SupportContext* supportContext_ = nullptr;
 };
 

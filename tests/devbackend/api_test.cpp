@@ -332,12 +332,16 @@ TEST_F(ApiTest, PaymentConfirmationPaysTheOrderAndExtendsTheMembership) {
     EXPECT_EQ(call("POST", "/payment", {{"id", orderId}, {"method", "card"}, {"token", "tok_1"}}, token)["code"], 400);
     const Json payment = call("POST", "/payment", {{"id", orderId}, {"method", "alipay"}}, token);
     EXPECT_EQ(payment["data"]["status"], "pending");
+    // A paid or completed order can no longer be cancelled.
+    auto cancelRefused = [&] { return call("DELETE", "/order/" + orderId, nullptr, token)["code"] != 0; };
     EXPECT_TRUE(payment["data"]["redirect_url"].get<std::string>().starts_with("https://"));
     const Json confirmed = call("PUT", "/confirm/payment/" + std::to_string(payment["data"]["id"].get<std::int64_t>()), nullptr, token);
     EXPECT_EQ(confirmed["data"]["status"], "succeeded");
+    EXPECT_TRUE(cancelRefused()) << "paid";
     // The order's confirmation activates the plan, once.
     EXPECT_EQ(call("GET", "/member", nullptr, token)["data"]["expired_at"], before);
     EXPECT_EQ(call("PUT", "/confirm/order/" + orderId, nullptr, token)["data"]["status"], "completed");
+    EXPECT_TRUE(cancelRefused()) << "completed";
     const Json member = call("GET", "/member", nullptr, token)["data"];
     EXPECT_EQ(member["status"], "active");
     EXPECT_GT(member["expired_at"].get<std::string>(), before);

@@ -8,6 +8,7 @@
 // A step is a member function; later screens join the journey as further steps.
 #include "tests/e2e/desktop_session.h"
 #include "tests/e2e/inspector_client.h"
+#include "tests/e2e/journey_shop.h"
 #include "tests/e2e/journey_support.h"
 #include "tests/support/wait.h"
 
@@ -148,6 +149,11 @@ public:
         }, 60s));
     }
 
+    void shop() {
+        e2e::JourneyTools t = tools();
+        e2e::walkShop(t);
+    }
+
     void idle() {
         // A refresh runs the latency test over the server list again.
         ASSERT_TRUE(inspector_->click("dashboard-refresh-button")) << context();
@@ -167,6 +173,17 @@ public:
 
 protected:
     // --- helpers ---
+
+    // What an area's steps (tests/e2e/journey_<area>.cpp) use of this journey.
+    e2e::JourneyTools tools() {
+        return e2e::JourneyTools{
+            *inspector_,
+            [this](const std::string& what, const std::function<bool()>& done, std::chrono::seconds limit) {
+                return until(what, done, limit);
+            },
+            [this](const std::string& name) { shot(name); },
+            [this] { return context(); }};
+    }
 
     // Polls `done` (every 50 ms) until it holds; fails the step when Kestrune
     // dies or `limit` of real time passes.
@@ -254,6 +271,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"connect", &Journey::connect},
             {"route-mode", &Journey::routeMode},
             {"disconnect", &Journey::disconnect},
+            {"shop", &Journey::shop},
             {"idle", &Journey::idle},
             {"quit", &Journey::quit}});
 }

@@ -8,14 +8,6 @@ namespace app {
 
 namespace {
 
-template <typename T>
-base::Json listJson(const std::optional<std::vector<T>>& list) {
-    base::Json out = base::Json::array();
-    if (list)
-        for (const T& item : *list) out.push_back(item.toJson());
-    return out;
-}
-
 ServiceOperation publicOperation(OperationTexts texts) {
     ServiceOperation op;
     op.signedIn = false;
@@ -24,29 +16,6 @@ ServiceOperation publicOperation(OperationTexts texts) {
 }
 
 }  // namespace
-
-QCoro::Task<base::Json> getProducts(ApiService& service) {
-    ApiService::Call<ProductList> call = [](RootClient& client) { return ProductApi(client).fetchProducts(); };
-    ApiService::OnSuccess<ProductList> onSuccess = [](const std::optional<ProductList>& list) {
-        return listJson(list ? std::optional(list->products) : std::nullopt);
-    };
-    ServiceOperation op = publicOperation({"get products", "Products retrieved", "Failed to get products"});
-    base::Json answer = co_await service.runOperation(std::move(op), std::move(call), std::move(onSuccess));
-    co_return answer;
-}
-
-QCoro::Task<base::Json> getBonuses(ApiService& service, bool signedIn) {
-    ServiceOperation op = publicOperation({"get bonuses", "Bonuses retrieved", "Failed to get bonuses"});
-    op.signedIn = signedIn;
-    ApiService::Call<std::vector<Bonus>> call = [signedIn](RootClient& client) {
-        return signedIn ? BonusApi(client).fetchUserBonuses() : PublicApi(client).fetchPublicBonuses();
-    };
-    ApiService::OnSuccess<std::vector<Bonus>> onSuccess = [](const std::optional<std::vector<Bonus>>& list) {
-        return listJson(list);
-    };
-    base::Json answer = co_await service.runOperation(std::move(op), std::move(call), std::move(onSuccess));
-    co_return answer;
-}
 
 QCoro::Task<base::Json> getReferralRule(ApiService& service) {
     ApiService::Call<base::Json> call = [](RootClient& client) { return PublicApi(client).fetchPublicRule(); };

@@ -16,6 +16,12 @@ Rectangle {
     property real listProgress: 0
     // The order the open detail dialog shows.
     property var currentDetail: ({})
+    readonly property string localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
+
+    // A catalogue text; read again when the language changes.
+    function t(name) {
+        return page.localeName !== undefined ? Kit.text(name) : ""
+    }
 
     color: KitTheme.background
 
@@ -114,7 +120,7 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                text: Kit.text("orders")
+                text: page.t("orders")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: Kit.fontSize(22)
@@ -130,7 +136,7 @@ Rectangle {
             ToolButton {
                 objectName: "order-refresh"
                 visible: !orders.busy
-                ToolTip.text: Kit.text("refresh")
+                ToolTip.text: page.t("refresh")
                 onClicked: orders.refresh()
                 contentItem: Icon { name: "arrows-rotate"; size: Kit.iconSize(18); color: KitTheme.primary }
                 background: Item {}
@@ -165,7 +171,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: Kit.text("totalOrders")
+                        text: page.t("totalOrders")
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(13)
@@ -189,7 +195,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: Kit.text("totalSpent")
+                        text: page.t("totalSpent")
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(13)
@@ -210,9 +216,9 @@ Rectangle {
                 id: chips
                 spacing: Kit.size(8)
                 Repeater {
-                    model: [ { key: "all", label: Kit.text("all"), count: orders.orderCount },
-                             { key: "completed", label: Kit.text("statusCompleted"), count: orders.completedCount },
-                             { key: "pending", label: Kit.text("statusPending"), count: orders.pendingCount } ]
+                    model: [ { key: "all", label: page.t("all"), count: orders.orderCount },
+                             { key: "completed", label: page.t("statusCompleted"), count: orders.completedCount },
+                             { key: "pending", label: page.t("statusPending"), count: orders.pendingCount } ]
                     Rectangle {
                         id: chip
                         required property var modelData
@@ -410,7 +416,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: Kit.text("somethingWentWrong")
+                        text: page.t("somethingWentWrong")
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(16)
@@ -435,7 +441,7 @@ Rectangle {
                             spacing: Kit.size(6)
                             Icon { name: "arrows-rotate"; size: Kit.iconSize(14); color: KitTheme.onPrimary }
                             Text {
-                                text: Kit.text("retry")
+                                text: page.t("retry")
                                 textFormat: Text.PlainText
                                 font.pixelSize: Kit.fontSize(14)
                                 color: KitTheme.onPrimary
@@ -454,7 +460,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: Kit.text("noOrdersFound")
+                        text: page.t("noOrdersFound")
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(16)
@@ -483,7 +489,7 @@ Rectangle {
         visible: !orders.serviceAvailable
         Icon { Layout.alignment: Qt.AlignHCenter; name: "circle-exclamation"; size: Kit.iconSize(40); color: KitTheme.error }
         Text {
-            text: Kit.text("serviceUnavailable")
+            text: page.t("serviceUnavailable")
             textFormat: Text.PlainText
             color: KitTheme.onSurface
         }

@@ -23,6 +23,14 @@ using CheckoutOpener = std::function<QCoro::Task<std::optional<base::Json>>(
     QQuickItem* page, base::Json plan, double totalCents, double balanceCents, int quantity)>;
 // The wallet's balance load.
 using WalletLoad = std::function<QCoro::Task<void>()>;
+// Opens the share bonus's sheet (share channels, then the claim) for a bonus
+// map over `page`. The sheet is the rewards area's; until the app entry hands
+// one over, the share button opens nothing.
+using ShareBonusOpener = std::function<void(QQuickItem* page, const base::Json& bonus)>;
+
+// The checkout sheet over `page`. The desktop shows a payment page's QR code
+// and never opens a browser, so no URL launcher is handed over.
+CheckoutOpener sheetCheckoutOpener(ApiProvider* api, const LocalizationScope* l10n);
 
 class ShopContext : public QObject {
     Q_OBJECT
@@ -47,6 +55,8 @@ public:
     const CheckoutOpener& checkoutOpener() const { return checkoutOpener_; }
     void setWalletLoad(WalletLoad load) { walletLoad_ = std::move(load); }
     const WalletLoad& walletLoad() const { return walletLoad_; }
+    void setShareBonusOpener(ShareBonusOpener opener) { shareBonusOpener_ = std::move(opener); }
+    const ShareBonusOpener& shareBonusOpener() const { return shareBonusOpener_; }
 
 private:
     QPointer<ShopOperations> shop_;
@@ -55,6 +65,7 @@ private:
     QPointer<const LocalizationScope> l10n_;
     CheckoutOpener checkoutOpener_;
     WalletLoad walletLoad_;
+    ShareBonusOpener shareBonusOpener_;
 };
 
 }  // namespace app

@@ -1,10 +1,9 @@
 #include "app/screens/shop/shop_data.h"
 
-#include "app/api/models/catalog_models.h"
-#include "app/api/models/referral_models.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/provider/public_data_operations.h"
 #include "app/api/service/api_service.h"
+#include "app/screens/shop/shop_answers.h"
 #include "app/screens/shop/shop_cache.h"
 #include "base/async.h"
 #include "base/log.h"
@@ -15,27 +14,24 @@ namespace {
 
 constexpr std::string_view kTag = "ApiProvider";
 
-bool succeeded(const base::Json& answer) { return answer.value("code", std::int64_t{-1}) == 0; }
-
-// An object is kept as it is; anything else becomes an empty object.
-base::Json objectsOf(const base::Json& list) {
-    base::Json out = base::Json::array();
-    if (list.is_array())
-        for (const base::Json& item : list) out.push_back(item.is_object() ? item : base::Json::object());
-    return out;
+std::int64_t codeOf(const base::Json& answer) {
+    auto it = answer.find("code");
+    return it != answer.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
 }
 
-// The list when each item reads as a T (a wrong-typed field raises), else none.
-template <typename T>
-std::optional<base::Json> readItems(const base::Json& list, const char* what) {
-    try {
-        if (list.is_array())
-            for (const base::Json& item : list) (void)T::fromJson(item);
-        return list;
-    } catch (const std::exception& e) {
-        base::logWarning(kTag, std::string(what) + " unreadable: " + e.what());
-        return std::nullopt;
+bool hasData(const base::Json& answer) {
+    auto it = answer.find("data");
+    return it != answer.end() && !it->is_null();
+}
+
+// A list, or the list under "bonuses" of an object; anything else is empty.
+base::Json bonusListOf(const base::Json& data) {
+    if (data.is_array()) return objectItems(data);
+    if (data.is_object()) {
+        auto it = data.find("bonuses");
+        if (it != data.end()) return objectItems(*it);
     }
+    return base::Json::array();
 }
 
 void logFailedWrite(const platform::PrefWrite& written, const char* what) {
@@ -54,37 +50,109 @@ ShopData::ShopData(ApiService& service, ApiProvider* api, ShopCache* cache, QObj
     });
 }
 
+ApiService* ShopData::service() const { return service_.data(); }
+
 void ShopData::notify() {
     if (api_) api_->notifyListeners();
 }
+
+bool ShopData::signedIn() const { return service_ && service_->currentUser.has_value() && service_->sessionToken(); }
 
 void ShopData::resetUserData() { state_ = ShopState{}; }
 
 QCoro::Task<bool> ShopData::loadProducts() {
     QPointer<ShopData> self(this);
     if (!service_) co_return false;
-    const base::Json answer = co_await getProducts(*service_);
-    if (!self || !succeeded(answer)) co_return false;
-    const base::Json list = objectsOf(answer["data"]);
-    std::optional<base::Json> products = readItems<Product>(list, "plans");
-    if (!products) co_return false;
-    state_.products = std::move(*products);
-    if (cache_) logFailedWrite(cache_->setCachedProducts(list), "plans");
+    const base::Json answer = co_await getShopProducts(*service_);
+    if (!self) co_return false;
+    // An error answer may carry an empty list: it must not empty the shop.
+    bool taken = codeOf(answer) == 0 && answer.value("status", "") == "success" && answer["data"].is_array();
+    if (taken)
+        for (const base::Json& item : answer["data"])
+            if (!item.is_object()) {
+                base::logWarning(kTag, "Error loading products: a plan is not a JSON object");
+                taken = false;
+                break;
+            }
+    if (!taken) {
+        state_.productsFailed = true;
+        co_return false;
+    }
+    state_.productsFailed = false;
+    state_.products = answer["data"];
+    if (cache_ && !state_.products.empty()) logFailedWrite(cache_->setCachedProducts(state_.products), "plans");
     notify();
     co_return true;
+}
+
+QCoro::Task<void> ShopData::loadShopData() {
+    QPointer<ShopData> self(this);
+    bool present = false;
+    base::Shared<bool> products;
+    base::Shared<bool> bonuses;
+    if (!state_.products.empty()) {
+        present = true;
+    } else if (cache_ && hasItems(cache_->cachedProducts())) {
+        state_.products = objectItems(*cache_->cachedProducts());
+        notify();
+        present = true;
+    } else {
+        products = base::Shared<bool>(loadProducts());
+    }
+    if (!state_.bonuses.empty()) {
+        present = true;
+    } else if (cache_ && hasItems(cache_->cachedBonuses())) {
+        state_.bonuses = objectItems(*cache_->cachedBonuses());
+        notify();
+        present = true;
+    } else {
+        bonuses = base::Shared<bool>(refreshBonusList());
+    }
+    if (products.valid()) co_await products;
+    if (bonuses.valid()) co_await bonuses;
+    // What was shown from memory or the cache is refreshed soon after; a fresh
+    // fetch is not repeated at once.
+    if (self && api_ && present) api_->requestPublicDataRefresh();
+}
+
+QCoro::Task<void> ShopData::loadBonuses(bool /*force*/) {
+    QPointer<ShopData> self(this);
+    if (!service_) co_return;
+    state_.bonusesLoading = true;
+    notify();
+    base::Json list = base::Json::array();
+    bool failed = true;
+    try {
+        const base::Json answer = co_await fetchBonuses(*service_);
+        if (self && codeOf(answer) == 0 && hasData(answer)) {
+            list = bonusListOf(answer["data"]);
+            failed = false;
+        }
+    } catch (const std::exception& e) {
+        base::logWarning(kTag, std::string("Error loading bonuses: ") + e.what());
+    }
+    if (!self) co_return;
+    state_.bonuses = list;
+    state_.bonusesFailed = failed;
+    state_.bonusesLoadedOnce = true;
+    if (cache_ && !list.empty() && !signedIn()) logFailedWrite(cache_->setCachedBonuses(list), "bonuses");
+    state_.bonusesLoading = false;
+    notify();
 }
 
 QCoro::Task<bool> ShopData::refreshBonusList() {
     QPointer<ShopData> self(this);
     if (!service_) co_return false;
-    const bool signedIn = api_ && api_->hasSession();
-    const base::Json answer = co_await getBonuses(*service_, signedIn);
-    if (!self || !succeeded(answer)) co_return false;
-    const base::Json list = objectsOf(answer["data"]);
-    std::optional<base::Json> bonuses = readItems<Bonus>(list, "bonuses");
-    if (!bonuses) co_return false;
-    state_.bonuses = std::move(*bonuses);
-    if (cache_) logFailedWrite(cache_->setCachedBonuses(list), "bonuses");
+    const base::Json answer = co_await fetchBonuses(*service_);
+    if (!self) co_return false;
+    if (codeOf(answer) != 0 || !hasData(answer)) {
+        state_.bonusesFailed = true;
+        co_return false;
+    }
+    state_.bonusesFailed = false;
+    state_.bonuses = bonusListOf(answer["data"]);
+    state_.bonusesLoadedOnce = true;
+    if (cache_ && !state_.bonuses.empty()) logFailedWrite(cache_->setCachedBonuses(state_.bonuses), "bonuses");
     notify();
     co_return true;
 }
@@ -97,38 +165,9 @@ QCoro::Task<bool> ShopData::loadLegalDocuments(bool force) {
     }
     if (!service_) co_return false;
     const base::Json answer = co_await getLegalDocument(*service_);
-    if (!self || !succeeded(answer) || answer["data"].is_null()) co_return false;
+    if (!self || codeOf(answer) != 0 || answer["data"].is_null()) co_return false;
     if (cache_) cache_->saveLegalDocuments(base::Json::array({answer["data"]}));
     co_return true;
-}
-
-QCoro::Task<void> ShopData::loadShopData() {
-    QPointer<ShopData> self(this);
-    base::Shared<bool> products;
-    base::Shared<bool> bonuses;
-    if (state_.products.empty()) {
-        bool fromCache = false;
-        if (cache_ && hasItems(cache_->cachedProducts())) {
-            if (auto cached = readItems<Product>(objectsOf(*cache_->cachedProducts()), "cached plans")) {
-                state_.products = std::move(*cached);
-                fromCache = true;
-            }
-        }
-        if (!fromCache) products = base::Shared<bool>(loadProducts());
-    }
-    if (state_.bonuses.empty()) {
-        bool fromCache = false;
-        if (cache_ && hasItems(cache_->cachedBonuses())) {
-            if (auto cached = readItems<Bonus>(objectsOf(*cache_->cachedBonuses()), "cached bonuses")) {
-                state_.bonuses = std::move(*cached);
-                fromCache = true;
-            }
-        }
-        if (!fromCache) bonuses = base::Shared<bool>(refreshBonusList());
-    }
-    if (products.valid()) co_await products;
-    if (bonuses.valid()) co_await bonuses;
-    if (self) notify();
 }
 
 }  // namespace app

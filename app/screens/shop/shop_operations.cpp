@@ -18,25 +18,9 @@ namespace {
 
 constexpr std::string_view kTag = "ApiProvider";
 
-bool hasItems(const std::optional<base::Json>& list) { return list && list->is_array() && !list->empty(); }
-
 std::int64_t codeOf(const base::Json& answer) {
     auto it = answer.find("code");
     return it != answer.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
-}
-
-// A list, or the list under "bonuses" of an object; anything else is empty.
-base::Json bonusListOf(const base::Json& data) {
-    if (data.is_array()) return objectItems(data);
-    if (data.is_object()) {
-        auto it = data.find("bonuses");
-        if (it != data.end()) return objectItems(*it);
-    }
-    return base::Json::array();
-}
-
-void logFailedWrite(const platform::PrefWrite& written, const char* what) {
-    if (!written) base::logWarning(kTag, std::string(what) + " not cached: " + written.error());
 }
 
 QCoro::Task<bool> takeOrders(ApiService* service, QPointer<ShopData> shop) {
@@ -90,54 +74,6 @@ void ShopOperations::notify() {
 
 bool ShopOperations::signedIn() const { return service_->currentUser.has_value() && service_->sessionToken(); }
 
-QCoro::Task<bool> ShopOperations::loadProducts() {
-    QPointer<ShopOperations> self(this);
-    const base::Json answer = co_await getShopProducts(*service_);
-    if (!self || !ready()) co_return false;
-    if (codeOf(answer) != 0 || answer.value("status", "") != "success" || !answer["data"].is_array()) co_return false;
-    for (const base::Json& item : answer["data"])
-        if (!item.is_object()) {
-            base::logWarning(kTag, "Error loading products: a plan is not a JSON object");
-            co_return false;
-        }
-    data_->state().products = answer["data"];
-    if (ShopCache* cache = data_->cache(); cache && !answer["data"].empty())
-        logFailedWrite(cache->setCachedProducts(answer["data"]), "plans");
-    notify();
-    co_return true;
-}
-
-QCoro::Task<void> ShopOperations::loadShopData() {
-    QPointer<ShopOperations> self(this);
-    if (!ready()) co_return;
-    ShopCache* cache = data_->cache();
-    ShopState& fields = data_->state();
-    bool present = false;
-    base::Shared<bool> products;
-    base::Shared<bool> bonuses;
-    if (!fields.products.empty()) {
-        present = true;
-    } else if (cache && hasItems(cache->cachedProducts())) {
-        fields.products = objectItems(*cache->cachedProducts());
-        notify();
-        present = true;
-    } else {
-        products = base::Shared<bool>(loadProducts());
-    }
-    if (!fields.bonuses.empty()) {
-        present = true;
-    } else if (cache && hasItems(cache->cachedBonuses())) {
-        fields.bonuses = objectItems(*cache->cachedBonuses());
-        notify();
-        present = true;
-    } else {
-        bonuses = base::Shared<bool>(refreshBonusList());
-    }
-    if (products.valid()) co_await products;
-    if (bonuses.valid()) co_await bonuses;
-    if (self && ready() && present) api_->requestPublicDataRefresh();
-}
-
 QCoro::Task<void> ShopOperations::loadDisplayPrices() {
     QPointer<ShopOperations> self(this);
     const base::Json answer = co_await fetchPublicRuleData(*service_);
@@ -150,40 +86,6 @@ QCoro::Task<void> ShopOperations::loadDisplayPrices() {
     notify();
 }
 
-QCoro::Task<void> ShopOperations::loadBonuses(bool /*force*/) {
-    QPointer<ShopOperations> self(this);
-    if (!ready()) co_return;
-    data_->state().bonusesLoading = true;
-    notify();
-    base::Json list = base::Json::array();
-    try {
-        const base::Json answer = co_await fetchBonuses(*service_);
-        if (self && codeOf(answer) == 0 && answer.contains("data") && !answer["data"].is_null())
-            list = bonusListOf(answer["data"]);
-    } catch (const std::exception& e) {
-        base::logWarning(kTag, std::string("Error loading bonuses: ") + e.what());
-    }
-    if (!self || !ready()) co_return;
-    data_->state().bonuses = list;
-    if (ShopCache* cache = data_->cache(); cache && !list.empty() && !signedIn())
-        logFailedWrite(cache->setCachedBonuses(list), "bonuses");
-    data_->state().bonusesLoading = false;
-    notify();
-}
-
-QCoro::Task<bool> ShopOperations::refreshBonusList() {
-    QPointer<ShopOperations> self(this);
-    const base::Json answer = co_await fetchBonuses(*service_);
-    if (!self || !ready()) co_return false;
-    if (codeOf(answer) != 0 || !answer.contains("data") || answer["data"].is_null()) co_return false;
-    const base::Json list = bonusListOf(answer["data"]);
-    data_->state().bonuses = list;
-    if (ShopCache* cache = data_->cache(); cache && !list.empty())
-        logFailedWrite(cache->setCachedBonuses(list), "bonuses");
-    notify();
-    co_return true;
-}
-
 QCoro::Task<bool> ShopOperations::claimBonus(std::string name) {
     QPointer<ShopOperations> self(this);
     if (!signedIn()) co_return false;
@@ -194,8 +96,8 @@ QCoro::Task<bool> ShopOperations::claimBonus(std::string name) {
     } catch (const std::exception& e) {
         base::logWarning(kTag, std::string("Error claiming bonus: ") + e.what());
     }
-    if (!self) co_return claimed;
-    co_await loadBonuses(true);
+    if (!self || !data_) co_return claimed;
+    co_await data_->loadBonuses(true);
     if (self && api_) co_await api_->refreshMembership();
     co_return claimed;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The shop's loads and actions as the screens call them: the plans (memory,
-// then the offline cache, then the backend), the display prices, the bonus
-// list with its loading flag and the claims, and the user's orders with their
-// filter and the cancel of a pending one. The data lives in the shop's data
+// The shop's actions as the screens call them: the display prices, the bonus
+// claims, and the user's orders with their filter and the cancel of a pending
+// one. The data and its loads (plans, bonuses) live in the shop's data
 // (ShopData: its state and cache); every change is announced through the provider.
 #include "app/api/provider/api_provider.h"
 #include "app/screens/shop/shop_data.h"
@@ -36,25 +35,11 @@ public:
     // The orders the filter lets through ("all": every one).
     base::Json filteredOrders() const;
 
-    // ---- plans ----
-    // Takes the backend's list only from an answer with code 0, status
-    // "success" and data; anything else keeps the plans and their cache. A new
-    // non-empty list is cached. Answers whether the list was taken.
-    QCoro::Task<bool> loadProducts();
-    // Plans and bonuses each from memory, else the cache, else the backend (the
-    // two fetches side by side); when either was already there, a throttled
-    // public-data refresh follows.
-    QCoro::Task<void> loadShopData();
     // The referral rule's "display_prices" (under "rule" or directly) become the
     // display-price table; a failure keeps the table.
     QCoro::Task<void> loadDisplayPrices();
 
-    // ---- bonuses ----
-    // Raises the loading flag; any failure empties the list. Only a signed-out
-    // user's list is cached here. `force` is accepted and changes nothing.
-    QCoro::Task<void> loadBonuses(bool force = false);
-    // Only an answer with code 0 and data replaces (and caches) the list.
-    QCoro::Task<bool> refreshBonusList();
+    // ---- bonuses (the list and its loads are the shop data's) ----
     // False at once when signed out. Whatever the answer, the bonus list and
     // the membership are reloaded afterwards.
     QCoro::Task<bool> claimBonus(std::string name);

@@ -53,9 +53,14 @@ ShopPageModel::~ShopPageModel() {
 void ShopPageModel::setContext(ShopContext* context) {
     if (context_ == context) return;
     QObject::disconnect(apiConnection_);
+    QObject::disconnect(localeConnection_);
     context_ = context;
     if (context && context->api())
         apiConnection_ = connect(context->api(), &ApiProvider::changed, this, &ShopPageModel::changed);
+    // The cards' texts are the catalogue's: a new language draws them again.
+    if (context && context->scope())
+        localeConnection_ =
+            connect(context->scope(), &LocalizationScope::localizationsChanged, this, &ShopPageModel::changed);
     emit contextChanged();
     emit changed();
 }
@@ -87,7 +92,9 @@ int ShopPageModel::columnsFor(double width) {
 
 QString ShopPageModel::plansState() const {
     if (!serviceAvailable() || context_->api()->loading()) return QStringLiteral("loading");
-    return context_->shop()->plans().empty() ? QStringLiteral("empty") : QStringLiteral("grid");
+    if (!context_->shop()->plans().empty()) return QStringLiteral("grid");
+    const ShopData* data = context_->shop()->data();
+    return data && data->state().productsFailed ? QStringLiteral("error") : QStringLiteral("empty");
 }
 
 QVariantList ShopPageModel::planCards() const {
@@ -122,7 +129,9 @@ QVariantList ShopPageModel::planCards() const {
 
 QString ShopPageModel::bonusState() const {
     if (!serviceAvailable() || context_->shop()->isLoadingBonuses()) return QStringLiteral("loading");
-    return visibleBonuses(context_->shop()->bonuses()).empty() ? QStringLiteral("empty") : QStringLiteral("list");
+    if (!visibleBonuses(context_->shop()->bonuses()).empty()) return QStringLiteral("list");
+    const ShopData* data = context_->shop()->data();
+    return data && data->state().bonusesFailed ? QStringLiteral("error") : QStringLiteral("empty");
 }
 
 QVariantList ShopPageModel::bonusCards() const {
@@ -138,7 +147,9 @@ QVariantList ShopPageModel::bonusCards() const {
         card["name"] = q(name);
         card["key"] = q("shop-bonus-" + name);
         card["title"] = q(bonusTitle(*l10n, name));
-        card["reward"] = q("+" + bonusDurationText(*l10n, planNumber(bonus, "days")) + " " + std::string(l10n->freeCaps()));
+        const std::string duration = bonusDurationText(*l10n, planNumber(bonus, "days"));
+        card["rewardText"] = q(duration);
+        card["reward"] = q("+" + duration + " " + std::string(l10n->freeCaps()));
         card["secondaryAccent"] = bonusUsesSecondaryAccent(name);
         card["icon"] = q(bonusKindIcon(name));
         card["days"] = planNumber(bonus, "days");
@@ -226,17 +237,20 @@ QCoro::Task<void> ShopPageModel::refreshShopData(bool force) {
     QPointer<ShopPageModel> self(this);
     if (!serviceAvailable()) co_return;
     ShopOperations* shop = context_->shop();
+    ShopData* data = shop->data();
+    if (!data) co_return;
     if (!force && !shop->plans().empty() && !shop->bonuses().empty()) co_return;
     if (!force && lastRefreshMs_ && nowMs() - *lastRefreshMs_ < kRefreshGapMs) co_return;
     lastRefreshMs_ = nowMs();
-    co_await shop->loadShopData();
+    co_await data->loadShopData();
     if (self) emit changed();
 }
 
 QCoro::Task<void> ShopPageModel::reloadShopBonuses() {
     QPointer<ShopPageModel> self(this);
     if (!serviceAvailable()) co_return;
-    co_await context_->shop()->loadBonuses(true);
+    ShopData* data = context_->shop()->data();
+    if (data) co_await data->loadBonuses(true);
     if (self) emit changed();
 }
 
@@ -257,6 +271,8 @@ void ShopPageModel::locationChanged(const QString& location) {
         base::spawn(refreshShopData(), "shop route");
     lastLocation_ = location;
 }
+
+void ShopPageModel::retryBonuses() { base::spawn(reloadShopBonuses(), "shop bonuses retry"); }
 
 void ShopPageModel::refreshAction() { base::spawn(runRefreshAction(), "shop refresh"); }
 
@@ -282,14 +298,20 @@ void ShopPageModel::openPlanPurchase(const base::Json& plan) {
         base::spawn(runPurchase(plan, 1), "purchase");
         return;
     }
+    // The sheet reads its model until it has slid out: the model stays until the next sheet.
+    if (purchaseModel_) purchaseModel_->deleteLater();
     auto* model = new PlanPurchaseModel(plan, context_ ? context_->scope() : nullptr, this);
+    purchaseModel_ = model;
     QPointer<ShopPageModel> self(this);
-    connect(model, &PlanPurchaseModel::confirmed, this, [self, model](int quantity) {
-        if (!self) return;
-        const base::Json chosen = model->plan();
-        model->deleteLater();
-        base::spawn(self->runPurchase(chosen, quantity), "purchase");
-    });
+    // Queued: the sheet closes on the confirm first, then the purchase starts.
+    connect(
+        model, &PlanPurchaseModel::confirmed, this,
+        [self, model](int quantity) {
+            if (!self) return;
+            const base::Json chosen = model->plan();
+            base::spawn(self->runPurchase(chosen, quantity), "purchase");
+        },
+        Qt::QueuedConnection);
     emit purchaseSheetRequested(model);
 }
 
@@ -324,7 +346,27 @@ void ShopPageModel::tapBonus(const QString& name) {
     }
 }
 
-void ShopPageModel::shareBonus(const QString& /*name*/) { mediumHaptic(); }
+QStringList ShopPageModel::benefitLines() const {
+    QStringList out;
+    const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
+    if (l10n)
+        for (const std::string& line : membershipBenefitLines(*l10n)) out << q(line);
+    return out;
+}
+
+void ShopPageModel::shareBonus(const QString& name) {
+    mediumHaptic();
+    if (!serviceAvailable()) return;
+    for (const base::Json& bonus : context_->shop()->bonuses()) {
+        if (textAt(bonus, "name") != name.toStdString()) continue;
+        if (const ShareBonusOpener& open = context_->shareBonusOpener()) {
+            open(page_.data(), bonus);
+        } else {
+            base::logInfo(kTag, "the share bonus's sheet is not available here");
+        }
+        return;
+    }
+}
 
 QCoro::Task<void> ShopPageModel::runClaim(std::string name) {
     QPointer<ShopPageModel> self(this);

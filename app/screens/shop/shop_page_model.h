@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QVariantList>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -26,11 +27,11 @@ class ShopPageModel : public QObject {
     Q_PROPERTY(QQuickItem* page READ page WRITE setPage NOTIFY contextChanged)
     Q_PROPERTY(bool serviceAvailable READ serviceAvailable NOTIFY changed)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
-    // "loading", "empty" or "grid".
+    // "loading", "empty", "error" (the last load failed) or "grid".
     Q_PROPERTY(QString plansState READ plansState NOTIFY changed)
     // {key, id, title, subtitle, badge, highlighted, prices: [{text, struck}], button}
     Q_PROPERTY(QVariantList planCards READ planCards NOTIFY changed)
-    // "loading", "empty" or "list".
+    // "loading", "empty", "error" (the last load failed) or "list".
     Q_PROPERTY(QString bonusState READ bonusState NOTIFY changed)
     // {key, name, title, reward, secondaryAccent, icon, state, statusLabel,
     //  statusIcon, description, button, tappable}
@@ -38,6 +39,8 @@ class ShopPageModel : public QObject {
     // {state: "hidden", "loading", "empty", "expired" or "running", title,
     //  subtitle, expiry, progress, timeLeft, tone, trial, statusIcon}
     Q_PROPERTY(QVariantMap membershipCard READ membershipCard NOTIFY changed)
+    // The six lines of what a membership gives (the share bonus's details).
+    Q_PROPERTY(QStringList benefitLines READ benefitLines NOTIFY changed)
 
 public:
     static constexpr std::int64_t kRefreshGapMs = 30'000;
@@ -57,6 +60,7 @@ public:
     QString bonusState() const;
     QVariantList bonusCards() const;
     QVariantMap membershipCard() const;
+    QStringList benefitLines() const;
 
     // Cards per row for the width the grid has.
     Q_INVOKABLE static int columnsFor(double width);
@@ -67,11 +71,14 @@ public:
     Q_INVOKABLE void locationChanged(const QString& location);
     // The refresh button and pull-to-refresh; refreshFinished() when done.
     Q_INVOKABLE void refreshAction();
+    // The bonus section's retry after a failed load.
+    Q_INVOKABLE void retryBonuses();
     Q_INVOKABLE void tapPlan(const QString& id);
     Q_INVOKABLE void renew();
     Q_INVOKABLE void upgradeTrial();
     Q_INVOKABLE void tapBonus(const QString& name);
-    // The share-bonus details dialog's share button.
+    // The share-bonus details dialog's share button: the share sheet (the
+    // context's share-bonus opener) for that bonus.
     Q_INVOKABLE void shareBonus(const QString& name);
 
     // ---- the operations behind the taps ----
@@ -105,6 +112,9 @@ private:
     QPointer<ShopContext> context_;
     QPointer<QQuickItem> page_;
     QMetaObject::Connection apiConnection_;
+    QMetaObject::Connection localeConnection_;
+    // The open quantity sheet's model; replaced by the next one.
+    QPointer<PlanPurchaseModel> purchaseModel_;
     bool initStarted_ = false;
     std::optional<std::int64_t> lastRefreshMs_;
     std::optional<QString> lastLocation_;

@@ -15,6 +15,9 @@ struct ShopState {
     base::Json bonuses = base::Json::array();
     bool bonusesLoading = false;
     bool bonusesLoadedOnce = false;
+    // The last load of each list failed (the shop then offers a retry over an empty list).
+    bool productsFailed = false;
+    bool bonusesFailed = false;
     // The user's order maps, as the session publishes them.
     base::Json orders = base::Json::array();
     std::string orderFilter = "all";

@@ -9,6 +9,7 @@
 // value of the wrong type gives the call's default (Stopped, false, none,
 // "appstore"). Status texts become TunnelStatus here. There is one object per
 // process, created by the first start().
+#include "app/foundation/distribution_channel.h"
 #include "app/vpn/channel/tunnel_status.h"
 #include "platform/toolkit/event_channel.h"
 #include "platform/toolkit/method_channel.h"
@@ -23,7 +24,7 @@
 
 namespace app {
 
-inline constexpr const char* kCoreChannelName = "com.dravick.kestrune/core";
+// kCoreChannelName comes with the distribution channel's query.
 inline constexpr const char* kStatusChannelName = "com.dravick.kestrune/status";
 
 class OstrelChannel : public QObject {

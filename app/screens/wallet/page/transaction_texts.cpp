@@ -54,11 +54,11 @@ bool isCreditTransaction(const base::Json& transaction) { return transactionAmou
 
 std::string transactionIconName(const base::Json& transaction) {
     const std::string reason = lower(textMember(transaction, "reason"));
-    if (reason == "purchase") return "cart";
-    if (reason == "withdrawal") return "minusCircle";
-    if (reason == "deposit") return "plusCircle";
+    if (reason == "purchase") return "cart-shopping";
+    if (reason == "withdrawal") return "circle-minus";
+    if (reason == "deposit") return "circle-plus";
     if (reason == "commission" || reason == "commission_reversal") return "gift";
-    if (reason == "promo_cashback") return "giftCard";
+    if (reason == "promo_cashback") return "credit-card";
     return "receipt";
 }
 
@@ -71,6 +71,16 @@ std::string transactionReasonLabel(const AppLocalizations& texts, std::string_vi
     if (key == "deposit") return std::string(texts.text(deposit));
     if (key == "promo_cashback") return std::string(texts.text(promoCashback));
     return std::string(reason);
+}
+
+std::string transactionStatusLabel(const AppLocalizations& texts, const base::Json& transaction) {
+    const std::string status = lower(textMember(transaction, "status"));
+    if (status.empty() || status == "completed" || status == "complete" || status == "success")
+        return std::string(texts.text(statusCompleted));
+    if (status == "pending" || status == "processing") return std::string(texts.text(statusPending));
+    if (status == "held" || status == "clearing" || status == "holding") return std::string(texts.text(clearing));
+    if (status == "refunded") return std::string(texts.text(statusRefunded));
+    return textMember(transaction, "status");
 }
 
 std::optional<std::string> productIdFromReference(std::string_view reference) {

@@ -27,6 +27,10 @@ bool isCreditTransaction(const base::Json& transaction);
 std::string transactionIconName(const base::Json& transaction);
 
 std::string transactionReasonLabel(const AppLocalizations& texts, std::string_view reason);
+// The transaction's own "status": completed (also when the backend gives none),
+// pending, held (clearing) or refunded in the catalogue's words, anything else
+// as it came; a pending or held withdrawal never reads as completed.
+std::string transactionStatusLabel(const AppLocalizations& texts, const base::Json& transaction);
 // The plan's localized name, given its catalogue name.
 using PlanNamer = std::function<std::string(const std::string& planName)>;
 // A purchase names its plan when the reference holds "product:<id>" of a known

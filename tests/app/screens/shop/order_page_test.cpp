@@ -67,7 +67,7 @@ struct OrderPage : configtest::BackendFixture {
         ASSERT_TRUE(waitUntil([&] { return composed->settingsStore()->loaded().done(); }));
         ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
         // The plans, as the landing page loads them at start.
-        testsupport::run(composed->shopOperations()->loadShopData());
+        testsupport::run(composed->areas().shop->loadShopData());
         composed->router()->go("/dashboard");
         composed->router()->push("/order");
         // Shown and slid in.

@@ -26,7 +26,7 @@ struct ShopOperationsTest : ShopFixture {
 
 TEST_F(ShopOperationsTest, ShopDataComesFromMemoryThenTheCacheThenTheBackend) {
     // Nothing anywhere: both are fetched, the plans cached, no refresh asked for.
-    run(shop->loadShopData());
+    run(areas.shop->loadShopData());
     EXPECT_EQ(shop->plans().size(), 3u);
     EXPECT_EQ(shop->plans()[0]["id"], "plan-monthly");
     EXPECT_EQ(shop->bonuses().size(), 4u);
@@ -37,7 +37,7 @@ TEST_F(ShopOperationsTest, ShopDataComesFromMemoryThenTheCacheThenTheBackend) {
 
     // A new process: the cached lists at once, then the throttled refresh behind them.
     restart();
-    run(shop->loadShopData());
+    run(areas.shop->loadShopData());
     EXPECT_EQ(shop->plans(), *areas.shopCache->cachedProducts());
     EXPECT_EQ(shop->bonuses().size(), 4u);
     EXPECT_EQ(requestsTo("POST /public/product"), 1u);
@@ -46,12 +46,12 @@ TEST_F(ShopOperationsTest, ShopDataComesFromMemoryThenTheCacheThenTheBackend) {
 
     // Held in memory: nothing is fetched.
     const std::size_t before = requestsTo("POST /public/product");
-    run(shop->loadShopData());
+    run(areas.shop->loadShopData());
     EXPECT_EQ(requestsTo("POST /public/product"), before);
 }
 
 TEST_F(ShopOperationsTest, OnlyASuccessWithDataReplacesThePlans) {
-    ASSERT_TRUE(run(shop->loadProducts()));
+    ASSERT_TRUE(run(areas.shop->loadProducts()));
     const Json shown = shop->plans();
     struct Case {
         const char* name;
@@ -63,24 +63,24 @@ TEST_F(ShopOperationsTest, OnlyASuccessWithDataReplacesThePlans) {
     };
     for (const Case& c : cases) {
         backend->script("POST /public/product", c.answer, "", 1);
-        EXPECT_FALSE(run(shop->loadProducts())) << c.name;
+        EXPECT_FALSE(run(areas.shop->loadProducts())) << c.name;
         EXPECT_EQ(shop->plans(), shown) << c.name;
         EXPECT_EQ(areas.shopCache->cachedProducts(), shown) << c.name;
     }
     // A success with an empty list empties the shown plans but not the cache.
     backend->script("POST /public/product", Answer::envelope(0, "ok", Json::array()), "", 1);
-    EXPECT_TRUE(run(shop->loadProducts()));
+    EXPECT_TRUE(run(areas.shop->loadProducts()));
     EXPECT_TRUE(shop->plans().empty());
     EXPECT_EQ(areas.shopCache->cachedProducts(), shown);
     // A number id is read as text; a price in fractions of a cent breaks the
     // plan record's rule, so the answer is refused as a whole.
     backend->script("POST /public/product",
                     Answer::envelope(0, "ok", Json::array({Json{{"id", 5}, {"name", "Monthly"}, {"price", 999}}})), "", 1);
-    EXPECT_TRUE(run(shop->loadProducts()));
+    EXPECT_TRUE(run(areas.shop->loadProducts()));
     EXPECT_EQ(shop->plans()[0]["id"], "5");
     backend->script("POST /public/product",
                     Answer::envelope(0, "ok", Json::array({Json{{"id", 6}, {"price", 999.5}}})), "", 1);
-    EXPECT_FALSE(run(shop->loadProducts()));
+    EXPECT_FALSE(run(areas.shop->loadProducts()));
     EXPECT_EQ(shop->plans()[0]["id"], "5");
 }
 
@@ -104,28 +104,28 @@ TEST_F(ShopOperationsTest, BonusLoadsCacheOnlyWhatTheyMay) {
     // Signed in: GET /bonus; the flag is up while it runs; the user's list is not cached.
     bool sawFlag = false;
     QObject::connect(api.get(), &app::ApiProvider::changed, [&] { sawFlag = sawFlag || shop->isLoadingBonuses(); });
-    run(shop->loadBonuses(true));
+    run(areas.shop->loadBonuses(true));
     EXPECT_TRUE(sawFlag);
     EXPECT_FALSE(shop->isLoadingBonuses());
     EXPECT_EQ(names(shop->bonuses()), Json({"welcome_bonus", "share_bonus", "refer_bonus", "daily_checkin"}));
     EXPECT_EQ(requestsTo("GET /bonus"), 1u);
     EXPECT_FALSE(areas.shopCache->cachedBonuses().has_value());
     // refreshBonusList caches it.
-    EXPECT_TRUE(run(shop->refreshBonusList()));
+    EXPECT_TRUE(run(areas.shop->refreshBonusList()));
     EXPECT_EQ(areas.shopCache->cachedBonuses(), shop->bonuses());
 
     // An error: loadBonuses empties, refreshBonusList keeps.
     backend->script("GET /bonus", Answer::envelope(503, "busy"), "", 2);
-    EXPECT_FALSE(run(shop->refreshBonusList()));
+    EXPECT_FALSE(run(areas.shop->refreshBonusList()));
     EXPECT_EQ(shop->bonuses().size(), 4u);
-    run(shop->loadBonuses());
+    run(areas.shop->loadBonuses());
     EXPECT_TRUE(shop->bonuses().empty());
 
     // Signed out: the public list, cached; an object holding "bonuses" is read as that list.
     signOut();
     backend->script("POST /public/bonus",
                     Answer::envelope(0, "ok", Json{{"bonuses", Json::array({Json{{"name", "welcome_bonus"}}, Json::object()})}}), "", 1);
-    run(shop->loadBonuses());
+    run(areas.shop->loadBonuses());
     EXPECT_EQ(names(shop->bonuses()), Json({"welcome_bonus", ""}));
     EXPECT_EQ(areas.shopCache->cachedBonuses(), shop->bonuses());
 }

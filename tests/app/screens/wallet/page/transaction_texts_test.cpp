@@ -32,15 +32,15 @@ TEST(TransactionTexts, IconsAndTitles) {
         std::string title;
     };
     const Case cases[] = {
-        {{{"reason", "purchase"}, {"reference", "order:9,product:plan-monthly"}}, "cart", "Purchase: <Monthly>"},
-        {{{"reason", "purchase"}, {"reference", "product:unknown"}}, "cart", "Purchase"},
-        {{{"reason", "purchase"}, {"reference", "order:9, product:plan-monthly"}}, "cart", "Purchase"},
-        {{{"reason", "purchase"}, {"reference", "product:7"}}, "cart", "Purchase"},  // a text id is no number
-        {{{"reason", "Purchase"}, {"reference", "product:plan-monthly"}}, "cart", "Purchase"},
-        {{{"reason", "withdrawal"}}, "minusCircle", "Withdrawal"},
-        {{{"reason", "deposit"}}, "plusCircle", "Deposit"},
+        {{{"reason", "purchase"}, {"reference", "order:9,product:plan-monthly"}}, "cart-shopping", "Purchase: <Monthly>"},
+        {{{"reason", "purchase"}, {"reference", "product:unknown"}}, "cart-shopping", "Purchase"},
+        {{{"reason", "purchase"}, {"reference", "order:9, product:plan-monthly"}}, "cart-shopping", "Purchase"},
+        {{{"reason", "purchase"}, {"reference", "product:7"}}, "cart-shopping", "Purchase"},  // a text id is no number
+        {{{"reason", "Purchase"}, {"reference", "product:plan-monthly"}}, "cart-shopping", "Purchase"},
+        {{{"reason", "withdrawal"}}, "circle-minus", "Withdrawal"},
+        {{{"reason", "deposit"}}, "circle-plus", "Deposit"},
         {{{"reason", "commission_reversal"}}, "gift", std::string(kEn.text(app::MessageId::referralRewardReversed))},
-        {{{"reason", "promo_cashback"}}, "giftCard", std::string(kEn.text(app::MessageId::promoCashback))},
+        {{{"reason", "promo_cashback"}}, "credit-card", std::string(kEn.text(app::MessageId::promoCashback))},
         {{{"reason", "refund"}}, "receipt", "refund"},
         {Json::object(), "receipt", ""},
     };
@@ -50,6 +50,18 @@ TEST(TransactionTexts, IconsAndTitles) {
         EXPECT_EQ(app::transactionTitle(kEn, c.transaction, plans, namer), c.title);
     }
     EXPECT_EQ(app::transactionTitle(kEn, cases[0].transaction, Json::array(), namer), "Purchase") << "no plans";
+}
+
+TEST(TransactionTexts, StatusIsTheTransactionsOwn) {
+    const std::pair<Json, std::string> cases[] = {
+        {Json::object(), "Completed"},
+        {{{"status", "completed"}}, "Completed"},
+        {{{"reason", "withdrawal"}, {"status", "pending"}}, "Pending"},
+        {{{"reason", "withdrawal"}, {"status", "held"}}, std::string(kEn.text(app::MessageId::clearing))},
+        {{{"status", "rejected"}}, "rejected"},
+    };
+    for (const auto& [transaction, label] : cases)
+        EXPECT_EQ(app::transactionStatusLabel(kEn, transaction), label) << transaction.dump();
 }
 
 TEST(TransactionTexts, RelativeTimes) {

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kestrune.Kit
+import Kestrune.Ui
+
+// The bonus section: a spinner while the list loads, the no-bonuses card, an
+// error card with a retry after a failed load, or one card per shown bonus.
+Item {
+    id: root
+    objectName: "shop-bonuses"
+    property string state: "loading"
+    property var cards: []
+    property string emptyText
+    property string errorText
+    property string retryText
+    signal bonusTapped(string name)
+    signal retry()
+
+    implicitHeight: state === "list" ? list.implicitHeight : stateCard.implicitHeight
+
+    Rectangle {
+        id: stateCard
+        objectName: "shop-bonuses-" + root.state
+        visible: root.state !== "list"
+        width: parent.width
+        implicitHeight: stateColumn.implicitHeight + 2 * Kit.size(20)
+        radius: Kit.size(12)
+        color: KitTheme.surface
+        border.width: 1
+        border.color: Kit.alpha(KitTheme.outline, 0.2)
+        ColumnLayout {
+            id: stateColumn
+            anchors.centerIn: parent
+            width: parent.width - 2 * Kit.size(20)
+            spacing: Kit.size(10)
+            LoadingSpinner {
+                visible: root.state === "loading"
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: Kit.size(24)
+                implicitHeight: Kit.size(24)
+            }
+            Text {
+                visible: root.state === "empty" || root.state === "error"
+                Layout.fillWidth: true
+                text: root.state === "error" ? root.errorText : root.emptyText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: Kit.fontSize(14)
+                color: KitTheme.muted
+            }
+            Button {
+                objectName: "shop-bonuses-retry"
+                visible: root.state === "error"
+                Layout.alignment: Qt.AlignHCenter
+                flat: true
+                onClicked: root.retry()
+                contentItem: Text {
+                    text: root.retryText
+                    textFormat: Text.PlainText
+                    font.pixelSize: Kit.fontSize(14)
+                    font.weight: Font.DemiBold
+                    color: KitTheme.primary
+                }
+                background: Item {}
+            }
+        }
+    }
+
+    Column {
+        id: list
+        visible: root.state === "list"
+        width: parent.width
+        spacing: Kit.size(12)
+        Repeater {
+            model: root.state === "list" ? root.cards : []
+            BonusCard {
+                required property var modelData
+                width: list.width
+                card: modelData
+                onTapped: root.bonusTapped(modelData.name)
+            }
+        }
+    }
+}

@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kestrune.Kit
+import Kestrune.Ui
+
+
+// The plans section: a spinner while the provider is busy, the no-plans card,
+// an error card with a retry, or the cards in rows (three from a width of 660,
+// two from 340, else one); the cards of a row share the tallest one's height.
+Item {
+    id: root
+    objectName: "shop-plans"
+    property string state: "loading"
+    property var cards: []
+    property string emptyText
+    property string errorText
+    property string retryText
+    // Cards per row for the grid's width (the page model's rule).
+    property int columns: 1
+    readonly property real gap: Kit.size(14)
+    readonly property int rowCount: Math.ceil(cards.length / columns)
+    signal planTapped(string id)
+    signal retry()
+
+    implicitHeight: state === "grid" ? rows.implicitHeight : stateCard.implicitHeight
+
+    Rectangle {
+        id: stateCard
+        objectName: "shop-plans-" + root.state
+        visible: root.state !== "grid"
+        width: parent.width
+        implicitHeight: stateColumn.implicitHeight + 2 * Kit.size(20)
+        radius: Kit.size(12)
+        color: KitTheme.surface
+        border.width: 1
+        border.color: Kit.alpha(KitTheme.outline, 0.2)
+        ColumnLayout {
+            id: stateColumn
+            anchors.centerIn: parent
+            width: parent.width - 2 * Kit.size(20)
+            spacing: Kit.size(10)
+            LoadingSpinner {
+                visible: root.state === "loading"
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: Kit.size(24)
+                implicitHeight: Kit.size(24)
+            }
+            Text {
+                visible: root.state === "empty" || root.state === "error"
+                Layout.fillWidth: true
+                text: root.state === "error" ? root.errorText : root.emptyText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: Kit.fontSize(14)
+                color: KitTheme.muted
+            }
+            Button {
+                objectName: "shop-plans-retry"
+                visible: root.state === "error"
+                Layout.alignment: Qt.AlignHCenter
+                flat: true
+                onClicked: root.retry()
+                contentItem: Text {
+                    text: root.retryText
+                    textFormat: Text.PlainText
+                    font.pixelSize: Kit.fontSize(14)
+                    font.weight: Font.DemiBold
+                    color: KitTheme.primary
+                }
+                background: Item {}
+            }
+        }
+    }
+
+    Column {
+        id: rows
+        visible: root.state === "grid"
+        width: parent.width
+        spacing: root.gap
+        Repeater {
+            model: root.state === "grid" ? root.rowCount : 0
+            Row {
+                id: row
+                required property int index
+                readonly property real cardWidth: (rows.width - (root.columns - 1) * root.gap) / root.columns
+                property real tallest: 0
+                // The full width: a short last row starts at the start side in either direction.
+                width: rows.width
+                spacing: root.gap
+                Repeater {
+                    model: root.columns
+                    PlanCard {
+                        required property int index
+                        readonly property int at: row.index * root.columns + index
+                        width: row.cardWidth
+                        card: at < root.cards.length ? root.cards[at] : null
+                        height: row.tallest
+                        onImplicitHeightChanged: row.measure()
+                        Component.onCompleted: row.measure()
+                        onTapped: root.planTapped(card.id)
+                    }
+                }
+                function measure() {
+                    let h = 0
+                    for (let i = 0; i < children.length; ++i)
+                        if (children[i].implicitHeight !== undefined && children[i].card) h = Math.max(h, children[i].implicitHeight)
+                    tallest = h
+                }
+            }
+        }
+    }
+}

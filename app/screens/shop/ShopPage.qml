@@ -1,0 +1,169 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kestrune.Kit
+import Kestrune.Ui
+import Kestrune.Shop
+
+// The page of "/shop": the signed-in user's membership card, the plan grid and
+// the bonus cards. Pull down, or the header's button, to reload everything.
+RefreshablePage {
+    id: page
+    objectName: "page-shop"
+    property var entry
+    property QtObject appRoot
+    property ShopContext context
+    readonly property string localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
+
+    // A catalogue text; read again when the language changes.
+    function t(name) {
+        return page.localeName !== undefined ? Kit.text(name) : ""
+    }
+
+    color: KitTheme.background
+    refreshAction: () => new Promise(resolve => {
+        const done = () => { shop.refreshFinished.disconnect(done); resolve() }
+        shop.refreshFinished.connect(done)
+        shop.refreshAction()
+    })
+
+    ShopPageModel {
+        id: shop
+        objectName: "shop-page-model"
+        context: page.context
+        page: page
+        onPurchaseSheetRequested: model => {
+            const sheet = purchaseSheet.createObject(page.Window.window ? page.Window.window.contentItem : page,
+                                                     { "model": model, "destroyOnClose": true })
+            model.confirmed.connect(() => sheet.close())
+            sheet.open()
+        }
+        onShareDetailsRequested: card => page.openShareDetails(card)
+    }
+    Component {
+        id: purchaseSheet
+        PlanPurchaseSheet {}
+    }
+
+    // After the first frame: the first load and the display prices.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: shop.start()
+    }
+    Connections {
+        target: page.appRoot ? page.appRoot.router : null
+        ignoreUnknownSignals: true
+        function onNavigated() { shop.locationChanged(page.appRoot.router.location) }
+    }
+
+    property var shareCard: ({})
+    function openShareDetails(card) {
+        page.shareCard = card
+        Kit.showAppDialog(page, {
+            objectName: "shop-share-details",
+            title: card.title,
+            icon: Icons.glyph("link"),
+            content: shareDetails,
+            button: { label: page.t("share"), objectName: "shop-share-details-share",
+                      onPressed: s => { s.close(); shop.shareBonus(card.name) } }
+        })
+    }
+    Component {
+        id: shareDetails
+        ColumnLayout {
+            spacing: Kit.size(12)
+            SectionCard {
+                Layout.fillWidth: true
+                title: page.t("packageDetails")
+                icon: Icons.glyph("circle-info")
+                LabelValueRow { label: page.t("price"); value: page.t("freeCaps") }
+                LabelValueRow { label: page.t("duration"); value: page.shareCard.rewardText || "" }
+            }
+            SectionCard {
+                Layout.fillWidth: true
+                title: page.t("features")
+                icon: Icons.glyph("circle-check")
+                Repeater {
+                    model: shop.benefitLines
+                    RowLayout {
+                        required property string modelData
+                        Layout.fillWidth: true
+                        spacing: Kit.size(8)
+                        Icon { name: "check"; size: Kit.iconSize(14); color: KitTheme.primary }
+                        Text {
+                            Layout.fillWidth: true
+                            text: parent.modelData
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: Kit.fontSize(14)
+                            color: KitTheme.onSurface
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    LoadingSpinner {
+        objectName: "shop-unavailable"
+        visible: !shop.serviceAvailable
+        anchors.centerIn: parent
+        implicitWidth: Kit.size(24)
+        implicitHeight: Kit.size(24)
+    }
+
+    SpacedColumn {
+        visible: shop.serviceAvailable
+        PageHeader {
+            title: page.t("shopLabel")
+            ToolButton {
+                objectName: "shop-refresh"
+                ToolTip.visible: hovered
+                ToolTip.text: page.t("refresh")
+                onClicked: shop.refreshAction()
+                contentItem: Icon { name: "arrows-rotate"; size: Kit.iconSize(18); color: KitTheme.onSurface }
+                background: Item {}
+            }
+        }
+
+        // The membership section (signed in only), at most 540 wide, at the start.
+        Item {
+            visible: shop.membershipCard.state !== "hidden"
+            implicitHeight: membership.implicitHeight
+            MembershipCard {
+                id: membership
+                width: Math.min(parent.width, Kit.size(540))
+                anchors.left: parent.left
+                card: shop.membershipCard
+                t: page.t
+                onRenew: shop.renew()
+                onUpgrade: shop.upgradeTrial()
+            }
+        }
+
+        SectionHeading { text: page.t("availableProducts") }
+        PlanGrid {
+            id: grid
+            state: shop.plansState
+            cards: shop.planCards
+            columns: shop.columnsFor(grid.width)
+            emptyText: page.t("noProductsAvailable")
+            errorText: page.t("somethingWentWrong")
+            retryText: page.t("retry")
+            onPlanTapped: id => shop.tapPlan(id)
+            onRetry: shop.refreshAction()
+        }
+
+        SectionHeading { text: page.t("availableBonuses") }
+        BonusSection {
+            state: shop.bonusState
+            cards: shop.bonusCards
+            emptyText: page.t("noBonusesAvailable")
+            errorText: page.t("somethingWentWrong")
+            retryText: page.t("retry")
+            onBonusTapped: name => shop.tapBonus(name)
+            onRetry: shop.retryBonuses()
+        }
+    }
+}

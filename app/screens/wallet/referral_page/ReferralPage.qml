@@ -1,0 +1,747 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kestrune.Kit
+import Kestrune.Ui
+import Kestrune.Wallet
+import Kestrune.Referral
+
+// The page of "/referral": header, the four tabs (invite, tiers, downline,
+// earnings) and pull-to-refresh; each tab's data loads once per visit.
+Rectangle {
+    id: page
+    objectName: "page-referral"
+    property var entry
+    property QtObject appRoot
+    property WalletContext context
+
+    color: KitTheme.background
+
+    ReferralPageModel {
+        id: referral
+        objectName: "referral-page-model"
+        context: page.context
+    }
+
+    Component.onCompleted: {
+        Kit.refreshMetrics(page)
+        entrance.start()
+        referral.start()
+    }
+
+    property real enter: 0
+    NumberAnimation { id: entrance; target: page; property: "enter"; from: 0; to: 1; duration: 500 }
+    readonly property real fade: Math.min(1, enter / 0.6)
+    readonly property real slide: 30 * Math.pow(1 - enter, 3)
+
+    // A statistic of a level card: icon, bold value, muted label.
+    component Stat: ColumnLayout {
+        property string icon
+        property string value
+        property string label
+        property color valueColor: KitTheme.onSurface
+        property string name
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        spacing: Kit.size(2)
+        Icon { Layout.alignment: Qt.AlignHCenter; name: parent.icon; size: Kit.iconSize(14); color: KitTheme.muted }
+        Text {
+            objectName: parent.name
+            Layout.alignment: Qt.AlignHCenter
+            text: parent.value
+            textFormat: Text.PlainText
+            font.pixelSize: Kit.fontSize(15)
+            font.weight: Font.Bold
+            color: parent.valueColor
+        }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: parent.label
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: Kit.fontSize(11)
+            color: KitTheme.muted
+        }
+    }
+
+    // A requirement of the next tier: label, progress text and bar.
+    component Requirement: Rectangle {
+        id: req
+        property var state: ({})
+        property string label
+        property color barColor
+        property string name
+        Layout.fillWidth: true
+        implicitHeight: reqColumn.implicitHeight + 2 * Kit.size(12)
+        radius: Kit.size(10)
+        color: req.state.met ? Kit.alpha("#4CAF50", 0.1) : Kit.alpha(KitTheme.outline, 0.06)
+        border.width: 1
+        border.color: req.state.met ? "#4CAF50" : Kit.alpha(KitTheme.outline, 0.15)
+        ColumnLayout {
+            id: reqColumn
+            anchors.fill: parent
+            anchors.margins: Kit.size(12)
+            spacing: Kit.size(6)
+            RowLayout {
+                Layout.fillWidth: true
+                Icon { visible: !!req.state.met; name: "circle-check"; size: Kit.iconSize(14); color: "#4CAF50" }
+                Text {
+                    Layout.fillWidth: true
+                    text: req.label
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: Kit.fontSize(13)
+                    color: req.state.met ? "#4CAF50" : KitTheme.muted
+                }
+                Text {
+                    objectName: req.name
+                    text: req.state.text || ""
+                    textFormat: Text.PlainText
+                    font.pixelSize: Kit.fontSize(13)
+                    font.weight: Font.Bold
+                    color: KitTheme.onSurface
+                }
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: Kit.size(6)
+                radius: height / 2
+                color: Kit.alpha(KitTheme.outline, 0.15)
+                Rectangle {
+                    width: parent.width * Math.max(0, Math.min(1, req.state.progress || 0))
+                    height: parent.height
+                    radius: height / 2
+                    color: req.barColor
+                }
+            }
+        }
+    }
+
+    // The page body without a data provider.
+    ColumnLayout {
+        anchors.centerIn: parent
+        visible: !referral.serviceAvailable
+        Icon { Layout.alignment: Qt.AlignHCenter; name: "circle-exclamation"; size: Kit.iconSize(40); color: KitTheme.muted }
+        Text { text: Kit.text("somethingWentWrong"); textFormat: Text.PlainText; color: KitTheme.muted }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: Kit.size(16)
+        spacing: Kit.size(12)
+        visible: referral.serviceAvailable
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Kit.size(8)
+            BackArrowButton { objectName: "referral-back"; onClicked: referral.back() }
+            Text {
+                Layout.fillWidth: true
+                text: Kit.text("referral")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: Kit.fontSize(22)
+                font.weight: Font.Bold
+                color: KitTheme.onSurface
+            }
+            ToolButton {
+                objectName: "referral-refresh"
+                ToolTip.text: Kit.text("refresh")
+                onClicked: referral.refresh()
+                contentItem: Icon { name: "arrows-rotate"; size: Kit.iconSize(18); color: KitTheme.primary }
+                background: Item {}
+            }
+        }
+
+        // Tab bar.
+        Flickable {
+            Layout.fillWidth: true
+            implicitHeight: tabRow.implicitHeight
+            contentWidth: tabRow.implicitWidth
+            flickableDirection: Flickable.HorizontalFlick
+            clip: true
+            Row {
+                id: tabRow
+                spacing: Kit.size(6)
+                Repeater {
+                    model: [ Kit.text("referral"), Kit.text("rewards"), Kit.text("referrals"), Kit.text("earnings") ]
+                    Rectangle {
+                        id: tabChip
+                        required property string modelData
+                        required property int index
+                        readonly property bool selected: referral.currentTab === index
+                        objectName: "referral-tab-" + index
+                        width: tabText.implicitWidth + Kit.size(28)
+                        height: tabText.implicitHeight + Kit.size(16)
+                        radius: Kit.size(10)
+                        color: selected ? KitTheme.primary : "transparent"
+                        Text {
+                            id: tabText
+                            anchors.centerIn: parent
+                            text: tabChip.modelData
+                            textFormat: Text.PlainText
+                            font.pixelSize: Kit.fontSize(14)
+                            font.weight: Font.DemiBold
+                            color: tabChip.selected ? KitTheme.onPrimary : KitTheme.muted
+                        }
+                        TapHandler { onTapped: referral.selectTab(tabChip.index) }
+                    }
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            LoadingSpinner {
+                objectName: "referral-loading"
+                anchors.centerIn: parent
+                visible: referral.showSpinner
+                implicitWidth: Kit.size(24)
+                implicitHeight: Kit.size(24)
+            }
+
+            PullToRefresh {
+                anchors.fill: parent
+                visible: !referral.showSpinner
+                flickable: tabs.children[referral.currentTab] || null
+                logo: "qrc:/assets/logo.png"
+                refreshAction: () => new Promise(resolve => {
+                    const done = () => { referral.refreshFinished.disconnect(done); resolve() }
+                    referral.refreshFinished.connect(done)
+                    referral.refresh()
+                })
+
+                StackLayout {
+                    id: tabs
+                    anchors.fill: parent
+                    currentIndex: referral.currentTab
+
+                    // 0: invite.
+                    Flickable {
+                        objectName: "referral-invite"
+                        contentHeight: invite.implicitHeight
+                        boundsBehavior: Flickable.DragOverBounds
+                        clip: true
+                        ColumnLayout {
+                            id: invite
+                            width: parent.width
+                            opacity: page.fade
+                            y: page.slide
+                            spacing: Kit.size(8)
+                            Text {
+                                text: Kit.text("yourReferralCode")
+                                textFormat: Text.PlainText
+                                font.pixelSize: Kit.fontSize(14)
+                                color: KitTheme.muted
+                            }
+                            Text {
+                                objectName: "referral-code"
+                                Layout.fillWidth: true
+                                text: referral.codeText
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.family: "monospace"
+                                font.pixelSize: Kit.fontSize(26)
+                                font.weight: Font.Black
+                                color: referral.tierColor
+                            }
+                            Text {
+                                objectName: "referral-tier"
+                                text: referral.tierName
+                                textFormat: Text.PlainText
+                                font.pixelSize: Kit.fontSize(14)
+                                font.weight: Font.DemiBold
+                                color: referral.tierColor
+                            }
+                        }
+                    }
+
+                    // 1: tiers.
+                    Flickable {
+                        objectName: "referral-tiers"
+                        contentHeight: tiersColumn.implicitHeight
+                        boundsBehavior: Flickable.DragOverBounds
+                        clip: true
+                        ColumnLayout {
+                            id: tiersColumn
+                            width: parent.width
+                            opacity: page.fade
+                            y: page.slide
+                            spacing: Kit.size(12)
+
+                            Rectangle {
+                                objectName: "referral-first-payment"
+                                visible: referral.tiers.firstPaymentPercent >= 0
+                                Layout.fillWidth: true
+                                implicitHeight: first.implicitHeight + 2 * Kit.size(14)
+                                radius: Kit.size(14)
+                                color: Kit.alpha(KitTheme.primary, 0.1)
+                                border.width: 1
+                                border.color: Kit.alpha(KitTheme.primary, 0.3)
+                                ColumnLayout {
+                                    id: first
+                                    anchors.fill: parent
+                                    anchors.margins: Kit.size(14)
+                                    spacing: Kit.size(6)
+                                    RowLayout {
+                                        Layout.fillWidth: true
+                                        Icon { name: "gift"; size: Kit.iconSize(18); color: KitTheme.primary }
+                                        Text {
+                                            Layout.fillWidth: true
+                                            text: Kit.text("firstPaymentBonus")
+                                            textFormat: Text.PlainText
+                                            elide: Text.ElideRight
+                                            font.pixelSize: Kit.fontSize(15)
+                                            font.weight: Font.Bold
+                                            color: KitTheme.onSurface
+                                        }
+                                        Rectangle {
+                                            implicitWidth: pct.implicitWidth + Kit.size(14)
+                                            implicitHeight: pct.implicitHeight + Kit.size(6)
+                                            radius: height / 2
+                                            color: KitTheme.primary
+                                            Text {
+                                                id: pct
+                                                objectName: "referral-first-payment-percent"
+                                                anchors.centerIn: parent
+                                                text: referral.tiers.firstPaymentPercent + "%"
+                                                textFormat: Text.PlainText
+                                                font.pixelSize: Kit.fontSize(13)
+                                                font.weight: Font.Bold
+                                                color: KitTheme.onPrimary
+                                            }
+                                        }
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: referral.tiers.firstPaymentText || ""
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        font.pixelSize: Kit.fontSize(13)
+                                        color: KitTheme.muted
+                                    }
+                                }
+                            }
+
+                            Text {
+                                objectName: "referral-no-tiers"
+                                visible: !!referral.tiers.noTiers
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignHCenter
+                                text: Kit.text("upgradeTierToUnlockLevels")
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                color: KitTheme.muted
+                            }
+
+                            Column {
+                                    Layout.fillWidth: true
+                                    spacing: Kit.size(10)
+                                        Repeater {
+                                    model: referral.tiers.levels || []
+                                    Rectangle {
+                                        id: levelCard
+                                        required property var modelData
+                                        required property int index
+                                        objectName: "referral-level-" + (index + 1)
+                                        width: parent.width
+                                        implicitHeight: levelColumn.implicitHeight + 2 * Kit.size(14)
+                                        radius: Kit.size(14)
+                                        color: KitTheme.surface
+                                        border.width: index === 0 ? 2 : 1
+                                        border.color: index === 0 ? modelData.color : Kit.alpha(KitTheme.outline, 0.12)
+                                        ColumnLayout {
+                                            id: levelColumn
+                                            anchors.left: parent.left
+                                            anchors.right: parent.right
+                                            anchors.top: parent.top
+                                            anchors.margins: Kit.size(14)
+                                            spacing: Kit.size(10)
+                                            RowLayout {
+                                                Layout.fillWidth: true
+                                                spacing: Kit.size(10)
+                                                Rectangle {
+                                                    implicitWidth: Kit.size(34)
+                                                    implicitHeight: Kit.size(34)
+                                                    radius: width / 2
+                                                    color: Kit.alpha(levelCard.modelData.color, 0.15)
+                                                    Icon { anchors.centerIn: parent; name: levelCard.modelData.icon; size: Kit.iconSize(16); color: levelCard.modelData.color }
+                                                }
+                                                Text {
+                                                    objectName: "referral-level-name"
+                                                    Layout.fillWidth: true
+                                                    text: levelCard.modelData.name
+                                                    textFormat: Text.PlainText
+                                                    elide: Text.ElideRight
+                                                    font.pixelSize: Kit.fontSize(15)
+                                                    font.weight: Font.Bold
+                                                    color: KitTheme.onSurface
+                                                }
+                                                Rectangle {
+                                                    implicitWidth: rate.implicitWidth + Kit.size(14)
+                                                    implicitHeight: rate.implicitHeight + Kit.size(6)
+                                                    radius: height / 2
+                                                    color: Kit.alpha(levelCard.modelData.color, 0.15)
+                                                    Text {
+                                                        id: rate
+                                                        objectName: "referral-level-rate"
+                                                        anchors.centerIn: parent
+                                                        text: levelCard.modelData.rate + "%"
+                                                        textFormat: Text.PlainText
+                                                        font.pixelSize: Kit.fontSize(13)
+                                                        font.weight: Font.Bold
+                                                        color: levelCard.modelData.color
+                                                    }
+                                                }
+                                            }
+                                            RowLayout {
+                                                Layout.fillWidth: true
+                                                Stat { icon: "users"; value: levelCard.modelData.members; label: Kit.text("members"); name: "referral-level-members" }
+                                                Stat {
+                                                    icon: "user-plus"; value: "+" + levelCard.modelData.newThisMonth
+                                                    label: Kit.text("newThisMonth"); valueColor: "#4CAF50"; name: "referral-level-new"
+                                                }
+                                                Stat {
+                                                    icon: "dollar-sign"; value: levelCard.modelData.commissionText
+                                                    label: Kit.text("commission"); name: "referral-level-commission"
+                                                }
+                                            }
+                                        }
+                                    }
+                                }
+                                }
+
+                            Rectangle {
+                                id: nextCard
+                                objectName: "referral-next-tier"
+                                readonly property var next: referral.tiers.next || ({})
+                                visible: !!referral.tiers.next
+                                Layout.fillWidth: true
+                                implicitHeight: nextColumn.implicitHeight + 2 * Kit.size(14)
+                                radius: Kit.size(14)
+                                color: KitTheme.surface
+                                border.width: 1
+                                border.color: Kit.alpha(nextCard.next.color || KitTheme.outline, 0.4)
+                                ColumnLayout {
+                                    id: nextColumn
+                                    anchors.left: parent.left
+                                    anchors.right: parent.right
+                                    anchors.top: parent.top
+                                    anchors.margins: Kit.size(14)
+                                    spacing: Kit.size(10)
+                                    RowLayout {
+                                        Layout.fillWidth: true
+                                        spacing: Kit.size(10)
+                                        Icon { name: nextCard.next.icon || "medal"; size: Kit.iconSize(20); color: nextCard.next.color || KitTheme.primary }
+                                        ColumnLayout {
+                                            Layout.fillWidth: true
+                                            spacing: 0
+                                            Text {
+                                                objectName: "referral-next-tier-name"
+                                                Layout.fillWidth: true
+                                                text: nextCard.next.name || ""
+                                                textFormat: Text.PlainText
+                                                elide: Text.ElideRight
+                                                font.pixelSize: Kit.fontSize(15)
+                                                font.weight: Font.Bold
+                                                color: nextCard.next.color || KitTheme.onSurface
+                                            }
+                                            Text {
+                                                Layout.fillWidth: true
+                                                text: Kit.text("upgradeTierToUnlockLevels")
+                                                textFormat: Text.PlainText
+                                                wrapMode: Text.Wrap
+                                                font.pixelSize: Kit.fontSize(12)
+                                                color: KitTheme.muted
+                                            }
+                                        }
+                                    }
+                                    Requirement {
+                                        state: nextCard.next.members || ({})
+                                        label: Kit.text("totalMembers")
+                                        barColor: (nextCard.next.members || {}).met ? "#4CAF50" : (nextCard.next.color || KitTheme.primary)
+                                        name: "referral-next-members"
+                                    }
+                                    RowLayout {
+                                        Layout.fillWidth: true
+                                        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Kit.alpha(KitTheme.outline, 0.2) }
+                                        Text { text: "OR"; textFormat: Text.PlainText; font.pixelSize: Kit.fontSize(11); color: KitTheme.muted }
+                                        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Kit.alpha(KitTheme.outline, 0.2) }
+                                    }
+                                    Requirement {
+                                        state: nextCard.next.commission || ({})
+                                        label: Kit.text("commission")
+                                        barColor: "#4CAF50"
+                                        name: "referral-next-commission"
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    // 2: downline.
+                    Flickable {
+                        objectName: "referral-downline"
+                        contentHeight: downCard.implicitHeight
+                        boundsBehavior: Flickable.DragOverBounds
+                        clip: true
+                        Rectangle {
+                            id: downCard
+                            width: parent.width
+                            implicitHeight: downColumn.implicitHeight + 2 * Kit.size(14)
+                            radius: Kit.size(14)
+                            color: KitTheme.surface
+                            ColumnLayout {
+                                id: downColumn
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.top: parent.top
+                                anchors.margins: Kit.size(14)
+                                spacing: Kit.size(8)
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Text { Layout.preferredWidth: Kit.size(36); text: "#"; textFormat: Text.PlainText; color: KitTheme.muted }
+                                    Text { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: Kit.text("members"); textFormat: Text.PlainText; color: KitTheme.muted }
+                                    Text { text: Kit.text("commission"); textFormat: Text.PlainText; color: KitTheme.muted }
+                                }
+                                Column {
+                                        Layout.fillWidth: true
+                                        spacing: Kit.size(10)
+                                            Repeater {
+                                        model: referral.downline
+                                        RowLayout {
+                                            required property var modelData
+                                            objectName: "referral-downline-row-" + modelData.position
+                                            width: parent.width
+                                            Rectangle {
+                                                Layout.preferredWidth: Kit.size(28)
+                                                implicitHeight: Kit.size(28)
+                                                radius: width / 2
+                                                color: Kit.alpha(parent.modelData.color, 0.15)
+                                                Text {
+                                                    anchors.centerIn: parent
+                                                    text: parent.parent.modelData.position
+                                                    textFormat: Text.PlainText
+                                                    font.weight: Font.Bold
+                                                    color: parent.parent.modelData.color
+                                                }
+                                            }
+                                            Item { Layout.preferredWidth: Kit.size(8) }
+                                            Item {
+                                                id: countCell
+                                                readonly property var modelData: parent.modelData
+                                                Layout.fillWidth: true
+                                                implicitHeight: countRow.implicitHeight
+                                                Row {
+                                                    id: countRow
+                                                    anchors.centerIn: parent
+                                                    spacing: Kit.size(4)
+                                                    Icon { name: "user"; size: Kit.iconSize(12); color: KitTheme.muted }
+                                                    Text { objectName: "referral-downline-count"; text: countCell.modelData.count; textFormat: Text.PlainText; color: KitTheme.onSurface }
+                                                }
+                                            }
+                                            Text {
+                                                objectName: "referral-downline-commission"
+                                                text: parent.modelData.commissionText
+                                                textFormat: Text.PlainText
+                                                font.weight: Font.Bold
+                                                color: "#4CAF50"
+                                            }
+                                        }
+                                    }
+                                    }
+                                ColumnLayout {
+                                    objectName: "referral-downline-empty"
+                                    visible: referral.downline.length === 0
+                                    Layout.fillWidth: true
+                                    Icon { Layout.alignment: Qt.AlignHCenter; name: "user-group"; size: Kit.iconSize(28); color: KitTheme.muted }
+                                    Text { Layout.alignment: Qt.AlignHCenter; text: "-"; textFormat: Text.PlainText; color: KitTheme.muted }
+                                }
+                            }
+                        }
+                    }
+
+                    // 3: earnings.
+                    Flickable {
+                        objectName: "referral-earnings"
+                        contentHeight: earnColumn.implicitHeight
+                        boundsBehavior: Flickable.DragOverBounds
+                        clip: true
+                        ColumnLayout {
+                            id: earnColumn
+                            width: parent.width
+                            spacing: Kit.size(12)
+                            Rectangle {
+                                Layout.fillWidth: true
+                                implicitHeight: summary.implicitHeight + 2 * Kit.size(16)
+                                radius: Kit.size(16)
+                                gradient: Gradient {
+                                    orientation: Gradient.Horizontal
+                                    GradientStop { position: 0; color: "#43A047" }
+                                    GradientStop { position: 1; color: "#66BB6A" }
+                                }
+                                ColumnLayout {
+                                    id: summary
+                                    anchors.fill: parent
+                                    anchors.margins: Kit.size(16)
+                                    spacing: Kit.size(8)
+                                    RowLayout {
+                                        Layout.fillWidth: true
+                                        Text {
+                                            Layout.fillWidth: true
+                                            text: Kit.text("totalEarnings")
+                                            textFormat: Text.PlainText
+                                            elide: Text.ElideRight
+                                            font.pixelSize: Kit.fontSize(14)
+                                            color: "white"
+                                        }
+                                        Repeater {
+                                            model: [ "month", "year" ]
+                                            Rectangle {
+                                                required property string modelData
+                                                objectName: "referral-period-" + modelData
+                                                implicitWidth: periodText.implicitWidth + Kit.size(16)
+                                                implicitHeight: periodText.implicitHeight + Kit.size(8)
+                                                radius: height / 2
+                                                color: referral.earningsPeriod === modelData ? Kit.alpha("white", 0.3) : "transparent"
+                                                Text {
+                                                    id: periodText
+                                                    anchors.centerIn: parent
+                                                    text: Kit.text(parent.modelData)
+                                                    textFormat: Text.PlainText
+                                                    font.pixelSize: Kit.fontSize(12)
+                                                    color: "white"
+                                                }
+                                                TapHandler { onTapped: referral.setEarningsPeriod(parent.modelData) }
+                                            }
+                                        }
+                                    }
+                                    Text {
+                                        objectName: "referral-earnings-amount"
+                                        text: referral.earningsAmount
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: Kit.fontSize(30)
+                                        font.weight: Font.Bold
+                                        color: "white"
+                                    }
+                                    RowLayout {
+                                        Layout.alignment: Qt.AlignRight
+                                        Text {
+                                            objectName: "referral-earnings-label"
+                                            text: referral.earningsLabel
+                                            textFormat: Text.PlainText
+                                            font.pixelSize: Kit.fontSize(12)
+                                            color: Kit.alpha("white", 0.85)
+                                        }
+                                        Text {
+                                            text: referral.earningsAmount
+                                            textFormat: Text.PlainText
+                                            font.pixelSize: Kit.fontSize(13)
+                                            font.weight: Font.Bold
+                                            color: "white"
+                                        }
+                                    }
+                                }
+                            }
+                            Rectangle {
+                                Layout.fillWidth: true
+                                implicitHeight: recColumn.implicitHeight + 2 * Kit.size(14)
+                                radius: Kit.size(14)
+                                color: KitTheme.surface
+                                ColumnLayout {
+                                    id: recColumn
+                                    anchors.left: parent.left
+                                    anchors.right: parent.right
+                                    anchors.top: parent.top
+                                    anchors.margins: Kit.size(14)
+                                    spacing: Kit.size(10)
+                                    RowLayout {
+                                        Layout.fillWidth: true
+                                        Text {
+                                            Layout.fillWidth: true
+                                            text: Kit.text("earningsHistory")
+                                            textFormat: Text.PlainText
+                                            elide: Text.ElideRight
+                                            font.pixelSize: Kit.fontSize(15)
+                                            font.weight: Font.Bold
+                                            color: KitTheme.onSurface
+                                        }
+                                        Rectangle {
+                                            implicitWidth: countText.implicitWidth + Kit.size(14)
+                                            implicitHeight: countText.implicitHeight + Kit.size(6)
+                                            radius: height / 2
+                                            color: "#4CAF50"
+                                            Text {
+                                                id: countText
+                                                objectName: "referral-record-count"
+                                                anchors.centerIn: parent
+                                                text: referral.recordCount
+                                                textFormat: Text.PlainText
+                                                font.pixelSize: Kit.fontSize(12)
+                                                font.weight: Font.Bold
+                                                color: "white"
+                                            }
+                                        }
+                                    }
+                                    Column {
+                                            Layout.fillWidth: true
+                                            spacing: Kit.size(10)
+                                                Repeater {
+                                            model: referral.records
+                                            RowLayout {
+                                                required property var modelData
+                                                required property int index
+                                                objectName: "referral-record-" + index
+                                                width: parent.width
+                                                spacing: Kit.size(10)
+                                                Rectangle {
+                                                    implicitWidth: Kit.size(34)
+                                                    implicitHeight: Kit.size(34)
+                                                    radius: width / 2
+                                                    color: Kit.alpha(parent.modelData.color, 0.15)
+                                                    Text {
+                                                        objectName: "referral-record-level"
+                                                        anchors.centerIn: parent
+                                                        text: parent.parent.modelData.level
+                                                        textFormat: Text.PlainText
+                                                        font.pixelSize: Kit.fontSize(12)
+                                                        font.weight: Font.Bold
+                                                        color: parent.parent.modelData.color
+                                                    }
+                                                }
+                                                ColumnLayout {
+                                                    Layout.fillWidth: true
+                                                    spacing: 0
+                                                    Text { text: Kit.text("commissionEarned"); textFormat: Text.PlainText; color: KitTheme.onSurface }
+                                                    Text { objectName: "referral-record-date"; text: parent.parent.modelData.date; textFormat: Text.PlainText; font.pixelSize: Kit.fontSize(12); color: KitTheme.muted }
+                                                }
+                                                Text {
+                                                    objectName: "referral-record-amount"
+                                                    text: parent.modelData.amountText
+                                                    textFormat: Text.PlainText
+                                                    font.weight: Font.Bold
+                                                    color: "#4CAF50"
+                                                }
+                                            }
+                                        }
+                                        }
+                                    Text {
+                                        visible: referral.recordCount === 0
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: Kit.text("noTransactionsFound")
+                                        textFormat: Text.PlainText
+                                        color: KitTheme.muted
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The referral page ("/referral") for one visit: the current tab and the tabs
+// whose data this visit has loaded (each at most once, unless refreshed), the
+// earnings period, and what the tiers, downline and earnings tabs show, read
+// from the wallet's referral state at each change of the provider.
+#include "app/screens/wallet/page/wallet_context.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <set>
+
+namespace app {
+
+class ReferralPageModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(app::WalletContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(bool serviceAvailable READ serviceAvailable NOTIFY changed)
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY changed)
+    // The tabs give way to a spinner while a load runs and no code is known.
+    Q_PROPERTY(bool showSpinner READ showSpinner NOTIFY changed)
+    Q_PROPERTY(QString codeText READ codeText NOTIFY changed)
+    Q_PROPERTY(QColor tierColor READ tierColor NOTIFY changed)
+    Q_PROPERTY(QString tierName READ tierName NOTIFY changed)
+    // Tiers: {firstPaymentPercent (-1: none), firstPaymentText, noTiers,
+    // levels [{name, icon, color, members, newThisMonth, commissionText, rate}],
+    // next (empty: none) {name, icon, color, members {met, progress, text},
+    // commission {...}}}.
+    Q_PROPERTY(QVariantMap tiers READ tiers NOTIFY changed)
+    // Downline rows [{position, color, count, commissionText}].
+    Q_PROPERTY(QVariantList downline READ downline NOTIFY changed)
+    Q_PROPERTY(QString earningsPeriod READ earningsPeriod NOTIFY changed)
+    Q_PROPERTY(QString earningsAmount READ earningsAmount NOTIFY changed)
+    Q_PROPERTY(QString earningsLabel READ earningsLabel NOTIFY changed)
+    Q_PROPERTY(int recordCount READ recordCount NOTIFY changed)
+    // Commission rows [{level, color, date, amountText}].
+    Q_PROPERTY(QVariantList records READ records NOTIFY changed)
+
+public:
+    explicit ReferralPageModel(QObject* parent = nullptr);
+
+    WalletContext* context() const { return context_.data(); }
+    void setContext(WalletContext* context);
+
+    bool serviceAvailable() const;
+    int currentTab() const { return tab_; }
+    bool showSpinner() const;
+    QString codeText() const;
+    QColor tierColor() const;
+    QString tierName() const;
+    QVariantMap tiers() const;
+    QVariantList downline() const;
+    QString earningsPeriod() const { return period_; }
+    QString earningsAmount() const;
+    QString earningsLabel() const;
+    int recordCount() const;
+    QVariantList records() const;
+
+    // After the first frame: the invite tab's data.
+    Q_INVOKABLE void start();
+    // A settled tab change: that tab's data unless this visit has it.
+    Q_INVOKABLE void selectTab(int index);
+    Q_INVOKABLE void setEarningsPeriod(const QString& period);
+    // The refresh button and pull-to-refresh: every tab again on its next visit,
+    // the current one now; refreshFinished() when done.
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void back();
+
+    QCoro::Task<void> refreshTab(int index, bool force = false);
+    QCoro::Task<void> refreshCurrentTab();
+    const std::set<int>& loadedTabs() const { return loaded_; }
+
+signals:
+    void contextChanged();
+    void changed();
+    void refreshFinished();
+
+private:
+    const AppLocalizations* texts() const { return context_ ? context_->localizations() : nullptr; }
+
+    QPointer<WalletContext> context_;
+    QMetaObject::Connection apiConnection_;
+    int tab_ = 0;
+    QString period_ = QStringLiteral("month");
+    std::set<int> loaded_;
+};
+
+}  // namespace app

@@ -1,0 +1,362 @@
+// The wallet page in the app root's real QML against the development backend:
+// the balance card and its breakdown, the filters, relative times on the
+// virtual clock, a transaction's own status in its details, the minimum check,
+// the withdrawal dialog typed into and sent once (also under repeated taps), a
+// refusal's message, and screenshots in light, dark and Arabic.
+#include "tests/app/vpn/config/config_fixture.h"
+
+#include "app/api/service/api_service.h"
+#include "app/entry/app_composition.h"
+#include "app/foundation/settings_store.h"
+#include "app/foundation/ui/app_root.h"
+#include "app/foundation/ui/app_router.h"
+#include "app/foundation/ui/ostrel_messenger.h"
+#include "app/screens/wallet/wallet_data.h"
+#include "app/vpn/watchers/connection_change_watcher.h"
+#include "app/vpn/watchers/node_selection_attach.h"
+#include "tests/support/quick_items.h"
+
+#include <QDir>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using base::Json;
+using devbackend::Answer;
+using namespace std::chrono_literals;
+using testsupport::onScreen;
+using testsupport::waitUntil;
+
+std::string isoAgo(std::chrono::minutes ago) {
+    return base::UtcTime::fromEpochMs(base::UtcTime::now().epochMs() - ago.count() * 60'000).toIso8601();
+}
+
+Json movement(const char* id, std::int64_t amount, const char* reason, std::string created, const char* status = nullptr) {
+    Json t{{"id", id}, {"amount", amount}, {"reason", reason}, {"created_at", std::move(created)}};
+    if (status) t["status"] = status;
+    return t;
+}
+
+struct WalletPage : configtest::BackendFixture {
+    platform::toolkit::Engine windowed{platform::toolkit::Engine::Mode::Windowed};
+    std::unique_ptr<app::AppComposition> composed;
+
+    void SetUp() override {
+        BackendFixture::SetUp();
+        app::RootClient::instance().setRoomId();
+        app::ApiService::resetInstance();
+        app::ApiService::instance().setSessionToken(token);
+        app::ApiService::instance().currentUser = Json{{"id", "u1"}, {"email", "ann@example.com"}};
+        withUser([](devbackend::User& u) {
+            u.balance = 70000;
+            u.heldBalance = 2500;
+            u.walletTransactions = Json::array({
+                movement("t_comm", 1250, "commission", isoAgo(90min)),
+                movement("t_out", -40000, "withdrawal", isoAgo(3 * 24h), "pending"),
+                movement("t_zero", 0, "purchase", isoAgo(40min)),
+                movement("t_cash", 300, "promo_cashback", isoAgo(10 * 24h)),
+            });
+        });
+
+        // No notices: their pop-up on the dashboard would cover the page.
+        backend->withState([](devbackend::State& s) {
+            s.notices() = Json::array();
+            return 0;
+        });
+        windowed.view()->resize(420, 860);
+        windowed.view()->show();
+        app::AppCompositionOptions options;
+        options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
+        options.systemLocales = {"en-AU"};
+        composed = std::make_unique<app::AppComposition>(&windowed, std::move(options));
+        app::detachNodeSelection();
+        app::detachConnectionWatcher();
+        ASSERT_TRUE(composed->show().ok());
+        ASSERT_TRUE(waitUntil([&] { return composed->settingsStore()->loaded().done(); }));
+        ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
+        composed->router()->go("/dashboard");
+        openWallet();
+    }
+    void TearDown() override {
+        composed.reset();
+        app::ApiService::resetInstance();
+        BackendFixture::TearDown();
+    }
+
+    // Pages named `name` under `at`.
+    static int countItems(QQuickItem* at, const QString& name) {
+        int n = at->objectName() == name ? 1 : 0;
+        for (QQuickItem* child : at->childItems()) n += countItems(child, name);
+        return n;
+    }
+    void openWallet() {
+        composed->router()->push("/wallet");
+        // Only the new page (a popped one is gone), slid in and loaded.
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* page = item("page-wallet");
+            return countItems(window()->contentItem(), "page-wallet") == 1 && onScreen(page) &&
+                   page->mapToScene({0, 0}).x() == 0 && testsupport::findItem(page, "wallet-transaction-t_comm") &&
+                   !onScreen(item("wallet-loading"));
+        }));
+    }
+    template <typename F>
+    void withUser(F&& f) {
+        backend->withState([&](devbackend::State& s) {
+            f(*s.userByToken(token));
+            return 0;
+        });
+    }
+    QQuickWindow* window() { return windowed.view(); }
+    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
+    QString textOf(const QString& name) { return item(name) ? item(name)->property("text").toString() : "<none>"; }
+    QString textIn(const QString& holder, const QString& name) {
+        QQuickItem* c = item(holder);
+        QQuickItem* t = c ? testsupport::findItem(c, name) : nullptr;
+        return t ? t->property("text").toString() : "<none>";
+    }
+    QString localeName() {
+        return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString();
+    }
+    void nextFrame() {
+        int frames = 0;
+        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+        window()->update();
+        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
+        QObject::disconnect(counting);
+    }
+    void click(const QString& name) {
+        nextFrame();
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(onScreen(target)) << name.toStdString();
+        // A scroll that reveals the item may still be moving it: click where it came to rest.
+        QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        for (int i = 0; i < 100; ++i) {
+            nextFrame();
+            const QPointF now = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+            if (now == centre) break;
+            centre = now;
+        }
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    // Scrolls the dialog's body until the item is in its view, as a user would.
+    void reveal(const QString& name) {
+        nextFrame();  // the layout settles first
+        QQuickItem* target = item(name);
+        if (!target) return;
+        for (QQuickItem* at = target->parentItem(); at; at = at->parentItem()) {
+            if (!at->inherits("QQuickFlickable")) continue;
+            const QQuickItem* content = at->property("contentItem").value<QQuickItem*>();
+            const double y = target->mapToItem(content, QPointF(0, 0)).y();
+            const double room = std::max(0.0, at->property("contentHeight").toDouble() - at->height());
+            at->setProperty("contentY", std::clamp(y - at->height() / 3, 0.0, room));
+            return;
+        }
+    }
+    // Clicks the field into focus and types as a user does.
+    void type(int field, const QString& text) {
+        const QString name = QString("withdraw-field-%1").arg(field);
+        reveal(name);
+        click(name);
+        ASSERT_TRUE(waitUntil([&] { return item(name) && item(name)->hasActiveFocus(); })) << name.toStdString();
+        for (const QChar c : text) QTest::keyClick(window(), c.toLatin1());
+    }
+    bool inWindow(const QString& name) {
+        QQuickItem* i = item(name);
+        return onScreen(i) && i->mapToScene({0, i->height()}).y() <= window()->height();
+    }
+    void openDialog() {
+        click("wallet-withdraw");
+        ASSERT_TRUE(waitUntil([&] { return inWindow("withdraw-currency"); })) << toast().toStdString();
+    }
+    void fillAud() {
+        const char* values[] = {"Ada Holder", "062000", "12345678", "", "1 Secret Lane", "Hobart", "TAS", "7000"};
+        for (int i = 0; i < 8; ++i)
+            if (values[i][0]) type(i, QString::fromUtf8(values[i]));
+    }
+    void savePicture(const QString& file) {
+        nextFrame();
+        nextFrame();
+        const QString out = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/wallet";
+        QDir().mkpath(out);
+        EXPECT_TRUE(window()->grabWindow().save(out + "/" + file)) << file.toStdString();
+    }
+    QString toast() { return composed->messenger()->text(); }
+    std::string errors() {
+        std::string out;
+        for (int i = 0; i < 8; ++i) out += textOf(QString("withdraw-error-%1").arg(i)).toStdString() + "|";
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(WalletPage, BalancesBreakdownFiltersAndTimes) {
+    EXPECT_EQ(textOf("wallet-balance"), "A$700.00");
+    EXPECT_EQ(textOf("wallet-currency"), "AUD");
+    EXPECT_TRUE(textOf("wallet-id").startsWith("wal_"));
+    ASSERT_TRUE(onScreen(item("wallet-breakdown")));
+    EXPECT_EQ(textOf("wallet-breakdown-held"), "A$25.00");
+    EXPECT_EQ(textOf("wallet-breakdown-available"), "A$675.00");
+
+    EXPECT_EQ(textIn("wallet-transaction-t_comm", "wallet-transaction-amount"), "+A$12.50");
+    EXPECT_EQ(textIn("wallet-transaction-t_comm", "wallet-transaction-time"), "1 hours ago");
+    EXPECT_EQ(textIn("wallet-transaction-t_out", "wallet-transaction-amount"), "-A$400.00");
+    EXPECT_EQ(textIn("wallet-transaction-t_out", "wallet-transaction-time"), "3 days ago");
+    EXPECT_EQ(textIn("wallet-transaction-t_zero", "wallet-transaction-amount"), "+A$0.00");
+    EXPECT_EQ(textIn("wallet-transaction-t_cash", "wallet-transaction-title"), "Promo cashback");
+    EXPECT_EQ(textIn("wallet-transaction-t_cash", "wallet-transaction-time"), "1 week ago");
+
+    // Income and expense leave the zero amount out.
+    click("wallet-filter-credit");
+    ASSERT_TRUE(waitUntil([&] { return !item("wallet-transaction-t_out"); }));
+    EXPECT_TRUE(item("wallet-transaction-t_comm"));
+    EXPECT_FALSE(item("wallet-transaction-t_zero"));
+    click("wallet-filter-debit");
+    ASSERT_TRUE(waitUntil([&] { return !item("wallet-transaction-t_comm"); }));
+    EXPECT_TRUE(item("wallet-transaction-t_out"));
+    EXPECT_FALSE(item("wallet-transaction-t_zero"));
+    click("wallet-filter-all");
+    ASSERT_TRUE(waitUntil([&] { return item("wallet-transaction-t_zero") != nullptr; }));
+
+    // Nothing held any more: no breakdown after a refresh.
+    withUser([](devbackend::User& u) { u.heldBalance = 0; });
+    const std::size_t loads = requestsTo("GET /wallet");
+    click("wallet-refresh");
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("GET /wallet") > loads; }));
+    ASSERT_TRUE(waitUntil([&] { return !onScreen(item("wallet-breakdown")); }));
+    EXPECT_EQ(textOf("wallet-balance"), "A$700.00");
+
+    // A day on the virtual clock and a redraw: the times follow.
+    time.advance(24h);
+    click("wallet-filter-credit");
+    ASSERT_TRUE(waitUntil([&] { return textIn("wallet-transaction-t_comm", "wallet-transaction-time") == "Yesterday"; }));
+}
+
+TEST_F(WalletPage, DetailsShowTheTransactionsOwnStatus) {
+    click("wallet-transaction-t_out");
+    ASSERT_TRUE(waitUntil([&] { return inWindow("transaction-detail-close"); }));
+    std::vector<std::pair<QString, QString>> rows;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
+        for (QQuickItem* child : at->childItems()) {
+            if (child->objectName() == "transaction-detail-row")
+                rows.emplace_back(child->property("label").toString(), child->property("value").toString());
+            collect(child);
+        }
+    };
+    for (const char* card : {"transaction-detail-info", "transaction-detail-amount"}) {
+        ASSERT_TRUE(item(card)) << card;
+        collect(item(card));
+    }
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0], std::make_pair(QString("Transaction ID"), QString("t_out")));
+    EXPECT_EQ(rows[1].second, "Withdrawal");
+    EXPECT_EQ(rows[2], std::make_pair(QString("Status"), QString("Pending"))) << "never labelled completed";
+    EXPECT_EQ(rows[4].second, "A$400.00") << "no sign in the amount row";
+    savePicture("wallet-detail-light.png");
+}
+
+TEST_F(WalletPage, TheMinimumIsCheckedBeforeTheDialogOpens) {
+    // 675.00 available against a minimum of 675.01.
+    backend->withState([](devbackend::State& s) {
+        Json rule{{"default_commission_rates", {0.2}}, {"referral_requirements", {0}}, {"revenue_requirements", {0}},
+                  {"min_withdraw_config", 67501}, {"rate_fee_config", {{"AUD", 1.0}}}};
+        s.referralRule = rule;
+        return 0;
+    });
+    testsupport::run(composed->areas().wallet->loadReferralRules(true));
+    click("wallet-withdraw");
+    ASSERT_TRUE(waitUntil([&] { return toast() == "Minimum withdrawal balance: A$675.01"; }));
+    EXPECT_FALSE(onScreen(item("withdraw-currency")));
+
+    // Exactly the minimum opens it.
+    withUser([](devbackend::User& u) { u.heldBalance = 2499; });
+    testsupport::run(composed->areas().wallet->loadWallet());
+    openDialog();
+    EXPECT_EQ(textOf("withdraw-available"), "Available: A$675.01");
+}
+
+TEST_F(WalletPage, AWithdrawalTypedInIsSentOnceWithTheExactBody) {
+    openDialog();
+    EXPECT_EQ(textOf("withdraw-currency-label"), "AUD - Australian Dollar");
+    EXPECT_EQ(textOf("withdraw-summary-amount"), "A$675.00");
+    EXPECT_EQ(textOf("withdraw-summary-fee"), "- A$2.00");
+    EXPECT_EQ(textOf("withdraw-summary-conversion"), "0%");
+    EXPECT_EQ(textOf("withdraw-summary-payout"), QString::fromUtf8("≈ 673.00 AUD"));
+    savePicture("withdraw-dialog-light.png");
+    ASSERT_TRUE(composed->settingsStore()->setThemeMode(app::ThemeMode::dark).ok());
+    savePicture("withdraw-dialog-dark.png");
+
+    fillAud();
+    reveal("withdraw-submit");
+    click("withdraw-submit");
+    ASSERT_TRUE(waitUntil([&] { return toast() == "Withdrawal request submitted successfully"; }))
+        << errors();
+    ASSERT_TRUE(waitUntil([&] { return !onScreen(item("withdraw-currency")); }));
+    const auto sent = backend->requestsTo("PUT /wallet");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body,
+              R"({"name":"Ada Holder","account":"062000 12345678","address":"1 Secret Lane","city":"Hobart",)"
+              R"("post":"TAS 7000","target_currency":"AUD"})");
+    // Reloaded: the payout left the balance.
+    ASSERT_TRUE(waitUntil([&] { return textOf("wallet-balance") == "A$25.00"; }));
+}
+
+TEST_F(WalletPage, BadInputShowsItsMessageAndSendsNothing) {
+    openDialog();
+    fillAud();
+    type(5, QString(101, 'c'));
+    reveal("withdraw-submit");
+    click("withdraw-submit");
+    ASSERT_TRUE(waitUntil([&] { return textOf("withdraw-error-5") == "City name is too long (max 100 characters)"; }));
+    EXPECT_EQ(textOf("withdraw-error-0"), "");
+    EXPECT_EQ(requestsTo("PUT /wallet"), 0u);
+}
+
+TEST_F(WalletPage, RepeatedTapsOnABackendThatNeverAnswersSendOnceAndRecheck) {
+    backend->script("PUT /wallet", Answer::hang(), "", 1);
+    openDialog();
+    fillAud();
+    reveal("withdraw-submit");
+    click("withdraw-submit");
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("PUT /wallet") == 1; })) << errors();
+    click("withdraw-submit");
+    click("withdraw-submit");
+    const std::size_t walletLoads = requestsTo("GET /wallet");
+    // The request's own limit passes on the virtual clock: the outcome is unknown.
+    ASSERT_TRUE(time.advanceUntil([&] { return textOf("withdraw-message") == QString::fromUtf8("Processing… This may take a moment"); },
+                                  2min, 1s));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("GET /wallet") > walletLoads; })) << "the wallet is read again";
+    ASSERT_TRUE(waitUntil([&] { return !item("withdraw-submit")->property("loading").toBool(); }));
+    EXPECT_EQ(requestsTo("PUT /wallet"), 1u) << "never resent";
+    ASSERT_TRUE(onScreen(item("withdraw-submit")));
+}
+
+TEST_F(WalletPage, ARefusalShowsItsMessageAndKeepsTheDialog) {
+    backend->script("PUT /wallet", Answer::envelope(422, "Account number is not valid for this bank"), "", 1);
+    openDialog();
+    fillAud();
+    reveal("withdraw-submit");
+    click("withdraw-submit");
+    ASSERT_TRUE(waitUntil([&] { return textOf("withdraw-message") == "Account number is not valid for this bank"; }));
+    ASSERT_TRUE(onScreen(item("withdraw-submit")));
+    EXPECT_FALSE(item("withdraw-submit")->property("loading").toBool());
+    EXPECT_EQ(requestsTo("PUT /wallet"), 1u);
+}
+
+TEST_F(WalletPage, Screenshots) {
+    for (const app::ThemeMode mode : {app::ThemeMode::light, app::ThemeMode::dark}) {
+        ASSERT_TRUE(composed->settingsStore()->setThemeMode(mode).ok());
+        savePicture(QString("wallet-%1.png").arg(mode == app::ThemeMode::dark ? "dark" : "light"));
+    }
+    ASSERT_TRUE(composed->settingsStore()->setAppLanguage("ar").ok());
+    ASSERT_TRUE(waitUntil([&] { return localeName() == "ar"; }));
+    composed->router()->pop();
+    openWallet();
+    savePicture("wallet-dark-ar.png");
+    openDialog();
+    savePicture("withdraw-dialog-dark-ar.png");
+}
