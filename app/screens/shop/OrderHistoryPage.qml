@@ -11,7 +11,7 @@ Rectangle {
     id: page
     objectName: "page-order"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property ShopContext context
     property real listProgress: 0
     // The order the open detail dialog shows.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -12,10 +13,9 @@ Rectangle {
     id: page
     objectName: "page-wallet"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property WalletContext context
-    property var currentDetail: ({})
-    property var withdrawSheet: null
+    property WithdrawDialog withdrawSheet: null
 
     color: KitTheme.background
 
@@ -78,50 +78,14 @@ Rectangle {
     function openDetail(index) {
         Kit.tapHaptic()
         const d = wallet.detail(index)
-        if (!d.title) return
-        page.currentDetail = d
-        Kit.showAppDialog(page, {
-            objectName: "transaction-detail-dialog",
-            title: d.title,
-            icon: Icons.glyph("receipt"),
-            accent: d.credit ? "#4CAF50" : "#F44336",
-            content: detailComponent,
-            button: { label: d.closeLabel, objectName: "transaction-detail-close" }
-        })
+        if (d.title !== "") detailDialog.open(page, d)
     }
     function openBreakdown() {
         Kit.tapHaptic()
         Kit.showInfoDialog(page, Kit.text("commissionBalance"), Kit.text("commissionClearingInfo"))
     }
 
-    Component {
-        id: detailComponent
-        ColumnLayout {
-            id: detailBody
-            readonly property var detail: page.currentDetail
-            spacing: Kit.size(20)
-            Repeater {
-                model: [ { title: detailBody.detail.title, rows: detailBody.detail.rows, name: "info" },
-                         { title: detailBody.detail.amountTitle, rows: detailBody.detail.amountRows, name: "amount" } ]
-                SectionCard {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    objectName: "transaction-detail-" + modelData.name
-                    title: modelData.title || ""
-                    icon: Icons.glyph(modelData.name === "info" ? "receipt" : "coins")
-                    Repeater {
-                        model: modelData.rows || []
-                        LabelValueRow {
-                            required property var modelData
-                            objectName: "transaction-detail-row"
-                            label: modelData.label
-                            value: modelData.value
-                        }
-                    }
-                }
-            }
-        }
-    }
+    TransactionDetailDialog { id: detailDialog }
 
     NumberAnimation {
         id: fadeIn
@@ -315,14 +279,14 @@ Rectangle {
                 Rectangle {
                     id: chip
                     required property var modelData
-                    readonly property bool selected: wallet.filter === modelData.key
-                    objectName: "wallet-filter-" + modelData.key
+                    readonly property bool selected: wallet.filter === chip.modelData.key
+                    objectName: "wallet-filter-" + chip.modelData.key
                     Layout.fillWidth: true
                     implicitHeight: chipText.implicitHeight + Kit.size(16)
                     radius: height / 2
-                    color: selected ? Kit.alpha("#FFD700", 0.2) : KitTheme.surface
+                    color: chip.selected ? Kit.alpha("#FFD700", 0.2) : KitTheme.surface
                     border.width: 1
-                    border.color: selected ? "#B8860B" : Kit.alpha(KitTheme.outline, 0.15)
+                    border.color: chip.selected ? "#B8860B" : Kit.alpha(KitTheme.outline, 0.15)
                     Text {
                         id: chipText
                         anchors.centerIn: parent
@@ -363,11 +327,11 @@ Rectangle {
                     id: tile
                     required property var modelData
                     required property int index
-                    readonly property color tone: modelData.credit ? "#4CAF50" : "#F44336"
-                    objectName: "wallet-transaction-" + (modelData.id || index)
+                    readonly property color tone: tile.modelData.credit ? "#4CAF50" : "#F44336"
+                    objectName: "wallet-transaction-" + (tile.modelData.id || tile.index)
                     width: ListView.view.width
                     tappable: true
-                    onTapped: page.openDetail(index)
+                    onTapped: page.openDetail(tile.index)
                     RowLayout {
                         width: tile.width - 2 * Kit.size(16)
                         spacing: Kit.size(12)

@@ -106,7 +106,7 @@ QVariantList WalletPageModel::transactions() const {
     return out;
 }
 
-QVariantMap WalletPageModel::detail(int index) const {
+TransactionDetail WalletPageModel::detail(int index) const {
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
     const base::Json shown = shownTransactions();
     if (!l10n || index < 0 || static_cast<std::size_t>(index) >= shown.size()) return {};
@@ -125,14 +125,14 @@ QVariantMap WalletPageModel::detail(int index) const {
     QVariantList amountRows;
     amountRows << row(l10n->text(MessageId::amount), audPrefix() + digits);
     amountRows << row(l10n->text(reason), transactionTitle(*l10n, t, context_->plans(), namer));
-    QVariantMap out;
-    out["title"] = q(l10n->text(transactionDetails));
-    out["amountTitle"] = q(l10n->text(MessageId::amount));
+    TransactionDetail out;
+    out.title = q(l10n->text(transactionDetails));
+    out.amountTitle = q(l10n->text(MessageId::amount));
     // Money out, and nothing at all, is shown in red.
-    out["credit"] = amount >= 1;
-    out["rows"] = rows;
-    out["amountRows"] = amountRows;
-    out["closeLabel"] = q(l10n->text(close));
+    out.credit = amount >= 1;
+    out.rows = rows;
+    out.amountRows = amountRows;
+    out.closeLabel = q(l10n->text(close));
     return out;
 }
 
