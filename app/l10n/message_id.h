@@ -47,6 +47,13 @@ enum class MessageId : std::uint16_t {
     justNow,
     minutesAgo,
     hoursAgo,
+    timeYesterday,
+    timeMinutesAgo,
+    timeHoursAgo,
+    timeDaysAgo,
+    timeWeeksAgo,
+    timeMonthsAgo,
+    timeYearsAgo,
     hoursShort,
     daysShort,
     minutesShort,
@@ -552,7 +559,7 @@ enum class MessageId : std::uint16_t {
     priorityCustomerSupport,
 };
 
-inline constexpr std::size_t kMessageCount = 543;
+inline constexpr std::size_t kMessageCount = 550;
 
 // The areas, each one source file of texts: [first, first + count) of MessageId.
 enum class MessageArea : std::uint8_t {

@@ -9,13 +9,13 @@ QtObject {
     id: opener
     property transactionDetail detail
 
-    function open(context, detail) {
+    function open(context, detail, accent) {
         opener.detail = detail
         Kit.showAppDialog(context, {
             objectName: "transaction-detail-dialog",
             title: detail.title,
             icon: Icons.glyph("receipt"),
-            accent: detail.credit ? "#4CAF50" : "#F44336",
+            accent: accent,
             content: opener.content,
             button: { label: detail.closeLabel, objectName: "transaction-detail-close" }
         })

@@ -78,7 +78,11 @@ Rectangle {
     function openDetail(index) {
         Kit.tapHaptic()
         const d = wallet.detail(index)
-        if (d.title !== "") detailDialog.open(page, d)
+        if (d.title !== "") detailDialog.open(page, d, page.toneColour(d.tone))
+    }
+    // Money in green, money out red, nothing at all neutral.
+    function toneColour(tone) {
+        return tone === "credit" ? "#4CAF50" : tone === "debit" ? "#F44336" : KitTheme.muted
     }
     function openBreakdown() {
         Kit.tapHaptic()
@@ -327,7 +331,7 @@ Rectangle {
                     id: tile
                     required property var modelData
                     required property int index
-                    readonly property color tone: tile.modelData.credit ? "#4CAF50" : "#F44336"
+                    readonly property color tone: page.toneColour(tile.modelData.tone)
                     objectName: "wallet-transaction-" + (tile.modelData.id || tile.index)
                     width: ListView.view.width
                     tappable: true

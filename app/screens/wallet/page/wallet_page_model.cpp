@@ -96,10 +96,10 @@ QVariantList WalletPageModel::transactions() const {
         QVariantMap tile;
         tile["id"] = q(textAt(t, "id"));
         tile["icon"] = q(transactionIconName(t));
-        tile["credit"] = isCreditTransaction(t);
+        tile["tone"] = QString::fromLatin1(transactionToneName(transactionTone(t)));
         tile["title"] = q(transactionTitle(*l10n, t, plans, namer));
         const std::string created = textAt(t, "created_at");
-        tile["timeText"] = q(relativeTimeText(created.empty() ? std::nullopt : std::optional(created), now));
+        tile["timeText"] = q(relativeTimeText(*l10n, created.empty() ? std::nullopt : std::optional(created), now));
         tile["amountText"] = q(transactionAmountText(t));
         out.push_back(tile);
     }
@@ -128,8 +128,7 @@ TransactionDetail WalletPageModel::detail(int index) const {
     TransactionDetail out;
     out.title = q(l10n->text(transactionDetails));
     out.amountTitle = q(l10n->text(MessageId::amount));
-    // Money out, and nothing at all, is shown in red.
-    out.credit = amount >= 1;
+    out.tone = QString::fromLatin1(transactionToneName(transactionTone(t)));
     out.rows = rows;
     out.amountRows = amountRows;
     out.closeLabel = q(l10n->text(close));

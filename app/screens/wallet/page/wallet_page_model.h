@@ -15,7 +15,7 @@
 
 namespace app {
 
-// A transaction's details dialog: its title, whether it is money in, and the
+// A transaction's details dialog: its title, its tone (see transactionTone), and the
 // rows [{label, value}] of the transaction and of its amount. No title when
 // there is no such transaction.
 struct TransactionDetail {
@@ -23,7 +23,7 @@ struct TransactionDetail {
     QML_VALUE_TYPE(transactionDetail)
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString amountTitle MEMBER amountTitle)
-    Q_PROPERTY(bool credit MEMBER credit)
+    Q_PROPERTY(QString tone MEMBER tone)
     Q_PROPERTY(QVariantList rows MEMBER rows)
     Q_PROPERTY(QVariantList amountRows MEMBER amountRows)
     Q_PROPERTY(QString closeLabel MEMBER closeLabel)
@@ -31,7 +31,7 @@ struct TransactionDetail {
 public:
     QString title;
     QString amountTitle;
-    bool credit = false;
+    QString tone;
     QVariantList rows;
     QVariantList amountRows;
     QString closeLabel;
@@ -52,7 +52,7 @@ class WalletPageModel : public QObject {
     Q_PROPERTY(QString filter READ filter NOTIFY changed)
     // "loading", "empty" or "list".
     Q_PROPERTY(QString listState READ listState NOTIFY changed)
-    // One map per shown transaction: id, icon, credit, title, timeText, amountText.
+    // One map per shown transaction: id, icon, tone, title, timeText, amountText.
     Q_PROPERTY(QVariantList transactions READ transactions NOTIFY changed)
 
 public:
