@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "platform/prefs/data_root.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJSValue>
 #include <QLocalServer>
@@ -10,7 +11,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <cstdlib>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -198,7 +201,7 @@ Json Inspector::answer(const Json& request) {
         return Json{{"ok", true}, {"items", std::move(items)}};
     }
 
-    if (op == "get" || op == "click") {
+    if (op == "get" || op == "click" || op == "scroll") {
         const auto name = nameField("name");
         if (!name) return failure("\"name\" must be a non-empty string");
         QObject* object = findNamed(window_->contentItem(), *name);
@@ -212,6 +215,28 @@ Json Inspector::answer(const Json& request) {
             if (!QRect(QPoint(0, 0), window_->size()).contains(at)) return failure(text(*name) + " is outside the window");
             // Through the window, so hit-testing picks the item a user's press would reach.
             QTest::mouseClick(window_.data(), Qt::LeftButton, Qt::NoModifier, at);
+            return Json{{"ok", true}, {"x", at.x()}, {"y", at.y()}};
+        }
+
+        if (op == "scroll") {
+            if (!item) return failure(text(*name) + " is not an item");
+            if (!item->isVisible()) return failure(text(*name) + " is not visible");
+            const auto steps = request.find("steps");
+            if (steps == request.end() || !steps->is_number_integer() || steps->get<int>() == 0 ||
+                std::abs(steps->get<int>()) > 20)
+                return failure("\"steps\" must be a whole number from -20 to 20, not 0");
+            const QRect shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect() &
+                                QRect(QPoint(0, 0), window_->size());
+            if (shown.isEmpty()) return failure(text(*name) + " is outside the window");
+            const QPoint at = QRectF(shown).center().toPoint();
+            // One wheel notch is 120 units; a positive turn (towards the user) moves the content up.
+            const QPoint delta(0, -120 * steps->get<int>());
+            QWheelEvent wheel(QPointF(at), QPointF(window_->mapToGlobal(at)), QPoint(), delta, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            // Flickable reads the turn's speed from the events' times.
+            static const QElapsedTimer sinceStart = [] { QElapsedTimer t; t.start(); return t; }();
+            wheel.setTimestamp(static_cast<ulong>(sinceStart.elapsed()));
+            QCoreApplication::sendEvent(window_.data(), &wheel);
             return Json{{"ok", true}, {"x", at.x()}, {"y", at.y()}};
         }
 

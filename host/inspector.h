@@ -4,6 +4,8 @@
 //   {"op":"list"[,"root":R]}                 {"ok":true,"items":[{"objectName","class","visible","enabled"[,"text"]}]}
 //   {"op":"get","name":N[,"properties":[P]]} {"ok":true,"item":{... "x","y","width","height" (window coordinates), P...}}
 //   {"op":"click","name":N}                  {"ok":true,"x":X,"y":Y}: press and release at the item's centre
+//   {"op":"scroll","name":N,"steps":S}      {"ok":true,"x":X,"y":Y}: S turns of the mouse wheel over the item's
+//                                            part inside the window; positive S scrolls the content up (towards its end)
 //   {"op":"screenshot","path":"/abs.png"}    {"ok":true,"width":W,"height":H}
 //   {"op":"close"}                           {"ok":true}, then the window closes as by its close button
 // Anything else answers {"ok":false,"error":"..."}. Waiting is the client's job.

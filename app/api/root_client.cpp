@@ -61,6 +61,9 @@ ApiResponse<std::any> answer(std::int64_t code, std::string message) {
     return r;
 }
 
+// The answer of a call whose client went away while it waited.
+ApiResponse<std::any> cancelled() { return answer(-1, "Request cancelled"); }
+
 }  // namespace
 
 bool isRateLimitedAnswer(std::int64_t code, const std::string& message) {
@@ -238,6 +241,7 @@ QCoro::Task<ApiResponse<base::Json>> RootClient::sendJson(std::string path, std:
 QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, AnyParser parser, std::string method,
                                                               RequestOptions o) {
     const std::string verb = upper(method);
+    const std::shared_ptr<bool> alive = alive_;
 
     // 1. Refusal without a token.
     if (o.authRequired && !bearerToken_) {
@@ -253,8 +257,10 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
         if (!o.internal) dropPerUserAnswersOnWrite(verb);
     } else if (!o.sharedEntry) {
         if (!o.internal) co_await waitForBootstrap();
+        if (!*alive) co_return cancelled();
         if (SharedRequestPtr entry = findSharedAnswer(*key)) {
             std::optional<std::optional<base::Json>> got = co_await entry->answer.wait(sharedWaitLimit_);
+            if (!*alive) co_return cancelled();
             if (got && *got) {
                 try {
                     co_return finishResponse(**got, parser, verb, path);
@@ -343,6 +349,7 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
         request.timeout = callTimeout;
         request.allowResend = false;  // retries are this pipeline's alone
         HttpOutcome outcome = co_await client->sendTracked(std::move(request));
+        if (!*alive) co_return cancelled();
 
         if (auto* f = std::get_if<HttpFailure>(&outcome)) {
             if (f->kind == HttpFailure::Kind::timeout) {
@@ -399,6 +406,7 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
     if (retriable && o.retry && o.attempt < maxRetries && mayResend) {
         const int n = o.attempt + 1;
         co_await base::Timers::instance().sleep(base::Millis(2000 * n));
+        if (!*alive) co_return cancelled();
         RequestOptions r = o;
         r.attempt = n;
         r.sharedEntry = entry;

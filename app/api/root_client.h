@@ -63,6 +63,7 @@ public:
 
     static RootClient& instance();
     static void resetInstance();  // tests
+    ~RootClient() { *alive_ = false; }
 
     // Typed call: `parser` turns the envelope's "data" into T (throw FormatException
     // on a wrong shape).
@@ -142,6 +143,8 @@ private:
     std::optional<base::Completion<bool>> bootstrapGate_;
     int generation_ = 0;
     std::set<std::string> noBootstrapHosts_;
+    // Cleared when the client goes: a call still waiting then answers without touching it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 template <typename T>

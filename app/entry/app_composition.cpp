@@ -32,6 +32,7 @@
 #include "app/vpn/watchers/node_selection_attach.h"
 #include "platform/toolkit/engine.h"
 
+#include <QDesktopServices>
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -41,6 +42,9 @@ Q_IMPORT_QML_PLUGIN(Kestrune_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Account_UserPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Account_DevicesPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Account_ProfilePlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_WalletPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_ReferralPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Shop_CheckoutPlugin)
@@ -54,6 +58,9 @@ constexpr const char* kLandingView = "qrc:/qt/qml/Kestrune/Landing/LandingPage.q
 constexpr const char* kDashboardView = "qrc:/qt/qml/Kestrune/Dashboard/Page/DashboardPage.qml";
 constexpr const char* kShellView = "qrc:/qt/qml/Kestrune/Dashboard/Page/AppShell.qml";
 constexpr const char* kOrderView = "qrc:/qt/qml/Kestrune/Shop/OrderHistoryPage.qml";
+constexpr const char* kDevicesView = "qrc:/qt/qml/Kestrune/Account/Devices/DevicesPage.qml";
+constexpr const char* kProfileView = "qrc:/qt/qml/Kestrune/Account/Profile/ProfilePage.qml";
+constexpr const char* kAccountView = "qrc:/qt/qml/Kestrune/Account/User/AccountPage.qml";
 constexpr const char* kWalletView = "qrc:/qt/qml/Kestrune/Wallet/WalletPage.qml";
 constexpr const char* kReferralView = "qrc:/qt/qml/Kestrune/Referral/ReferralPage.qml";
 constexpr const char* kShopView = "qrc:/qt/qml/Kestrune/Shop/ShopPage.qml";
@@ -215,10 +222,18 @@ void AppComposition::registerAccountViews() {
     services.messenger = root_->messenger();
     services.l10n = root_->localizations();
     services.dialogHost = [root = root_]() -> QQuickItem* { return root ? root->navigator() : nullptr; };
+    // A launcher that reports failure without raising is not acted on.
+    services.openUrl = [](const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
+    services.hasUnreadSupportReply = [unread = QPointer<SupportUnread>(supportUnread_)] {
+        return unread && unread->hasUnreadSupportReply();
+    };
     services.saveSupportTickets = [cache = QPointer<SupportCache>(areas_.supportCache)](base::Json tickets) {
         if (cache) (void)cache->setCachedSupportTickets(std::move(tickets));
     };
     account_ = new AccountContext(std::move(services), this);
+    root_->registerView("device", QUrl(QString::fromLatin1(kDevicesView)), account_);
+    root_->registerView("profile", QUrl(QString::fromLatin1(kProfileView)), account_);
+    root_->registerView("user", QUrl(QString::fromLatin1(kAccountView)), account_);
 }
 
 base::Result<AppRoot*> AppComposition::show() {

@@ -246,6 +246,9 @@ enum class MessageId : std::uint16_t {
     noDevicesConnected,
     noDevicesFound,
     totalDevices,
+    helpLabel,
+    officialWebsite,
+    timeInformation,
     enterNamePinyin,
     nameTooLong,
     systemShareTarget,
@@ -559,7 +562,7 @@ enum class MessageId : std::uint16_t {
     priorityCustomerSupport,
 };
 
-inline constexpr std::size_t kMessageCount = 550;
+inline constexpr std::size_t kMessageCount = 553;
 
 // The areas, each one source file of texts: [first, first + count) of MessageId.
 enum class MessageArea : std::uint8_t {

@@ -118,6 +118,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "No devices connected to your account"),
         text(noDevicesFound, "No devices found"),
         text(totalDevices, "Total Devices"),
+        text(helpLabel, "Help"),
+        text(officialWebsite, "Official Website"),
+        text(timeInformation, "Time"),
         // Name entry
         text(enterNamePinyin, "Enter name (pinyin)"),
         text(nameTooLong, "Name is too long (max 100 characters)"),
@@ -225,6 +228,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "Walang device na nakakonekta sa iyong account"),
         text(noDevicesFound, "Walang nahanap na device"),
         text(totalDevices, "Kabuuang Device"),
+        text(helpLabel, "Tulong"),
+        text(officialWebsite, "Opisyal na Website"),
+        text(timeInformation, "Oras"),
         // Name entry
         text(enterNamePinyin, "Ilagay ang pangalan (pinyin)"),
         text(nameTooLong, "Masyadong mahaba ang pangalan (max 100 character)"),
@@ -337,6 +343,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "Aucun appareil connecté à votre compte"),
         text(noDevicesFound, "Aucun appareil trouvé"),
         text(totalDevices, "Total des appareils"),
+        text(helpLabel, "Aide"),
+        text(officialWebsite, "Site officiel"),
+        text(timeInformation, "Heure"),
         // Name entry
         text(enterNamePinyin, "Saisissez le nom (pinyin)"),
         text(nameTooLong, "Le nom est trop long (100 caractères max.)"),
@@ -447,6 +456,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "Keine Geräte mit Ihrem Konto verbunden"),
         text(noDevicesFound, "Keine Geräte gefunden"),
         text(totalDevices, "Geräte insgesamt"),
+        text(helpLabel, "Hilfe"),
+        text(officialWebsite, "Offizielle Website"),
+        text(timeInformation, "Zeit"),
         // Name entry
         text(enterNamePinyin, "Namen eingeben (Pinyin)"),
         text(nameTooLong, "Der Name ist zu lang (max. 100 Zeichen)"),
@@ -556,6 +568,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "Tidak ada perangkat yang terhubung ke akun Anda"),
         text(noDevicesFound, "Tidak ada perangkat ditemukan"),
         text(totalDevices, "Total Perangkat"),
+        text(helpLabel, "Bantuan"),
+        text(officialWebsite, "Situs Resmi"),
+        text(timeInformation, "Waktu"),
         // Name entry
         text(enterNamePinyin, "Masukkan nama (pinyin)"),
         text(nameTooLong, "Nama terlalu panjang (maks. 100 karakter)"),
@@ -666,6 +681,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "Nessun dispositivo collegato al tuo account"),
         text(noDevicesFound, "Nessun dispositivo trovato"),
         text(totalDevices, "Dispositivi totali"),
+        text(helpLabel, "Aiuto"),
+        text(officialWebsite, "Sito ufficiale"),
+        text(timeInformation, "Orario"),
         // Name entry
         text(enterNamePinyin, "Inserisci il nome (pinyin)"),
         text(nameTooLong, "Il nome è troppo lungo (max 100 caratteri)"),
@@ -778,6 +796,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "Ora ana piranti sing kasambung menyang akun sampeyan"),
         text(noDevicesFound, "Ora ana piranti sing ditemokake"),
         text(totalDevices, "Gunggung Piranti"),
+        text(helpLabel, "Pitulung"),
+        text(officialWebsite, "Situs Resmi"),
+        text(timeInformation, "Wektu"),
         // Name entry
         text(enterNamePinyin, "Lebokake jeneng (pinyin)"),
         text(nameTooLong, "Jeneng kedawan (maks. 100 karakter)"),
@@ -889,6 +910,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "Tiada peranti disambungkan ke akaun anda"),
         text(noDevicesFound, "Tiada peranti ditemui"),
         text(totalDevices, "Jumlah Peranti"),
+        text(helpLabel, "Bantuan"),
+        text(officialWebsite, "Laman Web Rasmi"),
+        text(timeInformation, "Masa"),
         // Name entry
         text(enterNamePinyin, "Masukkan nama (pinyin)"),
         text(nameTooLong, "Nama terlalu panjang (maks. 100 aksara)"),
@@ -1001,6 +1025,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "Nenhum dispositivo conectado à sua conta"),
         text(noDevicesFound, "Nenhum dispositivo encontrado"),
         text(totalDevices, "Total de dispositivos"),
+        text(helpLabel, "Ajuda"),
+        text(officialWebsite, "Site oficial"),
+        text(timeInformation, "Horário"),
         // Name entry
         text(enterNamePinyin, "Digite o nome (pinyin)"),
         text(nameTooLong, "O nome é muito longo (máx. 100 caracteres)"),
@@ -1114,6 +1141,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "No hay dispositivos conectados a tu cuenta"),
         text(noDevicesFound, "No se encontraron dispositivos"),
         text(totalDevices, "Total de dispositivos"),
+        text(helpLabel, "Ayuda"),
+        text(officialWebsite, "Sitio web oficial"),
+        text(timeInformation, "Hora"),
         // Name entry
         text(enterNamePinyin, "Introduce el nombre (pinyin)"),
         text(nameTooLong, "El nombre es demasiado largo (máx. 100 caracteres)"),
@@ -1226,6 +1256,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "Hesabınıza bağlı cihaz yok"),
         text(noDevicesFound, "Cihaz bulunamadı"),
         text(totalDevices, "Toplam Cihaz"),
+        text(helpLabel, "Yardım"),
+        text(officialWebsite, "Resmi Web Sitesi"),
+        text(timeInformation, "Zaman"),
         // Name entry
         text(enterNamePinyin, "Adı girin (pinyin)"),
         text(nameTooLong, "Ad çok uzun (en fazla 100 karakter)"),
@@ -1339,6 +1372,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "Không có thiết bị nào kết nối với tài khoản của bạn"),
         text(noDevicesFound, "Không tìm thấy thiết bị"),
         text(totalDevices, "Tổng số thiết bị"),
+        text(helpLabel, "Trợ giúp"),
+        text(officialWebsite, "Trang web chính thức"),
+        text(timeInformation, "Thời gian"),
         // Name entry
         text(enterNamePinyin, "Nhập tên (pinyin)"),
         text(nameTooLong, "Tên quá dài (tối đa 100 ký tự)"),
@@ -1452,6 +1488,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "您的帳號沒有已連線的裝置"),
         text(noDevicesFound, "找不到裝置"),
         text(totalDevices, "裝置總數"),
+        text(helpLabel, "幫助"),
+        text(officialWebsite, "官方網站"),
+        text(timeInformation, "時間"),
         // Name entry
         text(enterNamePinyin, "輸入姓名（拼音）"),
         text(nameTooLong, "名稱過長（最多100個字元）"),
@@ -1565,6 +1604,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "您的账号没有已连接的设备"),
         text(noDevicesFound, "未找到设备"),
         text(totalDevices, "设备总数"),
+        text(helpLabel, "帮助"),
+        text(officialWebsite, "官方网站"),
+        text(timeInformation, "时间"),
         // Name entry
         text(enterNamePinyin, "输入姓名（拼音）"),
         text(nameTooLong, "名称过长（最多100个字符）"),
@@ -1678,6 +1720,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "আপনার অ্যাকাউন্টে কোনো ডিভাইস সংযুক্ত নেই"),
         text(noDevicesFound, "কোনো ডিভাইস পাওয়া যায়নি"),
         text(totalDevices, "মোট ডিভাইস"),
+        text(helpLabel, "সাহায্য"),
+        text(officialWebsite, "অফিসিয়াল ওয়েবসাইট"),
+        text(timeInformation, "সময়"),
         // Name entry
         text(enterNamePinyin, "নাম লিখুন (পিনইন)"),
         text(nameTooLong, "নাম খুব দীর্ঘ (সর্বোচ্চ 100 অক্ষর)"),
@@ -1791,6 +1836,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "သင့်အကောင့်နှင့် ချိတ်ဆက်ထားသော စက်မရှိပါ"),
         text(noDevicesFound, "စက် မတွေ့ပါ"),
         text(totalDevices, "စက်စုစုပေါင်း"),
+        text(helpLabel, "အကူအညီ"),
+        text(officialWebsite, "တရားဝင် ဝဘ်ဆိုက်"),
+        text(timeInformation, "အချိန်"),
         // Name entry
         text(enterNamePinyin, "အမည်ထည့်ပါ (ပင်ယင်း)"),
         text(nameTooLong, "အမည် ရှည်လွန်းသည် (အများဆုံး 100 လုံး)"),
@@ -1904,6 +1952,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "គ្មានឧបករណ៍ភ្ជាប់ជាមួយគណនីរបស់អ្នកទេ"),
         text(noDevicesFound, "រកមិនឃើញឧបករណ៍"),
         text(totalDevices, "ឧបករណ៍សរុប"),
+        text(helpLabel, "ជំនួយ"),
+        text(officialWebsite, "គេហទំព័រផ្លូវការ"),
+        text(timeInformation, "ពេលវេលា"),
         // Name entry
         text(enterNamePinyin, "បញ្ចូលឈ្មោះ (ពីនយីន)"),
         text(nameTooLong, "ឈ្មោះវែងពេក (អតិបរមា 100 តួអក្សរ)"),
@@ -2017,6 +2068,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "आपके खाते से कोई डिवाइस कनेक्ट नहीं है"),
         text(noDevicesFound, "कोई डिवाइस नहीं मिला"),
         text(totalDevices, "कुल डिवाइस"),
+        text(helpLabel, "सहायता"),
+        text(officialWebsite, "आधिकारिक वेबसाइट"),
+        text(timeInformation, "समय"),
         // Name entry
         text(enterNamePinyin, "नाम दर्ज करें (पिनयिन)"),
         text(nameTooLong, "नाम बहुत लंबा है (अधिकतम 100 वर्ण)"),
@@ -2130,6 +2184,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "アカウントに接続されているデバイスはありません"),
         text(noDevicesFound, "デバイスが見つかりません"),
         text(totalDevices, "デバイス合計"),
+        text(helpLabel, "ヘルプ"),
+        text(officialWebsite, "公式サイト"),
+        text(timeInformation, "日時"),
         // Name entry
         text(enterNamePinyin, "名前を入力（ピンイン）"),
         text(nameTooLong, "名前が長すぎます（最大100文字）"),
@@ -2243,6 +2300,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "계정에 연결된 기기가 없습니다"),
         text(noDevicesFound, "기기를 찾을 수 없습니다"),
         text(totalDevices, "전체 기기"),
+        text(helpLabel, "도움말"),
+        text(officialWebsite, "공식 웹사이트"),
+        text(timeInformation, "시간"),
         // Name entry
         text(enterNamePinyin, "이름 입력(병음)"),
         text(nameTooLong, "이름이 너무 깁니다(최대 100자)"),
@@ -2355,6 +2415,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "К вашему аккаунту не подключено ни одного устройства"),
         text(noDevicesFound, "Устройства не найдены"),
         text(totalDevices, "Всего устройств"),
+        text(helpLabel, "Помощь"),
+        text(officialWebsite, "Официальный сайт"),
+        text(timeInformation, "Время"),
         // Name entry
         text(enterNamePinyin, "Введите имя (пиньинь)"),
         text(nameTooLong, "Имя слишком длинное (не более 100 символов)"),
@@ -2468,6 +2531,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "உங்கள் கணக்குடன் எந்தச் சாதனமும் இணைக்கப்படவில்லை"),
         text(noDevicesFound, "சாதனங்கள் எதுவும் இல்லை"),
         text(totalDevices, "மொத்தச் சாதனங்கள்"),
+        text(helpLabel, "உதவி"),
+        text(officialWebsite, "அதிகாரப்பூர்வ இணையதளம்"),
+        text(timeInformation, "நேரம்"),
         // Name entry
         text(enterNamePinyin, "பெயரை உள்ளிடவும் (பின்யின்)"),
         text(nameTooLong, "பெயர் மிக நீளமாக உள்ளது (அதிகபட்சம் 100 எழுத்துகள்)"),
@@ -2581,6 +2647,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "మీ ఖాతాకు ఏ పరికరాలూ కనెక్ట్ కాలేదు"),
         text(noDevicesFound, "పరికరాలు ఏవీ కనుగొనబడలేదు"),
         text(totalDevices, "మొత్తం పరికరాలు"),
+        text(helpLabel, "సహాయం"),
+        text(officialWebsite, "అధికారిక వెబ్‌సైట్"),
+        text(timeInformation, "సమయం"),
         // Name entry
         text(enterNamePinyin, "పేరు నమోదు చేయండి (పిన్‌యిన్)"),
         text(nameTooLong, "పేరు చాలా పొడవుగా ఉంది (గరిష్టంగా 100 అక్షరాలు)"),
@@ -2694,6 +2763,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "ไม่มีอุปกรณ์ที่เชื่อมต่อกับบัญชีของคุณ"),
         text(noDevicesFound, "ไม่พบอุปกรณ์"),
         text(totalDevices, "อุปกรณ์ทั้งหมด"),
+        text(helpLabel, "ความช่วยเหลือ"),
+        text(officialWebsite, "เว็บไซต์ทางการ"),
+        text(timeInformation, "เวลา"),
         // Name entry
         text(enterNamePinyin, "กรอกชื่อ (พินอิน)"),
         text(nameTooLong, "ชื่อยาวเกินไป (สูงสุด 100 ตัวอักษร)"),
@@ -2807,6 +2879,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "لا توجد أجهزة متصلة بحسابك"),
         text(noDevicesFound, "لم يتم العثور على أجهزة"),
         text(totalDevices, "إجمالي الأجهزة"),
+        text(helpLabel, "المساعدة"),
+        text(officialWebsite, "الموقع الرسمي"),
+        text(timeInformation, "الوقت"),
         // Name entry
         text(enterNamePinyin, "أدخل الاسم (بالبينيين)"),
         text(nameTooLong, "الاسم طويل جداً (100 حرف كحد أقصى)"),
@@ -2920,6 +2995,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "هیچ دستگاهی به حساب شما متصل نیست"),
         text(noDevicesFound, "دستگاهی یافت نشد"),
         text(totalDevices, "مجموع دستگاه‌ها"),
+        text(helpLabel, "راهنما"),
+        text(officialWebsite, "وب‌سایت رسمی"),
+        text(timeInformation, "زمان"),
         // Name entry
         text(enterNamePinyin, "نام را وارد کنید (پین‌یین)"),
         text(nameTooLong, "نام خیلی طولانی است (حداکثر 100 نویسه)"),
@@ -3033,6 +3111,9 @@ constexpr LanguageTexts kTexts[] = {
         text(noDevicesConnected, "آپ کے اکاؤنٹ سے کوئی آلہ منسلک نہیں"),
         text(noDevicesFound, "کوئی آلہ نہیں ملا"),
         text(totalDevices, "کل آلات"),
+        text(helpLabel, "مدد"),
+        text(officialWebsite, "آفیشل ویب سائٹ"),
+        text(timeInformation, "وقت"),
         // Name entry
         text(enterNamePinyin, "نام درج کریں (پن یِن)"),
         text(nameTooLong, "نام بہت لمبا ہے (زیادہ سے زیادہ 100 حروف)"),

@@ -89,6 +89,10 @@ bool InspectorClient::click(const std::string& name) {
     return request(Json{{"op", "click"}, {"name", name}}).value("ok", false);
 }
 
+bool InspectorClient::scroll(const std::string& name, int steps) {
+    return request(Json{{"op", "scroll"}, {"name", name}, {"steps", steps}}).value("ok", false);
+}
+
 bool InspectorClient::screenshot(const std::filesystem::path& path) {
     return request(Json{{"op", "screenshot"}, {"path", path.string()}}, std::chrono::seconds(20)).value("ok", false);
 }

@@ -31,6 +31,8 @@ public:
     base::Json get(const std::string& name, const std::vector<std::string>& properties = {});
     bool visible(const std::string& name);
     bool click(const std::string& name);
+    // Turns the mouse wheel over the item: positive `steps` show more of what lies below.
+    bool scroll(const std::string& name, int steps);
     bool screenshot(const std::filesystem::path& path);
     bool close();
 

@@ -8,6 +8,7 @@
 // A step is a member function; later screens join the journey as further steps.
 #include "tests/e2e/desktop_session.h"
 #include "tests/e2e/inspector_client.h"
+#include "tests/e2e/journey_profile.h"
 #include "tests/e2e/journey_shop.h"
 #include "tests/e2e/journey_support.h"
 #include "tests/support/wait.h"
@@ -154,6 +155,11 @@ public:
         e2e::walkShop(t);
     }
 
+    void profile() {
+        e2e::JourneyTools t = tools();
+        e2e::walkProfile(t);
+    }
+
     void idle() {
         // A refresh runs the latency test over the server list again.
         ASSERT_TRUE(inspector_->click("dashboard-refresh-button")) << context();
@@ -272,6 +278,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"route-mode", &Journey::routeMode},
             {"disconnect", &Journey::disconnect},
             {"shop", &Journey::shop},
+            {"profile", &Journey::profile},
             {"idle", &Journey::idle},
             {"quit", &Journey::quit}});
 }

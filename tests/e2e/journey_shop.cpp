@@ -98,7 +98,11 @@ struct ShopWalk {
             return;
         }
         ASSERT_TRUE(click(entry));
-        ASSERT_TRUE(t.until("the order history", [&] { return visible("page-order") && visible("order-summary-count"); }, 30s));
+        // Slid in and at rest: a press on a sliding page misses its buttons.
+        ASSERT_TRUE(t.until("the order history", [&] {
+            const base::Json page = t.inspector.get("page-order");
+            return page.value("visible", false) && page.value("x", -1.0) == 0.0 && visible("order-summary-count");
+        }, 30s));
         if (bought) {
             EXPECT_TRUE(t.until("the order just made", [&] { return text("order-summary-count") != "0"; }, 30s));
         }

@@ -130,6 +130,29 @@ TEST_F(InspectorTest, AClickReachesWhatIsOnTopAtTheItemsCentre) {
     EXPECT_EQ(clicks("buttonClicks"), 2);
 }
 
+TEST_F(InspectorTest, AWheelTurnOverAListShowsWhatLiesBelowAndBackAgain) {
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+Flickable {
+    objectName: "list"
+    width: 300; height: 200
+    contentHeight: 2000
+    Rectangle { objectName: "end"; y: 1900; width: 300; height: 100 }
+}
+)", QUrl());
+    std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(list) << component.errorString().toStdString();
+    list->setParentItem(window.contentItem());
+
+    EXPECT_EQ(ask(Json{{"op", "scroll"}, {"name", "list"}, {"steps", 3}}), (Json{{"ok", true}, {"x", 150}, {"y", 100}}));
+    EXPECT_TRUE(waitUntil([&] { return list->property("contentY").toDouble() > 0 && !list->property("moving").toBool(); }));
+    const double down = list->property("contentY").toDouble();
+    EXPECT_TRUE(ask(Json{{"op", "scroll"}, {"name", "list"}, {"steps", -3}}).value("ok", false));
+    EXPECT_TRUE(waitUntil([&] { return list->property("contentY").toDouble() < down && !list->property("moving").toBool(); }))
+        << "from " << down << " to " << list->property("contentY").toDouble();
+}
+
 TEST_F(InspectorTest, ScreenshotWritesThePngAndCloseClosesTheWindowAfterTheReply) {
     const std::string path = dir.path().toStdString() + "/shot.png";
     EXPECT_EQ(ask(Json{{"op", "screenshot"}, {"path", path}}), (Json{{"ok", true}, {"width", 300}, {"height", 200}}));
@@ -159,6 +182,11 @@ TEST_F(InspectorTest, RefusesWhatIsMalformedAndKeepsServing) {
         R"({"op":"list","root":""})",
         R"({"op":"click","name":"hidden"})",
         R"({"op":"click","name":"offscreen"})",
+        R"({"op":"scroll","name":"button"})",
+        R"({"op":"scroll","name":"button","steps":0})",
+        R"({"op":"scroll","name":"button","steps":"2"})",
+        R"({"op":"scroll","name":"hidden","steps":1})",
+        R"({"op":"scroll","name":"offscreen","steps":1})",
         R"({"op":"screenshot"})",
         R"({"op":"screenshot","path":"relative.png"})",
         QByteArray::fromStdString(R"({"op":"screenshot","path":")" + dirPath + R"(/shot.txt"})"),

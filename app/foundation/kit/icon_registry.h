@@ -104,6 +104,22 @@ struct AppConstants {
     static constexpr IconData cloud{0xF0C2, IconFamily::solid};
     static constexpr IconData code{0xF121, IconFamily::solid};
     static constexpr IconData certificate{0xF0A3, IconFamily::solid};
+    // The account pages: devices, the profile tab and the account page.
+    static constexpr IconData tabletButton{0xF10A, IconFamily::solid};
+    static constexpr IconData android{0xF17B, IconFamily::brands};
+    static constexpr IconData laptop{0xF109, IconFamily::solid};
+    static constexpr IconData desktop{0xF390, IconFamily::solid};
+    static constexpr IconData mobileScreen{0xF3CF, IconFamily::solid};
+    static constexpr IconData newspaper{0xF1EA, IconFamily::regular};
+    static constexpr IconData file{0xF15B, IconFamily::regular};
+    static constexpr IconData gaugeHigh{0xF625, IconFamily::solid};
+    static constexpr IconData rightFromBracket{0xF2F5, IconFamily::solid, true};
+    static constexpr IconData moon{0xF186, IconFamily::solid};
+    static constexpr IconData sun{0xF185, IconFamily::solid};
+    static constexpr IconData language{0xF1AB, IconFamily::solid};
+    static constexpr IconData trashCan{0xF2ED, IconFamily::regular};
+    static constexpr IconData key{0xF084, IconFamily::solid};
+    static constexpr IconData calendar{0xF133, IconFamily::regular};
     // Support tickets and notices.
     static constexpr IconData circleQuestion{0xF059, IconFamily::regular};
     static constexpr IconData hourglassHalf{0xF252, IconFamily::solid};

@@ -250,6 +250,18 @@ TEST_F(RootClientTest, ResetClientClosesAfterItsLastRequest) {
     EXPECT_EQ(b->code, 0);
 }
 
+// A client replaced while a call waits for its answer: the call ends without
+// touching the old client once the answer comes.
+TEST_F(RootClientTest, AnswerAfterTheClientIsGoneIsACancelledCall) {
+    backend->script("GET /public/server", Answer::pass().after(300ms));
+    start("GET", "/public/server");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return app::sharedHttpClient()->inFlight() == 1; }));
+    app::RootClient::resetInstance();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
+    EXPECT_EQ(out->code, -1);
+    EXPECT_EQ(out->message, "Request cancelled");
+}
+
 TEST_F(RootClientTest, SharedAnswerServesIdenticalStartupCalls) {
     client().openStartupWindow();
     client().releaseBootstrapWait();

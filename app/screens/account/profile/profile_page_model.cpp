@@ -291,7 +291,7 @@ QCoro::Task<void> ProfilePageModel::legalRun(QPointer<ProfilePageModel> self, st
     if (it == doc.end() || !it->is_string() || it->get<std::string>().empty()) co_return;
     const bool agreement = key == "user_agreement";
     const QString title = q(self->text(agreement ? "termsOfUse" : "privacyPolicy"));
-    const QString icon = agreement ? QStringLiteral("file-lines") : QStringLiteral("shield-halved");
+    const QString icon = agreement ? QStringLiteral("file") : QStringLiteral("shield-halved");
     const QString body = q(it->get<std::string>());
     if (self->context_ && self->context_->services().showLegalDocument) {
         self->context_->services().showLegalDocument(self->view_, title, body, icon);

@@ -65,7 +65,7 @@ public:
     QString localeName() const { return localeName_; }
     void setLocaleName(const QString& name);
 
-    bool hasProvider() const { return api_ != nullptr; }
+    bool hasProvider() const { return !api_.isNull(); }
     bool signedIn() const;
     bool isGuest() const;
     bool usernameAccount() const;

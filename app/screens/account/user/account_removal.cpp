@@ -58,6 +58,15 @@ QCoro::Task<void> dropSession(QPointer<ApiService> service) {
     service->publishOrders();
 }
 
+// A deletion's answer: a refusal as it came; a deletion ends with a local
+// logout, never a device removal.
+QCoro::Task<base::Json> endDeletion(QPointer<ApiService> service, ApiResponse<base::Json> answer) {
+    if (answer.code != 0)
+        co_return answerMap(answer.code, answer.message.empty() ? "Account deletion failed" : answer.message);
+    co_await logoutSession(service, true);
+    co_return answerMap(0, "Account deleted successfully", answer.data.value_or(base::Json(nullptr)));
+}
+
 }  // namespace
 
 QCoro::Task<base::Json> logoutSession(QPointer<ApiService> service, bool localOnly) {
@@ -99,24 +108,20 @@ QCoro::Task<base::Json> deleteAccountByCode(QPointer<ApiService> service, base::
                                             std::string password, std::string code) {
     if (!service) co_return answerMap(500, "Account deletion error: the session is gone");
     AuthApi auth(service->rootClient());
-    const ApiResponse<base::Json> answer =
+    ApiResponse<base::Json> answer =
         co_await auth.postDeletionConfirm(deviceInfo, std::move(email), std::move(password), std::move(code));
-    if (answer.code != 0)
-        co_return answerMap(answer.code, answer.message.empty() ? "Account deletion failed" : answer.message);
-    co_await logoutSession(service, true);
-    co_return answerMap(0, "Account deleted successfully", answer.data.value_or(base::Json(nullptr)));
+    base::Json ended = co_await endDeletion(service, std::move(answer));
+    co_return ended;
 }
 
 QCoro::Task<base::Json> deleteAccountByUsername(QPointer<ApiService> service, base::Json deviceInfo,
                                                 std::string username, std::string password) {
     if (!service) co_return answerMap(500, "Account deletion error: the session is gone");
     AuthApi auth(service->rootClient());
-    const ApiResponse<base::Json> answer =
+    ApiResponse<base::Json> answer =
         co_await auth.postDeletionRequest(deviceInfo, std::move(password), std::nullopt, std::move(username));
-    if (answer.code != 0)
-        co_return answerMap(answer.code, answer.message.empty() ? "Account deletion failed" : answer.message);
-    co_await logoutSession(service, true);
-    co_return answerMap(0, "Account deleted successfully", answer.data.value_or(base::Json(nullptr)));
+    base::Json ended = co_await endDeletion(service, std::move(answer));
+    co_return ended;
 }
 
 AccountRemoval::AccountRemoval(ApiService* service, ApiProvider* api, QObject* parent)
@@ -157,13 +162,7 @@ QCoro::Task<base::Json> AccountRemoval::requestAccountDeletionCode(std::string p
     std::function<QCoro::Task<base::Json>()> action = [service, info, mail = *email, password]() {
         return sendAccountDeletionCode(service, info, mail, password);
     };
-    QPointer<ApiProvider> api = api_;
-    std::function<void(bool)> busy = [api](bool flag) {
-        if (api) api->setLoadingFlag(flag);
-    };
-    QPointer<QObject> context(this);
-    const CallResult<base::Json> result = co_await runWithBusyFlag<base::Json>(std::move(action), std::move(context),
-                                                                               std::move(busy));
+    const CallResult<base::Json> result = co_await runBusy(std::move(action));
     if (!self || !api_) co_return refused;
     if (!result.success) {
         fail(result.error.value_or("Failed to send verification code"));
@@ -183,6 +182,30 @@ QCoro::Task<base::Json> AccountRemoval::requestAccountDeletionCode(std::string p
     co_return refused;
 }
 
+QCoro::Task<CallResult<base::Json>> AccountRemoval::runBusy(std::function<QCoro::Task<base::Json>()> action) {
+    QPointer<ApiProvider> api = api_;
+    std::function<void(bool)> busy = [api](bool flag) {
+        if (api) api->setLoadingFlag(flag);
+    };
+    QPointer<QObject> context(this);
+    CallResult<base::Json> result = co_await runWithBusyFlag<base::Json>(std::move(action), std::move(context),
+                                                                         std::move(busy));
+    co_return result;
+}
+
+QCoro::Task<bool> AccountRemoval::runDeletion(std::function<QCoro::Task<base::Json>()> action) {
+    QPointer<AccountRemoval> self(this);
+    const CallResult<base::Json> result = co_await runBusy(std::move(action));
+    if (!self || !api_) co_return false;
+    if (!result.success) {
+        fail(result.error.value_or("Account deletion failed"));
+        co_return false;
+    }
+    base::Json answer = *result.value;
+    const bool deleted = co_await finishDeletion(std::move(answer));
+    co_return deleted;
+}
+
 QCoro::Task<bool> AccountRemoval::finishDeletion(base::Json answer) {
     if (!api_) co_return false;
     if (codeOf(answer) == 0) {
@@ -195,7 +218,6 @@ QCoro::Task<bool> AccountRemoval::finishDeletion(base::Json answer) {
 }
 
 QCoro::Task<bool> AccountRemoval::deleteAccountWithCode(std::string password, std::string code) {
-    QPointer<AccountRemoval> self(this);
     if (!api_) co_return false;
     if (api_->hasUsername()) {
         fail(kUsernameOneStepText);
@@ -211,25 +233,11 @@ QCoro::Task<bool> AccountRemoval::deleteAccountWithCode(std::string password, st
     std::function<QCoro::Task<base::Json>()> action = [service, info, mail = *email, password, code]() {
         return deleteAccountByCode(service, info, mail, password, code);
     };
-    QPointer<ApiProvider> api = api_;
-    std::function<void(bool)> busy = [api](bool flag) {
-        if (api) api->setLoadingFlag(flag);
-    };
-    QPointer<QObject> context(this);
-    const CallResult<base::Json> result = co_await runWithBusyFlag<base::Json>(std::move(action), std::move(context),
-                                                                               std::move(busy));
-    if (!self || !api_) co_return false;
-    if (!result.success) {
-        fail(result.error.value_or("Account deletion failed"));
-        co_return false;
-    }
-    base::Json answer = *result.value;
-    const bool deleted = co_await finishDeletion(std::move(answer));
+    const bool deleted = co_await runDeletion(std::move(action));
     co_return deleted;
 }
 
 QCoro::Task<bool> AccountRemoval::deleteUsernameAccount(std::string password) {
-    QPointer<AccountRemoval> self(this);
     if (!api_) co_return false;
     const std::optional<std::string> username = api_->usernameOf();
     if (!username || username->empty()) {
@@ -241,20 +249,7 @@ QCoro::Task<bool> AccountRemoval::deleteUsernameAccount(std::string password) {
     std::function<QCoro::Task<base::Json>()> action = [service, info, name = *username, password]() {
         return deleteAccountByUsername(service, info, name, password);
     };
-    QPointer<ApiProvider> api = api_;
-    std::function<void(bool)> busy = [api](bool flag) {
-        if (api) api->setLoadingFlag(flag);
-    };
-    QPointer<QObject> context(this);
-    const CallResult<base::Json> result = co_await runWithBusyFlag<base::Json>(std::move(action), std::move(context),
-                                                                               std::move(busy));
-    if (!self || !api_) co_return false;
-    if (!result.success) {
-        fail(result.error.value_or("Account deletion failed"));
-        co_return false;
-    }
-    base::Json answer = *result.value;
-    const bool deleted = co_await finishDeletion(std::move(answer));
+    const bool deleted = co_await runDeletion(std::move(action));
     co_return deleted;
 }
 

@@ -8,6 +8,7 @@
 //   app::AccountRemoval removal(&app::ApiService::instance(), api);
 //   api->setLogoutSession(removal.logoutSessionHook());
 //   base::Json sent = co_await removal.requestAccountDeletionCode("secret");
+#include "app/api/guarded.h"
 #include "app/api/provider/api_provider.h"
 #include "base/json.h"
 
@@ -15,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <string>
 
 namespace app {
@@ -55,6 +57,10 @@ public:
 private:
     base::Json deviceInfo() const;
     void fail(const std::string& text);
+    // The request under the provider's busy flag.
+    QCoro::Task<CallResult<base::Json>> runBusy(std::function<QCoro::Task<base::Json>()> action);
+    // A deletion request, then the provider reset on success or its error text on failure.
+    QCoro::Task<bool> runDeletion(std::function<QCoro::Task<base::Json>()> action);
     QCoro::Task<bool> finishDeletion(base::Json answer);
 
     QPointer<ApiService> service_;

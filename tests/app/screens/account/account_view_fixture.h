@@ -51,6 +51,10 @@ protected:
         resize(1000, 800);
         engine.view()->show();
 
+        compose();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return localeName() == "en"; }));
+    }
+    void compose() {
         app::AppCompositionOptions options;
         options.openStore = [store = nm().preferences()] {
             return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
@@ -61,8 +65,17 @@ protected:
         app::detachConnectionWatcher();
         auto shown = composed->show();
         ASSERT_TRUE(shown.ok()) << shown.error();
-        ASSERT_TRUE(waitUntil([&] { return settings()->loaded().done(); }));
-        ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return settings()->loaded().done(); }));
+        // Off the landing page before any virtual time passes: its start-up
+        // sequence would otherwise lead on to the dashboard.
+        router()->go("/profile");
+        ASSERT_TRUE(testsupport::waitUntil([&] { return onScreen(item("page-profile")); }));
+    }
+    // The app root made again over the same preference store, as at a new start.
+    void restartRoot() {
+        composed.reset();
+        app::OstrelChannel::reset();
+        compose();
     }
     void TearDown() override {
         composed.reset();
@@ -96,6 +109,18 @@ protected:
         return secrets->secrets.count("auth_token") ? std::optional(secrets->secrets["auth_token"]) : std::nullopt;
     }
 
+    // Real events run while the virtual clock moves on in small steps, so the
+    // operations' own short waits (the current device, a toast's delay) pass.
+    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+        return testsupport::waitUntil(
+            [&] {
+                if (done()) return true;
+                time_.advance(5ms);
+                return done();
+            },
+            limit);
+    }
+
     // ---- the window ----
     app::SettingsStore* settings() { return composed->settingsStore(); }
     app::ApiProvider* api() { return composed->apiProvider(); }
@@ -117,19 +142,32 @@ protected:
     }
     void push(const QString& location, const QString& page) {
         router()->push(location);
-        ASSERT_TRUE(waitUntil([&] { return shown(page); })) << page.toStdString();
+        // Shown and done sliding in: a moving page drops taps.
+        ASSERT_TRUE(waitUntil([&] { return shown(page) && qAbs(item(page)->mapToScene({0, 0}).x()) < 0.5; }))
+            << page.toStdString();
         nextFrame();
     }
     void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
+    // Shown and inside the window (a sheet slides in from below).
+    bool inWindow(const QString& name) {
+        QQuickItem* at = item(name);
+        if (!onScreen(at)) return false;
+        const QPointF centre = at->mapToScene(QPointF(at->width() / 2, at->height() / 2));
+        return QRectF(0, 0, window()->width(), window()->height()).contains(centre);
+    }
     void click(const QString& name) {
         nextFrame();
+        ASSERT_TRUE(waitUntil([&] { return inWindow(name); })) << name.toStdString();
         QQuickItem* target = item(name);
         ASSERT_TRUE(onScreen(target)) << name.toStdString();
         testsupport::clickCentre(window(), target);
     }
     void typeInto(const QString& name, const QString& text) {
         click(name);
-        QTest::keyClicks(window(), text);
+        keys(text);
+    }
+    void keys(const QString& text) {
+        for (const QChar c : text) QTest::keyClick(window(), c.toLatin1());
     }
     // Saves the window as <area>/<variant>/<name>.png under the build folder.
     void picture(const QString& area, const QString& variant, const QString& name) {
