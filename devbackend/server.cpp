@@ -1,5 +1,7 @@
 #include "devbackend/server.h"
 
+#include "devbackend/connection_guard.h"
+
 #include "devbackend/connection.h"
 #include "devbackend/control.h"
 #include "devbackend/hosts.h"
@@ -71,6 +73,7 @@ struct Server::Impl {
     bool stopping = false;
 
     std::unique_ptr<httplib::SSLServer> http;
+    std::unique_ptr<ConnectionGuard> guard;
     std::thread thread;
     std::atomic<bool> listenEnded{false};
     int port = 0;
@@ -129,6 +132,7 @@ bool Server::start() {
         impl_->stopping = false;
     }
     impl_->port = port;
+    impl_->guard = std::make_unique<ConnectionGuard>(port, defaultConnectionLimits());
     impl_->http = std::move(http);
     impl_->listenEnded = false;
     impl_->thread = std::thread([impl = impl_.get()] {
@@ -151,6 +155,7 @@ void Server::stop() {
     impl_->http->stop();
     dropAllConnections(impl_->port);
     impl_->thread.join();
+    impl_->guard.reset();
     impl_->http.reset();
 }
 
@@ -325,6 +330,16 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res, S
     const std::string path = target.substr(0, q);
     const std::string query = q == std::string::npos ? "" : target.substr(q + 1);
     const int fd = req.ssl ? SSL_get_fd(req.ssl) : -1;
+    struct Busy {
+        ConnectionGuard* guard;
+        int fd;
+        Busy(ConnectionGuard* g, int f) : guard(g), fd(f) {
+            if (guard) guard->requestBegan(fd);
+        }
+        ~Busy() {
+            if (guard) guard->requestEnded(fd);
+        }
+    } busy(guard.get(), fd);
 
     auto write = [&](const Reply& reply) {
         res.status = reply.httpStatus;

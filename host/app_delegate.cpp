@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 
-#if KESTRUNE_INSPECTOR
-#include "host/inspector.h"
+#if KESTRUNE_WINDOW_DRIVER
+#include "host/window_driver.h"
 #endif
 
 namespace host {
@@ -23,9 +23,9 @@ int applicationMain(int argc, char** argv) {
     MainWindow window({MainBundle::current(), tunnels});
     window.awakeFromNib();
     window.window()->show();
-#if KESTRUNE_INSPECTOR
-    Inspector inspector(window.window());
-    inspector.listen();
+#if KESTRUNE_WINDOW_DRIVER
+    WindowDriver driver(window.window());
+    driver.listen();
 #endif
     return app.exec();
 }

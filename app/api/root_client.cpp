@@ -399,6 +399,7 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
             q.noQuickRetry = true;
             q.timeout = timeout;
             q.maxRetries = maxRetries;
+            q.triesMade = o.triesMade + 1;
             co_return co_await sendRequestAny(path, parser, method, q);
         }
     }
@@ -415,11 +416,14 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
         r.fast = false;
         r.timeout = timeout;
         r.maxRetries = maxRetries;
+        r.triesMade = o.triesMade + 1;
         co_return co_await sendRequestAny(path, parser, method, r);
     }
 
     releaseSharedRequest(entry);
-    const std::string timeoutDetail = "Request timeout after " + std::to_string(maxRetries + 1) + " attempts";
+    const int tries = o.triesMade + 1;
+    const std::string timeoutDetail =
+        "Request timeout after " + std::to_string(tries) + (tries == 1 ? " attempt" : " attempts");
     switch (f.kind) {
         case TryFailure::Kind::timeout:
             if (o.reportFailure) recordApiFailure(DiscoveryFailureReason::serverUnreachable, timeoutDetail);

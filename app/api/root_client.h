@@ -39,6 +39,8 @@ struct RequestOptions {
     bool reportFailure = true;
     bool authRequired = false;
     int attempt = 0;
+    // Tries already sent for this call (retries and the quick retry alike).
+    int triesMade = 0;
     bool internal = false;
     std::optional<base::Millis> timeout;
     RawResponse* rawResponse = nullptr;

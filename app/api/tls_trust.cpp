@@ -7,13 +7,17 @@
 
 namespace app {
 
+QSslConfiguration makeApiSslConfiguration(long long devbackendPort, const QString& devCaPath) {
+    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+    // The development CA's key sits in the build tree: only a build made to reach
+    // the development backend may trust what it signs.
+    if (devbackendPort > 0 && !devCaPath.isEmpty() && QFile::exists(devCaPath)) c.addCaCertificates(devCaPath);
+    return c;
+}
+
 const QSslConfiguration& apiSslConfiguration() {
-    static const QSslConfiguration config = [] {
-        QSslConfiguration c = QSslConfiguration::defaultConfiguration();
-        const QString path = QString::fromUtf8(settings::kDevCaCertPath);
-        if (!path.isEmpty() && QFile::exists(path)) c.addCaCertificates(path);
-        return c;
-    }();
+    static const QSslConfiguration config = makeApiSslConfiguration(
+        static_cast<long long>(settings::kDevbackendPort), QString::fromUtf8(settings::kDevCaCertPath));
     return config;
 }
 

@@ -1,6 +1,8 @@
 #include "app/entry/app_composition.h"
 
 #include "app/api/membership/membership_cache.h"
+#include "app/entry/account_wiring.h"
+#include "app/entry/sheet_openers.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/root_client.h"
 #include "app/api/route_mode_sync.h"
@@ -42,6 +44,11 @@ Q_IMPORT_QML_PLUGIN(Kestrune_DashboardPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Account_LoginPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Account_RegisterPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Account_LegalPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Wallet_RatingPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrune_Wallet_SharePlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Account_UserPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Account_DevicesPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_Account_ProfilePlugin)
@@ -182,10 +189,13 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     dashboard_ = new DashboardContext(std::move(services), api_, this);
     root_->registerView("dashboard", QUrl(QString::fromLatin1(kDashboardView)), dashboard_);
     root_->registerShell(QUrl(QString::fromLatin1(kShellView)), dashboard_);
-    registerAccountViews();
+    speedRating_ = makeSpeedRatingOpener(root_, api_, this);
     shop_ = new ShopOperations(areas_.shop, api_, this);
+    shareBonus_ = makeShareBonusOpener(root_, api_, areas_.wallet, shop_, this);
+    registerAccountViews();
     shopContext_ = new ShopContext(shop_, root_->router(), root_->messenger(), root_->localizations(), this);
     shopContext_->setCheckoutOpener(sheetCheckoutOpener(api_, root_->localizations()));
+    shopContext_->setShareBonusOpener(shareBonus_);
     shopContext_->setWalletLoad([wallet = QPointer<WalletData>(areas_.wallet)] { return loadWalletOf(wallet); });
     root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
     root_->registerView("shop", QUrl(QString::fromLatin1(kShopView)), shopContext_);
@@ -230,7 +240,17 @@ void AppComposition::registerAccountViews() {
     services.saveSupportTickets = [cache = QPointer<SupportCache>(areas_.supportCache)](base::Json tickets) {
         if (cache) (void)cache->setCachedSupportTickets(std::move(tickets));
     };
+    services.openSpeedRating = speedRating_;
+    services.showLegalDocument = makeLegalDocumentOpener(root_);
     account_ = new AccountContext(std::move(services), this);
+    AccountFormsParts forms;
+    forms.root = root_;
+    forms.api = api_;
+    forms.tunnel = ostrel_;
+    forms.settings = settings_;
+    forms.shop = areas_.shop;
+    forms.shopOperations = shop_;
+    registerAccountForms(forms, this);
     root_->registerView("device", QUrl(QString::fromLatin1(kDevicesView)), account_);
     root_->registerView("profile", QUrl(QString::fromLatin1(kProfileView)), account_);
     root_->registerView("user", QUrl(QString::fromLatin1(kAccountView)), account_);

@@ -10,6 +10,7 @@
 #include "app/entry/area_objects.h"
 #include "app/foundation/store_opener.h"
 #include "app/foundation/ui/app_root.h"
+#include "app/foundation/ui/share_bonus_opener.h"
 #include "app/screens/dashboard/nodes/server_probe.h"
 #include "base/result.h"
 
@@ -24,6 +25,8 @@
 namespace platform::toolkit {
 class Engine;
 }
+
+class QQuickItem;
 
 namespace app {
 
@@ -87,6 +90,10 @@ public:
     OstrelMessenger* messenger() const;
     SessionExpiredPrompt* prompt() const;
     LocalizationScope* localizations() const;
+    // Shows the speed rating sheet over the navigator (the profile's rating entry).
+    const std::function<void(QQuickItem* host)>& speedRatingOpener() const { return speedRating_; }
+    // Shows the share-bonus sheet for a bonus record (the shop's share card).
+    const ShareBonusOpener& shareBonusOpener() const { return shareBonus_; }
 
 private:
     void wireSession();
@@ -110,6 +117,8 @@ private:
     AccountContext* account_ = nullptr;
     ShopOperations* shop_ = nullptr;
     ShopContext* shopContext_ = nullptr;
+    std::function<void(QQuickItem* host)> speedRating_;
+    ShareBonusOpener shareBonus_;
     WalletContext* walletContext_ = nullptr;
     SupportContext* supportContext_ = nullptr;
 };

@@ -252,6 +252,10 @@ enum class MessageId : std::uint16_t {
     enterNamePinyin,
     nameTooLong,
     systemShareTarget,
+    enterSixDigitCode,
+    passwordResetFailed,
+    resetPasswordInstructions,
+    passwordNotAccepted,
     purchaseNow,
     availableProducts,
     oneTimeOffer,
@@ -562,7 +566,7 @@ enum class MessageId : std::uint16_t {
     priorityCustomerSupport,
 };
 
-inline constexpr std::size_t kMessageCount = 553;
+inline constexpr std::size_t kMessageCount = 557;
 
 // The areas, each one source file of texts: [first, first + count) of MessageId.
 enum class MessageArea : std::uint8_t {

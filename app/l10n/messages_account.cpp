@@ -126,6 +126,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "Name is too long (max 100 characters)"),
         // Share sheet
         text(systemShareTarget, "System"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "Please enter the 6-digit code"),
+        text(passwordResetFailed, "Password reset failed"),
+        text(resetPasswordInstructions, "Enter your account's email address and a new password. We'll send a 6-digit code to confirm the change."),
+        text(passwordNotAccepted, "Use at most 128 characters and no control characters in the password"),
     }},
     {Language::fil, {
         // Sign-in
@@ -236,6 +241,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "Masyadong mahaba ang pangalan (max 100 character)"),
         // Share sheet
         text(systemShareTarget, "Sistema"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "Pakilagay ang 6-digit na code"),
+        text(passwordResetFailed, "Hindi na-reset ang password"),
+        text(resetPasswordInstructions, "Ilagay ang email address ng iyong account at bagong password. Magpapadala kami ng 6-digit na code para kumpirmahin ang pagbabago."),
+        text(passwordNotAccepted, "Gumamit ng hindi hihigit sa 128 character at walang control character sa password"),
     }},
     {Language::fr, {
         // Sign-in
@@ -351,6 +361,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "Le nom est trop long (100 caractères max.)"),
         // Share sheet
         text(systemShareTarget, "Système"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "Veuillez saisir le code à 6 chiffres"),
+        text(passwordResetFailed, "Échec de la réinitialisation du mot de passe"),
+        text(resetPasswordInstructions, "Saisissez l'adresse e-mail de votre compte et un nouveau mot de passe. Nous vous enverrons un code à 6 chiffres pour confirmer la modification."),
+        text(passwordNotAccepted, "Utilisez au plus 128 caractères et aucun caractère de contrôle dans le mot de passe"),
     }},
     {Language::de, {
         // Sign-in
@@ -462,6 +477,11 @@ constexpr LanguageTexts kTexts[] = {
         // Name entry
         text(enterNamePinyin, "Namen eingeben (Pinyin)"),
         text(nameTooLong, "Der Name ist zu lang (max. 100 Zeichen)"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "Bitte gib den 6-stelligen Code ein"),
+        text(passwordResetFailed, "Passwort konnte nicht zurückgesetzt werden"),
+        text(resetPasswordInstructions, "Gib die E-Mail-Adresse deines Kontos und ein neues Passwort ein. Wir senden dir einen 6-stelligen Code, um die Änderung zu bestätigen."),
+        text(passwordNotAccepted, "Das Passwort darf höchstens 128 Zeichen und keine Steuerzeichen enthalten"),
     }},
     {Language::id, {
         // Sign-in
@@ -576,6 +596,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "Nama terlalu panjang (maks. 100 karakter)"),
         // Share sheet
         text(systemShareTarget, "Sistem"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "Masukkan kode 6 digit"),
+        text(passwordResetFailed, "Gagal mengatur ulang kata sandi"),
+        text(resetPasswordInstructions, "Masukkan alamat email akun Anda dan kata sandi baru. Kami akan mengirim kode 6 digit untuk mengonfirmasi perubahan."),
+        text(passwordNotAccepted, "Gunakan paling banyak 128 karakter dan tanpa karakter kontrol pada kata sandi"),
     }},
     {Language::it, {
         // Sign-in
@@ -689,6 +714,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "Il nome è troppo lungo (max 100 caratteri)"),
         // Share sheet
         text(systemShareTarget, "Sistema"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "Inserisci il codice a 6 cifre"),
+        text(passwordResetFailed, "Reimpostazione della password non riuscita"),
+        text(resetPasswordInstructions, "Inserisci l'indirizzo email del tuo account e una nuova password. Ti invieremo un codice a 6 cifre per confermare la modifica."),
+        text(passwordNotAccepted, "Usa al massimo 128 caratteri e nessun carattere di controllo nella password"),
     }},
     {Language::jv, {
         // Sign-in
@@ -804,6 +834,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "Jeneng kedawan (maks. 100 karakter)"),
         // Share sheet
         text(systemShareTarget, "Sistem"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "Mangga lebokake kode 6 digit"),
+        text(passwordResetFailed, "Gagal ngreset tembung sandhi"),
+        text(resetPasswordInstructions, "Lebokake alamat email akun sampeyan lan tembung sandhi anyar. Kita bakal ngirim kode 6 digit kanggo konfirmasi owah-owahan."),
+        text(passwordNotAccepted, "Gunakake paling akeh 128 karakter lan tanpa karakter kontrol ing tembung sandhi"),
     }},
     {Language::ms, {
         // Sign-in
@@ -918,6 +953,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "Nama terlalu panjang (maks. 100 aksara)"),
         // Share sheet
         text(systemShareTarget, "Sistem"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "Sila masukkan kod 6 digit"),
+        text(passwordResetFailed, "Tetapan semula kata laluan gagal"),
+        text(resetPasswordInstructions, "Masukkan alamat e-mel akaun anda dan kata laluan baharu. Kami akan menghantar kod 6 digit untuk mengesahkan perubahan."),
+        text(passwordNotAccepted, "Gunakan tidak lebih daripada 128 aksara dan tiada aksara kawalan dalam kata laluan"),
     }},
     {Language::pt, {
         // Sign-in
@@ -1033,6 +1073,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "O nome é muito longo (máx. 100 caracteres)"),
         // Share sheet
         text(systemShareTarget, "Sistema"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "Insira o código de 6 dígitos"),
+        text(passwordResetFailed, "Falha ao redefinir a senha"),
+        text(resetPasswordInstructions, "Insira o e-mail da sua conta e uma nova senha. Enviaremos um código de 6 dígitos para confirmar a alteração."),
+        text(passwordNotAccepted, "Use no máximo 128 caracteres e nenhum caractere de controle na senha"),
     }},
     {Language::es, {
         // Sign-in
@@ -1149,6 +1194,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "El nombre es demasiado largo (máx. 100 caracteres)"),
         // Share sheet
         text(systemShareTarget, "Sistema"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "Introduce el código de 6 dígitos"),
+        text(passwordResetFailed, "No se pudo restablecer la contraseña"),
+        text(resetPasswordInstructions, "Introduce el correo electrónico de tu cuenta y una nueva contraseña. Te enviaremos un código de 6 dígitos para confirmar el cambio."),
+        text(passwordNotAccepted, "Usa como máximo 128 caracteres y ningún carácter de control en la contraseña"),
     }},
     {Language::tr, {
         // Sign-in
@@ -1264,6 +1314,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "Ad çok uzun (en fazla 100 karakter)"),
         // Share sheet
         text(systemShareTarget, "Sistem"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "Lütfen 6 haneli kodu girin"),
+        text(passwordResetFailed, "Şifre sıfırlanamadı"),
+        text(resetPasswordInstructions, "Hesabınızın e-posta adresini ve yeni bir şifre girin. Değişikliği onaylamak için 6 haneli bir kod göndereceğiz."),
+        text(passwordNotAccepted, "Şifrede en fazla 128 karakter kullanın ve kontrol karakteri kullanmayın"),
     }},
     {Language::vi, {
         // Sign-in
@@ -1380,6 +1435,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "Tên quá dài (tối đa 100 ký tự)"),
         // Share sheet
         text(systemShareTarget, "Hệ thống"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "Vui lòng nhập mã gồm 6 chữ số"),
+        text(passwordResetFailed, "Đặt lại mật khẩu thất bại"),
+        text(resetPasswordInstructions, "Nhập địa chỉ email của tài khoản và mật khẩu mới. Chúng tôi sẽ gửi mã gồm 6 chữ số để xác nhận thay đổi."),
+        text(passwordNotAccepted, "Mật khẩu tối đa 128 ký tự và không chứa ký tự điều khiển"),
     }},
     {Language::zh, {
         // Sign-in
@@ -1496,6 +1556,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "名稱過長（最多100個字元）"),
         // Share sheet
         text(systemShareTarget, "系統"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "請輸入6位數驗證碼"),
+        text(passwordResetFailed, "密碼重設失敗"),
+        text(resetPasswordInstructions, "輸入帳戶的電子郵件地址和新密碼，我們會寄送6位數驗證碼以確認變更。"),
+        text(passwordNotAccepted, "密碼最多128個字元，且不可包含控制字元"),
     }},
     {Language::zhSg, {
         // Sign-in
@@ -1612,6 +1677,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "名称过长（最多100个字符）"),
         // Share sheet
         text(systemShareTarget, "系统"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "请输入6位数验证码"),
+        text(passwordResetFailed, "密码重置失败"),
+        text(resetPasswordInstructions, "输入账户的电子邮件地址和新密码，我们会发送6位数验证码以确认更改。"),
+        text(passwordNotAccepted, "密码最多128个字符，且不能包含控制字符"),
     }},
     {Language::bn, {
         // Sign-in
@@ -1728,6 +1798,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "নাম খুব দীর্ঘ (সর্বোচ্চ 100 অক্ষর)"),
         // Share sheet
         text(systemShareTarget, "সিস্টেম"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "অনুগ্রহ করে 6-সংখ্যার কোডটি লিখুন"),
+        text(passwordResetFailed, "পাসওয়ার্ড রিসেট ব্যর্থ হয়েছে"),
+        text(resetPasswordInstructions, "আপনার অ্যাকাউন্টের ইমেল ঠিকানা ও একটি নতুন পাসওয়ার্ড লিখুন। পরিবর্তন নিশ্চিত করতে আমরা একটি 6-সংখ্যার কোড পাঠাব।"),
+        text(passwordNotAccepted, "পাসওয়ার্ডে সর্বোচ্চ 128টি অক্ষর ব্যবহার করুন এবং কোনো নিয়ন্ত্রণ অক্ষর নয়"),
     }},
     {Language::my, {
         // Sign-in
@@ -1844,6 +1919,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "အမည် ရှည်လွန်းသည် (အများဆုံး 100 လုံး)"),
         // Share sheet
         text(systemShareTarget, "စနစ်"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "ဂဏန်း 6 လုံးပါ ကုဒ်ကို ထည့်ပါ"),
+        text(passwordResetFailed, "စကားဝှက် ပြန်သတ်မှတ်ခြင်း မအောင်မြင်ပါ"),
+        text(resetPasswordInstructions, "သင့်အကောင့်၏ အီးမေးလ်လိပ်စာနှင့် စကားဝှက်အသစ်ကို ထည့်ပါ။ ပြောင်းလဲမှုကို အတည်ပြုရန် ဂဏန်း 6 လုံးပါ ကုဒ်တစ်ခု ပို့ပေးပါမည်။"),
+        text(passwordNotAccepted, "စကားဝှက်တွင် အများဆုံး 128 လုံးသာ သုံးပြီး ထိန်းချုပ်စာလုံး မပါရပါ"),
     }},
     {Language::km, {
         // Sign-in
@@ -1960,6 +2040,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "ឈ្មោះវែងពេក (អតិបរមា 100 តួអក្សរ)"),
         // Share sheet
         text(systemShareTarget, "ប្រព័ន្ធ"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "សូមបញ្ចូលលេខកូដ 6 ខ្ទង់"),
+        text(passwordResetFailed, "ការកំណត់ពាក្យសម្ងាត់ឡើងវិញបានបរាជ័យ"),
+        text(resetPasswordInstructions, "បញ្ចូលអាសយដ្ឋានអ៊ីមែលនៃគណនីរបស់អ្នក និងពាក្យសម្ងាត់ថ្មី។ យើងនឹងផ្ញើលេខកូដ 6 ខ្ទង់ដើម្បីបញ្ជាក់ការផ្លាស់ប្តូរ។"),
+        text(passwordNotAccepted, "ប្រើយ៉ាងច្រើន 128 តួអក្សរ ហើយគ្មានតួអក្សរបញ្ជានៅក្នុងពាក្យសម្ងាត់"),
     }},
     {Language::hi, {
         // Sign-in
@@ -2076,6 +2161,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "नाम बहुत लंबा है (अधिकतम 100 वर्ण)"),
         // Share sheet
         text(systemShareTarget, "सिस्टम"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "कृपया 6 अंकों का कोड दर्ज करें"),
+        text(passwordResetFailed, "पासवर्ड रीसेट विफल रहा"),
+        text(resetPasswordInstructions, "अपने खाते का ईमेल पता और नया पासवर्ड दर्ज करें। बदलाव की पुष्टि के लिए हम 6 अंकों का कोड भेजेंगे।"),
+        text(passwordNotAccepted, "पासवर्ड में अधिकतम 128 वर्ण हों और कोई नियंत्रण वर्ण न हो"),
     }},
     {Language::ja, {
         // Sign-in
@@ -2192,6 +2282,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "名前が長すぎます（最大100文字）"),
         // Share sheet
         text(systemShareTarget, "システム"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "6桁のコードを入力してください"),
+        text(passwordResetFailed, "パスワードを再設定できませんでした"),
+        text(resetPasswordInstructions, "アカウントのメールアドレスと新しいパスワードを入力してください。変更を確認するための6桁のコードをお送りします。"),
+        text(passwordNotAccepted, "パスワードは128文字以内で、制御文字を含めないでください"),
     }},
     {Language::ko, {
         // Sign-in
@@ -2308,6 +2403,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "이름이 너무 깁니다(최대 100자)"),
         // Share sheet
         text(systemShareTarget, "시스템"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "6자리 코드를 입력해 주세요"),
+        text(passwordResetFailed, "비밀번호 재설정에 실패했습니다"),
+        text(resetPasswordInstructions, "계정의 이메일 주소와 새 비밀번호를 입력하세요. 변경을 확인할 6자리 코드를 보내 드립니다."),
+        text(passwordNotAccepted, "비밀번호는 128자 이하로, 제어 문자 없이 입력하세요"),
     }},
     {Language::ru, {
         // Sign-in
@@ -2423,6 +2523,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "Имя слишком длинное (не более 100 символов)"),
         // Share sheet
         text(systemShareTarget, "Система"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "Введите 6-значный код"),
+        text(passwordResetFailed, "Не удалось сбросить пароль"),
+        text(resetPasswordInstructions, "Введите адрес электронной почты аккаунта и новый пароль. Мы отправим 6-значный код для подтверждения изменения."),
+        text(passwordNotAccepted, "Пароль должен содержать не более 128 символов и не содержать управляющих символов"),
     }},
     {Language::ta, {
         // Sign-in
@@ -2539,6 +2644,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "பெயர் மிக நீளமாக உள்ளது (அதிகபட்சம் 100 எழுத்துகள்)"),
         // Share sheet
         text(systemShareTarget, "சிஸ்டம்"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "6 இலக்கக் குறியீட்டை உள்ளிடவும்"),
+        text(passwordResetFailed, "கடவுச்சொல் மீட்டமைப்பு தோல்வியடைந்தது"),
+        text(resetPasswordInstructions, "உங்கள் கணக்கின் மின்னஞ்சல் முகவரியையும் புதிய கடவுச்சொல்லையும் உள்ளிடவும். மாற்றத்தை உறுதிசெய்ய 6 இலக்கக் குறியீட்டை அனுப்புவோம்."),
+        text(passwordNotAccepted, "கடவுச்சொல்லில் அதிகபட்சம் 128 எழுத்துகள், கட்டுப்பாட்டு எழுத்துகள் இல்லாமல் இருக்க வேண்டும்"),
     }},
     {Language::te, {
         // Sign-in
@@ -2655,6 +2765,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "పేరు చాలా పొడవుగా ఉంది (గరిష్టంగా 100 అక్షరాలు)"),
         // Share sheet
         text(systemShareTarget, "సిస్టమ్"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "దయచేసి 6 అంకెల కోడ్‌ను నమోదు చేయండి"),
+        text(passwordResetFailed, "పాస్‌వర్డ్ రీసెట్ విఫలమైంది"),
+        text(resetPasswordInstructions, "మీ ఖాతా ఇమెయిల్ చిరునామా మరియు కొత్త పాస్‌వర్డ్‌ను నమోదు చేయండి. మార్పును నిర్ధారించడానికి 6 అంకెల కోడ్ పంపుతాము."),
+        text(passwordNotAccepted, "పాస్‌వర్డ్‌లో గరిష్ఠంగా 128 అక్షరాలు, నియంత్రణ అక్షరాలు లేకుండా ఉండాలి"),
     }},
     {Language::th, {
         // Sign-in
@@ -2771,6 +2886,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "ชื่อยาวเกินไป (สูงสุด 100 ตัวอักษร)"),
         // Share sheet
         text(systemShareTarget, "ระบบ"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "กรุณากรอกรหัส 6 หลัก"),
+        text(passwordResetFailed, "รีเซ็ตรหัสผ่านไม่สำเร็จ"),
+        text(resetPasswordInstructions, "กรอกอีเมลของบัญชีและรหัสผ่านใหม่ เราจะส่งรหัส 6 หลักเพื่อยืนยันการเปลี่ยนแปลง"),
+        text(passwordNotAccepted, "รหัสผ่านต้องยาวไม่เกิน 128 ตัวอักษรและไม่มีอักขระควบคุม"),
     }},
     {Language::ar, {
         // Sign-in
@@ -2887,6 +3007,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "الاسم طويل جداً (100 حرف كحد أقصى)"),
         // Share sheet
         text(systemShareTarget, "النظام"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "يرجى إدخال الرمز المكوّن من 6 أرقام"),
+        text(passwordResetFailed, "فشلت إعادة تعيين كلمة المرور"),
+        text(resetPasswordInstructions, "أدخل البريد الإلكتروني لحسابك وكلمة مرور جديدة. سنرسل رمزًا من 6 أرقام لتأكيد التغيير."),
+        text(passwordNotAccepted, "استخدم 128 حرفًا على الأكثر وبدون أحرف تحكم في كلمة المرور"),
     }},
     {Language::fa, {
         // Sign-in
@@ -3003,6 +3128,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "نام خیلی طولانی است (حداکثر 100 نویسه)"),
         // Share sheet
         text(systemShareTarget, "سیستم"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "لطفاً کد 6 رقمی را وارد کنید"),
+        text(passwordResetFailed, "بازنشانی رمز عبور انجام نشد"),
+        text(resetPasswordInstructions, "نشانی ایمیل حساب خود و یک رمز عبور جدید را وارد کنید. برای تأیید تغییر، یک کد 6 رقمی می‌فرستیم."),
+        text(passwordNotAccepted, "رمز عبور حداکثر 128 نویسه و بدون نویسهٔ کنترلی باشد"),
     }},
     {Language::ur, {
         // Sign-in
@@ -3119,6 +3249,11 @@ constexpr LanguageTexts kTexts[] = {
         text(nameTooLong, "نام بہت لمبا ہے (زیادہ سے زیادہ 100 حروف)"),
         // Share sheet
         text(systemShareTarget, "سسٹم"),
+        // Password reset steps and password rules
+        text(enterSixDigitCode, "براہ کرم 6 ہندسوں کا کوڈ درج کریں"),
+        text(passwordResetFailed, "پاس ورڈ ری سیٹ نہیں ہو سکا"),
+        text(resetPasswordInstructions, "اپنے اکاؤنٹ کا ای میل پتہ اور نیا پاس ورڈ درج کریں۔ تبدیلی کی تصدیق کے لیے ہم 6 ہندسوں کا کوڈ بھیجیں گے۔"),
+        text(passwordNotAccepted, "پاس ورڈ میں زیادہ سے زیادہ 128 حروف ہوں اور کوئی کنٹرول حرف نہ ہو"),
     }},
 };
 

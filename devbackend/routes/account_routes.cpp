@@ -52,10 +52,9 @@ Reply registerAccount(Call& call) {
         if (!validEmail(email)) return fail(400, "Invalid email address", 400);
         if (state.userByEmail(email)) return fail(409, "Email already registered", 409);
         if (code.empty()) {
+            // The code is mailed; the account waits for it.
             state.sendCode("register", email);
-            Json data = Json::object();
-            data["email"] = email;
-            return ok(std::move(data), "Verification code sent");
+            return fail(401, "Verification required", 401);
         }
         if (!validPassword(password)) return fail(400, "Password must be 6 to 128 characters", 400);
         if (!state.takeCode("register", email, code)) return fail(400, "Invalid verification code", 400);
@@ -99,13 +98,14 @@ Reply resetPassword(Call& call) {
     if (!user) return fail(404, "Account not found", 404);
     if (code.empty()) {
         state.sendCode("reset", email);
-        return ok(Json::object(), "Verification code sent");
+        return fail(401, "Verification required", 401);
     }
     if (!validPassword(password)) return fail(400, "Password must be 6 to 128 characters", 400);
     if (!state.takeCode("reset", email, code)) return fail(400, "Invalid verification code", 400);
     State::setPassword(*user, password);
+    // The old sessions end; the device that reset the password is signed in anew.
     state.closeSessionsOf(user->id);
-    return ok(Json::object(), "Password reset successful");
+    return signIn(call, *user, "Password reset successful");
 }
 
 Reply deleteAccount(Call& call) {

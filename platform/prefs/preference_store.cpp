@@ -4,14 +4,18 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 #include "base/log.h"
 #include "platform/prefs/data_root.h"
 #include "platform/prefs/sqlite_statement.h"
+#include "platform/prefs/store_recovery.h"
 #include "platform/prefs/text_list_codec.h"
 
 namespace platform {
@@ -45,6 +49,42 @@ constexpr PrefType typeOf() {
 }
 
 bool isKnownType(std::int64_t tag) { return tag >= 1 && tag <= 5; }
+
+// Where open() says whether its failure came from the file's contents: set by
+// openStandard() for the one call it makes, so open() keeps its plain form.
+bool*& damageReport() {
+    thread_local bool* report = nullptr;
+    return report;
+}
+
+std::atomic<bool>& standardStoreWasReset() {
+    static std::atomic<bool> reset{false};
+    return reset;
+}
+
+// "preferences.sqlite.damaged-20260102-030405" beside the store, with its WAL and
+// shared-memory files under the same name, so the kept copy opens as it was.
+base::Result<std::filesystem::path> setAsideDamaged(const std::filesystem::path& file) {
+    using R = base::Result<std::filesystem::path>;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::filesystem::path target = file.string() + ".damaged-" + stamp;
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(target, error); ++n)
+        target = file.string() + ".damaged-" + stamp + "-" + std::to_string(n);
+    std::filesystem::rename(file, target, error);
+    if (error) return R::failure(error.message());
+    for (const char* side : {"-wal", "-shm"}) {
+        const std::filesystem::path from = file.string() + side;
+        if (!std::filesystem::exists(from, error)) continue;
+        std::filesystem::rename(from, target.string() + side, error);
+        if (error) std::filesystem::remove(from, error);
+    }
+    return target;
+}
 
 // Creates the file owner-only before SQLite sees it: SQLite would create it 0644
 // less the umask, and its -wal and -shm files copy the database file's mode.
@@ -146,9 +186,20 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, std::unique_ptr<Con
 PreferenceStore::~PreferenceStore() = default;
 
 base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::open(const std::filesystem::path& file) {
+    bool* damaged = std::exchange(damageReport(), nullptr);
     using R = base::Result<std::shared_ptr<PreferenceStore>>;
     auto fail = [&](const std::string& why) {
         return R::failure("cannot open preference store " + file.string() + ": " + why);
+    };
+    Connection* opened = nullptr;
+    // What SQLite calls a file that is not a database or is corrupt; a busy or
+    // read-only file is not damaged and is never set aside.
+    auto failDamaged = [&](const std::string& why, bool certain) {
+        if (damaged && opened) {
+            const int code = sqlite3_errcode(opened->db) & 0xff;
+            *damaged = certain || code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+        }
+        return fail(why);
     };
 
     if (file.has_parent_path()) {
@@ -168,23 +219,44 @@ base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::open(const std::
     // SQLite falls back to read-only when it may not write; a store that cannot keep writes is refused.
     if (sqlite3_db_readonly(connection->db, "main") == 1) return fail("the file is read-only");
 
+    opened = connection.get();
+
     // WAL with synchronous=NORMAL: each commit is in the file once it returns and
     // survives a killed process; the first statement also reads the file header.
     if (auto r = connection->exec("PRAGMA journal_mode=WAL", "cannot read the file"); !r)
-        return fail(r.error());
+        return failDamaged(r.error(), false);
     if (auto r = connection->exec("PRAGMA synchronous=NORMAL", "cannot set synchronous mode"); !r)
-        return fail(r.error());
-    if (auto r = connection->checkIntegrity(); !r) return fail(r.error());
-    if (auto r = connection->exec(kSchema, "cannot create the table"); !r) return fail(r.error());
+        return failDamaged(r.error(), false);
+    if (auto r = connection->checkIntegrity(); !r)
+        return failDamaged(r.error(), r.error().rfind("the file is damaged", 0) == 0);
+    if (auto r = connection->exec(kSchema, "cannot create the table"); !r) return failDamaged(r.error(), false);
     if (auto r = connection->prepareAll(); !r)
-        return fail("the file holds another layout (" + r.error() + ")");
+        return failDamaged("the file holds another layout (" + r.error() + ")", true);
 
     return std::shared_ptr<PreferenceStore>(new PreferenceStore(file, std::move(connection)));
 }
 
 base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::openStandard() {
-    return open(dataRoot() / "preferences.sqlite");
+    const std::filesystem::path file = dataRoot() / "preferences.sqlite";
+    bool damaged = false;
+    damageReport() = &damaged;
+    auto opened = open(file);
+    if (opened || !damaged) return opened;
+    // A damaged store would keep App from starting: it is kept for a look later
+    // and a new one takes its place. Secrets live apart and are not touched.
+    auto kept = setAsideDamaged(file);
+    if (!kept) {
+        base::logError(kTag, opened.error() + "; cannot set it aside: " + kept.error());
+        return opened;
+    }
+    base::logWarning(kTag, opened.error() + "; kept it as " + kept.value().filename().string() +
+                               " and started a new preference store");
+    auto fresh = open(file);
+    if (fresh) standardStoreWasReset().store(true);
+    return fresh;
 }
+
+bool takeStandardStoreReset() { return standardStoreWasReset().exchange(false); }
 
 base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::openSuite(std::string_view suiteName) {
     if (!isValidStoreName(suiteName)) {

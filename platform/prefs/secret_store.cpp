@@ -58,7 +58,30 @@ void setDefaultSecretStore(std::shared_ptr<SecretStore> store) {
 
 bool isSecretKey(std::string_view key) { return key == "auth_token"; }
 
+namespace {
+// A secret worth sending: not empty, visible ASCII only (no space, control or binary byte).
+bool isUsableSecret(std::string_view value) {
+    if (value.empty()) return false;
+    for (unsigned char c : value) {
+        if (c < 0x21 || c > 0x7e) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> readSecretKeyUnchecked(PreferenceStore* prefs, SecretStore& secrets, std::string_view key);
+}  // namespace
+
 std::optional<std::string> readSecretKey(PreferenceStore* prefs, SecretStore& secrets, std::string_view key) {
+    std::optional<std::string> value = readSecretKeyUnchecked(prefs, secrets, key);
+    if (!value || isUsableSecret(*value)) return value;
+    // Sent as it is, an empty, cut or binary value would go out as a bearer token.
+    base::logWarning(kTag, "Ignoring the stored \"" + std::string(key) + "\": not a usable value (" +
+                               std::to_string(value->size()) + " bytes)");
+    return std::nullopt;
+}
+
+namespace {
+std::optional<std::string> readSecretKeyUnchecked(PreferenceStore* prefs, SecretStore& secrets, std::string_view key) {
     auto stored = secrets.readSecret(key);
     std::optional<std::string> clear = prefs ? prefs->getText(key) : std::nullopt;
     if (!stored) {
@@ -81,6 +104,7 @@ std::optional<std::string> readSecretKey(PreferenceStore* prefs, SecretStore& se
     base::logInfo(kTag, "Moved \"" + std::string(key) + "\" into the secret store");
     return clear;
 }
+}  // namespace
 
 PrefWrite writeSecretKey(PreferenceStore* prefs, SecretStore& secrets, std::string_view key, std::string_view value) {
     if (auto written = secrets.writeSecret(key, value); !written) return written;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform::toolkit {
 
@@ -20,11 +21,43 @@ void MethodResult::reply(const MethodReply& reply) const { reply_(encodeReply(re
 MethodChannel::MethodChannel(BinaryMessenger* messenger, std::string name)
     : messenger_(messenger), name_(std::move(name)) {}
 
-void MethodChannel::invokeMethod(const std::string& method, EncodableValue arguments,
-                                 MethodReplyCallback onReply) const {
+namespace {
+
+// The answer or the time limit, whichever comes first; the other is dropped.
+struct Awaited {
+    MethodReplyCallback onReply;
+    base::TimerHandle limit;
+
+    void answer(const MethodReply& reply) {
+        limit.cancel();
+        if (auto callback = std::exchange(onReply, {})) callback(reply);
+    }
+};
+
+std::string seconds(base::Millis limit) {
+    const auto ms = limit.count();
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+}  // namespace
+
+void MethodChannel::invokeMethod(const std::string& method, EncodableValue arguments, MethodReplyCallback onReply,
+                                 base::Millis limit) const {
     if (!messenger_) return;
     BinaryReply::Callback decode;
-    if (onReply) decode = [onReply = std::move(onReply)](const Bytes& bytes) { onReply(decodeReply(bytes)); };
+    if (onReply) {
+        auto awaited = std::make_shared<Awaited>();
+        awaited->onReply = std::move(onReply);
+        std::string what = name_ + " " + method;
+        // The reply callback owns the state; the timer only looks in, so no cycle
+        // keeps a timer alive until the process ends.
+        std::weak_ptr<Awaited> watched = awaited;
+        awaited->limit = base::Timers::instance().singleShot(limit, nullptr, [watched, what, limit] {
+            if (auto state = watched.lock())
+                state->answer(MethodReply::failure(kCallTimeoutCode, "No answer to " + what + " within " + seconds(limit)));
+        });
+        decode = [awaited](const Bytes& bytes) { awaited->answer(decodeReply(bytes)); };
+    }
     messenger_->send(name_, encodeMethodCall(MethodCall{method, std::move(arguments)}), std::move(decode));
 }
 
@@ -52,14 +85,18 @@ QCoro::Task<MethodReply> awaitReply(std::shared_ptr<Pending> pending) {
 
 }  // namespace
 
-QCoro::Task<MethodReply> MethodChannel::invoke(std::string method, EncodableValue arguments) const {
+QCoro::Task<MethodReply> MethodChannel::invoke(std::string method, EncodableValue arguments,
+                                               base::Millis limit) const {
     auto pending = std::make_shared<Pending>();
     // With the messenger gone nobody can answer; a task must not wait for ever.
     if (!messenger_) pending->reply = MethodReply::notImplemented();
-    invokeMethod(method, std::move(arguments), [pending](const MethodReply& reply) {
-        pending->reply = reply;
-        if (auto h = std::exchange(pending->waiter, {})) h.resume();
-    });
+    invokeMethod(
+        method, std::move(arguments),
+        [pending](const MethodReply& reply) {
+            pending->reply = reply;
+            if (auto h = std::exchange(pending->waiter, {})) h.resume();
+        },
+        limit);
     return awaitReply(pending);
 }
 

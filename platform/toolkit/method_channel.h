@@ -14,6 +14,7 @@
 // without a reply and invoke answers not implemented.
 #include "platform/toolkit/binary_messenger.h"
 #include "platform/toolkit/standard_codec.h"
+#include "base/timers.h"
 
 #include <QCoro/QCoroTask>
 
@@ -41,16 +42,24 @@ private:
 using MethodCallHandler = std::function<void(const MethodCall& call, MethodResult result)>;
 using MethodReplyCallback = std::function<void(const MethodReply& reply)>;
 
+// A call the other end leaves unanswered for this long answers kCallTimeoutCode.
+inline constexpr base::Millis kDefaultCallLimit{30000};
+inline constexpr const char* kCallTimeoutCode = "TIMEOUT";
+
 class MethodChannel {
 public:
     MethodChannel(BinaryMessenger* messenger, std::string name);
 
     const std::string& name() const { return name_; }
 
-    // Calls `method`; `onReply` (optional) runs on a later turn with the answer.
-    void invokeMethod(const std::string& method, EncodableValue arguments = {}, MethodReplyCallback onReply = {}) const;
+    // Calls `method`; `onReply` (optional) runs on a later turn with the answer, or
+    // with the error kCallTimeoutCode once `limit` passed without one (a later
+    // answer is then dropped).
+    void invokeMethod(const std::string& method, EncodableValue arguments = {}, MethodReplyCallback onReply = {},
+                      base::Millis limit = kDefaultCallLimit) const;
     // The same as a task.
-    QCoro::Task<MethodReply> invoke(std::string method, EncodableValue arguments = EncodableValue()) const;
+    QCoro::Task<MethodReply> invoke(std::string method, EncodableValue arguments = EncodableValue(),
+                                    base::Millis limit = kDefaultCallLimit) const;
 
     // Installs (replacing any) or, with an empty handler, removes the call handler.
     // A handler that throws answers the error "error" with the exception's text.

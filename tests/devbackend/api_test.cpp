@@ -207,8 +207,8 @@ TEST_F(ApiTest, EmailRegistrationNeedsTheCodeThatWasSent) {
     body["email"] = "ada@example.test";
     body["password"] = "correct horse";
     const Json sent = call("POST", "/auth/register", body);
-    EXPECT_EQ(sent["code"], 0);
-    EXPECT_EQ(sent["message"], "Verification code sent");
+    EXPECT_EQ(sent["code"], 401);
+    EXPECT_EQ(sent["message"], "Verification required");
     const auto code = backend()->lastCode("ada@example.test");
     ASSERT_TRUE(code);
     EXPECT_EQ(code->size(), 6u);
@@ -301,7 +301,9 @@ TEST_F(ApiTest, TunnelConfigurationIsBase64JsonWithTheExpectedGraph) {
         for (const auto& m : o["outbounds"]) EXPECT_TRUE(tags.count(m.get<std::string>())) << tag << " -> " << m;
     }
     // Every zone of the server list can be chosen in the "Proxy" selector.
-    for (const auto& s : call("GET", "/public/server")["data"]["servers"])
+    const Json servers = call("GET", "/public/server")["data"]["servers"];
+    ASSERT_FALSE(servers.empty());
+    for (const auto& s : servers)
         EXPECT_NE(std::find(byTag["Proxy"]["outbounds"].begin(), byTag["Proxy"]["outbounds"].end(), s["zone"]),
                   byTag["Proxy"]["outbounds"].end()) << s["zone"];
 

@@ -192,4 +192,11 @@ void DesktopSession::endServicesOfThisRun() {
         for (pid_t pid : processesWith(name, entry)) endProcess(pid);
 }
 
+std::string DesktopSession::mailedCode(const std::string& address) const {
+    if (!backend_) return "";
+    const devbackend::Json reply = backend_->control("GET", "code?address=" + address);
+    const devbackend::Json code = reply.value("data", devbackend::Json::object()).value("code", devbackend::Json());
+    return code.is_string() ? code.get<std::string>() : "";
+}
+
 }  // namespace e2e

@@ -45,6 +45,8 @@ public:
     bool waitForKestruneExit(std::chrono::milliseconds limit);
     // The end of what it wrote to stdout and stderr.
     std::string kestruneOutput(std::size_t tail = 12000) const;
+    // The last code the backend mailed to `address`, "" when none.
+    std::string mailedCode(const std::string& address) const;
     // Copies the run's logs (Kestrune's output, App's "debug.log", netextd's log) into `folder`.
     void keepLogs(const std::filesystem::path& folder) const;
 

@@ -1,5 +1,5 @@
 // The real Kestrune program, started as a user starts it and driven through
-// its own window by the inspector: the landing page, the dashboard, the node
+// its own window by the driver: the landing page, the dashboard, the node
 // picker, a connect, the route-mode switch, a disconnect, half a minute of
 // idling while the latency test runs, and a quit by closing the window. The
 // program must stay alive throughout and end with status 0. Each step leaves a
@@ -7,7 +7,8 @@
 //
 // A step is a member function; later screens join the journey as further steps.
 #include "tests/e2e/desktop_session.h"
-#include "tests/e2e/inspector_client.h"
+#include "tests/e2e/window_driver_client.h"
+#include "tests/e2e/journey_account.h"
 #include "tests/e2e/journey_profile.h"
 #include "tests/e2e/journey_shop.h"
 #include "tests/e2e/journey_support.h"
@@ -44,13 +45,13 @@ public:
         fs::remove_all(shots_, ec);
         fs::create_directories(shots_);
         session_ = std::make_unique<e2e::DesktopSession>();
-        inspector_ = std::make_unique<e2e::InspectorClient>(session_->dataFolder() / "inspector.sock");
+        driver_ = std::make_unique<e2e::WindowDriverClient>(session_->dataFolder() / "driver.sock");
         std::printf("journey: Kestrune on %s, user folder %s\n", session_->platformName().c_str(),
                     session_->root().c_str());
     }
     void TearDown() override {
         if (HasFailure()) session_->keepLogs(shots_);
-        inspector_.reset();
+        driver_.reset();
         session_.reset();
     }
 
@@ -73,14 +74,14 @@ public:
 
     void launch() {
         ASSERT_TRUE(session_->startKestrune()) << "cannot start " << KESTRUNE_EXECUTABLE;
-        ASSERT_TRUE(until("the inspector to answer", [&] { return inspector_->connect(); }, 60s));
+        ASSERT_TRUE(until("the driver to answer", [&] { return driver_->connect(); }, 60s));
     }
 
     void landing() {
         ASSERT_TRUE(until("the landing page", [&] {
-            return inspector_->visible("page-landing") || inspector_->visible("page-dashboard");
+            return driver_->visible("page-landing") || driver_->visible("page-dashboard");
         }));
-        if (!inspector_->visible("page-landing")) {
+        if (!driver_->visible("page-landing")) {
             std::printf("journey: the landing page had already given way to the dashboard\n");
             return;
         }
@@ -89,20 +90,20 @@ public:
 
     void dashboard() {
         ASSERT_TRUE(until("the dashboard with its orb and server card", [&] {
-            return inspector_->visible("page-dashboard") && !inspector_->visible("page-landing") &&
-                   enabled(kOrbTap) && inspector_->visible("dashboard-server-card");
+            return driver_->visible("page-dashboard") && !driver_->visible("page-landing") &&
+                   enabled(kOrbTap) && driver_->visible("dashboard-server-card");
         }, 60s));
         EXPECT_EQ(orbStatus(), "STOPPED") << context();
     }
 
     void notices() {
-        e2e::noticesJourney(*inspector_, {[this](const std::string& what, const std::function<bool()>& done,
+        e2e::noticesJourney(*driver_, {[this](const std::string& what, const std::function<bool()>& done,
                                                   std::chrono::seconds limit) { return until(what, done, limit); },
                                           [this](const std::string& name) { shot(name); }, [this] { return context(); }});
     }
 
     void nodePicker() {
-        ASSERT_TRUE(inspector_->click("dashboard-server-card")) << context();
+        ASSERT_TRUE(driver_->click("dashboard-server-card")) << context();
         std::string row;
         ASSERT_TRUE(until("the node picker with its countries", [&] {
             if (!isOpen(kPicker)) return false;
@@ -110,13 +111,13 @@ public:
             return !row.empty();
         }));
         shot("node-picker-open");
-        const std::string country = inspector_->get(row, {"title"}).value("title", "");
+        const std::string country = driver_->get(row, {"title"}).value("title", "");
         ASSERT_FALSE(country.empty()) << context();
-        ASSERT_TRUE(inspector_->click(row)) << context();
+        ASSERT_TRUE(driver_->click(row)) << context();
         // A choice closes the picker; its close button does when it stays. Until
         // the sheet is gone it takes the presses meant for the page.
         ASSERT_TRUE(until("the picker to close after choosing " + country, [&] {
-            if (isOpen(kPicker) && inspector_->visible("node-dialog-close")) inspector_->click("node-dialog-close");
+            if (isOpen(kPicker) && driver_->visible("node-dialog-close")) driver_->click("node-dialog-close");
             return gone(kPicker);
         }));
         ASSERT_TRUE(until("the server card to show " + country, [&] { return textOf("dashboard-server-value") == country; }));
@@ -124,19 +125,19 @@ public:
 
     void connect() {
         ASSERT_TRUE(until("the orb to take taps", [&] { return enabled(kOrbTap); }));
-        ASSERT_TRUE(inspector_->click(kOrbTap)) << context();
+        ASSERT_TRUE(driver_->click(kOrbTap)) << context();
         ASSERT_TRUE(until("the tunnel to start after the tap", [&] { return orbStatus() != "STOPPED"; }));
         ASSERT_TRUE(until("the status card to say connected", [&] { return connected(); }, 60s));
     }
 
     void routeMode() {
-        const bool global = inspector_->get(kRouteMode, {"routeModeGlobal"}).value("routeModeGlobal", false);
-        ASSERT_TRUE(inspector_->click("route-mode-info")) << context();
+        const bool global = driver_->get(kRouteMode, {"routeModeGlobal"}).value("routeModeGlobal", false);
+        ASSERT_TRUE(driver_->click("route-mode-info")) << context();
         ASSERT_TRUE(until("the route-mode dialog", [&] { return isOpen(kRouteModeDialog); }));
         shot("route-mode-dialog");
-        ASSERT_TRUE(inspector_->click(global ? "route-mode-smart" : "route-mode-global")) << context();
+        ASSERT_TRUE(driver_->click(global ? "route-mode-smart" : "route-mode-global")) << context();
         ASSERT_TRUE(until("the route mode to switch and the tunnel to be up again", [&] {
-            const Json mode = inspector_->get(kRouteMode, {"routeModeGlobal", "switching"});
+            const Json mode = driver_->get(kRouteMode, {"routeModeGlobal", "switching"});
             return gone(kRouteModeDialog) && mode.value("routeModeGlobal", global) != global &&
                    !mode.value("switching", true) && connected();
         }, 60s));
@@ -144,7 +145,7 @@ public:
 
     void disconnect() {
         ASSERT_TRUE(until("the orb to take taps", [&] { return enabled(kOrbTap); }));
-        ASSERT_TRUE(inspector_->click(kOrbTap)) << context();
+        ASSERT_TRUE(driver_->click(kOrbTap)) << context();
         ASSERT_TRUE(until("the status card to say stopped", [&] {
             return orbStatus() == "STOPPED" && textOf(kChip) == "STOPPED";
         }, 60s));
@@ -162,17 +163,23 @@ public:
 
     void idle() {
         // A refresh runs the latency test over the server list again.
-        ASSERT_TRUE(inspector_->click("dashboard-refresh-button")) << context();
+        ASSERT_TRUE(driver_->click("dashboard-refresh-button")) << context();
         // A real half minute of the real program: it must live through it.
         const bool died = testsupport::waitUntil([&] { return !session_->kestruneRunning(); }, 30s);
         ASSERT_FALSE(died) << "Kestrune died while idling on the dashboard" << context();
-        EXPECT_TRUE(inspector_->visible("page-dashboard")) << context();
+        EXPECT_TRUE(driver_->visible("page-dashboard")) << context();
         EXPECT_EQ(orbStatus(), "STOPPED") << context();
+    }
+
+    // The guest signs up by e-mail with the mailed code.
+    void account() {
+        e2e::JourneyTools t = tools();
+        e2e::accountJourney(t);
     }
 
     void quit() {
         shot("before-quit");
-        ASSERT_TRUE(inspector_->close()) << context();
+        ASSERT_TRUE(driver_->close()) << context();
         ASSERT_TRUE(session_->waitForKestruneExit(30s)) << "Kestrune did not end after its window closed" << context();
         EXPECT_EQ(session_->kestruneStatus(), std::optional<int>(0)) << context();
     }
@@ -183,12 +190,13 @@ protected:
     // What an area's steps (tests/e2e/journey_<area>.cpp) use of this journey.
     e2e::JourneyTools tools() {
         return e2e::JourneyTools{
-            *inspector_,
+            *driver_,
             [this](const std::string& what, const std::function<bool()>& done, std::chrono::seconds limit) {
                 return until(what, done, limit);
             },
             [this](const std::string& name) { shot(name); },
-            [this] { return context(); }};
+            [this] { return context(); },
+            [this](const std::string& address) { return session_->mailedCode(address); }};
     }
 
     // Polls `done` (every 50 ms) until it holds; fails the step when Kestrune
@@ -215,10 +223,10 @@ protected:
 
     std::string context() {
         // A dropped connection mostly means a dying program: let its end show.
-        if (!inspector_->connected()) session_->waitForKestruneExit(5s);
-        const Json reply = inspector_->last();
-        std::string text = "\n  " + session_->describeStatus() + "\n  last inspector reply: " + base::dumpJson(reply);
-        if (session_->kestruneRunning() && inspector_->visible("app-toast-text"))
+        if (!driver_->connected()) session_->waitForKestruneExit(5s);
+        const Json reply = driver_->last();
+        std::string text = "\n  " + session_->describeStatus() + "\n  last driver reply: " + base::dumpJson(reply);
+        if (session_->kestruneRunning() && driver_->visible("app-toast-text"))
             text += "\n  toast: " + textOf("app-toast-text");
         return text + "\n  logs kept in " + shots_.string() + "; Kestrune's output:\n" + session_->kestruneOutput();
     }
@@ -227,21 +235,21 @@ protected:
     void shot(const std::string& name) {
         char file[160];
         std::snprintf(file, sizeof file, "%02d-%s.png", ++shots_taken_, name.c_str());
-        EXPECT_TRUE(inspector_->screenshot(shots_ / file)) << "screenshot " << file << context();
+        EXPECT_TRUE(driver_->screenshot(shots_ / file)) << "screenshot " << file << context();
     }
 
-    std::string textOf(const std::string& name) { return inspector_->get(name).value("text", ""); }
+    std::string textOf(const std::string& name) { return driver_->get(name).value("text", ""); }
     bool enabled(const std::string& name) {
-        const Json item = inspector_->get(name);
+        const Json item = driver_->get(name);
         return item.value("visible", false) && item.value("enabled", false);
     }
-    bool isOpen(const std::string& sheet) { return inspector_->get(sheet, {"opened"}).value("opened", false); }
+    bool isOpen(const std::string& sheet) { return driver_->get(sheet, {"opened"}).value("opened", false); }
     // Closed and done with its exit transition (or destroyed).
-    bool gone(const std::string& sheet) { return !inspector_->visible(sheet); }
+    bool gone(const std::string& sheet) { return !driver_->visible(sheet); }
     // The orb's status is App's TunnelStatus, read here by the host's names for it.
     std::string orbStatus() {
         static const char* const names[] = {"STOPPED", "STARTING", "STARTED", "STOPPING", "INVALID", "UNKNOWN"};
-        const Json status = inspector_->get(kOrb, {"status"}).value("status", Json());
+        const Json status = driver_->get(kOrb, {"status"}).value("status", Json());
         if (!status.is_number_integer()) return "";
         const auto index = status.get<int>();
         return index >= 0 && index < 6 ? names[index] : "";
@@ -250,12 +258,12 @@ protected:
 
     // The first country row a user can choose: shown and not dimmed as restricted.
     std::string firstCountryRow() {
-        const Json rows = inspector_->list("node-picker");
+        const Json rows = driver_->list("node-picker");
         for (const Json& row : rows.value("items", Json::array())) {
             const std::string name = row.value("objectName", "");
             if (!name.starts_with("node-row-") || name.starts_with("node-row-auto") || !row.value("visible", false))
                 continue;
-            const Json item = inspector_->get(name, {"opacity", "restricted"});
+            const Json item = driver_->get(name, {"opacity", "restricted"});
             if (!item.value("restricted", false) && item.value("opacity", 0.0) >= 1.0) return name;
         }
         return "";
@@ -265,7 +273,7 @@ protected:
     int shots_taken_ = 0;
     std::string current_;
     std::unique_ptr<e2e::DesktopSession> session_;
-    std::unique_ptr<e2e::InspectorClient> inspector_;
+    std::unique_ptr<e2e::WindowDriverClient> driver_;
 };
 
 TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
@@ -278,6 +286,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"route-mode", &Journey::routeMode},
             {"disconnect", &Journey::disconnect},
             {"shop", &Journey::shop},
+            {"account", &Journey::account},
             {"profile", &Journey::profile},
             {"idle", &Journey::idle},
             {"quit", &Journey::quit}});

@@ -11,19 +11,19 @@ using namespace std::chrono_literals;
 struct ProfileWalk {
     JourneyTools& t;
 
-    bool visible(const std::string& name) { return t.inspector.visible(name); }
-    std::string text(const std::string& name) { return t.inspector.get(name).value("text", ""); }
+    bool visible(const std::string& name) { return t.driver.visible(name); }
+    std::string text(const std::string& name) { return t.driver.get(name).value("text", ""); }
     std::string property(const std::string& name, const std::string& key) {
-        const base::Json item = t.inspector.get(name, {key});
+        const base::Json item = t.driver.get(name, {key});
         return item.contains(key) && item[key].is_string() ? item[key].get<std::string>() : "";
     }
     bool click(const std::string& name) {
-        const bool done = t.inspector.click(name);
+        const bool done = t.driver.click(name);
         EXPECT_TRUE(done) << "click " << name << t.context();
         return done;
     }
     bool atRest(const std::string& page) {
-        const base::Json item = t.inspector.get(page);
+        const base::Json item = t.driver.get(page);
         return item.value("visible", false) && item.value("x", -1.0) == 0.0;
     }
     // Where the window shows it whole and the page has stopped moving, as a
@@ -31,18 +31,18 @@ struct ProfileWalk {
     bool scrollIntoView(const std::string& entry) {
         double lastY = -1;
         return t.until(entry + " in sight", [&] {
-            const base::Json item = t.inspector.get(entry);
-            const base::Json window = t.inspector.get("page-profile");
+            const base::Json item = t.driver.get(entry);
+            const base::Json window = t.driver.get("page-profile");
             const double y = item.value("y", -1.0), bottom = y + item.value("height", 0.0);
             const double windowBottom = window.value("y", 0.0) + window.value("height", 0.0);
             const bool still = y == lastY;
             lastY = y;
             if (y >= 0 && bottom <= windowBottom) return still;
-            if (still) t.inspector.scroll("page-profile", y < 0 ? -2 : 2);
+            if (still) t.driver.scroll("page-profile", y < 0 ? -2 : 2);
             return false;
         }, 30s);
     }
-    bool opened(const std::string& name) { return t.inspector.get(name, {"opened"}).value("opened", false); }
+    bool opened(const std::string& name) { return t.driver.get(name, {"opened"}).value("opened", false); }
 
     void openTab() {
         ASSERT_TRUE(click("shell-tab-profile"));

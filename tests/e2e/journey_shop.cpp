@@ -13,15 +13,15 @@ using namespace std::chrono_literals;
 struct ShopWalk {
     JourneyTools& t;
 
-    bool visible(const std::string& name) { return t.inspector.visible(name); }
-    std::string text(const std::string& name) { return t.inspector.get(name).value("text", ""); }
+    bool visible(const std::string& name) { return t.driver.visible(name); }
+    std::string text(const std::string& name) { return t.driver.get(name).value("text", ""); }
     bool click(const std::string& name) {
-        const bool done = t.inspector.click(name);
+        const bool done = t.driver.click(name);
         EXPECT_TRUE(done) << "click " << name << t.context();
         return done;
     }
     // A popup (sheet or dialog) that has finished sliding in.
-    bool opened(const std::string& name) { return t.inspector.get(name, {"opened"}).value("opened", false); }
+    bool opened(const std::string& name) { return t.driver.get(name, {"opened"}).value("opened", false); }
 
     void openTab() {
         ASSERT_TRUE(click("shell-tab-shop"));
@@ -45,7 +45,7 @@ struct ShopWalk {
         if (!ready) return false;
         if (sheet) {
             // Two more periods by the stepper where the window shows it.
-            if (t.inspector.click("plan-purchase-plus") && t.inspector.click("plan-purchase-plus"))
+            if (t.driver.click("plan-purchase-plus") && t.driver.click("plan-purchase-plus"))
                 t.until("three periods chosen", [&] { return text("plan-purchase-quantity") == "3"; }, 10s);
             t.shot("shop-quantity-sheet");
             if (!click("plan-purchase-confirm")) return false;
@@ -85,7 +85,7 @@ struct ShopWalk {
         ASSERT_TRUE(click("shell-tab-profile"));
         std::string entry;
         t.until("the profile tab", [&] {
-            const base::Json listed = t.inspector.list();
+            const base::Json listed = t.driver.list();
             for (const base::Json& item : listed.value("items", base::Json::array())) {
                 const std::string name = item.value("objectName", "");
                 if (name.starts_with("profile-") && name.find("order") != std::string::npos && item.value("visible", false))
@@ -100,7 +100,7 @@ struct ShopWalk {
         ASSERT_TRUE(click(entry));
         // Slid in and at rest: a press on a sliding page misses its buttons.
         ASSERT_TRUE(t.until("the order history", [&] {
-            const base::Json page = t.inspector.get("page-order");
+            const base::Json page = t.driver.get("page-order");
             return page.value("visible", false) && page.value("x", -1.0) == 0.0 && visible("order-summary-count");
         }, 30s));
         if (bought) {

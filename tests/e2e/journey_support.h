@@ -1,6 +1,6 @@
 #pragma once
 // The notices' part of the journey through the real program.
-#include "tests/e2e/inspector_client.h"
+#include "tests/e2e/window_driver_client.h"
 
 #include <chrono>
 #include <functional>
@@ -17,6 +17,6 @@ struct NoticeJourneyTools {
 
 // On the dashboard: the pop-up of the newest notice, its way to the notices
 // page, one notice marked read by a tap and the rest from the header, and back.
-void noticesJourney(InspectorClient& inspector, const NoticeJourneyTools& tools);
+void noticesJourney(WindowDriverClient& driver, const NoticeJourneyTools& tools);
 
 }  // namespace e2e

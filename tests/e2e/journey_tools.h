@@ -1,8 +1,8 @@
 #pragma once
 // What an area's steps of the journey use of the running journey: the
-// inspector on Kestrune's window, a poll with a real-time limit that records the
+// driver on Kestrune's window, a poll with a real-time limit that records the
 // step's failure, and a screenshot into the journey's folder.
-#include "tests/e2e/inspector_client.h"
+#include "tests/e2e/window_driver_client.h"
 
 #include <chrono>
 #include <functional>
@@ -11,7 +11,7 @@
 namespace e2e {
 
 struct JourneyTools {
-    InspectorClient& inspector;
+    WindowDriverClient& driver;
     // Polls `done` until it holds; false (the failure recorded) when Kestrune
     // dies or `limit` of real time passes.
     std::function<bool(const std::string& what, const std::function<bool()>& done, std::chrono::seconds limit)> until;
@@ -19,6 +19,8 @@ struct JourneyTools {
     std::function<void(const std::string& name)> shot;
     // Kestrune's state and output, for failure messages.
     std::function<std::string()> context;
+    // The last code the development backend mailed to an address ("" when none).
+    std::function<std::string(const std::string& address)> mailedCode;
 };
 
 }  // namespace e2e

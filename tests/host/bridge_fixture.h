@@ -96,13 +96,15 @@ protected:
     }
 
     // A call whose answer comes later: filled in when it arrives.
-    std::shared_ptr<std::optional<MethodReply>> callLater(const std::string& method, EncodableValue arguments = {}) {
+    std::shared_ptr<std::optional<MethodReply>> callLater(const std::string& method, EncodableValue arguments = {},
+                                                          base::Millis limit = platform::toolkit::kDefaultCallLimit) {
         auto reply = std::make_shared<std::optional<MethodReply>>();
-        core.invokeMethod(method, std::move(arguments), [reply](const MethodReply& r) { *reply = r; });
+        core.invokeMethod(method, std::move(arguments), [reply](const MethodReply& r) { *reply = r; }, limit);
         return reply;
     }
+    // As App asks: a start may wait for the user's approval longer than other calls.
     std::shared_ptr<std::optional<MethodReply>> startLater(const std::string& config) {
-        return callLater("startOstrel", platform::toolkit::EncodableMap{{"config", config}});
+        return callLater("startOstrel", platform::toolkit::EncodableMap{{"config", config}}, std::chrono::minutes(10));
     }
 
     std::shared_ptr<platform::PreferenceStore> suite(const char* group = kSysexGroup) {

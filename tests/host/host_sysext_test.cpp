@@ -48,9 +48,12 @@ TEST_F(ActivationTest, ApprovalGuidesTheUserAndAnswersTheWaitingStartsInOrder) {
 
     std::vector<std::string> order;
     for (const char* config : {"A", "B"})
-        core.invokeMethod("startOstrel", EncodableMap{{"config", config}}, [&order, config](const MethodReply& r) {
-            order.push_back(std::string(config) + (r.isSuccess() ? ":true" : ":error"));
-        });
+        core.invokeMethod(
+            "startOstrel", EncodableMap{{"config", config}},
+            [&order, config](const MethodReply& r) {
+                order.push_back(std::string(config) + (r.isSuccess() ? ":true" : ":error"));
+            },
+            std::chrono::minutes(10));
     settle();
     ASSERT_EQ(extensions->submitted().size(), 1u);
     EXPECT_EQ(extensions->submitted()[0]->identifier(), testsupport::kSysexProvider);

@@ -9,8 +9,10 @@
 //   session.setSettingsStore(settings);
 //   bool signedIn = co_await session.login("user@example.org", "secret", texts);
 #include "app/api/discovery_failure.h"
+#include "app/api/guarded.h"
 #include "app/api/service/api_service.h"
 #include "platform/prefs/preference_store.h"
+#include "app/api/session/sign_up.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -18,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -49,6 +52,14 @@ struct AccountHooks {
     std::function<void()> resetProviderData;
     // Every user cache; the first failing write is answered.
     std::function<platform::PrefWrite()> clearUserCaches;
+    std::function<QCoro::Task<void>()> loadShopData;
+    std::function<QCoro::Task<bool>(std::string name)> claimBonus;
+};
+
+// What a code request answers: whether it was accepted, and the text to show.
+struct CodeRequestResult {
+    bool success = false;
+    std::optional<std::string> message;
 };
 
 class AccountSession : public QObject {
@@ -82,6 +93,23 @@ public:
     // The sign-out on this device alone; then the per-user data and the user caches go.
     QCoro::Task<base::Json> logoutLocally();
 
+    // ---- password reset (account_session_forms.cpp) ----
+    // Mails a code to `email`; counts a refusal that asks for a verification as sent.
+    QCoro::Task<CodeRequestResult> sendResetCode(std::string email, std::string newPassword);
+    // True when the password was reset; the user data, membership and shop data
+    // are loaded again. False with lastErrorText set otherwise.
+    QCoro::Task<bool> resetPassword(std::string email, std::string newPassword, std::string code);
+
+    // ---- sign-up (account_session_forms.cpp) ----
+    // Stops the tunnel first. True on success, also when the answer was a mailed
+    // code; a created account claims the welcome bonus, and the invitation bonus
+    // when a referrer was given. False with lastErrorText set otherwise.
+    QCoro::Task<bool> registerAccount(std::optional<std::string> email, std::string password,
+                                      std::optional<std::string> username, std::optional<std::string> code,
+                                      std::optional<std::string> referrer);
+    // Asks for the e-mail sign-up's code; true when the backend accepted.
+    QCoro::Task<bool> sendSignupCode(std::string email, std::string password);
+
 signals:
     void changed();
 
@@ -89,9 +117,17 @@ private:
     static QCoro::Task<bool> loginAction(QPointer<AccountSession> self, std::string identifier, std::string password,
                                          LoginTexts texts);
     static QCoro::Task<bool> checkAuthAction(QPointer<AccountSession> self);
+    static QCoro::Task<bool> resetCodeAction(QPointer<AccountSession> self, std::string email, std::string password,
+                                             base::Json device, std::shared_ptr<std::optional<std::string>> message);
+    static QCoro::Task<bool> resetAction(QPointer<AccountSession> self, std::string email, std::string password,
+                                         std::string code, base::Json device);
+    static QCoro::Task<bool> registerAction(QPointer<AccountSession> self, SignUpForm form, base::Json device);
+    static QCoro::Task<bool> signupCodeAction(QPointer<AccountSession> self, SignUpForm form, base::Json device);
+    QCoro::Task<bool> runBusy(std::function<QCoro::Task<bool>()> action);
     void setBusy(bool busy);
     std::string failureTextOr(const LoginTexts& texts, const std::string& otherwise) const;
     std::optional<base::Json> settingsDeviceInfo() const;
+    base::Json formDeviceInfo() const;
 
     QPointer<ApiService> service_;
     SessionTunnel* tunnel_ = nullptr;

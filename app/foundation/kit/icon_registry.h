@@ -104,6 +104,14 @@ struct AppConstants {
     static constexpr IconData cloud{0xF0C2, IconFamily::solid};
     static constexpr IconData code{0xF121, IconFamily::solid};
     static constexpr IconData certificate{0xF0A3, IconFamily::solid};
+    // The account forms, the legal documents and the speed rating.
+    static constexpr IconData eye{0xF06E, IconFamily::solid};
+    static constexpr IconData eyeSlash{0xF070, IconFamily::solid};
+    static constexpr IconData fileLines{0xF15C, IconFamily::regular};
+    static constexpr IconData gaugeHigh{0xF625, IconFamily::solid};
+    static constexpr IconData starOutline{0xF005, IconFamily::regular};
+    // The share-bonus sheet's system share.
+    static constexpr IconData shareNodes{0xF1E0, IconFamily::solid};
     // The account pages: devices, the profile tab and the account page.
     static constexpr IconData tabletButton{0xF10A, IconFamily::solid};
     static constexpr IconData android{0xF17B, IconFamily::brands};
@@ -112,7 +120,6 @@ struct AppConstants {
     static constexpr IconData mobileScreen{0xF3CF, IconFamily::solid};
     static constexpr IconData newspaper{0xF1EA, IconFamily::regular};
     static constexpr IconData file{0xF15B, IconFamily::regular};
-    static constexpr IconData gaugeHigh{0xF625, IconFamily::solid};
     static constexpr IconData rightFromBracket{0xF2F5, IconFamily::solid, true};
     static constexpr IconData moon{0xF186, IconFamily::solid};
     static constexpr IconData sun{0xF185, IconFamily::solid};

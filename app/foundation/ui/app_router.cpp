@@ -17,14 +17,18 @@ bool AppRouter::go(const QString& location) { return navigate(location.toStdStri
 
 bool AppRouter::push(const QString& location) { return navigate(location.toStdString(), Operation::push); }
 
-bool AppRouter::pop() {
+bool AppRouter::pop() { return popWithResult(QVariant()); }
+
+bool AppRouter::popWithResult(const QVariant& result) {
     if (stack_.size() <= 1) {
         base::logWarning("AppRouter", "nothing to pop");
         return false;
     }
     const PageTransition leaving = top().route->transition;
+    const QString location = QString::fromStdString(top().location);
     stack_.pop_back();
     emit navigated(QStringLiteral("pop"), QString::fromLatin1(pageTransitionName(leaving)));
+    emit popped(location, result);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <functional>
@@ -45,6 +46,9 @@ public:
     Q_INVOKABLE bool go(const QString& location);
     Q_INVOKABLE bool push(const QString& location);
     Q_INVOKABLE bool pop();
+    // Pops the top page and hands `result` to whoever pushed it (popped()); a
+    // plain pop hands an invalid one.
+    Q_INVOKABLE bool popWithResult(const QVariant& result);
 
     // For the navigator: the page at `index` (0 = bottom) as a map with location,
     // path, name, page, transition, inShell, placeholder and params.
@@ -55,6 +59,8 @@ signals:
     // After each change of the stack: "go", "push" or "pop", and the transition of
     // the page that came (go, push) or left (pop).
     void navigated(const QString& operation, const QString& transition);
+    // After a pop: the location of the page that left and the result it left with.
+    void popped(const QString& location, const QVariant& result);
 
 private:
     enum class Operation { go, push };

@@ -3,6 +3,7 @@
 // the API provider, the router, the messenger, the catalogue in force and, for
 // the purchase flow, the checkout opener.
 #include "app/foundation/ui/app_router.h"
+#include "app/foundation/ui/share_bonus_opener.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/l10n/localization_scope.h"
 #include "app/screens/shop/shop_operations.h"
@@ -23,10 +24,6 @@ using CheckoutOpener = std::function<QCoro::Task<std::optional<base::Json>>(
     QQuickItem* page, base::Json plan, double totalCents, double balanceCents, int quantity)>;
 // The wallet's balance load.
 using WalletLoad = std::function<QCoro::Task<void>()>;
-// Opens the share bonus's sheet (share channels, then the claim) for a bonus
-// map over `page`. The sheet is the rewards area's; until the app entry hands
-// one over, the share button opens nothing.
-using ShareBonusOpener = std::function<void(QQuickItem* page, const base::Json& bonus)>;
 
 // The checkout sheet over `page`. The desktop shows a payment page's QR code
 // and never opens a browser, so no URL launcher is handed over.
@@ -55,6 +52,8 @@ public:
     const CheckoutOpener& checkoutOpener() const { return checkoutOpener_; }
     void setWalletLoad(WalletLoad load) { walletLoad_ = std::move(load); }
     const WalletLoad& walletLoad() const { return walletLoad_; }
+    // The share bonus's sheet (share channels, then the claim); until the app
+    // entry hands one over, the share button opens nothing.
     void setShareBonusOpener(ShareBonusOpener opener) { shareBonusOpener_ = std::move(opener); }
     const ShareBonusOpener& shareBonusOpener() const { return shareBonusOpener_; }
 

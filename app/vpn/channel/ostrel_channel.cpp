@@ -1,6 +1,7 @@
 #include "app/vpn/channel/ostrel_channel.h"
 
 #include "base/base64.h"
+#include "base/log.h"
 
 namespace app {
 
@@ -22,18 +23,26 @@ OstrelChannel*& current() {
 
 // The calls below take the channel handle by value, so that a call still waiting
 // for the host never reaches back into an OstrelChannel that has gone.
-QCoro::Task<MethodReply> ask(MethodChannel channel, std::string method, EncodableValue arguments) {
+// A start may wait for the user to allow the system extension, which the host
+// gives up on after five minutes: App waits a little longer than that.
+constexpr base::Millis kStartLimit{330000};
+
+QCoro::Task<MethodReply> ask(MethodChannel channel, std::string method, EncodableValue arguments,
+                             base::Millis limit = platform::toolkit::kDefaultCallLimit) {
     MethodReply reply;
     try {
-        reply = co_await channel.invoke(std::move(method), std::move(arguments));
+        reply = co_await channel.invoke(std::move(method), std::move(arguments), limit);
     } catch (...) {
         reply = MethodReply::notImplemented();
     }
+    if (reply.isError() && reply.error().code == platform::toolkit::kCallTimeoutCode)
+        base::logWarning("OstrelChannel", reply.error().message);
     co_return reply;
 }
 
-QCoro::Task<bool> askBool(MethodChannel channel, std::string method, EncodableValue arguments = EncodableValue()) {
-    MethodReply reply = co_await ask(std::move(channel), std::move(method), std::move(arguments));
+QCoro::Task<bool> askBool(MethodChannel channel, std::string method, EncodableValue arguments = EncodableValue(),
+                          base::Millis limit = platform::toolkit::kDefaultCallLimit) {
+    MethodReply reply = co_await ask(std::move(channel), std::move(method), std::move(arguments), limit);
     const bool* value = reply.isSuccess() ? reply.value().getIf<bool>() : nullptr;
     co_return value != nullptr && *value;
 }
@@ -83,7 +92,7 @@ QCoro::Task<bool> OstrelChannel::startOstrel(std::string encodedConfig) const {
     std::optional<std::string> config = base::base64Decode(encodedConfig);
     // A configuration that does not decode never reaches the host.
     if (!config || !base::isValidUtf8(*config)) return answerFalse();
-    return askBool(core_, "startOstrel", EncodableMap{{"config", std::move(*config)}});
+    return askBool(core_, "startOstrel", EncodableMap{{"config", std::move(*config)}}, kStartLimit);
 }
 
 QCoro::Task<bool> OstrelChannel::stopOstrel() const { return askBool(core_, "stopOstrel"); }

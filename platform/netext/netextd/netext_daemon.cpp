@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace platform::netext {
 
 namespace {
@@ -43,19 +45,49 @@ void NetextDaemon::acceptHosts() {
                                             (peer ? std::to_string(peer->uid) : std::string("unknown")));
             continue;  // closing is the whole answer
         }
+        const auto held = std::count_if(peers_.begin(), peers_.end(),
+                                        [&](const auto& entry) { return entry.second.pid == peer->pid; });
+        if (static_cast<std::size_t>(held) >= kMaxLinksPerPeer) {
+            base::logWarning("netextd", "refused a connection from pid " + std::to_string(peer->pid) + ": it holds " +
+                                            std::to_string(held) + " already");
+            continue;
+        }
         auto* link = new FrameLink(std::move(fd), this);
         QPointer<FrameLink> host(link);
         hosts_.push_back(host);
-        link->onMessage([this, host](const Json& m) { handle(host, m); });
-        link->onClosed([this, host](const std::string&) {
-            std::erase(hosts_, host);
-            host->deleteLater();
+        Peer& entry = peers_[link];
+        entry.pid = peer->pid;
+        entry.firstRequest = base::Timers::instance().singleShot(kFirstRequestLimit, link, [this, host] {
+            if (!host) return;
+            base::logWarning("netextd", "closed a connection that sent no request");
+            host->close();
+            dropHost(host.data());
         });
+        link->onMessage([this, host](const Json& m) {
+            if (auto it = peers_.find(host.data()); it != peers_.end()) it->second.firstRequest.cancel();
+            handle(host, m);
+        });
+        link->onClosed([this, host](const std::string&) { dropHost(host.data()); });
     }
 }
 
+void NetextDaemon::dropHost(FrameLink* link) {
+    if (!link) return;
+    peers_.erase(link);
+    std::erase_if(hosts_, [link](const QPointer<FrameLink>& h) { return !h || h.data() == link; });
+    link->deleteLater();
+}
+
 void NetextDaemon::handle(QPointer<FrameLink> host, const Json& request) {
-    if (!request.is_object() || !request.contains("id") || !request.at("id").is_number_integer()) return;
+    if (!request.is_object() || !request.contains("id") || !request.at("id").is_number_integer()) {
+        // Answered all the same, so a caller never waits on a request it got wrong.
+        Json id = request.is_object() && request.contains("id") ? request.at("id") : Json(nullptr);
+        if (host)
+            host->send(Json{{"reply", std::move(id)},
+                            {"error", toJson(serviceError(kConfigurationInvalid,
+                                                          "A request is a map with an integer \"id\""))}});
+        return;
+    }
     const std::int64_t id = request.at("id").get<std::int64_t>();
     Json reply = answer(host, id, base::JsonReader(request).text("op"), request);
     if (reply.is_null() || !host) return;  // answered later

@@ -6,6 +6,7 @@
 #include "platform/netext/netextd/profile_store.h"
 #include "platform/netext/network_settings.h"
 #include "platform/netext/unix_socket.h"
+#include "base/timers.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,11 +26,23 @@ class TunnelSession;
 class NetextDaemon : public QObject {
     Q_OBJECT
 public:
+    // Links one process may hold open at once: a flood from one peer must not
+    // crowd out the hosts.
+    static constexpr std::size_t kMaxLinksPerPeer = 8;
+    // A link that sends no request within this time is closed.
+    static constexpr base::Millis kFirstRequestLimit{5000};
+
     NetextDaemon(std::string folder, UniqueFd listenFd, QObject* parent = nullptr);
     ~NetextDaemon() override;
 
 private:
+    struct Peer {
+        pid_t pid = 0;
+        base::TimerHandle firstRequest;
+    };
+
     void acceptHosts();
+    void dropHost(FrameLink* link);
     void handle(QPointer<FrameLink> host, const base::Json& request);
     base::Json answer(QPointer<FrameLink> host, std::int64_t id, const std::string& op, const base::Json& request);
     base::Json start(const std::string& profileId, base::Json options);
@@ -43,6 +56,7 @@ private:
     QSocketNotifier* acceptNotifier_ = nullptr;
     ProfileStore store_;
     std::vector<QPointer<FrameLink>> hosts_;
+    std::map<FrameLink*, Peer> peers_;
     std::map<std::string, TunnelSession*> sessions_;
     std::map<std::string, std::optional<Error>> lastErrors_;
     std::map<std::string, TunnelNetworkSettings> appliedSettings_;

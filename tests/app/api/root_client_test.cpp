@@ -3,6 +3,7 @@
 #include "app/api/network_manager.h"
 #include "app/api/root_client.h"
 #include "app/foundation/errors.h"
+#include "devbackend/connection.h"
 #include "tests/support/backend/backend_fixture.h"
 #include "tests/support/wait.h"
 
@@ -125,6 +126,8 @@ TEST_F(RootClientTest, NoRetryAndNonIdempotentWritesAreSentOnce) {
     EXPECT_EQ(out->code, 408);
     vt.advance(60s);
     EXPECT_EQ(requestsTo("POST /order"), 1u);
+    ASSERT_TRUE(app::NetworkManager::instance().lastFailure().has_value());
+    EXPECT_EQ(app::NetworkManager::instance().lastFailure()->detail, "Request timeout after 1 attempt");
 
     backend->script("GET /public/server", Answer::hang());
     app::RequestOptions once;
@@ -156,6 +159,32 @@ TEST_F(RootClientTest, DroppedWriteIsNeverResent) {
     EXPECT_EQ(out->code, -1);
     EXPECT_EQ(out->message.rfind("Network error: ", 0), 0u);
     EXPECT_EQ(requestsTo("POST /order"), 1u);
+}
+
+TEST_F(RootClientTest, DroppedWriteOnAReusedConnectionFailsAtOnceAndIsSentOnce) {
+    // Virtual time stands still here, so a write that waits for its time-out shows
+    // as a hang. Each round: a kept-alive connection, then a write, dropped either
+    // after it arrived or because the server closed the idle connection unseen.
+    backend->script("POST /order", Answer::drop());
+    app::RequestOptions o;
+    o.body = base::Json{{"product_id", 1}};
+    o.idempotent = false;
+    std::size_t sent = 0;
+    for (int round = 1; round <= 8; ++round) {
+        SCOPED_TRACE(round);
+        start("GET", "/public/server");
+        ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
+        ASSERT_EQ(out->code, 0) << out->message;
+        // Closed on the server's side with no event processed here: the client still
+        // takes the connection for open (a backend's keep-alive ran out between calls).
+        if (round % 2 == 0) devbackend::dropAllConnections(backend.port());
+        start("POST", "/order", o);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }, 5s)) << "the dropped write hangs";
+        EXPECT_EQ(out->code, -1) << out->message;
+        sent = requestsTo("POST /order");
+        EXPECT_LE(sent, std::size_t(round));  // never twice
+    }
+    EXPECT_GE(sent, 4u);
 }
 
 TEST_F(RootClientTest, QuickRetryNeedsTwoSecondsLeft) {

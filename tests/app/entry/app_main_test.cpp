@@ -1,5 +1,7 @@
+#include "platform/prefs/data_root.h"
 #include "platform/prefs/secret_store.h"
 #include "platform/prefs/secret_store_fake.h"
+#include "platform/prefs/store_recovery.h"
 #include "app/api/root_client.h"
 #include "app/entry/app_main.h"
 #include "app/foundation/distribution_channel.h"
@@ -11,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -122,6 +128,29 @@ TEST_F(AppMainTest, AStoreThatCannotOpenStopsBeforeTheAppRoot) {
     EXPECT_EQ(result.error(), "locked");
     EXPECT_TRUE(steps.empty());
     EXPECT_FALSE(log.contains("storage ready"));
+}
+
+TEST_F(AppMainTest, ADamagedStandardStoreIsReplacedAndTheAppRootStillComes) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const std::filesystem::path data = std::filesystem::path(root.path().toStdString()) / "data";
+    platform::setDataRoot(data);
+    std::filesystem::create_directories(data);
+    {
+        std::ofstream garbage(data / "preferences.sqlite", std::ios::binary);
+        garbage << std::string(8192, '\x5a');
+    }
+    platform::setDefaultPreferenceStore(nullptr);
+    ASSERT_TRUE(platform::defaultSecretStore()->writeSecret("auth_token", "tok-kept"));
+
+    auto h = hooks();
+    h.storage.openStore = nullptr;  // the process's own store
+    const auto result = testsupport::run(app::runAppMain(h));
+    platform::setDataRoot({});
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(steps, (std::vector<std::string>{"endpoint", "start-up sequence", "app root"}));
+    EXPECT_EQ(platform::defaultSecretStore()->readSecret("auth_token").value(), "tok-kept");
+    EXPECT_TRUE(platform::takeStandardStoreReset());
 }
 
 struct RestoreCase {

@@ -9,6 +9,7 @@
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
+#include "app/foundation/ui/route_table.h"
 #include "app/foundation/ui/session_expired_prompt.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
@@ -132,10 +133,33 @@ TEST_F(RootView, StartsOnTheLandingPageWithItsContext) {
     EXPECT_NE(page->property("context").value<QObject*>(), nullptr);
     EXPECT_EQ(root->root()->settingsStore(), root->settingsStore());
     EXPECT_EQ(localeName(), "en");
-    // A route without a view of its own shows the stand-in page.
+    // The registration page is composed with its context, not the stand-in.
     root->router()->push("/register");
     ASSERT_TRUE(showsPage("register"));
-    EXPECT_TRUE(item("page-placeholder")->property("text").toString().contains("stand-in"));
+    QQuickItem* form = item("page-register");
+    ASSERT_NE(form, nullptr);
+    EXPECT_NE(form->property("context").value<QObject*>(), nullptr);
+    EXPECT_TRUE(onScreen(item("register-form")));
+    EXPECT_EQ(item("page-placeholder"), nullptr);
+}
+
+TEST_F(RootView, ARouteWithoutAViewShowsTheStandInPage) {
+    const app::RouteDef* without = nullptr;
+    for (const app::RouteDef& route : app::routeTable())
+        if (route.redirect.empty() && root->root()->viewOf(QString::fromUtf8(route.name.data(), qsizetype(route.name.size()))).isEmpty())
+            without = &route;
+    if (!without) GTEST_SKIP() << "every route has its view";
+    signIn();
+    const QString name = QString::fromUtf8(without->name.data(), qsizetype(without->name.size()));
+    const QString path = QString::fromUtf8(without->path.data(), qsizetype(without->path.size()));
+    if (without->inShell)
+        root->router()->go(path);
+    else
+        root->router()->push(path);
+    ASSERT_TRUE(showsPage(name)) << name.toStdString();
+    QQuickItem* standIn = item("page-placeholder");
+    ASSERT_NE(standIn, nullptr) << name.toStdString();
+    EXPECT_EQ(standIn->property("text").toString().toStdString(), std::string(without->placeholder));
 }
 
 TEST_F(RootView, ACallRefusedForWantOfASessionAsksForThePrompt) {

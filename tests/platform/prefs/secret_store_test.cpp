@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/log.h"
 #include "platform/prefs/data_root.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/secret_store.h"
@@ -110,6 +111,43 @@ TEST_F(SecretStoreTest, ClearTokenOfAnOlderBuildIsMovedOnFirstRead) {
 
     // Without any preference store only the secret store is read.
     EXPECT_EQ(platform::readSecretKey(nullptr, secrets, "auth_token"), "old-tok");
+}
+
+TEST_F(SecretStoreTest, OnlyANonEmptyPrintableTokenCounts) {
+    struct Case {
+        const char* name;
+        std::string value;
+        bool usable;
+    };
+    const std::vector<Case> cases = {
+        {"a token", "abc.DEF-123_~+/=", true},
+        {"empty", "", false},
+        {"binary", std::string("tok\0\xff\x01", 6), false},
+        {"line break left over", "tok-secret-value\n", false},
+        {"space inside", "tok secret", false},
+        {"non-ASCII", "tok\xc3\xa9", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool inPrefs : {false, true}) {  // from the secret store, or a clear copy moved on read
+            FakeSecretStore secrets;
+            ASSERT_TRUE(prefs->remove("auth_token"));
+            if (inPrefs)
+                ASSERT_TRUE(prefs->setText("auth_token", c.value));
+            else
+                secrets.secrets["auth_token"] = c.value;
+            base::LogCapture log;
+            const auto read = platform::readSecretKey(prefs.get(), secrets, "auth_token");
+            if (c.usable) {
+                EXPECT_EQ(read, c.value);
+                continue;
+            }
+            EXPECT_FALSE(read.has_value());
+            EXPECT_TRUE(log.contains("Ignoring the stored \"auth_token\""));
+            if (c.value.empty()) continue;
+            for (const auto& record : log.records()) EXPECT_EQ(record.text.find(c.value), std::string::npos);
+        }
+    }
 }
 
 TEST_F(SecretStoreTest, UnusableSecretStoreKeepsTheClearTokenRatherThanLoseIt) {

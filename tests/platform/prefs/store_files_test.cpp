@@ -4,9 +4,13 @@
 #include <fstream>
 #include <functional>
 
+#include <unistd.h>
+
+#include "base/log.h"
 #include "platform/prefs/data_root.h"
 #include "platform/prefs/default_store.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/prefs/store_recovery.h"
 #include "temp_root.h"
 
 using platform::PreferenceStore;
@@ -91,6 +95,79 @@ TEST_F(StoreFilesTest, DamagedOrUnusableFilesGiveAnErrorAtOpen) {
             << store.error();
         EXPECT_GT(store.error().size(), ("cannot open preference store " + file.string() + ": ").size());
     }
+}
+
+std::vector<fs::path> keptCopies(const fs::path& folder) {
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("preferences.sqlite.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos)
+            kept.push_back(entry.path());
+    }
+    return kept;
+}
+
+TEST_F(StoreFilesTest, DamagedStandardStoreIsKeptAsideAndReplacedSecretsUntouched) {
+    const fs::path file = root() / "data" / "preferences.sqlite";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& sound)> damage;
+        bool setAside;  // an empty file or a garbage WAL still opens as a store
+    };
+    const std::vector<Case> cases = {
+        {"truncated to nothing", [&](const std::string&) { fs::resize_file(file, 0); }, false},
+        {"truncated to half", [&](const std::string& sound) { fs::resize_file(file, sound.size() / 2); }, true},
+        {"garbage header", [&](const std::string&) { writeBytes(file, std::string(100, '\x5a')); }, true},
+        {"bad page", [&](const std::string&) { writeBytes(file, std::string(4096, '\xab'), 2 * 4096); }, true},
+        {"garbage WAL", [&](const std::string&) { writeBytes(file.string() + "-wal", std::string(9000, '\x33')); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root() / "data");
+        platform::setDefaultPreferenceStore(nullptr);
+        ASSERT_TRUE(platform::makePrivateFolder(root() / "data" / "secrets"));
+        writeBytes(root() / "data" / "secrets" / "auth_token", "tok-kept");
+        {
+            auto store = PreferenceStore::openStandard().value();
+            for (int i = 0; i < 400; ++i) ASSERT_TRUE(store->setText("key." + std::to_string(i), std::string(64, 'x')));
+        }
+        std::ifstream in(file, std::ios::binary);
+        const std::string sound((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GT(sound.size(), 4 * 4096u);
+        c.damage(sound);
+
+        base::LogCapture log;
+        auto reopened = platform::defaultPreferenceStore();
+        ASSERT_TRUE(reopened.ok()) << reopened.error();
+        EXPECT_TRUE(reopened.value()->setText("after", "written"));
+        EXPECT_EQ(reopened.value()->getText("after"), "written");
+        const auto kept = keptCopies(root() / "data");
+        if (c.setAside) {
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(reopened.value()->keys().value(), std::vector<std::string>{"after"});
+            EXPECT_TRUE(log.contains("kept it as " + kept[0].filename().string()));
+            EXPECT_TRUE(platform::takeStandardStoreReset());
+        } else {
+            EXPECT_TRUE(kept.empty());
+        }
+        EXPECT_FALSE(platform::takeStandardStoreReset());  // told once
+        std::ifstream token(root() / "data" / "secrets" / "auth_token");
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(token)), {}), "tok-kept");
+    }
+}
+
+TEST_F(StoreFilesTest, UnusableButSoundStandardStoreIsNotSetAside) {
+    // Read-only: nothing wrong with the contents, so nothing is moved.
+    { ASSERT_TRUE(PreferenceStore::openStandard().value()->setText("k", "v")); }
+    const fs::path file = root() / "data" / "preferences.sqlite";
+    fs::permissions(file, fs::perms::owner_read);
+    if (::access(file.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights over every file";
+    EXPECT_FALSE(PreferenceStore::openStandard().ok());
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_TRUE(keptCopies(root() / "data").empty());
+    EXPECT_FALSE(platform::takeStandardStoreReset());
 }
 
 TEST_F(StoreFilesTest, SuitesLiveUnderTheDataRootByName) {

@@ -112,6 +112,38 @@ TEST_F(Channels, LaterAnswersUnansweredCallsAndThrowingHandlers) {
     EXPECT_EQ(thrown->error().message, "boom");
 }
 
+TEST_F(Channels, ACallNeverAnsweredEndsWithATimeoutErrorAndALateAnswerIsDropped) {
+    testsupport::VirtualTime time;
+    std::vector<MethodResult> held;
+    hostCore.setMethodCallHandler([&](const MethodCall&, MethodResult result) { held.push_back(result); });
+    base::Shared<MethodReply> waiting(appCore.invoke("getOstrelStatus"));
+    std::optional<MethodReply> longer;
+    appCore.invokeMethod("startOstrel", {}, [&](const MethodReply& r) { longer = r; }, base::Millis(60000));
+    ASSERT_TRUE(waitUntil([&] { return held.size() == 2; }));
+
+    time.advance(kDefaultCallLimit - base::Millis(1));
+    drain();
+    EXPECT_FALSE(waiting.done());
+    time.advance(base::Millis(1));
+    ASSERT_TRUE(waitUntil([&] { return waiting.done(); }));
+    const MethodReply& timedOut = *waiting.peek();
+    ASSERT_TRUE(timedOut.isError());
+    EXPECT_EQ(timedOut.error().code, kCallTimeoutCode);
+    EXPECT_NE(timedOut.error().message.find("getOstrelStatus"), std::string::npos);
+    EXPECT_NE(timedOut.error().message.find("30 s"), std::string::npos);
+    EXPECT_FALSE(longer.has_value());  // its own, longer limit
+
+    // Answers that come in after the limit change nothing; one in time wins over the limit.
+    held[0].success("STARTED");
+    held[1].success(true);
+    ASSERT_TRUE(waitUntil([&] { return longer.has_value(); }));
+    EXPECT_EQ(longer->value(), EncodableValue(true));
+    time.advance(base::Millis(60000));
+    drain();
+    EXPECT_EQ(longer->value(), EncodableValue(true));
+    EXPECT_EQ(waiting.peek()->error().code, kCallTimeoutCode);
+}
+
 TEST_F(Channels, ReplacedHandlerReceivesNoCallsInFlight) {
     std::vector<std::string> first, second;
     hostCore.setMethodCallHandler([&](const MethodCall& c, MethodResult r) {

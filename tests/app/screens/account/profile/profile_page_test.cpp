@@ -235,10 +235,10 @@ TEST_F(ProfilePage, HelpAndAboutRows) {
 
     // The legal documents load once, then open from the cache.
     click("profile-privacy-policy");
-    ASSERT_TRUE(waitUntil([&] { return shown("profile-document-text"); }));
-    EXPECT_FALSE(textOf("profile-document-text").isEmpty());
-    click("profile-document-close");
-    ASSERT_TRUE(waitUntil([&] { return item("profile-document-close") == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shown("legal-document-text"); }));
+    EXPECT_FALSE(textOf("legal-document-text").isEmpty());
+    click("legal-document-close");
+    ASSERT_TRUE(waitUntil([&] { return item("legal-document-close") == nullptr; }));
 
     // Five quick taps on the about card switch the service log on.
     go("/profile", "page-profile");

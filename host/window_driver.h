@@ -22,15 +22,15 @@ class QQuickWindow;
 
 namespace host {
 
-// "<data root>/inspector.sock", in the user's private data folder.
-std::filesystem::path inspectorSocketPath();
+// "<data root>/driver.sock", in the user's private data folder.
+std::filesystem::path driverSocketPath();
 
-class Inspector : public QObject {
+class WindowDriver : public QObject {
 public:
-    explicit Inspector(QQuickWindow* window, QObject* parent = nullptr);
+    explicit WindowDriver(QQuickWindow* window, QObject* parent = nullptr);
 
     // Listens on `path`, user-only; false (logged) when it cannot.
-    bool listen(const std::filesystem::path& path = inspectorSocketPath());
+    bool listen(const std::filesystem::path& path = driverSocketPath());
     // The reply to one request.
     base::Json answer(const base::Json& request);
 

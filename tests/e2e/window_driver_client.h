@@ -1,5 +1,5 @@
 #pragma once
-// The test's end of Kestrune's inspector socket: one JSON request per line,
+// The test's end of Kestrune's driver socket: one JSON request per line,
 // one reply per line, each within a real-time limit. An I/O failure answers
 // {"ok":false,"error":...} like a refusal does, so callers check one thing.
 #include "base/json.h"
@@ -11,12 +11,12 @@
 
 namespace e2e {
 
-class InspectorClient {
+class WindowDriverClient {
 public:
-    explicit InspectorClient(std::filesystem::path socket) : socket_(std::move(socket)) {}
-    ~InspectorClient();
-    InspectorClient(const InspectorClient&) = delete;
-    InspectorClient& operator=(const InspectorClient&) = delete;
+    explicit WindowDriverClient(std::filesystem::path socket) : socket_(std::move(socket)) {}
+    ~WindowDriverClient();
+    WindowDriverClient(const WindowDriverClient&) = delete;
+    WindowDriverClient& operator=(const WindowDriverClient&) = delete;
 
     // One attempt; true once connected.
     bool connect();
@@ -31,6 +31,8 @@ public:
     base::Json get(const std::string& name, const std::vector<std::string>& properties = {});
     bool visible(const std::string& name);
     bool click(const std::string& name);
+    // Types into the focused item.
+    bool type(const std::string& text);
     // Turns the mouse wheel over the item: positive `steps` show more of what lies below.
     bool scroll(const std::string& name, int steps);
     bool screenshot(const std::filesystem::path& path);

@@ -1,7 +1,7 @@
-// The inspector over its real socket, in front of a small window on the
+// The driver over its real socket, in front of a small window on the
 // offscreen platform: what it reports, clicks that go through the window's
 // hit-testing, and requests it must refuse without harm.
-#include "host/inspector.h"
+#include "host/window_driver.h"
 
 #include "tests/support/wait.h"
 
@@ -52,7 +52,7 @@ Item {
 }
 )";
 
-class InspectorTest : public ::testing::Test {
+class WindowDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -64,14 +64,14 @@ protected:
         scene->setParentItem(window.contentItem());
         window.show();
         ASSERT_TRUE(waitUntil([&] { return window.isExposed(); }));
-        inspector = std::make_unique<host::Inspector>(&window);
-        ASSERT_TRUE(inspector->listen(socketPath()));
+        driver = std::make_unique<host::WindowDriver>(&window);
+        ASSERT_TRUE(driver->listen(socketPath()));
         client.connectToServer(QString::fromStdString(socketPath().string()));
         ASSERT_TRUE(waitUntil([&] { return client.state() == QLocalSocket::ConnectedState; }));
     }
 
     std::filesystem::path socketPath() const {
-        return std::filesystem::path(dir.path().toStdString()) / "private" / "inspector.sock";
+        return std::filesystem::path(dir.path().toStdString()) / "private" / "driver.sock";
     }
 
     // One line out, one reply line back.
@@ -92,11 +92,11 @@ protected:
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> scene;
-    std::unique_ptr<host::Inspector> inspector;
+    std::unique_ptr<host::WindowDriver> driver;
     QLocalSocket client;
 };
 
-TEST_F(InspectorTest, ReportsItemsWithTheirTextAndGeometryInWindowCoordinates) {
+TEST_F(WindowDriverTest, ReportsItemsWithTheirTextAndGeometryInWindowCoordinates) {
     const Json list = ask(Json{{"op", "list"}});
     ASSERT_TRUE(list.value("ok", false)) << list;
     std::vector<std::string> names;
@@ -118,7 +118,7 @@ TEST_F(InspectorTest, ReportsItemsWithTheirTextAndGeometryInWindowCoordinates) {
     EXPECT_EQ(ask(Json{{"op", "get"}, {"name", "hidden"}})["item"]["visible"], false);
 }
 
-TEST_F(InspectorTest, AClickReachesWhatIsOnTopAtTheItemsCentre) {
+TEST_F(WindowDriverTest, AClickReachesWhatIsOnTopAtTheItemsCentre) {
     EXPECT_EQ(ask(Json{{"op", "click"}, {"name", "button"}}), (Json{{"ok", true}, {"x", 60}, {"y", 40}}));
     EXPECT_EQ(clicks("buttonClicks"), 1);
     // A user's press on the covered area lands on the cover.
@@ -130,7 +130,7 @@ TEST_F(InspectorTest, AClickReachesWhatIsOnTopAtTheItemsCentre) {
     EXPECT_EQ(clicks("buttonClicks"), 2);
 }
 
-TEST_F(InspectorTest, AWheelTurnOverAListShowsWhatLiesBelowAndBackAgain) {
+TEST_F(WindowDriverTest, AWheelTurnOverAListShowsWhatLiesBelowAndBackAgain) {
     QQmlComponent component(&engine);
     component.setData(R"(
 import QtQuick
@@ -153,7 +153,7 @@ Flickable {
         << "from " << down << " to " << list->property("contentY").toDouble();
 }
 
-TEST_F(InspectorTest, ScreenshotWritesThePngAndCloseClosesTheWindowAfterTheReply) {
+TEST_F(WindowDriverTest, ScreenshotWritesThePngAndCloseClosesTheWindowAfterTheReply) {
     const std::string path = dir.path().toStdString() + "/shot.png";
     EXPECT_EQ(ask(Json{{"op", "screenshot"}, {"path", path}}), (Json{{"ok", true}, {"width", 300}, {"height", 200}}));
     EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(300, 200));
@@ -163,7 +163,7 @@ TEST_F(InspectorTest, ScreenshotWritesThePngAndCloseClosesTheWindowAfterTheReply
     EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }));
 }
 
-TEST_F(InspectorTest, RefusesWhatIsMalformedAndKeepsServing) {
+TEST_F(WindowDriverTest, RefusesWhatIsMalformedAndKeepsServing) {
     const std::string dirPath = dir.path().toStdString();
     const std::vector<QByteArray> refused{
         "",

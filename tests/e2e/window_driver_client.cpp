@@ -1,4 +1,4 @@
-#include "tests/e2e/inspector_client.h"
+#include "tests/e2e/window_driver_client.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -16,11 +16,11 @@ namespace {
 Json failure(std::string error) { return Json{{"ok", false}, {"error", std::move(error)}}; }
 }  // namespace
 
-InspectorClient::~InspectorClient() {
+WindowDriverClient::~WindowDriverClient() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool InspectorClient::connect() {
+bool WindowDriverClient::connect() {
     if (fd_ >= 0) return true;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -38,7 +38,7 @@ bool InspectorClient::connect() {
     return true;
 }
 
-Json InspectorClient::request(const Json& request, std::chrono::milliseconds limit) {
+Json WindowDriverClient::request(const Json& request, std::chrono::milliseconds limit) {
     const auto fail = [this](std::string error) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -49,7 +49,7 @@ Json InspectorClient::request(const Json& request, std::chrono::milliseconds lim
     const std::string line = base::dumpJson(request) + "\n";
     for (std::size_t sent = 0; sent < line.size();) {
         const ssize_t n = ::send(fd_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return fail("the inspector closed the connection");
+        if (n <= 0) return fail("the driver closed the connection");
         sent += std::size_t(n);
     }
     const auto deadline = Clock::now() + limit;
@@ -60,7 +60,7 @@ Json InspectorClient::request(const Json& request, std::chrono::milliseconds lim
         if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0) return fail("no reply in time");
         char chunk[65536];
         const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-        if (n <= 0) return fail("the inspector closed the connection");
+        if (n <= 0) return fail("the driver closed the connection");
         buffer_.append(chunk, std::size_t(n));
     }
     auto reply = base::parseJson(std::string_view(buffer_).substr(0, end));
@@ -70,33 +70,37 @@ Json InspectorClient::request(const Json& request, std::chrono::milliseconds lim
     return last_;
 }
 
-Json InspectorClient::list(const std::string& root) {
+Json WindowDriverClient::list(const std::string& root) {
     Json r{{"op", "list"}};
     if (!root.empty()) r["root"] = root;
     return request(r);
 }
 
-Json InspectorClient::get(const std::string& name, const std::vector<std::string>& properties) {
+Json WindowDriverClient::get(const std::string& name, const std::vector<std::string>& properties) {
     Json r{{"op", "get"}, {"name", name}};
     if (!properties.empty()) r["properties"] = properties;
     const Json reply = request(r);
     return reply.value("ok", false) && reply["item"].is_object() ? reply["item"] : Json::object();
 }
 
-bool InspectorClient::visible(const std::string& name) { return get(name).value("visible", false); }
+bool WindowDriverClient::visible(const std::string& name) { return get(name).value("visible", false); }
 
-bool InspectorClient::click(const std::string& name) {
+bool WindowDriverClient::click(const std::string& name) {
     return request(Json{{"op", "click"}, {"name", name}}).value("ok", false);
 }
 
-bool InspectorClient::scroll(const std::string& name, int steps) {
+bool WindowDriverClient::type(const std::string& text) {
+    return request(Json{{"op", "type"}, {"text", text}}).value("ok", false);
+}
+
+bool WindowDriverClient::scroll(const std::string& name, int steps) {
     return request(Json{{"op", "scroll"}, {"name", name}, {"steps", steps}}).value("ok", false);
 }
 
-bool InspectorClient::screenshot(const std::filesystem::path& path) {
+bool WindowDriverClient::screenshot(const std::filesystem::path& path) {
     return request(Json{{"op", "screenshot"}, {"path", path.string()}}, std::chrono::seconds(20)).value("ok", false);
 }
 
-bool InspectorClient::close() { return request(Json{{"op", "close"}}).value("ok", false); }
+bool WindowDriverClient::close() { return request(Json{{"op", "close"}}).value("ok", false); }
 
 }  // namespace e2e

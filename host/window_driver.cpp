@@ -1,4 +1,4 @@
-#include "host/inspector.h"
+#include "host/window_driver.h"
 
 #include "base/log.h"
 #include "platform/prefs/data_root.h"
@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -22,7 +23,7 @@ namespace host {
 
 namespace {
 
-constexpr const char* kTag = "Inspector";
+constexpr const char* kTag = "WindowDriver";
 // A request longer than this is not one of ours: the connection is dropped.
 constexpr qsizetype kMaxLine = 64 * 1024;
 
@@ -118,15 +119,15 @@ QObject* findNamed(QObject* root, const QString& name) {
 
 }  // namespace
 
-std::filesystem::path inspectorSocketPath() { return platform::dataRoot() / "inspector.sock"; }
+std::filesystem::path driverSocketPath() { return platform::dataRoot() / "driver.sock"; }
 
-Inspector::Inspector(QQuickWindow* window, QObject* parent)
+WindowDriver::WindowDriver(QQuickWindow* window, QObject* parent)
     : QObject(parent), window_(window), server_(new QLocalServer(this)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &Inspector::accept);
+    connect(server_, &QLocalServer::newConnection, this, &WindowDriver::accept);
 }
 
-bool Inspector::listen(const std::filesystem::path& path) {
+bool WindowDriver::listen(const std::filesystem::path& path) {
     // The folder is the user's own; the socket is user-only as well.
     if (auto folder = platform::makePrivateFolder(path.parent_path()); !folder) {
         base::logWarning(kTag, folder.error());
@@ -142,7 +143,7 @@ bool Inspector::listen(const std::filesystem::path& path) {
     return true;
 }
 
-void Inspector::accept() {
+void WindowDriver::accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -176,7 +177,7 @@ void Inspector::accept() {
     }
 }
 
-Json Inspector::answer(const Json& request) {
+Json WindowDriver::answer(const Json& request) {
     if (!request.is_object() || !request.contains("op") || !request["op"].is_string())
         return failure("a request is an object with a string \"op\"");
     if (!window_) return failure("no window");
@@ -259,6 +260,20 @@ Json Inspector::answer(const Json& request) {
             }
         }
         return Json{{"ok", true}, {"item", std::move(entry)}};
+    }
+
+    if (op == "type") {
+        // Keys into the focused item, as a user types them (a click gives the focus).
+        const auto it = request.find("text");
+        if (it == request.end() || !it->is_string() || it->get_ref<const std::string&>().size() > 4096)
+            return failure("\"text\" must be a string of at most 4096 bytes");
+        for (const QChar c : QString::fromStdString(it->get<std::string>())) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(window_.data(), &press);
+            QCoreApplication::sendEvent(window_.data(), &release);
+        }
+        return Json{{"ok", true}};
     }
 
     if (op == "screenshot") {
