@@ -67,7 +67,10 @@ RefreshablePage {
     LoadingSpinner {
         objectName: "shop-unavailable"
         visible: !shop.serviceAvailable
-        anchors.centerIn: parent
+        // Centred in the page, not in the scrolling content: the content's height
+        // follows its children, so a child placed by that height would be a loop.
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Math.max(0, (page.height - height) / 2)
         implicitWidth: Kit.size(24)
         implicitHeight: Kit.size(24)
     }

@@ -88,8 +88,8 @@ AppSheet {
                 boundsBehavior: Flickable.StopAtBounds
                 model: [
                     { "label": sheet.t("systemShareTarget"), "icon": "share-nodes", "tint": KitTheme.primary },
-                    { "label": "WhatsApp", "icon": "whatsapp", "tint": "#25D366" },
-                    { "label": "Telegram", "icon": "telegram", "tint": "#0088CC" }
+                    { "label": "WhatsApp", "icon": "whatsapp", "tint": KitTheme.whatsApp },
+                    { "label": "Telegram", "icon": "telegram", "tint": KitTheme.telegram }
                 ]
                 delegate: Rectangle {
                     id: tile
