@@ -202,20 +202,32 @@ Json WindowDriver::answer(const Json& request) {
         return Json{{"ok", true}, {"items", std::move(items)}};
     }
 
-    if (op == "get" || op == "click" || op == "scroll") {
+    if (op == "release") {
+        if (!held_) return failure("nothing is pressed");
+        QTest::mouseRelease(window_.data(), Qt::LeftButton, Qt::NoModifier, *held_);
+        held_.reset();
+        return Json{{"ok", true}};
+    }
+
+    if (op == "get" || op == "click" || op == "press" || op == "scroll") {
         const auto name = nameField("name");
         if (!name) return failure("\"name\" must be a non-empty string");
         QObject* object = findNamed(window_->contentItem(), *name);
         if (!object) return failure("no object named " + text(*name));
         auto* item = qobject_cast<QQuickItem*>(object);
 
-        if (op == "click") {
+        if (op == "click" || op == "press") {
             if (!item) return failure(text(*name) + " is not an item");
             if (!item->isVisible()) return failure(text(*name) + " is not visible");
             const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
             if (!QRect(QPoint(0, 0), window_->size()).contains(at)) return failure(text(*name) + " is outside the window");
             // Through the window, so hit-testing picks the item a user's press would reach.
-            QTest::mouseClick(window_.data(), Qt::LeftButton, Qt::NoModifier, at);
+            if (op == "press") {
+                QTest::mousePress(window_.data(), Qt::LeftButton, Qt::NoModifier, at);
+                held_ = at;
+            } else {
+                QTest::mouseClick(window_.data(), Qt::LeftButton, Qt::NoModifier, at);
+            }
             return Json{{"ok", true}, {"x", at.x()}, {"y", at.y()}};
         }
 

@@ -4,6 +4,8 @@
 //   {"op":"list"[,"root":R]}                 {"ok":true,"items":[{"objectName","class","visible","enabled"[,"text"]}]}
 //   {"op":"get","name":N[,"properties":[P]]} {"ok":true,"item":{... "x","y","width","height" (window coordinates), P...}}
 //   {"op":"click","name":N}                  {"ok":true,"x":X,"y":Y}: press and release at the item's centre
+//   {"op":"press","name":N}                  {"ok":true,"x":X,"y":Y}: press and hold there (a long press)
+//   {"op":"release"}                         {"ok":true}: let go where the last press was
 //   {"op":"scroll","name":N,"steps":S}      {"ok":true,"x":X,"y":Y}: S turns of the mouse wheel over the item's
 //                                            part inside the window; positive S scrolls the content up (towards its end)
 //   {"op":"screenshot","path":"/abs.png"}    {"ok":true,"width":W,"height":H}
@@ -12,9 +14,11 @@
 #include "base/json.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 #include <filesystem>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -41,6 +45,7 @@ private:
     QPointer<QQuickWindow> window_;
     QLocalServer* server_;
     bool answering_ = false;
+    std::optional<QPoint> held_;  // where a "press" holds the mouse down
 };
 
 }  // namespace host

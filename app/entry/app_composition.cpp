@@ -217,6 +217,7 @@ void AppComposition::registerWalletViews() {
         return texts ? getProductName(*texts, name) : name;
     };
     walletContext_->setPlans(std::move(plans), std::move(namer));
+    walletContext_->setBonuses([shop = QPointer<ShopOperations>(shop_)] { return shop ? shop->bonuses() : base::Json::array(); });
     root_->registerView("wallet", QUrl(QString::fromLatin1(kWalletView)), walletContext_);
     root_->registerView("referral", QUrl(QString::fromLatin1(kReferralView)), walletContext_);
 }

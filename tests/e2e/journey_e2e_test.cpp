@@ -10,6 +10,7 @@
 #include "tests/e2e/window_driver_client.h"
 #include "tests/e2e/journey_account.h"
 #include "tests/e2e/journey_profile.h"
+#include "tests/e2e/journey_referral.h"
 #include "tests/e2e/journey_shop.h"
 #include "tests/e2e/journey_support.h"
 #include "tests/support/wait.h"
@@ -177,6 +178,11 @@ public:
         e2e::accountJourney(t);
     }
 
+    void referral() {
+        e2e::JourneyTools t = tools();
+        e2e::walkReferral(t, session_->root() / "home" / "Pictures");
+    }
+
     void quit() {
         shot("before-quit");
         ASSERT_TRUE(driver_->close()) << context();
@@ -288,6 +294,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"shop", &Journey::shop},
             {"account", &Journey::account},
             {"profile", &Journey::profile},
+            {"referral", &Journey::referral},
             {"idle", &Journey::idle},
             {"quit", &Journey::quit}});
 }

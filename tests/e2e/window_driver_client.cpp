@@ -89,6 +89,12 @@ bool WindowDriverClient::click(const std::string& name) {
     return request(Json{{"op", "click"}, {"name", name}}).value("ok", false);
 }
 
+bool WindowDriverClient::press(const std::string& name) {
+    return request(Json{{"op", "press"}, {"name", name}}).value("ok", false);
+}
+
+bool WindowDriverClient::release() { return request(Json{{"op", "release"}}).value("ok", false); }
+
 bool WindowDriverClient::type(const std::string& text) {
     return request(Json{{"op", "type"}, {"text", text}}).value("ok", false);
 }

@@ -31,6 +31,9 @@ public:
     base::Json get(const std::string& name, const std::vector<std::string>& properties = {});
     bool visible(const std::string& name);
     bool click(const std::string& name);
+    // Holds the mouse down on the item until release(): a long press.
+    bool press(const std::string& name);
+    bool release();
     // Types into the focused item.
     bool type(const std::string& text);
     // Turns the mouse wheel over the item: positive `steps` show more of what lies below.

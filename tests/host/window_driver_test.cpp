@@ -130,6 +130,15 @@ TEST_F(WindowDriverTest, AClickReachesWhatIsOnTopAtTheItemsCentre) {
     EXPECT_EQ(clicks("buttonClicks"), 2);
 }
 
+TEST_F(WindowDriverTest, APressHoldsUntilItsRelease) {
+    EXPECT_EQ(ask(Json{{"op", "press"}, {"name", "button"}}), (Json{{"ok", true}, {"x", 60}, {"y", 40}}));
+    EXPECT_EQ(ask(Json{{"op", "get"}, {"name", "button"}, {"properties", {"pressed"}}})["item"]["pressed"], true);
+    EXPECT_EQ(clicks("buttonClicks"), 0);
+    EXPECT_EQ(ask(Json{{"op", "release"}}), (Json{{"ok", true}}));
+    EXPECT_EQ(clicks("buttonClicks"), 1);
+    EXPECT_FALSE(ask(Json{{"op", "release"}}).value("ok", true)) << "nothing is pressed any more";
+}
+
 TEST_F(WindowDriverTest, AWheelTurnOverAListShowsWhatLiesBelowAndBackAgain) {
     QQmlComponent component(&engine);
     component.setData(R"(
@@ -182,6 +191,8 @@ TEST_F(WindowDriverTest, RefusesWhatIsMalformedAndKeepsServing) {
         R"({"op":"list","root":""})",
         R"({"op":"click","name":"hidden"})",
         R"({"op":"click","name":"offscreen"})",
+        R"({"op":"press","name":"hidden"})",
+        R"({"op":"release"})",
         R"({"op":"scroll","name":"button"})",
         R"({"op":"scroll","name":"button","steps":0})",
         R"({"op":"scroll","name":"button","steps":"2"})",

@@ -1,7 +1,8 @@
 #pragma once
 // What the wallet page is given by the app entry: the wallet's data over the
 // API provider, the router, the messenger, the catalogue in force and, from the
-// shop, the plan list and the plans' shown names (for the titles of purchases).
+// shop, the plan list and the plans' shown names (for the titles of purchases)
+// and the bonus list (the referral poster's refer-bonus days).
 #include "app/api/provider/api_provider.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
@@ -43,6 +44,8 @@ public:
     }
     base::Json plans() const { return plans_ ? plans_() : base::Json::array(); }
     std::string planName(const std::string& name) const { return planNamer_ ? planNamer_(name) : name; }
+    void setBonuses(std::function<base::Json()> bonuses) { bonuses_ = std::move(bonuses); }
+    base::Json bonuses() const { return bonuses_ ? bonuses_() : base::Json::array(); }
 
 private:
     QPointer<WalletData> data_;
@@ -52,6 +55,7 @@ private:
     QPointer<const LocalizationScope> l10n_;
     PlanList plans_;
     PlanNamer planNamer_;
+    std::function<base::Json()> bonuses_;
 };
 
 }  // namespace app

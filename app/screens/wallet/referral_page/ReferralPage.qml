@@ -24,6 +24,14 @@ Rectangle {
         context: page.context
     }
 
+    readonly property ReferralPageModel pageModel: referral
+
+    ReferralShareActions {
+        id: shareActions
+        objectName: "referral-share-actions"
+        context: page.context
+    }
+
     Component.onCompleted: {
         Kit.refreshMetrics(page)
         entrance.start()
@@ -221,43 +229,11 @@ Rectangle {
                     currentIndex: referral.currentTab
 
                     // 0: invite.
-                    Flickable {
-                        objectName: "referral-invite"
-                        contentHeight: invite.implicitHeight
-                        boundsBehavior: Flickable.DragOverBounds
-                        clip: true
-                        ColumnLayout {
-                            id: invite
-                            width: parent.width
-                            opacity: page.fade
-                            y: page.slide
-                            spacing: Kit.size(8)
-                            Text {
-                                text: Kit.text("yourReferralCode")
-                                textFormat: Text.PlainText
-                                font.pixelSize: Kit.fontSize(14)
-                                color: KitTheme.muted
-                            }
-                            Text {
-                                objectName: "referral-code"
-                                Layout.fillWidth: true
-                                text: referral.codeText
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                font.family: "monospace"
-                                font.pixelSize: Kit.fontSize(26)
-                                font.weight: Font.Black
-                                color: referral.tierColor
-                            }
-                            Text {
-                                objectName: "referral-tier"
-                                text: referral.tierName
-                                textFormat: Text.PlainText
-                                font.pixelSize: Kit.fontSize(14)
-                                font.weight: Font.DemiBold
-                                color: referral.tierColor
-                            }
-                        }
+                    ReferralInviteTab {
+                        referral: page.pageModel
+                        actions: shareActions
+                        fade: page.fade
+                        slide: page.slide
                     }
 
                     // 1: tiers.

@@ -2,8 +2,10 @@
 
 #include "app/foundation/money_text.h"
 #include "app/foundation/ui/haptics.h"
+#include "app/screens/wallet/referral_page/referral_invite.h"
 #include "app/screens/wallet/referral_page/referral_tabs.h"
 #include "base/async.h"
+#include "kestrune/settings.h"
 
 #include <QColor>
 
@@ -56,14 +58,44 @@ bool ReferralPageModel::showSpinner() const {
 
 QString ReferralPageModel::codeText() const { return serviceAvailable() ? q(context_->data()->referralCodeText()) : QString(); }
 
-QColor ReferralPageModel::tierColor() const {
-    return colour(tierStyleForLevel(serviceAvailable() ? context_->data()->referral().referralTier : 1).color);
+std::int64_t ReferralPageModel::tierLevel() const {
+    return serviceAvailable() ? context_->data()->referral().referralTier : 1;
 }
+
+QColor ReferralPageModel::tierColor() const { return colour(tierStyleForLevel(tierLevel()).color); }
 
 QString ReferralPageModel::tierName() const {
     const AppLocalizations* l10n = texts();
-    const TierStyle& style = tierStyleForLevel(serviceAvailable() ? context_->data()->referral().referralTier : 1);
+    const TierStyle& style = tierStyleForLevel(tierLevel());
     return l10n ? q(tierDisplayName(*l10n, style.name)) : QString::fromLatin1(style.name);
+}
+
+QString ReferralPageModel::tierIcon() const { return QString::fromLatin1(tierStyleForLevel(tierLevel()).icon); }
+QColor ReferralPageModel::tierGradientStart() const { return colour(tierStyleForLevel(tierLevel()).gradient[0]); }
+QColor ReferralPageModel::tierGradientEnd() const { return colour(tierStyleForLevel(tierLevel()).gradient[1]); }
+
+InviteLinks ReferralPageModel::links() const {
+    const std::string code = serviceAvailable() ? context_->data()->referralCodeText() : std::string();
+    const std::vector<std::string> domains =
+        serviceAvailable() ? context_->data()->referral().shortDomains : std::vector<std::string>();
+    return inviteLinks(code, domains, settings::kProductWebsiteUrl);
+}
+
+bool ReferralPageModel::codeUsable() const { return links().usable; }
+QString ReferralPageModel::shortLink() const { return q(links().shortLink); }
+QString ReferralPageModel::websiteLink() const { return q(links().websiteLink); }
+QString ReferralPageModel::posterLink() const { return q(links().posterLink()); }
+
+double ReferralPageModel::bonusDays() const {
+    return referBonusDays(context_ ? context_->bonuses() : base::Json::array());
+}
+
+bool ReferralPageModel::showPosterCard() const { return bonusDays() > 0; }
+
+QString ReferralPageModel::bonusDaysText() const {
+    const AppLocalizations* l10n = texts();
+    const auto days = static_cast<std::int64_t>(bonusDays());
+    return l10n ? q(l10n->extraDaysNumber(days)) : QString::number(days);
 }
 
 ReferralTiersView ReferralPageModel::tiers() const {

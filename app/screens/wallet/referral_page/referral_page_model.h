@@ -4,6 +4,7 @@
 // earnings period, and what the tiers, downline and earnings tabs show, read
 // from the wallet's referral state at each change of the provider.
 #include "app/screens/wallet/page/wallet_context.h"
+#include "app/screens/wallet/referral_page/referral_invite.h"
 
 #include <QColor>
 #include <QObject>
@@ -52,6 +53,20 @@ class ReferralPageModel : public QObject {
     Q_PROPERTY(QString codeText READ codeText NOTIFY changed)
     Q_PROPERTY(QColor tierColor READ tierColor NOTIFY changed)
     Q_PROPERTY(QString tierName READ tierName NOTIFY changed)
+    Q_PROPERTY(QString tierIcon READ tierIcon NOTIFY changed)
+    Q_PROPERTY(QColor tierGradientStart READ tierGradientStart NOTIFY changed)
+    Q_PROPERTY(QColor tierGradientEnd READ tierGradientEnd NOTIFY changed)
+    // Invite tab: the code is usable (not empty, not loading), the short link
+    // ("" without one), the website link, the poster's link, and the
+    // refer-bonus days (no poster card at 0 or less).
+    Q_PROPERTY(bool codeUsable READ codeUsable NOTIFY changed)
+    // The code and the links are drawn in this accent.
+    Q_PROPERTY(QColor linkAccent READ linkAccent CONSTANT)
+    Q_PROPERTY(QString shortLink READ shortLink NOTIFY changed)
+    Q_PROPERTY(QString websiteLink READ websiteLink NOTIFY changed)
+    Q_PROPERTY(QString posterLink READ posterLink NOTIFY changed)
+    Q_PROPERTY(bool showPosterCard READ showPosterCard NOTIFY changed)
+    Q_PROPERTY(QString bonusDaysText READ bonusDaysText NOTIFY changed)
     // Tiers: {firstPaymentPercent (-1: none), firstPaymentText, noTiers,
     // levels [{name, icon, color, members, newThisMonth, commissionText, rate}],
     // next (empty: none) {name, icon, color, members {met, progress, text},
@@ -78,6 +93,16 @@ public:
     QString codeText() const;
     QColor tierColor() const;
     QString tierName() const;
+    QString tierIcon() const;
+    QColor tierGradientStart() const;
+    QColor tierGradientEnd() const;
+    bool codeUsable() const;
+    QColor linkAccent() const { return QColor(0xFF, 0x40, 0x81); }
+    QString shortLink() const;
+    QString websiteLink() const;
+    QString posterLink() const;
+    bool showPosterCard() const;
+    QString bonusDaysText() const;
     ReferralTiersView tiers() const;
     QVariantList downline() const;
     QString earningsPeriod() const { return period_; }
@@ -107,6 +132,9 @@ signals:
 
 private:
     const AppLocalizations* texts() const { return context_ ? context_->localizations() : nullptr; }
+    std::int64_t tierLevel() const;
+    InviteLinks links() const;
+    double bonusDays() const;
 
     QPointer<WalletContext> context_;
     QMetaObject::Connection apiConnection_;

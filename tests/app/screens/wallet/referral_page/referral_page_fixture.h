@@ -1,0 +1,162 @@
+#pragma once
+// The referral page in the app root's real QML against the development
+// backend, signed in as a user with a code, a tier of level 2, a downline of
+// two levels and twelve commission records.
+#include "tests/app/vpn/config/config_fixture.h"
+
+#include "app/api/provider/api_provider.h"
+#include "app/api/service/api_service.h"
+#include "app/entry/app_composition.h"
+#include "app/foundation/settings_store.h"
+#include "app/foundation/ui/app_root.h"
+#include "app/foundation/ui/app_router.h"
+#include "app/foundation/ui/ostrel_messenger.h"
+#include "app/screens/wallet/wallet_data.h"
+#include "app/vpn/watchers/connection_change_watcher.h"
+#include "app/vpn/watchers/node_selection_attach.h"
+#include "tests/support/quick_items.h"
+
+#include <QDir>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace referraltest {
+
+using base::Json;
+using devbackend::Answer;
+using namespace std::chrono_literals;
+using testsupport::onScreen;
+using testsupport::waitUntil;
+
+inline std::string isoAgo(std::chrono::minutes ago) {
+    return base::UtcTime::fromEpochMs(base::UtcTime::now().epochMs() - ago.count() * 60'000).toIso8601();
+}
+
+inline Json member(std::int64_t id, std::int64_t commission, std::int64_t count, const std::string& created) {
+    Json m{{"id", id}, {"code", "K" + std::to_string(id)}, {"user_id", std::to_string(5000 + id)},
+           {"count", count}, {"commission", commission}, {"status", "active"}};
+    if (!created.empty()) m["created_at"] = created;
+    return m;
+}
+
+struct ReferralPage : configtest::BackendFixture {
+    platform::toolkit::Engine windowed{platform::toolkit::Engine::Mode::Windowed};
+    std::unique_ptr<app::AppComposition> composed;
+
+    QSize windowSize{420, 860};
+
+    void SetUp() override {
+        BackendFixture::SetUp();
+        app::RootClient::instance().setRoomId();
+        app::ApiService::resetInstance();
+        app::ApiService::instance().setSessionToken(token);
+        app::ApiService::instance().currentUser = Json{{"id", "u1"}, {"email", "ann@example.com"}};
+        withUser([](devbackend::User& u) {
+            u.referralCode = "ANN42";
+            u.affiliateTier = 2;
+            const std::string thisMonth = isoAgo(0min);
+            u.downline = Json::array({
+                Json::array({member(1, 100, 3, thisMonth), member(2, 900, 1, ""), member(3, 50, 0, "2020-01-01T00:00:00Z")}),
+                Json::array({member(4, 5000, 7, thisMonth)}),
+            });
+            u.commissionStats = Json{{"total_earned", 60000}, {"this_month", 1234}, {"total_count", 4},
+                                     {"total_commission", 60000}, {"by_distance", {{"1", 1050}, {"2", 5000}}}};
+            Json records = Json::array();
+            const int levels[] = {1, 2, 3, 4, 7, 1, 1, 1, 1, 1, 1, 1};
+            for (int i = 0; i < 12; ++i)
+                records.push_back(Json{{"id", 100 + i}, {"aff_id", 1}, {"src_id", i}, {"amount", 1234},
+                                       {"distance", levels[i]}, {"created_at", "2025-03-05T23:30:00Z"}});
+            u.commissionRecords = records;
+        });
+
+        // No notices: their pop-up on the dashboard would cover the page.
+        backend->withState([](devbackend::State& s) {
+            s.notices() = Json::array();
+            return 0;
+        });
+        windowed.view()->resize(windowSize);
+        windowed.view()->show();
+        app::AppCompositionOptions options;
+        options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
+        options.systemLocales = {"en-AU"};
+        composed = std::make_unique<app::AppComposition>(&windowed, std::move(options));
+        app::detachNodeSelection();
+        app::detachConnectionWatcher();
+        ASSERT_TRUE(composed->show().ok());
+        ASSERT_TRUE(waitUntil([&] { return composed->settingsStore()->loaded().done(); }));
+        ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
+        composed->router()->go("/dashboard");
+        openReferral();
+    }
+    void TearDown() override {
+        composed.reset();
+        app::ApiService::resetInstance();
+        BackendFixture::TearDown();
+    }
+
+    // Pages named `name` under `at`.
+    static int countItems(QQuickItem* at, const QString& name) {
+        int n = at->objectName() == name ? 1 : 0;
+        for (QQuickItem* child : at->childItems()) n += countItems(child, name);
+        return n;
+    }
+    void openReferral() {
+        composed->router()->push("/referral");
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* page = item("page-referral");
+            return countItems(window()->contentItem(), "page-referral") == 1 && onScreen(page) &&
+                   page->mapToScene({0, 0}).x() == 0 && textOf("referral-code") == "ANN42";
+        }));
+    }
+    void tab(int index) {
+        click(QString("referral-tab-%1").arg(index));
+        ASSERT_TRUE(waitUntil([&] { return onScreen(item(tabNames[index])); }));
+    }
+    static constexpr const char* tabNames[] = {"referral-invite", "referral-tiers", "referral-downline", "referral-earnings"};
+    template <typename F>
+    void withUser(F&& f) {
+        backend->withState([&](devbackend::State& s) {
+            f(*s.userByToken(token));
+            return 0;
+        });
+    }
+    QQuickWindow* window() { return windowed.view(); }
+    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
+    QString textOf(const QString& name) { return item(name) ? item(name)->property("text").toString() : "<none>"; }
+    QString textIn(const QString& holder, const QString& name) {
+        QQuickItem* c = item(holder);
+        QQuickItem* t = c ? testsupport::findItem(c, name) : nullptr;
+        return t ? t->property("text").toString() : "<none>";
+    }
+    QString localeName() {
+        return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString();
+    }
+    void nextFrame() {
+        int frames = 0;
+        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+        window()->update();
+        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
+        QObject::disconnect(counting);
+    }
+    void click(const QString& name) {
+        nextFrame();
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(onScreen(target)) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    bool inWindow(const QString& name) {
+        QQuickItem* i = item(name);
+        return onScreen(i) && i->mapToScene({0, i->height()}).y() <= window()->height();
+    }
+    void savePicture(const QString& file) {
+        nextFrame();
+        nextFrame();
+        const QString out = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/referral";
+        QDir().mkpath(out);
+        EXPECT_TRUE(window()->grabWindow().save(out + "/" + file)) << file.toStdString();
+    }
+    QString toast() { return composed->messenger()->text(); }
+};
+
+}  // namespace referraltest
