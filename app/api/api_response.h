@@ -30,16 +30,6 @@ bool ApiResponse<T>::isRateLimited() const {
 // "ApiResponse(code: <code>, message: <message>, data: <data>)"
 std::string apiResponseText(std::int64_t code, const std::string& message, const std::string& dataText);
 
-// {"code", "message", "data"} in that order, for caching an answer.
-template <typename T, typename Mapper>
-base::Json apiResponseToJson(const ApiResponse<T>& r, Mapper mapper) {
-    base::Json j = base::Json::object();
-    j["code"] = r.code;
-    j["message"] = r.message;
-    j["data"] = r.data ? base::Json(mapper(*r.data)) : base::Json(nullptr);
-    return j;
-}
-
 // What the HTTP exchange itself gave, for callers that look past the envelope.
 struct RawResponse {
     std::optional<int> statusCode;

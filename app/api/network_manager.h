@@ -120,8 +120,6 @@ protected:
     DiscoveryState discovery_;
 };
 
-inline NetworkManager& networkManagerInstance() { return NetworkManager::instance(); }
-
 // The probe route's answer (GET /ed25519.pub, also the bootstrap's key check):
 // HTTP 200 and {"code": 0, "message": <present>, "data": {"id": <present>,
 // "key": <present>}}. The key's value is not compared with anything.

@@ -28,9 +28,6 @@ class EdgeDampedScrollPhysics {
 public:
     explicit EdgeDampedScrollPhysics(const EdgeDampedScrollPhysics* parent = nullptr) : parent_(parent) {}
 
-    EdgeDampedScrollPhysics applyTo(const EdgeDampedScrollPhysics* ancestor) const {
-        return EdgeDampedScrollPhysics(ancestor);
-    }
     double applyPhysicsToUserOffset(const ScrollMetrics& position, double offset) const;
     // None when the fling would do nothing: too slow, or pushing against the end it is at.
     std::optional<ClampingFling> createBallisticSimulation(const ScrollMetrics& position, double velocity,

@@ -48,6 +48,13 @@ enum class MessageId : std::uint16_t {
     justNow,
     minutesAgo,
     hoursAgo,
+    timeYesterday,
+    timeMinutesAgo,
+    timeHoursAgo,
+    timeDaysAgo,
+    timeWeeksAgo,
+    timeMonthsAgo,
+    timeYearsAgo,
     hoursShort,
     daysShort,
     minutesShort,
@@ -560,7 +567,7 @@ enum class MessageId : std::uint16_t {
     priorityCustomerSupport,
 };
 
-inline constexpr std::size_t kMessageCount = 551;
+inline constexpr std::size_t kMessageCount = 558;
 
 // The areas, each one source file of texts: [first, first + count) of MessageId.
 enum class MessageArea : std::uint8_t {

@@ -1,5 +1,9 @@
 #include "tests/support/quick_items.h"
 
+#include "tests/support/wait.h"
+
+#include <QTest>
+
 #include <vector>
 
 namespace testsupport {
@@ -33,6 +37,22 @@ QQuickItem* findShownItem(QQuickItem* from, const QString& name) {
     for (QQuickItem* candidate : found)
         if (onScreen(candidate)) return candidate;
     return found.empty() ? nullptr : found.front();
+}
+
+QString textOf(const QQuickItem* item) { return item ? item->property("text").toString() : QString("<none>"); }
+
+bool nextFrame(QQuickWindow* window) {
+    int frames = 0;
+    const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+    window->update();
+    const bool drawn = waitUntil([&] { return frames > 0; });
+    QObject::disconnect(counting);
+    return drawn;
+}
+
+void clickCentre(QQuickWindow* window, const QQuickItem* item) {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
 }  // namespace testsupport

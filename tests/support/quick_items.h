@@ -1,6 +1,7 @@
 #pragma once
-// Finding the items of a real QML view by objectName, as the view tests do.
+// Finding the items of a real QML view by objectName and driving them, as the view tests do.
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 
 namespace testsupport {
@@ -11,5 +12,13 @@ QQuickItem* findItem(QQuickItem* from, const QString& name);
 bool onScreen(QQuickItem* item);
 // The item of that name that is on screen, else the first one, else null.
 QQuickItem* findShownItem(QQuickItem* from, const QString& name);
+// The item's "text" property; "<none>" without an item.
+QString textOf(const QQuickItem* item);
+
+// Layouts are placed when a frame is drawn: asks for one and waits until it is
+// swapped; false when none came in time.
+bool nextFrame(QQuickWindow* window);
+// A left click at the item's centre.
+void clickCentre(QQuickWindow* window, const QQuickItem* item);
 
 }  // namespace testsupport

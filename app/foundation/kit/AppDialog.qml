@@ -24,7 +24,7 @@ Rectangle {
     radius: Kit.size(24)
     // A sheet sits in the window's overlay, outside the page's mirroring: it follows
     // the application's direction.
-    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
 
     // Square bottom corners.

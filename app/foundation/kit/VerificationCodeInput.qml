@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Kestrune.Kit
@@ -17,7 +18,19 @@ Item {
     function joinCodeDigits() { return codeState.joinCodeDigits() }
     function clearCode() { codeState.clearCode() }
     function focusFirstBox() { codeState.focusFirstBox() }
-    function box(index) { return boxes.itemAt(index) ? boxes.itemAt(index).field : null }
+    // One box of the row and the field it holds.
+    component CodeSlot: Row {
+        property TextField field
+    }
+
+    // itemAt gives an Item, and 6.4's `as` does not cast to an inline component at
+    // run time: the field is CodeSlot's.
+    function box(index) {
+        const slot = boxes.itemAt(index)
+        // qmllint disable type
+        return slot ? slot.field : null
+        // qmllint enable type
+    }
 
     implicitWidth: row.implicitWidth + 2 * Kit.size(16)
     implicitHeight: row.implicitHeight
@@ -44,10 +57,10 @@ Item {
         Repeater {
             id: boxes
             model: codeState.length
-            delegate: Row {
+            delegate: CodeSlot {
                 id: slot
                 required property int index
-                property alias field: field
+                field: digit
 
                 Item {
                     visible: slot.index === 3
@@ -69,7 +82,7 @@ Item {
                     height: 1
                 }
                 TextField {
-                    id: field
+                    id: digit
                     objectName: "code-box-" + slot.index
                     width: Kit.size(42)
                     height: Kit.size(56)
@@ -83,8 +96,8 @@ Item {
                     background: Rectangle {
                         color: Kit.alpha(KitTheme.surface, 0.8)
                         radius: 12
-                        border.width: field.activeFocus || root.error ? 2 : 1
-                        border.color: field.activeFocus ? root.accent
+                        border.width: digit.activeFocus || root.error ? 2 : 1
+                        border.color: digit.activeFocus ? root.accent
                                     : root.error ? KitTheme.error : Kit.alpha(KitTheme.outline, 0.2)
                     }
                     onTextEdited: {

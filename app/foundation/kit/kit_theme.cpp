@@ -22,6 +22,14 @@ Palette paletteOf(bool dark) {
         p.muted = QColor("#8DA5BC");
         p.outline = QColor("#2A4257");
         p.ringAccent = QColor("#5FB5D6");
+        p.positive = QColor("#66BB6A");
+        p.negative = QColor("#EF5350");
+        p.balanceStart = QColor("#D4AF00");
+        p.balanceEnd = QColor("#D98200");
+        p.onBalance = QColor("#FFFFFF");
+        p.balanceAccent = QColor("#FFCA28");
+        p.whatsApp = QColor("#25D366");
+        p.telegram = QColor("#2AABEE");
         return p;
     }
     p.primary = QColor("#0E7F9B");
@@ -38,6 +46,14 @@ Palette paletteOf(bool dark) {
     p.muted = QColor("#566D82");
     p.outline = QColor("#B9CEDB");
     p.ringAccent = QColor("#0B6E86");
+    p.positive = QColor("#4CAF50");
+    p.negative = QColor("#F44336");
+    p.balanceStart = QColor("#D09E00");
+    p.balanceEnd = QColor("#D97400");
+    p.onBalance = QColor("#FFFFFF");
+    p.balanceAccent = QColor("#B8860B");
+    p.whatsApp = QColor("#25D366");
+    p.telegram = QColor("#0088CC");
     return p;
 }
 

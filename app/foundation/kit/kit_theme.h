@@ -27,6 +27,14 @@ struct Palette {
     QColor muted;           // secondary text and icons
     QColor outline;
     QColor ringAccent;  // the status orb's rings and the shell's badge
+    QColor positive;    // money in
+    QColor negative;    // money out
+    QColor balanceStart;  // the wallet's balance card, a gradient from start to end
+    QColor balanceEnd;
+    QColor onBalance;     // text and icons on the balance card
+    QColor balanceAccent; // the wallet's selected filter, on a page surface
+    QColor whatsApp;      // the share channels' own colours
+    QColor telegram;
 };
 
 Palette paletteOf(bool dark);
@@ -50,6 +58,14 @@ class KitTheme : public QObject {
     Q_PROPERTY(QColor muted READ muted NOTIFY changed)
     Q_PROPERTY(QColor outline READ outline NOTIFY changed)
     Q_PROPERTY(QColor ringAccent READ ringAccent NOTIFY changed)
+    Q_PROPERTY(QColor positive READ positive NOTIFY changed)
+    Q_PROPERTY(QColor negative READ negative NOTIFY changed)
+    Q_PROPERTY(QColor balanceStart READ balanceStart NOTIFY changed)
+    Q_PROPERTY(QColor balanceEnd READ balanceEnd NOTIFY changed)
+    Q_PROPERTY(QColor onBalance READ onBalance NOTIFY changed)
+    Q_PROPERTY(QColor balanceAccent READ balanceAccent NOTIFY changed)
+    Q_PROPERTY(QColor whatsApp READ whatsApp NOTIFY changed)
+    Q_PROPERTY(QColor telegram READ telegram NOTIFY changed)
 
 public:
     static KitTheme* instance();
@@ -72,6 +88,14 @@ public:
     QColor muted() const { return palette_.muted; }
     QColor outline() const { return palette_.outline; }
     QColor ringAccent() const { return palette_.ringAccent; }
+    QColor positive() const { return palette_.positive; }
+    QColor negative() const { return palette_.negative; }
+    QColor balanceStart() const { return palette_.balanceStart; }
+    QColor balanceEnd() const { return palette_.balanceEnd; }
+    QColor onBalance() const { return palette_.onBalance; }
+    QColor balanceAccent() const { return palette_.balanceAccent; }
+    QColor whatsApp() const { return palette_.whatsApp; }
+    QColor telegram() const { return palette_.telegram; }
 
 signals:
     void changed();

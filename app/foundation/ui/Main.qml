@@ -1,15 +1,16 @@
 import QtQuick
 import Kestrune.Kit
+import Kestrune.Ui
 
 // The root item: the navigator with its pages, the toast above it and the
 // session-expired prompt above both. Behaviour lives in appRoot's C++ parts.
 Item {
     id: root
     objectName: "app-root"
-    required property QtObject appRoot
+    required property AppRoot appRoot
 
     // Arabic, Persian and Urdu lay the whole UI out from the right.
-    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
 
     Rectangle {

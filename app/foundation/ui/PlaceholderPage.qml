@@ -7,7 +7,7 @@ Rectangle {
     id: page
     objectName: entry ? "page-" + entry.name : "page"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     color: appRoot.theme.background
 
     Column {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kestrune.Ui
 
 // Presents the router's stack. go replaces the whole stack, push stacks one page,
 // pop removes the top one; each page's transition comes from the route table. A
@@ -9,8 +10,8 @@ import QtQuick.Controls.Basic
 // pages when no shell is built in.
 StackView {
     id: stack
-    required property QtObject appRoot
-    readonly property QtObject router: appRoot.router
+    required property AppRoot appRoot
+    readonly property AppRouter router: appRoot.router
 
     readonly property var slideCurve: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]
 

@@ -1,16 +1,18 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
+import Kestrune.Kit
+import Kestrune.Ui
 
 // The session-expired prompt. The controller (appRoot.prompt) decides when it
 // opens and what each button does; a barrier tap or escape dismisses it.
 Popup {
     id: dialog
     objectName: "session-expired-dialog"
-    required property QtObject appRoot
-    readonly property QtObject prompt: appRoot.prompt
-    readonly property QtObject theme: appRoot.theme
-    readonly property QtObject l10n: appRoot.l10n
+    required property AppRoot appRoot
+    readonly property SessionExpiredPrompt prompt: appRoot.prompt
+    readonly property KitTheme theme: appRoot.theme
+    readonly property Localizations l10n: appRoot.l10n
 
     // Reading localeName ties each text to the catalogue in force.
     function tr(name) { return l10n && l10n.localeName !== undefined ? l10n.text(name) : "" }
@@ -39,10 +41,13 @@ Popup {
         }
     }
 
-    contentItem: Column {
+    // The popup's own content, not a replaced contentItem: items with ids stay
+    // out of a deferred property.
+    Column {
+        width: dialog.availableWidth
         spacing: 16
         // The overlay is outside the page's mirroring: follow the application.
-        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
 
         Rectangle {

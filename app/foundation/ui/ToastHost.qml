@@ -6,7 +6,7 @@ import Kestrune.Ui
 // The floating bar of the messenger's current message.
 Item {
     id: host
-    required property QtObject messenger
+    required property OstrelMessenger messenger
     height: bar.height + Metrics.scaledSize(32)
     visible: bar.opacity > 0
 

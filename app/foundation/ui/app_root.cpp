@@ -72,12 +72,6 @@ QObject* AppRoot::contextOf(const QString& route) const {
 
 void AppRoot::requestAuthRequiredPrompt() { prompt_->requestAuthRequiredPrompt(); }
 
-QObject* AppRoot::routerObject() const { return router_; }
-QObject* AppRoot::messengerObject() const { return messenger_; }
-QObject* AppRoot::promptObject() const { return prompt_; }
-QObject* AppRoot::themeObject() const { return routerApp_->theme(); }
-QObject* AppRoot::l10nObject() const { return routerApp_->localizationScope(); }
-
 void AppRoot::attach(QQuickItem* rootItem) {
     rootItem_ = rootItem;
     navigator_ = rootItem->findChild<QQuickItem*>(QStringLiteral("root-navigator"));

@@ -11,12 +11,16 @@
 //
 // QML reaches the parts through the root's properties (appRoot.router, ...) and
 // a page its own objects through the context it is given.
+#include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_router.h"
+#include "app/foundation/ui/ostrel_messenger.h"
 #include "app/foundation/ui/session_expired_prompt.h"
+#include "app/l10n/localization_scope.h"
 #include "base/result.h"
 
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QPointer>
 #include <QUrl>
 
@@ -32,11 +36,6 @@ class Engine;
 
 namespace app {
 
-namespace kit {
-class KitTheme;
-}
-class LocalizationScope;
-class OstrelMessenger;
 class RouterApp;
 class SettingsStore;
 
@@ -53,11 +52,13 @@ struct AppRootOptions {
 
 class AppRoot : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QObject* router READ routerObject CONSTANT)
-    Q_PROPERTY(QObject* messenger READ messengerObject CONSTANT)
-    Q_PROPERTY(QObject* prompt READ promptObject CONSTANT)
-    Q_PROPERTY(QObject* theme READ themeObject CONSTANT)
-    Q_PROPERTY(QObject* l10n READ l10nObject NOTIFY localizationsChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app entry")
+    Q_PROPERTY(app::AppRouter* router READ router CONSTANT)
+    Q_PROPERTY(app::OstrelMessenger* messenger READ messenger CONSTANT)
+    Q_PROPERTY(app::SessionExpiredPrompt* prompt READ prompt CONSTANT)
+    Q_PROPERTY(app::kit::KitTheme* theme READ theme CONSTANT)
+    Q_PROPERTY(app::LocalizationScope* l10n READ localizations NOTIFY localizationsChanged)
     // The frame around the shell's pages; empty when none is built in.
     Q_PROPERTY(QUrl shellView READ shellView CONSTANT)
 
@@ -105,12 +106,6 @@ private:
     void attach(QQuickItem* rootItem);
     void buildRouterApp();
     void measure();
-
-    QObject* routerObject() const;
-    QObject* messengerObject() const;
-    QObject* promptObject() const;
-    QObject* themeObject() const;
-    QObject* l10nObject() const;
 
     platform::toolkit::Engine* engine_;
     QPointer<SettingsStore> settings_;

@@ -9,6 +9,7 @@
 #include "app/foundation/ui/route_table.h"
 
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -21,6 +22,8 @@ namespace app {
 
 class AppRouter : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app root")
     Q_PROPERTY(QString location READ location NOTIFY navigated)
     Q_PROPERTY(QString currentName READ currentName NOTIFY navigated)
     Q_PROPERTY(int depth READ depth NOTIFY navigated)

@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QPointer>
 #include <QString>
 
@@ -35,6 +36,8 @@ inline constexpr base::Millis kDefaultInfoDuration{1500};
 
 class OstrelMessenger : public QObject, public ErrorToasts {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app root")
     Q_PROPERTY(bool showing READ showing NOTIFY messageChanged)
     Q_PROPERTY(QString text READ text NOTIFY messageChanged)
     Q_PROPERTY(QString kind READ kindName NOTIFY messageChanged)

@@ -40,7 +40,6 @@ public:
     double screenHeight() const { return in_.height; }
     ScreenOrientation orientation() const { return orientation_; }
     double textScaleFactor() const { return in_.textScaleFactor; }
-    double horizontalSafeInset() const { return in_.safeArea.left + in_.safeArea.right; }
     double verticalSafeInset() const { return in_.safeArea.top + in_.safeArea.bottom; }
     DeviceType deviceType() const { return deviceType_; }
     bool isMobile() const { return deviceType_ == DeviceType::mobile; }

@@ -8,6 +8,7 @@
 // it and keep the session, as do a tap on the barrier and the escape key.
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QPointer>
 
 #include <QQuickItem>
@@ -20,6 +21,8 @@ class AppRouter;
 
 class SessionExpiredPrompt : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app root")
     Q_PROPERTY(bool promptPending READ promptPending NOTIFY changed)
     Q_PROPERTY(bool open READ isOpen NOTIFY changed)
     Q_PROPERTY(bool hasStoredConfig READ hasStoredConfig NOTIFY changed)

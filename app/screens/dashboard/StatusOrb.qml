@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 import Kestrune.Ui
@@ -130,17 +131,17 @@ Item {
                 delegate: StatusOrbPicture {
                     id: picture
                     required property string modelData
-                    objectName: "status-orb-picture-" + modelData
+                    objectName: "status-orb-picture-" + picture.modelData
                     anchors.fill: parent
                     Accessible.ignored: true
-                    source: orb.imageBase + "status_" + modelData + ".png"
+                    source: orb.imageBase + "status_" + picture.modelData + ".png"
                     decodeWidth: orbState.cacheWidth
-                    visualState: modelData
+                    visualState: picture.modelData
                     background: orbState.background
                     surface: orbState.surface
                     raisedSurface: orbState.raisedSurface
                     accent: orbState.accent
-                    opacity: orbState.visualState === modelData ? 1 : 0
+                    opacity: orbState.visualState === picture.modelData ? 1 : 0
                     visible: opacity > 0
                     Behavior on opacity {
                         NumberAnimation {

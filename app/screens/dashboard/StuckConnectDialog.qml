@@ -31,10 +31,13 @@ Popup {
         border.color: KitTheme.outline
     }
 
-    contentItem: Column {
+    // The popup's own content, not a replaced contentItem: items with ids stay
+    // out of a deferred property.
+    Column {
+        width: dialog.availableWidth
         spacing: 12
         // The overlay is outside the page's mirroring: follow the application.
-        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
 
         Row {

@@ -15,6 +15,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QPointer>
 #include <QString>
 
@@ -33,6 +34,8 @@ class SettingsStore;
 
 class DashboardScreen : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the dashboard page's model")
     Q_PROPERTY(app::tunnel::TunnelStatus status READ status NOTIFY changed)
     Q_PROPERTY(bool busy READ busyOrPending NOTIFY changed)
     Q_PROPERTY(bool tunnelBusy READ tunnelBusy NOTIFY changed)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrune.Kit
 import Kestrune.Ui
@@ -40,12 +41,12 @@ Item {
         delegate: Rectangle {
             id: ring
             required property int modelData
-            width: modelData * 2
+            width: ring.modelData * 2
             height: width
-            radius: modelData
+            radius: ring.modelData
             // Round the hero, which stands on the right in a right-to-left layout.
-            x: header.width * (header.LayoutMirroring.enabled ? 0.75 : 0.25) - modelData
-            y: header.height * 0.42 - modelData
+            x: header.width * (header.LayoutMirroring.enabled ? 0.75 : 0.25) - ring.modelData
+            y: header.height * 0.42 - ring.modelData
             color: "transparent"
             border.width: 1
             border.color: Qt.rgba(header.tint.r, header.tint.g, header.tint.b, header.dark ? 0.25 : 0.45)

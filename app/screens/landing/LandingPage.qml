@@ -9,7 +9,7 @@ Rectangle {
     id: page
     objectName: "page-landing"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property LandingContext context
     readonly property bool dark: appRoot ? appRoot.theme.dark : true
     color: KitTheme.background

@@ -42,7 +42,7 @@ class LandingController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem* page READ page WRITE setPage NOTIFY pageChanged)
-    Q_PROPERTY(LandingContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(app::LandingContext* context READ context WRITE setContext NOTIFY contextChanged)
     // Seven maps {name, icon, glyph, family, weight, status, color}, in step order.
     Q_PROPERTY(QVariantList steps READ stepsForView NOTIFY changed)
     Q_PROPERTY(bool helpRevealed READ helpRevealed NOTIFY changed)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -76,10 +77,11 @@ Item {
         Repeater {
             model: root.state === "list" ? root.cards : []
             BonusCard {
+                id: bonusCard
                 required property var modelData
                 width: list.width
-                card: modelData
-                onTapped: root.bonusTapped(modelData.name)
+                card: bonusCard.modelData
+                onTapped: root.bonusTapped(bonusCard.modelData.name)
             }
         }
     }

@@ -100,7 +100,7 @@ Rectangle {
                 text: root.card.renew || ""
                 onClicked: { Kit.tapHaptic(); root.renew() }
                 contentItem: Text {
-                    text: parent.text
+                    text: root.card.renew || ""
                     textFormat: Text.PlainText
                     font.pixelSize: Kit.fontSize(14)
                     font.weight: Font.DemiBold

@@ -11,7 +11,7 @@ Rectangle {
     id: page
     objectName: "page-order"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property ShopContext context
     property real listProgress: 0
     // The order the open detail dialog shows.
@@ -68,6 +68,10 @@ Rectangle {
         })
     }
 
+    // The linter of Qt 6.4 does not see this document's ids inside a Component unless it
+    // is bound, and a bound Component cannot be made by the dialog that shows it;
+    // the ids below are this document's.
+    // qmllint disable unqualified
     // Built inside the dialog; reads the detail handed to the sheet.
     Component {
         id: detailComponent
@@ -79,13 +83,14 @@ Rectangle {
                 model: [ { title: detailBody.detail.orderTitle, rows: detailBody.detail.orderRows, name: "order" },
                          { title: detailBody.detail.productTitle, rows: detailBody.detail.productRows, name: "product" } ]
                 SectionCard {
+                    id: section
                     required property var modelData
                     Layout.fillWidth: true
                     objectName: "order-detail-" + modelData.name
                     title: modelData.title || ""
                     icon: Icons.glyph(modelData.name === "order" ? "receipt" : "bag-shopping")
                     Repeater {
-                        model: modelData.rows || []
+                        model: section.modelData.rows || []
                         LabelValueRow {
                             required property var modelData
                             objectName: "order-detail-row"
@@ -97,6 +102,7 @@ Rectangle {
             }
         }
     }
+    // qmllint enable unqualified
 
     ColumnLayout {
         anchors.fill: parent
@@ -216,7 +222,11 @@ Rectangle {
                     Rectangle {
                         id: chip
                         required property var modelData
+                        // This document cannot be bound (see the detail Component), so the
+                        // linter does not see its ids in the delegates below.
+                        // qmllint disable unqualified
                         readonly property bool selected: orders.filter === modelData.key
+                        // qmllint enable unqualified
                         objectName: "order-chip-" + modelData.key
                         width: chipRow.implicitWidth + Kit.size(28)
                         height: chipRow.implicitHeight + Kit.size(16)
@@ -253,7 +263,9 @@ Rectangle {
                                 }
                             }
                         }
+                        // qmllint disable unqualified
                         TapHandler { onTapped: orders.setFilter(chip.modelData.key) }
+                        // qmllint enable unqualified
                     }
                 }
             }
@@ -284,7 +296,9 @@ Rectangle {
                     id: cardItem
                     required property var modelData
                     required property int index
+                    // qmllint disable unqualified
                     readonly property real t: page.cardProgress(modelData.enterStart, modelData.enterEnd)
+                    // qmllint enable unqualified
                     width: ListView.view.width
                     height: modelData.valid ? card.implicitHeight : 0
                     visible: modelData.valid
@@ -375,7 +389,9 @@ Rectangle {
                                 Icon { name: "chevron-right"; size: Kit.iconSize(14); color: KitTheme.muted }
                             }
                         }
+                        // qmllint disable unqualified
                         TapHandler { onTapped: page.openDetail(cardItem.index) }
+                        // qmllint enable unqualified
                     }
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -92,14 +93,15 @@ Item {
                 Repeater {
                     model: root.columns
                     PlanCard {
+                        id: planCard
                         required property int index
-                        readonly property int at: row.index * root.columns + index
+                        readonly property int at: row.index * root.columns + planCard.index
                         width: row.cardWidth
-                        card: at < root.cards.length ? root.cards[at] : null
+                        card: planCard.at < root.cards.length ? root.cards[planCard.at] : null
                         height: row.tallest
                         onImplicitHeightChanged: row.measure()
                         Component.onCompleted: row.measure()
-                        onTapped: root.planTapped(card.id)
+                        onTapped: root.planTapped(planCard.card.id)
                     }
                 }
                 function measure() {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -123,6 +124,7 @@ AppSheet {
                         Repeater {
                             model: sheet.model.features
                             RowLayout {
+                                id: feature
                                 required property string modelData
                                 spacing: Kit.size(10)
                                 Icon {
@@ -134,7 +136,7 @@ AppSheet {
                                 Text {
                                     Layout.fillWidth: true
                                     Layout.bottomMargin: Kit.size(8)
-                                    text: modelData
+                                    text: feature.modelData
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     font.pixelSize: Kit.fontSize(14)
@@ -284,6 +286,7 @@ AppSheet {
                         }
                     }
                     Button {
+                        id: confirmButton
                         objectName: "plan-purchase-confirm"
                         Layout.preferredWidth: bar.width
                         implicitHeight: Kit.size(48)
@@ -301,7 +304,7 @@ AppSheet {
                         background: Rectangle {
                             radius: Kit.size(12)
                             color: sheet.accent
-                            opacity: parent.down ? 0.85 : 1
+                            opacity: confirmButton.down ? 0.85 : 1
                         }
                     }
                 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -11,7 +12,7 @@ RefreshablePage {
     id: page
     objectName: "page-shop"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property ShopContext context
     readonly property string localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
 
@@ -38,7 +39,7 @@ RefreshablePage {
             model.confirmed.connect(() => sheet.close())
             sheet.open()
         }
-        onShareDetailsRequested: card => page.openShareDetails(card)
+        onShareDetailsRequested: card => shareDetails.open(page, card)
     }
     Component {
         id: purchaseSheet
@@ -57,58 +58,19 @@ RefreshablePage {
         function onNavigated() { shop.locationChanged(page.appRoot.router.location) }
     }
 
-    property var shareCard: ({})
-    function openShareDetails(card) {
-        page.shareCard = card
-        Kit.showAppDialog(page, {
-            objectName: "shop-share-details",
-            title: card.title,
-            icon: Icons.glyph("link"),
-            content: shareDetails,
-            button: { label: page.t("share"), objectName: "shop-share-details-share",
-                      onPressed: s => { s.close(); shop.shareBonus(card.name) } }
-        })
-    }
-    Component {
+    ShareDetailsDialog {
         id: shareDetails
-        ColumnLayout {
-            spacing: Kit.size(12)
-            SectionCard {
-                Layout.fillWidth: true
-                title: page.t("packageDetails")
-                icon: Icons.glyph("circle-info")
-                LabelValueRow { label: page.t("price"); value: page.t("freeCaps") }
-                LabelValueRow { label: page.t("duration"); value: page.shareCard.rewardText || "" }
-            }
-            SectionCard {
-                Layout.fillWidth: true
-                title: page.t("features")
-                icon: Icons.glyph("circle-check")
-                Repeater {
-                    model: shop.benefitLines
-                    RowLayout {
-                        required property string modelData
-                        Layout.fillWidth: true
-                        spacing: Kit.size(8)
-                        Icon { name: "check"; size: Kit.iconSize(14); color: KitTheme.primary }
-                        Text {
-                            Layout.fillWidth: true
-                            text: parent.modelData
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            font.pixelSize: Kit.fontSize(14)
-                            color: KitTheme.onSurface
-                        }
-                    }
-                }
-            }
-        }
+        shop: shop
+        localeName: page.localeName
     }
 
     LoadingSpinner {
         objectName: "shop-unavailable"
         visible: !shop.serviceAvailable
-        anchors.centerIn: parent
+        // Centred in the page, not in the scrolling content: the content's height
+        // follows its children, so a child placed by that height would be a loop.
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Math.max(0, (page.height - height) / 2)
         implicitWidth: Kit.size(24)
         implicitHeight: Kit.size(24)
     }
@@ -129,7 +91,7 @@ RefreshablePage {
 
         // The membership section (signed in only), at most 540 wide, at the start.
         Item {
-            visible: shop.membershipCard.state !== "hidden"
+            visible: shop.membershipShown
             implicitHeight: membership.implicitHeight
             MembershipCard {
                 id: membership

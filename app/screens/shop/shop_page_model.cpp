@@ -181,6 +181,10 @@ QVariantList ShopPageModel::bonusCards() const {
     return out;
 }
 
+bool ShopPageModel::membershipShown() const {
+    return context_ && context_->localizations() && signedIn();
+}
+
 QVariantMap ShopPageModel::membershipCard() const {
     QVariantMap card;
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;

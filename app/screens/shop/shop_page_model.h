@@ -39,6 +39,8 @@ class ShopPageModel : public QObject {
     // {state: "hidden", "loading", "empty", "expired" or "running", title,
     //  subtitle, expiry, progress, timeLeft, tone, trial, statusIcon}
     Q_PROPERTY(QVariantMap membershipCard READ membershipCard NOTIFY changed)
+    // Whether the membership section shows: signed in only.
+    Q_PROPERTY(bool membershipShown READ membershipShown NOTIFY changed)
     // The six lines of what a membership gives (the share bonus's details).
     Q_PROPERTY(QStringList benefitLines READ benefitLines NOTIFY changed)
 
@@ -60,6 +62,7 @@ public:
     QString bonusState() const;
     QVariantList bonusCards() const;
     QVariantMap membershipCard() const;
+    bool membershipShown() const;
     QStringList benefitLines() const;
 
     // Cards per row for the width the grid has.

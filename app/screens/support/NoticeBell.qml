@@ -24,7 +24,7 @@ AbstractButton {
         objectName: "notice-bell-model"
         context: bell.context
         onPopupChanged: {
-            if (bellModel.popup.id !== undefined) popup.open()
+            if (bellModel.popup.shown) popup.open()
             else popup.close()
         }
     }

@@ -10,7 +10,7 @@ import Kestrune.Support
 Popup {
     id: popup
     required property NoticeBellModel bell
-    readonly property var notice: bell.popup
+    readonly property var notice: popup.bell.popup
 
     parent: T.Overlay.overlay
     modal: true
@@ -21,7 +21,7 @@ Popup {
     height: Math.min(implicitHeight, parent ? parent.height * 0.75 : implicitHeight)
     padding: 0
 
-    onClosed: bell.closePopup()
+    onClosed: popup.bell.closePopup()
 
     background: Rectangle {
         radius: Kit.size(20)
@@ -30,11 +30,14 @@ Popup {
         border.color: Kit.alpha(KitTheme.outline, 0.15)
     }
 
-    contentItem: ColumnLayout {
+    // The popup's own content, not a replaced contentItem: items with ids stay
+    // out of a deferred property.
+    ColumnLayout {
         objectName: "notice-popup-dialog"
+        anchors.fill: parent
         spacing: 0
         // The overlay sits outside the page's mirroring: follow the application's direction.
-        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
 
         RowLayout {
@@ -140,11 +143,10 @@ Popup {
             Item { Layout.fillWidth: true }
             AbstractButton {
                 objectName: "notice-popup-view-all"
-                implicitWidth: viewAll.implicitWidth + 2 * Kit.size(14)
+                implicitWidth: implicitContentWidth + 2 * Kit.size(14)
                 implicitHeight: Kit.size(40)
                 background: Item {}
                 contentItem: Text {
-                    id: viewAll
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     text: Kit.text("viewAll")
@@ -157,11 +159,10 @@ Popup {
             }
             AbstractButton {
                 objectName: "notice-popup-close-button"
-                implicitWidth: closeText.implicitWidth + 2 * Kit.size(20)
+                implicitWidth: implicitContentWidth + 2 * Kit.size(20)
                 implicitHeight: Kit.size(40)
                 background: Rectangle { radius: Kit.size(10); color: KitTheme.primary }
                 contentItem: Text {
-                    id: closeText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     text: Kit.text("close")

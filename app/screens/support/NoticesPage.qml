@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kestrune.Kit
+import Kestrune.Ui
 import Kestrune.Support
 
 // The page of "/notices": the signed-in user's notices as cards, marked read on
@@ -10,7 +12,7 @@ Rectangle {
     id: page
     objectName: "page-notices"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property SupportContext context
 
     color: KitTheme.background
@@ -144,12 +146,13 @@ Rectangle {
                 Repeater {
                     model: notices.notices
                     NoticeCard {
+                        id: noticeCard
                         required property var modelData
                         required property int index
                         Layout.fillWidth: true
                         Layout.bottomMargin: Kit.size(12)
-                        notice: modelData
-                        onTapped: notices.markReadAt(index)
+                        notice: noticeCard.modelData
+                        onTapped: notices.markReadAt(noticeCard.index)
                     }
                 }
             }

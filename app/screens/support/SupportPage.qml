@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kestrune.Kit
+import Kestrune.Ui
 import Kestrune.Support
 
 // The page of "/support": the user's tickets and the new-ticket form on two
@@ -10,7 +12,7 @@ Rectangle {
     id: page
     objectName: "page-support"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property SupportContext context
 
     color: KitTheme.background
@@ -56,7 +58,7 @@ Rectangle {
                 Text {
                     objectName: "support-title"
                     Layout.fillWidth: true
-                    text: support.ticketOpen ? (support.openTicket.title || "") : Kit.text("support")
+                    text: support.ticketOpen ? support.openTicket.title : Kit.text("support")
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
@@ -67,8 +69,8 @@ Rectangle {
                 Text {
                     objectName: "support-open-subject"
                     Layout.fillWidth: true
-                    visible: support.ticketOpen && !!support.openTicket.hasSubject
-                    text: support.openTicket.subject || ""
+                    visible: support.ticketOpen && support.openTicket.hasSubject
+                    text: support.openTicket.subject
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
@@ -125,12 +127,12 @@ Rectangle {
                         id: tab
                         required property var modelData
                         required property int index
-                        readonly property bool selected: support.tab === index
-                        objectName: "support-tab-" + modelData.key
+                        readonly property bool selected: support.tab === tab.index
+                        objectName: "support-tab-" + tab.modelData.key
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         radius: Kit.size(9)
-                        color: selected ? KitTheme.primary : "transparent"
+                        color: tab.selected ? KitTheme.primary : "transparent"
                         Text {
                             anchors.fill: parent
                             anchors.leftMargin: Kit.size(6)
@@ -185,11 +187,12 @@ Rectangle {
                         spacing: Kit.size(12)
                         model: support.tickets
                         delegate: TicketCard {
+                            id: ticketCard
                             required property var modelData
                             required property int index
                             width: ListView.view.width
-                            ticket: modelData
-                            onTapped: support.openTicketAt(index)
+                            ticket: ticketCard.modelData
+                            onTapped: support.openTicketAt(ticketCard.index)
                         }
                     }
                 }
@@ -222,11 +225,10 @@ Rectangle {
                     AbstractButton {
                         objectName: "support-empty-new"
                         Layout.alignment: Qt.AlignHCenter
-                        implicitWidth: emptyNew.implicitWidth + 2 * Kit.size(16)
-                        implicitHeight: emptyNew.implicitHeight + 2 * Kit.size(10)
+                        implicitWidth: implicitContentWidth + 2 * Kit.size(16)
+                        implicitHeight: implicitContentHeight + 2 * Kit.size(10)
                         background: Item {}
                         contentItem: Text {
-                            id: emptyNew
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             text: Kit.text("newTicket")

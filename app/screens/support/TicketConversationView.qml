@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -34,14 +35,14 @@ Item {
                 visible: view.support.ticketOpen
                 StatusChip {
                     objectName: "support-conversation-chip"
-                    label: view.support.openTicket.statusLabel || ""
-                    colour: view.support.openTicket.statusColour || KitTheme.muted
-                    icon: view.support.openTicket.statusIcon || ""
+                    label: view.support.openTicket.statusLabel
+                    colour: view.support.openTicket.statusColour.valid ? view.support.openTicket.statusColour : KitTheme.muted
+                    icon: view.support.openTicket.statusIcon
                 }
                 Item { Layout.fillWidth: true }
                 Text {
                     objectName: "support-conversation-date"
-                    text: view.support.openTicket.date || ""
+                    text: view.support.openTicket.date
                     textFormat: Text.PlainText
                     font.pixelSize: Kit.fontSize(12)
                     color: Kit.alpha(KitTheme.onSurface, 0.6)
@@ -79,12 +80,13 @@ Item {
                 spacing: Kit.size(12)
                 model: view.support.messages
                 delegate: MessageBubble {
+                    id: bubble
                     required property var modelData
                     required property int index
-                    objectName: "support-message-" + index
+                    objectName: "support-message-" + bubble.index
                     width: ListView.view.width
                     maxWidth: (view.Window.width > 0 ? view.Window.width : view.width) * 0.75
-                    message: modelData
+                    message: bubble.modelData
                 }
 
                 NumberAnimation {
@@ -110,7 +112,10 @@ Item {
             Connections {
                 target: view.support
                 // After the next frame, when the new bubbles have their heights.
+                // 6.4's linter takes the documented Qt.callLater for a plain property.
+                // qmllint disable type
                 function onScrollToEnd() { Qt.callLater(messageList.scrollToEnd) }
+                // qmllint enable type
             }
         }
 

@@ -16,9 +16,10 @@ Flickable {
 
     component Counter: Text {
         property string level
+        required property SupportPageModel support
         textFormat: Text.PlainText
         font.pixelSize: Kit.fontSize(12)
-        color: level === "" || level === "normal" ? Kit.alpha(KitTheme.onSurface, 0.5) : form.support.counterColour(level)
+        color: level === "" || level === "normal" ? Kit.alpha(KitTheme.onSurface, 0.5) : support.counterColour(level)
     }
     component FieldLabel: Text {
         Layout.fillWidth: true
@@ -48,6 +49,7 @@ Flickable {
             FieldLabel { text: Kit.text("ticketSubjectLabel") }
             Counter {
                 objectName: "support-subject-counter"
+                support: form.support
                 text: form.support.subjectCounter
                 level: form.support.subjectCounterLevel
             }
@@ -86,6 +88,7 @@ Flickable {
             FieldLabel { text: Kit.text("ticketMessageLabel") }
             Counter {
                 objectName: "support-content-counter"
+                support: form.support
                 text: form.support.contentCounter
                 level: form.support.contentCounterLevel
             }

@@ -55,7 +55,7 @@ NoticeBellModel::NoticeBellModel(QObject* parent) : QObject(parent) {
 NoticeBellModel::~NoticeBellModel() {
     refreshTimer_.cancel();
     // A bell that goes with its pop-up shown lets the next one through.
-    if (!popup_.isEmpty()) processState().popupCheckRunning = false;
+    if (popup_.shown()) processState().popupCheckRunning = false;
 }
 
 void NoticeBellModel::setContext(SupportContext* context) {
@@ -153,12 +153,12 @@ QCoro::Task<bool> NoticeBellModel::showNoticePopupIfDue() {
         const Notice& shown = newestFirst.front();
         const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
         const auto further = static_cast<std::int64_t>(newestFirst.size()) - 1;
-        QVariantMap popup;
-        popup["id"] = QString::fromStdString(shown.id);
-        popup["title"] = QString::fromStdString(shown.title);
-        popup["content"] = QString::fromStdString(shown.content);
-        popup["meta"] = QString::fromStdString(noticeMetaText(shown, l10n ? l10n->localeName() : "en"));
-        popup["more"] = further > 0 && l10n ? QString::fromStdString(l10n->moreUnreadInInbox(further)) : QString();
+        NoticePopupContent popup;
+        popup.id = QString::fromStdString(shown.id);
+        popup.title = QString::fromStdString(shown.title);
+        popup.content = QString::fromStdString(shown.content);
+        popup.meta = QString::fromStdString(noticeMetaText(shown, l10n ? l10n->localeName() : "en"));
+        popup.more = further > 0 && l10n ? QString::fromStdString(l10n->moreUnreadInInbox(further)) : QString();
         popup_ = popup;
         emit popupChanged();
         saveSeenIds(key, seen);
@@ -171,8 +171,8 @@ QCoro::Task<bool> NoticeBellModel::showNoticePopupIfDue() {
 }
 
 void NoticeBellModel::closePopup() {
-    if (popup_.isEmpty()) return;
-    popup_.clear();
+    if (!popup_.shown()) return;
+    popup_ = {};
     processState().popupCheckRunning = false;
     emit popupChanged();
 }

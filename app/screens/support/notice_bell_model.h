@@ -12,7 +12,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
@@ -25,16 +24,35 @@ namespace app {
 class ApiProvider;
 class SupportData;
 
+// The notice a pop-up shows; empty (no id) while none is shown.
+struct NoticePopupContent {
+    Q_GADGET
+    QML_VALUE_TYPE(noticePopupContent)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString content MEMBER content)
+    Q_PROPERTY(QString meta MEMBER meta)
+    Q_PROPERTY(QString more MEMBER more)
+    Q_PROPERTY(bool shown READ shown)
+
+public:
+    QString id;
+    QString title;
+    QString content;
+    QString meta;
+    QString more;
+    bool shown() const { return !id.isEmpty(); }
+};
+
 class NoticeBellModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SupportContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(app::SupportContext* context READ context WRITE setContext NOTIFY contextChanged)
     Q_PROPERTY(int unreadCount READ unreadCount NOTIFY changed)
     // "" below 1, the count, or "99+" from 100.
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    // The pop-up while it is shown: {id, title, content, meta, more}; empty otherwise.
-    Q_PROPERTY(QVariantMap popup READ popup NOTIFY popupChanged)
+    Q_PROPERTY(app::NoticePopupContent popup READ popup NOTIFY popupChanged)
 
 public:
     static constexpr base::Millis kRefreshInterval{300000};
@@ -49,7 +67,7 @@ public:
     int unreadCount() const { return static_cast<int>(lastUnread_.value_or(0)); }
     QString badgeText() const;
     QString title() const;
-    QVariantMap popup() const { return popup_; }
+    NoticePopupContent popup() const { return popup_; }
 
     Q_INVOKABLE void tap();
     // The pop-up's buttons: closing it, or closing it and opening "/notices".
@@ -78,7 +96,7 @@ private:
     std::optional<std::int64_t> lastUnread_;
     std::optional<std::size_t> lastNoticeCount_;
     base::TimerHandle refreshTimer_;
-    QVariantMap popup_;
+    NoticePopupContent popup_;
 };
 
 }  // namespace app

@@ -19,7 +19,7 @@ namespace app {
 class NoticesPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SupportContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(app::SupportContext* context READ context WRITE setContext NOTIFY contextChanged)
     Q_PROPERTY(bool hasProvider READ hasProvider NOTIFY changed)
     // Maps {id, title, content, meta, read}, in the backend's order.
     Q_PROPERTY(QVariantList notices READ noticesForView NOTIFY changed)

@@ -354,18 +354,18 @@ QVariantList SupportPageModel::ticketsForView() const {
     return out;
 }
 
-QVariantMap SupportPageModel::openTicketForView() const {
-    QVariantMap out;
+OpenTicketHeader SupportPageModel::openTicketForView() const {
+    OpenTicketHeader out;
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
     if (!selected_ || !l10n) return out;
     const TicketStatusChip chip = ticketStatusChip(*l10n, selected_->value("status", base::Json(nullptr)));
-    out["title"] = QStringLiteral("#") + qs(base::textOf(idOf(*selected_)));
-    out["hasSubject"] = selected_->contains("subject");
-    out["subject"] = qs(textMember(*selected_, "subject"));
-    out["date"] = qs(formatTicketDate(*l10n, selected_->value("created_at", base::Json(nullptr)), base::UtcTime::now()));
-    out["statusLabel"] = qs(chip.label);
-    out["statusColour"] = QString::fromLatin1(chip.colour);
-    out["statusIcon"] = QString::fromLatin1(chip.icon);
+    out.title = QStringLiteral("#") + qs(base::textOf(idOf(*selected_)));
+    out.hasSubject = selected_->contains("subject");
+    out.subject = qs(textMember(*selected_, "subject"));
+    out.date = qs(formatTicketDate(*l10n, selected_->value("created_at", base::Json(nullptr)), base::UtcTime::now()));
+    out.statusLabel = qs(chip.label);
+    out.statusColour = QColor(QString::fromLatin1(chip.colour));
+    out.statusIcon = QString::fromLatin1(chip.icon);
     return out;
 }
 

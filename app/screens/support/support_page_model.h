@@ -11,6 +11,7 @@
 #include "base/json.h"
 #include "base/timers.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -24,10 +25,32 @@
 
 namespace app {
 
+// The open ticket's header; all empty while none is open.
+struct OpenTicketHeader {
+    Q_GADGET
+    QML_VALUE_TYPE(openTicketHeader)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(bool hasSubject MEMBER hasSubject)
+    Q_PROPERTY(QString subject MEMBER subject)
+    Q_PROPERTY(QString date MEMBER date)
+    Q_PROPERTY(QString statusLabel MEMBER statusLabel)
+    Q_PROPERTY(QColor statusColour MEMBER statusColour)
+    Q_PROPERTY(QString statusIcon MEMBER statusIcon)
+
+public:
+    QString title;
+    bool hasSubject = false;
+    QString subject;
+    QString date;
+    QString statusLabel;
+    QColor statusColour;
+    QString statusIcon;
+};
+
 class SupportPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SupportContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(app::SupportContext* context READ context WRITE setContext NOTIFY contextChanged)
     // Maps {id, idText, subject, preview, date, unread, statusLabel, statusColour, statusIcon}, in list order.
     Q_PROPERTY(QVariantList tickets READ ticketsForView NOTIFY changed)
     Q_PROPERTY(bool loadingTickets READ loadingTickets NOTIFY changed)
@@ -37,8 +60,7 @@ class SupportPageModel : public QObject {
     Q_PROPERTY(bool ticketOpen READ ticketOpen NOTIFY changed)
     Q_PROPERTY(bool loadingConversation READ loadingConversation NOTIFY changed)
     Q_PROPERTY(bool sendingReply READ sendingReply NOTIFY changed)
-    // The open ticket's header: {title, subject, hasSubject, date, statusLabel, statusColour, statusIcon}.
-    Q_PROPERTY(QVariantMap openTicket READ openTicketForView NOTIFY changed)
+    Q_PROPERTY(app::OpenTicketHeader openTicket READ openTicketForView NOTIFY changed)
     // Maps {own, sender, txt, time}, in order.
     Q_PROPERTY(QVariantList messages READ messagesForView NOTIFY changed)
     Q_PROPERTY(QString subjectText READ subjectText WRITE setSubjectText NOTIFY fieldsChanged)
@@ -114,7 +136,7 @@ private:
     void showError(const std::string& text);
 
     QVariantList ticketsForView() const;
-    QVariantMap openTicketForView() const;
+    OpenTicketHeader openTicketForView() const;
     QVariantList messagesForView() const;
     QString subjectCounter() const;
     QString subjectCounterLevel() const;

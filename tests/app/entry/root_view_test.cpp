@@ -95,21 +95,13 @@ protected:
         return waitUntil([&] { return idle() && onScreen(item("page-" + name)); });
     }
 
-    // Layouts are placed when a frame is drawn: wait for one before aiming.
-    void nextFrame() {
-        int frames = 0;
-        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
-        window()->update();
-        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
-        QObject::disconnect(counting);
-    }
+    void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
 
     void click(const QString& name) {
         nextFrame();
         QQuickItem* target = item(name);
         ASSERT_TRUE(onScreen(target)) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        testsupport::clickCentre(window(), target);
     }
 
     // The dialog's buttons on screen.

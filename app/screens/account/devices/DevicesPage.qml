@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
@@ -13,13 +14,11 @@ Rectangle {
     id: page
     objectName: "page-devices"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property AccountContext context
-    readonly property string localeName: appRoot && appRoot.l10n ? appRoot.l10n.localeName : ""
+    readonly property string localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
     // A catalogue text that follows the language in force.
     function t(name) { return page.localeName !== undefined ? Kit.text(name) : "" }
-    // The device the details dialog shows.
-    property var detail: ({})
     // The cards' entrance: one run of 1200 ms after the first frame.
     property real stagger: 0
 
@@ -41,12 +40,12 @@ Rectangle {
 
     function showDetails(entry) {
         Kit.tapHaptic()
-        page.detail = entry
+        detailsDialog.detail = entry
         Kit.showAppDialog(page, {
             objectName: "device-details-dialog",
             title: page.t("deviceDetails"),
             icon: entry.icon,
-            content: detailsContent,
+            content: detailsDialog.content,
             button: entry.current
                 ? { label: page.t("close"), objectName: "device-details-close" }
                 : { label: page.t("removeDevice"), destructive: true, objectName: "device-details-remove",
@@ -54,63 +53,9 @@ Rectangle {
         })
     }
 
-    Component {
-        id: detailsContent
-        // The cards keep off the sheet's edges and stay together at its top
-        // however tall the sheet is.
-        Item {
-            implicitWidth: detailsColumn.implicitWidth + 2 * Kit.size(16)
-            implicitHeight: detailsColumn.implicitHeight + 2 * Kit.size(16)
-            ColumnLayout {
-                id: detailsColumn
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.margins: Kit.size(16)
-                spacing: Kit.size(12)
-                SectionCard {
-                    Layout.fillWidth: true
-                    objectName: "device-details-info"
-                    title: page.t("deviceInformation")
-                    icon: page.detail.icon || ""
-                    LabelValueRow { objectName: "device-details-name"; label: page.t("nameLabel"); value: page.detail.name || "" }
-                    LabelValueRow { objectName: "device-details-system"; label: page.t("systemLabel"); value: page.detail.systemLabel || "" }
-                    LabelValueRow {
-                        label: page.t("serialNumber")
-                        RowLayout {
-                            width: parent ? parent.width : implicitWidth
-                            spacing: Kit.size(6)
-                            Text {
-                                objectName: "device-details-serial"
-                                Layout.fillWidth: true
-                                text: page.detail.maskedSerial || ""
-                                textFormat: Text.PlainText
-                                horizontalAlignment: Text.AlignRight
-                                elide: Text.ElideRight
-                                font.pixelSize: Kit.fontSize(14)
-                                color: KitTheme.onSurface
-                            }
-                            AbstractButton {
-                                objectName: "device-details-copy"
-                                implicitWidth: Kit.size(28)
-                                implicitHeight: Kit.size(28)
-                                background: Item {}
-                                contentItem: KitIcon { name: "copy"; size: 16; color: KitTheme.primary }
-                                onClicked: devicesModel.copySerial(page.detail.serial || "")
-                            }
-                        }
-                    }
-                }
-                SectionCard {
-                    Layout.fillWidth: true
-                    objectName: "device-details-times"
-                    title: page.t("timeInformation")
-                    icon: "clock"
-                    LabelValueRow { objectName: "device-details-created"; label: page.t("created"); value: page.detail.createdAt || "" }
-                    LabelValueRow { objectName: "device-details-updated"; label: page.t("updated"); value: page.detail.updatedAt || "" }
-                }
-            }
-        }
+    DeviceDetailsDialog {
+        id: detailsDialog
+        devices: devicesModel
     }
 
     // Without the app-wide data the page only says so.

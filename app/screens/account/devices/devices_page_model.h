@@ -21,7 +21,7 @@ class ApiProvider;
 class DevicesPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AccountContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(app::AccountContext* context READ context WRITE setContext NOTIFY contextChanged)
     // Only re-reads the texts when the language changes.
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     Q_PROPERTY(bool hasProvider READ hasProvider NOTIFY changed)

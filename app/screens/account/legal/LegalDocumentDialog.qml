@@ -43,7 +43,12 @@ QtObject {
                     objectName: "legal-document-text"
                     Layout.fillWidth: true
                     Layout.margins: Kit.size(16)
+                    // The dialog builds this in a Loader, which Qt 6.4 refuses for a bound
+                    // component, and 6.4's linter does not see this document's ids inside an
+                    // unbound one.
+                    // qmllint disable unqualified
                     text: opener.shownText
+                    // qmllint enable unqualified
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: Kit.fontSize(14)

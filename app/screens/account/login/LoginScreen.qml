@@ -1,7 +1,7 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kestrune.Kit
+import Kestrune.Ui
 import Kestrune.Account.Login
 
 // The page of "/login": the sign-in form, or in its place the forgot-password
@@ -10,13 +10,13 @@ Item {
     id: page
     objectName: "page-login"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property AccountFormsContext context
-    readonly property var l10n: context ? context.l10n : null
+    readonly property Localizations l10n: page.context ? page.context.l10n : null
 
     // A catalogue text by name; reading the locale ties it to the catalogue in force.
     function t(name, args) {
-        return l10n && l10n.localeName !== undefined ? l10n.text(name, args || []) : ""
+        return page.l10n && page.l10n.localeName !== undefined ? page.l10n.text(name, args || []) : ""
     }
 
     LoginController {
@@ -200,7 +200,7 @@ Item {
                 visible: controller.showResetFlow
                 width: parent.width
                 controller: controller
-                page: page
+                l10n: page.l10n
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kestrune.Kit
@@ -10,7 +11,11 @@ ColumnLayout {
     id: flow
     objectName: "reset-flow"
     required property LoginController controller
-    required property Item page
+    required property Localizations l10n
+    // A catalogue text by name; reading the locale ties it to the catalogue in force.
+    function t(name, args) {
+        return flow.l10n && flow.l10n.localeName !== undefined ? flow.l10n.text(name, args || []) : ""
+    }
 
     function clearCode() { codeInput.clearCode() }
 
@@ -43,7 +48,7 @@ ColumnLayout {
     Text {
         objectName: "reset-title"
         Layout.fillWidth: true
-        text: flow.page.t(flow.controller.resetStep === 0 ? "resetPassword" : "enterVerificationCode")
+        text: flow.t(flow.controller.resetStep === 0 ? "resetPassword" : "enterVerificationCode")
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -54,7 +59,7 @@ ColumnLayout {
     Text {
         objectName: "reset-subtitle"
         Layout.fillWidth: true
-        text: flow.page.t(flow.controller.resetStep === 0 ? "resetPasswordInstructions" : "enterSixDigitCode")
+        text: flow.t(flow.controller.resetStep === 0 ? "resetPasswordInstructions" : "enterSixDigitCode")
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -65,7 +70,7 @@ ColumnLayout {
         objectName: "reset-spam-hint"
         visible: flow.controller.resetStep === 1
         Layout.fillWidth: true
-        text: flow.page.t("emailMayTakeFewMinutes")
+        text: flow.t("emailMayTakeFewMinutes")
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -80,11 +85,12 @@ ColumnLayout {
         Repeater {
             model: 2
             delegate: Rectangle {
+                id: stepDot
                 required property int index
-                width: Kit.size(index === flow.controller.resetStep ? 24 : 8)
+                width: Kit.size(stepDot.index === flow.controller.resetStep ? 24 : 8)
                 height: Kit.size(8)
                 radius: height / 2
-                color: index > flow.controller.resetStep ? Kit.alpha(KitTheme.primary, 0.3) : KitTheme.primary
+                color: stepDot.index > flow.controller.resetStep ? Kit.alpha(KitTheme.primary, 0.3) : KitTheme.primary
                 Behavior on width { NumberAnimation { duration: 200 } }
             }
         }
@@ -97,7 +103,7 @@ ColumnLayout {
         AccountField {
             key: "reset-email"
             Layout.fillWidth: true
-            label: flow.page.t("email")
+            label: flow.t("email")
             icon: "envelope"
             inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             text: flow.controller.resetEmail
@@ -107,7 +113,7 @@ ColumnLayout {
         AccountField {
             key: "reset-new-password"
             Layout.fillWidth: true
-            label: flow.page.t("newPasswordLabel")
+            label: flow.t("newPasswordLabel")
             icon: "lock"
             secret: true
             obscured: flow.controller.obscureNewPassword
@@ -118,7 +124,7 @@ ColumnLayout {
         AccountField {
             key: "reset-confirm-password"
             Layout.fillWidth: true
-            label: flow.page.t("confirmPassword")
+            label: flow.t("confirmPassword")
             icon: "lock"
             secret: true
             obscured: flow.controller.obscureConfirmPassword
@@ -144,7 +150,7 @@ ColumnLayout {
             visible: flow.controller.hasSession
             anchors.fill: parent
             automationKey: "reset-submit"
-            label: flow.page.t(flow.controller.resetStep === 0 ? "sendVerificationCode" : "resetPassword")
+            label: flow.t(flow.controller.resetStep === 0 ? "sendVerificationCode" : "resetPassword")
             loading: flow.controller.busy
             onClicked: flow.controller.resetActionPressed(codeInput.visible ? codeInput.joinCodeDigits() : "")
         }

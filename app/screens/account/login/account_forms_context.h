@@ -31,7 +31,7 @@ class AccountFormsContext : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app entry")
-    Q_PROPERTY(LocalizationScope* l10n READ l10n CONSTANT)
+    Q_PROPERTY(app::LocalizationScope* l10n READ l10n CONSTANT)
 
 public:
     struct Parts {

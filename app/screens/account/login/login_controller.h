@@ -31,7 +31,7 @@ ConnectionFailureTexts connectionFailureTexts(const AppLocalizations* l10n);
 class LoginController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AccountFormsContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(app::AccountFormsContext* context READ context WRITE setContext NOTIFY contextChanged)
     Q_PROPERTY(bool hasSession READ hasSession NOTIFY contextChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString identifier READ identifier WRITE setIdentifier NOTIFY changed)

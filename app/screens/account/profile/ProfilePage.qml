@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
 import Kestrune.Kit
+import Kestrune.Ui
 import Kestrune.Account.User
 import Kestrune.Account.Profile
 
@@ -13,9 +15,9 @@ RefreshablePage {
     id: page
     objectName: "page-profile"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property AccountContext context
-    readonly property string localeName: appRoot && appRoot.l10n ? appRoot.l10n.localeName : ""
+    readonly property string localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
     // A catalogue text that follows the language in force.
     function t(name) { return page.localeName !== undefined ? Kit.text(name) : "" }
     // The login guide's glow, 0..1 and back while the guide runs.
@@ -49,83 +51,29 @@ RefreshablePage {
     }
 
     function showDocument(title, text, icon) {
-        page.documentText = text
+        dialogs.documentText = text
         Kit.showAppDialog(page, {
             objectName: "profile-document-dialog",
             title: title,
             icon: icon,
-            content: documentComponent,
+            content: dialogs.documentContent,
             button: { label: page.t("close"), objectName: "profile-document-close" }
         })
     }
-    property string documentText
-    Component {
-        id: documentComponent
-        SectionCard {
-            Text {
-                objectName: "profile-document-text"
-                Layout.fillWidth: true
-                text: page.documentText
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                font.pixelSize: Kit.fontSize(14)
-                color: KitTheme.onSurface
-            }
-        }
-    }
-
     function openLanguagePicker() {
         Kit.selectionHaptic()
         page.languagePicker = Kit.showAppDialog(page, {
             objectName: "profile-language-picker",
             title: page.t("selectLanguage"),
             icon: "language",
-            content: pickerComponent,
+            content: dialogs.pickerContent,
             heightFraction: 0.8,
             button: { label: page.t("close"), objectName: "profile-language-close" }
         })
     }
-    Component {
-        id: pickerComponent
-        ColumnLayout {
-            spacing: 0
-            Repeater {
-                model: profileModel.languageRows
-                Rectangle {
-                    id: row
-                    required property var modelData
-                    objectName: "language-row-" + modelData.code
-                    Layout.fillWidth: true
-                    implicitHeight: Kit.size(48)
-                    radius: Kit.size(10)
-                    color: tap.pressed ? Kit.alpha(KitTheme.onSurface, 0.06) : "transparent"
-                    RowLayout {
-                        anchors.fill: parent
-                        anchors.leftMargin: Kit.size(12)
-                        anchors.rightMargin: Kit.size(12)
-                        Text {
-                            Layout.fillWidth: true
-                            text: row.modelData.label
-                            textFormat: Text.PlainText
-                            horizontalAlignment: Text.AlignLeft
-                            elide: Text.ElideRight
-                            font.pixelSize: Kit.fontSize(15)
-                            font.weight: row.modelData.current ? Font.DemiBold : Font.Normal
-                            color: KitTheme.onSurface
-                        }
-                        KitIcon {
-                            objectName: "language-row-check"
-                            visible: !!row.modelData.current
-                            name: "check"
-                            size: 16
-                            color: KitTheme.primary
-                        }
-                    }
-                    TapHandler { id: tap; onTapped: profileModel.chooseLanguage(row.modelData.code) }
-                }
-            }
-        }
+    ProfileDialogs {
+        id: dialogs
+        pageModel: profileModel
     }
 
     function openLogoutDialog() {

@@ -26,7 +26,7 @@ class SettingsStore;
 class ProfilePageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AccountContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(app::AccountContext* context READ context WRITE setContext NOTIFY contextChanged)
     // The page item: dialogs open over it.
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY contextChanged)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)

@@ -11,7 +11,11 @@ ColumnLayout {
     id: step
     objectName: "register-code-step"
     required property RegisterController controller
-    required property Item page
+    required property Localizations l10n
+    // A catalogue text by name; reading the locale ties it to the catalogue in force.
+    function t(name, args) {
+        return step.l10n && step.l10n.localeName !== undefined ? step.l10n.text(name, args || []) : ""
+    }
 
     function clearCode() { codeInput.clearCode() }
     function focusFirstBox() { codeInput.focusFirstBox() }
@@ -44,7 +48,7 @@ ColumnLayout {
     Text {
         objectName: "register-code-title"
         Layout.fillWidth: true
-        text: step.page.t("verifyEmail")
+        text: step.t("verifyEmail")
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -54,7 +58,7 @@ ColumnLayout {
     }
     Text {
         Layout.fillWidth: true
-        text: step.page.t("sentSixDigitCodeTo")
+        text: step.t("sentSixDigitCodeTo")
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -64,7 +68,7 @@ ColumnLayout {
     Text {
         objectName: "register-code-address"
         Layout.fillWidth: true
-        text: step.page.t("emailAddressLine", [step.controller.email])
+        text: step.t("emailAddressLine", [step.controller.email])
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WrapAnywhere
@@ -74,7 +78,7 @@ ColumnLayout {
     }
     Text {
         Layout.fillWidth: true
-        text: step.page.t("emailMayTakeFewMinutes")
+        text: step.t("emailMayTakeFewMinutes")
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -109,7 +113,7 @@ ColumnLayout {
             visible: step.controller.hasSession
             anchors.fill: parent
             automationKey: "register-verify"
-            label: step.page.t("verify")
+            label: step.t("verify")
             loading: step.controller.busy
             onClicked: step.controller.verifyPressed(codeInput.joinCodeDigits())
         }
@@ -119,8 +123,8 @@ ColumnLayout {
         readonly property bool active: step.controller.resendCountdown < 1
         Layout.alignment: Qt.AlignHCenter
         Layout.maximumWidth: parent.width
-        text: active ? step.page.t("resendCode")
-                      : step.page.t("resendCodeIn", [String(step.controller.resendCountdown)])
+        text: active ? step.t("resendCode")
+                      : step.t("resendCodeIn", [String(step.controller.resendCountdown)])
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kestrune.Kit
 import Kestrune.Ui
@@ -13,12 +12,12 @@ Item {
     id: page
     objectName: "page-register"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property AccountFormsContext context
-    readonly property var l10n: context ? context.l10n : null
+    readonly property Localizations l10n: page.context ? page.context.l10n : null
 
     function t(name, args) {
-        return l10n && l10n.localeName !== undefined ? l10n.text(name, args || []) : ""
+        return page.l10n && page.l10n.localeName !== undefined ? page.l10n.text(name, args || []) : ""
     }
 
     RegisterController {
@@ -141,14 +140,15 @@ Item {
                     }
                 }
                 Rectangle {
+                    id: noticeBox
                     objectName: controller.emailMode ? "register-notice-email" : "register-notice-username"
                     readonly property color tone: controller.emailMode ? KitTheme.primary : KitTheme.error
                     Layout.fillWidth: true
                     implicitHeight: notice.implicitHeight + 2 * Kit.size(12)
                     radius: Kit.size(12)
-                    color: Kit.alpha(tone, 0.08)
+                    color: Kit.alpha(noticeBox.tone, 0.08)
                     border.width: 1
-                    border.color: Kit.alpha(tone, 0.4)
+                    border.color: Kit.alpha(noticeBox.tone, 0.4)
                     RowLayout {
                         id: notice
                         anchors.fill: parent
@@ -158,7 +158,7 @@ Item {
                             Layout.alignment: Qt.AlignTop
                             name: controller.emailMode ? "circle-info" : "triangle-exclamation"
                             size: Kit.iconSize(16)
-                            color: parent.parent.tone
+                            color: noticeBox.tone
                         }
                         Text {
                             Layout.fillWidth: true
@@ -166,7 +166,7 @@ Item {
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.pixelSize: Kit.fontSize(13)
-                            color: parent.parent.tone
+                            color: noticeBox.tone
                         }
                     }
                 }
@@ -320,7 +320,7 @@ Item {
                 visible: controller.showCodeStep
                 width: parent.width
                 controller: controller
-                page: page
+                l10n: page.l10n
             }
         }
     }

@@ -25,7 +25,7 @@ namespace app {
 class RegisterController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AccountFormsContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(app::AccountFormsContext* context READ context WRITE setContext NOTIFY contextChanged)
     Q_PROPERTY(bool fromPurchase READ fromPurchase WRITE setFromPurchase NOTIFY changed)
     Q_PROPERTY(bool hasSession READ hasSession NOTIFY contextChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)

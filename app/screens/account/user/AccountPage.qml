@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
 import Kestrune.Kit
+import Kestrune.Ui
 import Kestrune.Account.User
 
 // The page of "/user": the signed-in account's details with copy actions, and
@@ -12,9 +14,9 @@ Rectangle {
     id: page
     objectName: "page-account"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property AccountContext context
-    readonly property string localeName: appRoot && appRoot.l10n ? appRoot.l10n.localeName : ""
+    readonly property string localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
     // A catalogue text that follows the language in force.
     function t(name) { return page.localeName !== undefined ? Kit.text(name) : "" }
     // The deletion view's entrance: fade and slide from one width to the right.
@@ -29,8 +31,8 @@ Rectangle {
         localeName: page.localeName
         onDeletionStepEntered: { page.stepIn = 0; stepForward.restart() }
         onDeletionLeft: { stepBack.stop(); stepForward.stop(); page.stepIn = 1 }
-        onFocusFirstBox: if (codeInput) codeInput.focusFirstBox()
-        onClearCode: if (codeInput) codeInput.clearCode()
+        onFocusFirstBox: if (page.codeInput) page.codeInput.focusFirstBox()
+        onClearCode: if (page.codeInput) page.codeInput.clearCode()
     }
     Component.onCompleted: Kit.refreshMetrics(page)
 

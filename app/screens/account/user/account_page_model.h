@@ -22,7 +22,7 @@ class ApiProvider;
 class AccountPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AccountContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(app::AccountContext* context READ context WRITE setContext NOTIFY contextChanged)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     Q_PROPERTY(bool hasProvider READ hasProvider NOTIFY changed)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)

@@ -11,7 +11,7 @@ Rectangle {
     objectName: "app-shell"
     readonly property bool isShell: true
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property QtObject context
     readonly property var layout: PageLayout.shell(shell.width)
     readonly property int selectedIndex: shell.entry ? PageLayout.destinationIndexOf(shell.entry.location) : 0
@@ -67,7 +67,11 @@ Rectangle {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: shell.layout.sideWidth
-        shell: shell
+        destinations: shell.destinations
+        selectedIndex: shell.selectedIndex
+        localeName: shell.localeName
+        l10n: shell.appRoot ? shell.appRoot.l10n : null
+        onChosen: (index) => shell.goToDestination(index)
     }
 
     Loader {
@@ -86,6 +90,10 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        shell: shell
+        destinations: shell.destinations
+        selectedIndex: shell.selectedIndex
+        localeName: shell.localeName
+        l10n: shell.appRoot ? shell.appRoot.l10n : null
+        onChosen: (index) => shell.goToDestination(index)
     }
 }

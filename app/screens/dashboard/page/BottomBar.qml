@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kestrune.Kit
@@ -7,7 +8,16 @@ import Kestrune.Dashboard.Page
 Rectangle {
     id: bar
     objectName: "shell-bottom-bar"
-    required property Item shell
+    // The shell's destinations and the selected one; chosen(index) asks for another.
+    required property var destinations
+    required property int selectedIndex
+    required property string localeName
+    required property Localizations l10n
+    signal chosen(int index)
+
+    function label(message) {
+        return bar.localeName !== undefined && bar.l10n ? bar.l10n.text(message) : ""
+    }
     implicitHeight: PageLayout.bottomBarHeight()
     height: implicitHeight
     color: KitTheme.surface
@@ -22,14 +32,14 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
         Repeater {
-            model: bar.shell.destinations
+            model: bar.destinations
             delegate: Item {
                 id: item
                 required property var modelData
                 required property int index
-                readonly property bool selected: index === bar.shell.selectedIndex
+                readonly property bool selected: item.index === bar.selectedIndex
                 readonly property color tone: selected ? KitTheme.primary : Kit.alpha(KitTheme.onSurface, 0.6)
-                objectName: "shell-tab-" + modelData.name
+                objectName: "shell-tab-" + item.modelData.name
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Column {
@@ -44,7 +54,7 @@ Rectangle {
                     }
                     Text {
                         width: parent.width
-                        text: bar.shell.label(item.modelData.message)
+                        text: bar.label(item.modelData.message)
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         elide: Text.ElideRight
@@ -53,7 +63,7 @@ Rectangle {
                         color: item.tone
                     }
                 }
-                TapHandler { onTapped: bar.shell.goToDestination(item.index) }
+                TapHandler { onTapped: bar.chosen(item.index) }
             }
         }
     }

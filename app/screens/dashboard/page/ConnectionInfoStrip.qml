@@ -9,7 +9,7 @@ import Kestrune.Dashboard.Page
 Rectangle {
     id: strip
     objectName: "dashboard-info-strip"
-    required property QtObject dash
+    required property DashboardPageModel dash
     property string timeLabel
     property string statusLabel
     property string locationLabel
@@ -45,6 +45,8 @@ Rectangle {
     // Side by side: icon, label and value stacked and centred in each cell.
     component Cell: ColumnLayout {
         id: cell
+        property font labelFont
+        property font valueFont
         property string icon
         property string label
         property string value
@@ -64,7 +66,7 @@ Rectangle {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            font: strip.labelFont
+            font: cell.labelFont
             color: KitTheme.muted
         }
         Text {
@@ -74,13 +76,16 @@ Rectangle {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            font: strip.valueFont
+            font: cell.valueFont
             color: KitTheme.onSurface
         }
     }
     // As a row: the icon, the label at the start and the value at the end.
     component Line: RowLayout {
         id: line
+        property font labelFont
+        property font valueFont
+        property real valueWidthLimit
         property string icon
         property string label
         property string value
@@ -98,23 +103,25 @@ Rectangle {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
-            font: strip.labelFont
+            font: line.labelFont
             color: KitTheme.muted
         }
         Text {
             objectName: line.valueName
-            Layout.maximumWidth: (strip.width - 2 * strip.pad) * 0.6
+            Layout.maximumWidth: line.valueWidthLimit
             text: line.value
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignRight
             wrapMode: Text.Wrap
-            font: strip.valueFont
+            font: line.valueFont
             color: KitTheme.onSurface
         }
     }
     component Divider: Rectangle {
-        Layout.fillHeight: !strip.stacked
-        Layout.fillWidth: strip.stacked
+        id: divider
+        property bool stacked
+        Layout.fillHeight: !divider.stacked
+        Layout.fillWidth: divider.stacked
         implicitWidth: 1
         implicitHeight: 1
         color: KitTheme.outline
@@ -126,11 +133,11 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: strip.pad
         spacing: strip.gap
-        Cell { icon: "clock"; label: strip.timeLabel; value: ticker.text; valueName: "dashboard-elapsed-time" }
-        Divider {}
-        Cell { icon: "shield-halved"; label: strip.statusLabel; value: strip.dash.orbCaption; valueName: "dashboard-info-status" }
-        Divider {}
-        Cell { icon: "location-dot"; label: strip.locationLabel; value: strip.dash.locationText; valueName: "dashboard-info-location" }
+        Cell { labelFont: strip.labelFont; valueFont: strip.valueFont; icon: "clock"; label: strip.timeLabel; value: ticker.text; valueName: "dashboard-elapsed-time" }
+        Divider { stacked: strip.stacked }
+        Cell { labelFont: strip.labelFont; valueFont: strip.valueFont; icon: "shield-halved"; label: strip.statusLabel; value: strip.dash.orbCaption; valueName: "dashboard-info-status" }
+        Divider { stacked: strip.stacked }
+        Cell { labelFont: strip.labelFont; valueFont: strip.valueFont; icon: "location-dot"; label: strip.locationLabel; value: strip.dash.locationText; valueName: "dashboard-info-location" }
     }
     ColumnLayout {
         id: lines
@@ -138,10 +145,10 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: strip.pad
         spacing: strip.gap
-        Line { icon: "clock"; label: strip.timeLabel; value: ticker.text; valueName: "dashboard-elapsed-time" }
-        Divider {}
-        Line { icon: "shield-halved"; label: strip.statusLabel; value: strip.dash.orbCaption; valueName: "dashboard-info-status" }
-        Divider {}
-        Line { icon: "location-dot"; label: strip.locationLabel; value: strip.dash.locationText; valueName: "dashboard-info-location" }
+        Line { labelFont: strip.labelFont; valueFont: strip.valueFont; valueWidthLimit: (strip.width - 2 * strip.pad) * 0.6; icon: "clock"; label: strip.timeLabel; value: ticker.text; valueName: "dashboard-elapsed-time" }
+        Divider { stacked: strip.stacked }
+        Line { labelFont: strip.labelFont; valueFont: strip.valueFont; valueWidthLimit: (strip.width - 2 * strip.pad) * 0.6; icon: "shield-halved"; label: strip.statusLabel; value: strip.dash.orbCaption; valueName: "dashboard-info-status" }
+        Divider { stacked: strip.stacked }
+        Line { labelFont: strip.labelFont; valueFont: strip.valueFont; valueWidthLimit: (strip.width - 2 * strip.pad) * 0.6; icon: "location-dot"; label: strip.locationLabel; value: strip.dash.locationText; valueName: "dashboard-info-location" }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Kestrune.Ui
 import QtQuick.Window
 import QtQuick.Controls.Basic
 import Kestrune.Kit
@@ -11,7 +12,7 @@ RefreshablePage {
     id: page
     objectName: "page-dashboard"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property DashboardContext context
     readonly property real windowWidth: page.Window.width > 0 ? page.Window.width : page.width
     readonly property real windowHeight: page.Window.height > 0 ? page.Window.height : page.height
@@ -50,13 +51,11 @@ RefreshablePage {
         }
         ConnectionStage {
             dash: dashModel
-            t: page.t
             screenHeight: page.windowHeight
         }
         GuestBanner {
             visible: dashModel.showGuestBanner
             dash: dashModel
-            t: page.t
         }
         UsageRow {
             visible: dashModel.showUsageRow
@@ -70,7 +69,6 @@ RefreshablePage {
         ServiceLogPanel {
             visible: dashModel.showServiceLogs
             dash: dashModel
-            t: page.t
         }
         WideInfoStrip {
             visible: PageLayout.showsTaglineStrip(page.windowWidth)

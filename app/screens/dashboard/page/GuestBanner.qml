@@ -1,13 +1,17 @@
 import QtQuick
 import QtQuick.Layouts
 import Kestrune.Kit
+import Kestrune.Dashboard.Page
 
 // Invites a guest account to register.
 Rectangle {
     id: banner
     objectName: "dashboard-guest-banner"
-    required property QtObject dash
-    required property var t
+    required property DashboardPageModel dash
+    // A catalogue text; re-read when the language changes.
+    function t(name) {
+        return banner.dash.localeName !== undefined ? banner.dash.text(name) : ""
+    }
     readonly property color orange: "#FB8C00"
     radius: Kit.size(12)
     color: Kit.alpha(orange, 0.14)

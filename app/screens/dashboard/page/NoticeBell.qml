@@ -1,17 +1,18 @@
 import QtQuick
 import Kestrune.Kit
+import Kestrune.Ui
 
 // The place of the notice bell in the dashboard header: it shows the bell view
 // the app entry registered as "notice-bell" with its context, or a plain bell
 // when none is.
 Loader {
     id: bell
-    property QtObject appRoot
+    property AppRoot appRoot
     property color colour: KitTheme.onSurface
-    readonly property url view: appRoot ? appRoot.viewOf("notice-bell") : ""
+    readonly property string view: appRoot ? appRoot.viewOf("notice-bell") : ""
 
     Component.onCompleted: {
-        if (view.toString() !== "")
+        if (view !== "")
             setSource(view, { context: appRoot.contextOf("notice-bell") })
         else
             sourceComponent = plainBell
@@ -28,7 +29,11 @@ Loader {
                 anchors.centerIn: parent
                 name: "bell"
                 size: 20
+                // The linter of Qt 6.4 does not see this document's ids inside a
+                // Component unless it is bound, and a bound one cannot be made here.
+                // qmllint disable unqualified
                 color: bell.colour
+                // qmllint enable unqualified
             }
         }
     }

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
 import Kestrune.Kit
+import Kestrune.Dashboard.Page
 
 // The server card: the chosen node (its region name and flag) or the automatic
 // choice; a tap opens the node picker.
 Rectangle {
     id: card
     objectName: "dashboard-server-card"
-    required property QtObject dash
+    required property DashboardPageModel dash
     property string label
     radius: Kit.size(14)
     color: KitTheme.raisedSurface

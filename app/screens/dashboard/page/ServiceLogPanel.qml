@@ -7,8 +7,11 @@ import Kestrune.Dashboard.Page
 Item {
     id: panel
     objectName: "dashboard-service-log-panel"
-    required property QtObject dash
-    required property var t
+    required property DashboardPageModel dash
+    // A catalogue text; re-read when the language changes.
+    function t(name) {
+        return panel.dash.localeName !== undefined ? panel.dash.text(name) : ""
+    }
     readonly property bool dark: KitTheme.dark
     implicitHeight: panel.dash.hasOstrel ? section.height : missing.height
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kestrune.Kit
@@ -9,7 +10,16 @@ import Kestrune.Dashboard.Page
 Rectangle {
     id: side
     objectName: "shell-side-navigation"
-    required property Item shell
+    // The shell's destinations and the selected one; chosen(index) asks for another.
+    required property var destinations
+    required property int selectedIndex
+    required property string localeName
+    required property Localizations l10n
+    signal chosen(int index)
+
+    function label(message) {
+        return side.localeName !== undefined && side.l10n ? side.l10n.text(message) : ""
+    }
 
     gradient: Gradient {
         GradientStop { position: 0; color: KitTheme.background }
@@ -85,7 +95,7 @@ Rectangle {
                     Text {
                         objectName: "shell-title-suffix"
                         anchors.baseline: parent.children[0].baseline
-                        text: PageLayout.titleSuffix(side.shell.localeName)
+                        text: PageLayout.titleSuffix(side.localeName)
                         textFormat: Text.PlainText
                         font.pixelSize: Kit.fontSize(13)
                         font.weight: Font.DemiBold
@@ -97,13 +107,13 @@ Rectangle {
             Item { implicitHeight: Kit.size(8) }
 
             Repeater {
-                model: side.shell.destinations
+                model: side.destinations
                 delegate: Rectangle {
                     id: item
                     required property var modelData
                     required property int index
-                    readonly property bool selected: index === side.shell.selectedIndex
-                    objectName: "shell-tab-" + modelData.name
+                    readonly property bool selected: item.index === side.selectedIndex
+                    objectName: "shell-tab-" + item.modelData.name
                     Layout.fillWidth: true
                     implicitHeight: Kit.size(42)
                     radius: Kit.size(10)
@@ -122,7 +132,7 @@ Rectangle {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: side.shell.label(item.modelData.message)
+                            text: side.label(item.modelData.message)
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignLeft
                             elide: Text.ElideRight
@@ -133,7 +143,7 @@ Rectangle {
                             color: item.selected ? KitTheme.primary : KitTheme.muted
                         }
                     }
-                    TapHandler { onTapped: side.shell.goToDestination(item.index) }
+                    TapHandler { onTapped: side.chosen(item.index) }
                 }
             }
 
@@ -159,7 +169,7 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                text: side.shell.label("secureConnection")
+                text: side.label("secureConnection")
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -168,7 +178,7 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                text: side.shell.label("zeroTraceZeroLogs")
+                text: side.label("zeroTraceZeroLogs")
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

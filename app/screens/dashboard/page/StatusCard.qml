@@ -11,8 +11,11 @@ import Kestrune.Dashboard.Nodes
 Rectangle {
     id: card
     objectName: "dashboard-status-card"
-    required property QtObject dash
-    required property var t
+    required property DashboardPageModel dash
+    // A catalogue text; re-read when the language changes.
+    function t(name) {
+        return card.dash.localeName !== undefined ? card.dash.text(name) : ""
+    }
     readonly property color amber: "#FFB300"
     readonly property bool failed: card.dash.failedLook
     property real pulse: 0

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
 import Kestrune.Kit
+import Kestrune.Dashboard.Page
 
 // The monthly usage against its limit, with an info button for the notice.
 Item {
     id: row
     objectName: "dashboard-usage-row"
-    required property QtObject dash
+    required property DashboardPageModel dash
     readonly property color tone: row.dash.usageOverQuota ? KitTheme.error : Kit.alpha(KitTheme.onSurface, 0.7)
     implicitHeight: layout.implicitHeight
 

@@ -115,7 +115,6 @@ void DashboardPageModel::screenChanged() {
     emit changed();
 }
 
-QObject* DashboardPageModel::screenObject() const { return screen_; }
 QObject* DashboardPageModel::nodesObject() const { return nodes_; }
 OstrelProvider* DashboardPageModel::ostrel() const { return ostrel_.data(); }
 SettingsStore* DashboardPageModel::settings() const { return settings_.data(); }

@@ -6,6 +6,7 @@
 //
 //   DashboardPageModel { id: model; view: page; context: page.context; localeName: appRoot.l10n.localeName }
 //   StatusOrb { status: model.status; onTapped: model.tapOrb() }
+#include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/dashboard/page/dashboard_context.h"
 #include "app/vpn/channel/tunnel_status.h"
 
@@ -24,7 +25,6 @@ namespace app {
 
 class ApiProvider;
 class DashboardLifecycle;
-class DashboardScreen;
 class NodeChoiceController;
 class OstrelProvider;
 class SettingsStore;
@@ -36,10 +36,10 @@ class DashboardPageModel : public QObject {
     // The page item: dialogs open over it, its first frame starts the dashboard's steps.
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
     // The notifiers, the account and the catalogue.
-    Q_PROPERTY(DashboardContext* context READ context WRITE setContext NOTIFY viewChanged)
+    Q_PROPERTY(app::DashboardContext* context READ context WRITE setContext NOTIFY viewChanged)
     // Only re-reads the texts when the language changes.
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
-    Q_PROPERTY(QObject* screen READ screenObject NOTIFY viewChanged)
+    Q_PROPERTY(app::DashboardScreen* screen READ dashboardScreen NOTIFY viewChanged)
     Q_PROPERTY(QObject* nodes READ nodesObject NOTIFY viewChanged)
 
     Q_PROPERTY(bool hasOstrel READ hasOstrel NOTIFY changed)
@@ -151,7 +151,6 @@ private:
     void rebuild();
     void bind();
     void screenChanged();
-    QObject* screenObject() const;
     QObject* nodesObject() const;
     OstrelProvider* ostrel() const;
     SettingsStore* settings() const;

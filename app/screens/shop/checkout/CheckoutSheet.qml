@@ -20,12 +20,15 @@ AppSheet {
         function onCloseRequested() { sheet.close() }
     }
 
-    contentItem: Rectangle {
+    // The popup's own content, not a replaced contentItem: items with ids stay
+    // out of a deferred property.
+    Rectangle {
         id: panel
+        anchors.fill: parent
         color: KitTheme.background
         radius: Kit.size(24)
         // A sheet sits in the window's overlay, outside the page's mirroring.
-        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
 
         Rectangle {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -12,10 +13,9 @@ Rectangle {
     id: page
     objectName: "page-wallet"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property WalletContext context
-    property var currentDetail: ({})
-    property var withdrawSheet: null
+    property WithdrawDialog withdrawSheet: null
 
     color: KitTheme.background
 
@@ -34,7 +34,7 @@ Rectangle {
             elide: Text.ElideRight
             font.pixelSize: Kit.fontSize(13)
             font.weight: breakdownRow.strong ? Font.Bold : Font.Normal
-            color: "white"
+            color: KitTheme.onBalance
         }
         Text {
             objectName: "wallet-breakdown-" + breakdownRow.name
@@ -42,7 +42,7 @@ Rectangle {
             textFormat: Text.PlainText
             font.pixelSize: Kit.fontSize(13)
             font.weight: breakdownRow.strong ? Font.Bold : Font.DemiBold
-            color: "white"
+            color: KitTheme.onBalance
         }
     }
 
@@ -78,50 +78,18 @@ Rectangle {
     function openDetail(index) {
         Kit.tapHaptic()
         const d = wallet.detail(index)
-        if (!d.title) return
-        page.currentDetail = d
-        Kit.showAppDialog(page, {
-            objectName: "transaction-detail-dialog",
-            title: d.title,
-            icon: Icons.glyph("receipt"),
-            accent: d.credit ? "#4CAF50" : "#F44336",
-            content: detailComponent,
-            button: { label: d.closeLabel, objectName: "transaction-detail-close" }
-        })
+        if (d.title !== "") detailDialog.open(page, d, page.toneColour(d.tone))
+    }
+    // Money in green, money out red, nothing at all neutral.
+    function toneColour(tone) {
+        return tone === "credit" ? KitTheme.positive : tone === "debit" ? KitTheme.negative : KitTheme.muted
     }
     function openBreakdown() {
         Kit.tapHaptic()
         Kit.showInfoDialog(page, Kit.text("commissionBalance"), Kit.text("commissionClearingInfo"))
     }
 
-    Component {
-        id: detailComponent
-        ColumnLayout {
-            id: detailBody
-            readonly property var detail: page.currentDetail
-            spacing: Kit.size(20)
-            Repeater {
-                model: [ { title: detailBody.detail.title, rows: detailBody.detail.rows, name: "info" },
-                         { title: detailBody.detail.amountTitle, rows: detailBody.detail.amountRows, name: "amount" } ]
-                SectionCard {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    objectName: "transaction-detail-" + modelData.name
-                    title: modelData.title || ""
-                    icon: Icons.glyph(modelData.name === "info" ? "receipt" : "coins")
-                    Repeater {
-                        model: modelData.rows || []
-                        LabelValueRow {
-                            required property var modelData
-                            objectName: "transaction-detail-row"
-                            label: modelData.label
-                            value: modelData.value
-                        }
-                    }
-                }
-            }
-        }
-    }
+    TransactionDetailDialog { id: detailDialog }
 
     NumberAnimation {
         id: fadeIn
@@ -184,8 +152,8 @@ Rectangle {
             radius: Kit.size(20)
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: "#FFD700" }
-                GradientStop { position: 1; color: "#FFA500" }
+                GradientStop { position: 0; color: KitTheme.balanceStart }
+                GradientStop { position: 1; color: KitTheme.balanceEnd }
             }
             ColumnLayout {
                 id: card
@@ -202,8 +170,8 @@ Rectangle {
                         implicitWidth: Kit.size(40)
                         implicitHeight: Kit.size(40)
                         radius: width / 2
-                        color: Kit.alpha("white", 0.25)
-                        Icon { anchors.centerIn: parent; name: "wallet"; size: Kit.iconSize(18); color: "white" }
+                        color: Kit.alpha(KitTheme.onBalance, 0.25)
+                        Icon { anchors.centerIn: parent; name: "wallet"; size: Kit.iconSize(18); color: KitTheme.onBalance }
                     }
                     Text {
                         objectName: "wallet-id"
@@ -214,7 +182,7 @@ Rectangle {
                         elide: Text.ElideRight
                         font.family: "monospace"
                         font.pixelSize: Kit.fontSize(12)
-                        color: Kit.alpha("white", 0.9)
+                        color: Kit.alpha(KitTheme.onBalance, 0.9)
                     }
                     Item { Layout.fillWidth: true; visible: wallet.walletId === "" }
                     Text {
@@ -223,14 +191,14 @@ Rectangle {
                         textFormat: Text.PlainText
                         font.pixelSize: Kit.fontSize(14)
                         font.weight: Font.Bold
-                        color: "white"
+                        color: KitTheme.onBalance
                     }
                 }
                 Text {
                     text: Kit.text("balance")
                     textFormat: Text.PlainText
                     font.pixelSize: Kit.fontSize(14)
-                    color: Kit.alpha("white", 0.9)
+                    color: Kit.alpha(KitTheme.onBalance, 0.9)
                 }
                 Text {
                     objectName: "wallet-balance"
@@ -241,7 +209,7 @@ Rectangle {
                     minimumPixelSize: Kit.fontSize(16)
                     font.pixelSize: Kit.fontSize(36)
                     font.weight: Font.Bold
-                    color: "white"
+                    color: KitTheme.onBalance
                 }
 
                 // Breakdown, only while some money is held.
@@ -251,7 +219,7 @@ Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: breakdown.implicitHeight + 2 * Kit.size(12)
                     radius: Kit.size(12)
-                    color: Kit.alpha("white", 0.2)
+                    color: Kit.alpha(KitTheme.onBalance, 0.2)
                     ColumnLayout {
                         id: breakdown
                         anchors.fill: parent
@@ -264,9 +232,9 @@ Rectangle {
                                 textFormat: Text.PlainText
                                 font.pixelSize: Kit.fontSize(13)
                                 font.weight: Font.DemiBold
-                                color: "white"
+                                color: KitTheme.onBalance
                             }
-                            Icon { name: "circle-info"; size: Kit.iconSize(13); color: "white" }
+                            Icon { name: "circle-info"; size: Kit.iconSize(13); color: KitTheme.onBalance }
                         }
                         BreakdownRow { label: Kit.text("walletBalance"); value: wallet.balanceText; name: "total" }
                         BreakdownRow { label: Kit.text("clearing"); value: wallet.heldText; name: "held" }
@@ -283,20 +251,20 @@ Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: Kit.size(46)
                     radius: Kit.size(12)
-                    color: withdrawTap.pressed ? Kit.alpha("white", 0.15) : "transparent"
+                    color: withdrawTap.pressed ? Kit.alpha(KitTheme.onBalance, 0.15) : "transparent"
                     border.width: 1.5
-                    border.color: "white"
+                    border.color: KitTheme.onBalance
                     Row {
                         anchors.centerIn: parent
                         spacing: Kit.size(8)
-                        Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow-up"; size: Kit.iconSize(16); color: "white" }
+                        Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow-up"; size: Kit.iconSize(16); color: KitTheme.onBalance }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: Kit.text("withdraw")
                             textFormat: Text.PlainText
                             font.pixelSize: Kit.fontSize(15)
                             font.weight: Font.Bold
-                            color: "white"
+                            color: KitTheme.onBalance
                         }
                     }
                     TapHandler { id: withdrawTap; onTapped: wallet.openWithdraw() }
@@ -315,14 +283,14 @@ Rectangle {
                 Rectangle {
                     id: chip
                     required property var modelData
-                    readonly property bool selected: wallet.filter === modelData.key
-                    objectName: "wallet-filter-" + modelData.key
+                    readonly property bool selected: wallet.filter === chip.modelData.key
+                    objectName: "wallet-filter-" + chip.modelData.key
                     Layout.fillWidth: true
                     implicitHeight: chipText.implicitHeight + Kit.size(16)
                     radius: height / 2
-                    color: selected ? Kit.alpha("#FFD700", 0.2) : KitTheme.surface
+                    color: chip.selected ? Kit.alpha(KitTheme.balanceStart, 0.2) : KitTheme.surface
                     border.width: 1
-                    border.color: selected ? "#B8860B" : Kit.alpha(KitTheme.outline, 0.15)
+                    border.color: chip.selected ? KitTheme.balanceAccent : Kit.alpha(KitTheme.outline, 0.15)
                     Text {
                         id: chipText
                         anchors.centerIn: parent
@@ -332,7 +300,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         font.pixelSize: Kit.fontSize(14)
                         font.weight: Font.DemiBold
-                        color: chip.selected ? "#B8860B" : Kit.alpha(KitTheme.onSurface, 0.7)
+                        color: chip.selected ? KitTheme.balanceAccent : Kit.alpha(KitTheme.onSurface, 0.7)
                     }
                     TapHandler { onTapped: wallet.setFilter(chip.modelData.key) }
                 }
@@ -363,11 +331,11 @@ Rectangle {
                     id: tile
                     required property var modelData
                     required property int index
-                    readonly property color tone: modelData.credit ? "#4CAF50" : "#F44336"
-                    objectName: "wallet-transaction-" + (modelData.id || index)
+                    readonly property color tone: page.toneColour(tile.modelData.tone)
+                    objectName: "wallet-transaction-" + (tile.modelData.id || tile.index)
                     width: ListView.view.width
                     tappable: true
-                    onTapped: page.openDetail(index)
+                    onTapped: page.openDetail(tile.index)
                     RowLayout {
                         width: tile.width - 2 * Kit.size(16)
                         spacing: Kit.size(12)

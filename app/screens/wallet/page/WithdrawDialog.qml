@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -19,6 +20,10 @@ AppSheet {
     // One labelled input; `field` indexes the model's inputs and messages.
     component Field: ColumnLayout {
         id: fieldRoot
+        required property WithdrawDialogModel dialog
+        // Empty until the dialog's binding reaches this field.
+        readonly property string inputText: fieldRoot.dialog ? fieldRoot.dialog.inputs[fieldRoot.field] || "" : ""
+        readonly property string errorText: fieldRoot.dialog ? fieldRoot.dialog.fieldErrors[fieldRoot.field] || "" : ""
         property int field
         property string label
         property string hint
@@ -40,17 +45,17 @@ AppSheet {
             Layout.fillWidth: true
             placeholderText: fieldRoot.hint
             placeholderTextColor: KitTheme.muted
-            text: sheet.model.inputs[fieldRoot.field] || ""
+            text: fieldRoot.inputText
             color: KitTheme.onSurface
             font.pixelSize: Kit.fontSize(14)
             inputMethodHints: fieldRoot.numeric ? Qt.ImhDigitsOnly
                                                 : fieldRoot.email ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
-            onTextEdited: sheet.model.setInput(fieldRoot.field, text)
+            onTextEdited: fieldRoot.dialog.setInput(fieldRoot.field, input.text)
             background: Rectangle {
                 radius: Kit.size(10)
                 color: KitTheme.surface
                 border.width: 1
-                border.color: (sheet.model.fieldErrors[fieldRoot.field] || "") !== ""
+                border.color: fieldRoot.errorText !== ""
                               ? KitTheme.error : Kit.alpha(KitTheme.outline, input.activeFocus ? 0.6 : 0.25)
             }
         }
@@ -58,7 +63,7 @@ AppSheet {
             objectName: "withdraw-error-" + fieldRoot.field
             Layout.fillWidth: true
             visible: text !== ""
-            text: sheet.model.fieldErrors[fieldRoot.field] || ""
+            text: fieldRoot.errorText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: Kit.fontSize(12)
@@ -67,6 +72,7 @@ AppSheet {
     }
 
     component SummaryLine: RowLayout {
+        id: line
         property string label
         property string value
         property color valueColor: KitTheme.onSurface
@@ -76,16 +82,16 @@ AppSheet {
         Layout.fillWidth: true
         spacing: Kit.size(8)
         Text {
-            text: parent.label
+            text: line.label
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            Layout.fillWidth: parent.badge === ""
-            font.pixelSize: Kit.fontSize(parent.strong ? 15 : 13)
-            font.weight: parent.strong ? Font.Bold : Font.Normal
-            color: parent.strong ? KitTheme.primary : KitTheme.muted
+            Layout.fillWidth: line.badge === ""
+            font.pixelSize: Kit.fontSize(line.strong ? 15 : 13)
+            font.weight: line.strong ? Font.Bold : Font.Normal
+            color: line.strong ? KitTheme.primary : KitTheme.muted
         }
         Rectangle {
-            visible: parent.badge !== ""
+            visible: line.badge !== ""
             implicitWidth: badgeText.implicitWidth + Kit.size(10)
             implicitHeight: badgeText.implicitHeight + Kit.size(4)
             radius: Kit.size(6)
@@ -93,21 +99,21 @@ AppSheet {
             Text {
                 id: badgeText
                 anchors.centerIn: parent
-                text: parent.parent.badge
+                text: line.badge
                 textFormat: Text.PlainText
                 font.pixelSize: Kit.fontSize(11)
                 font.weight: Font.DemiBold
                 color: KitTheme.primary
             }
         }
-        Item { Layout.fillWidth: true; visible: parent.badge !== "" }
+        Item { Layout.fillWidth: true; visible: line.badge !== "" }
         Text {
-            objectName: parent.name
-            text: parent.value
+            objectName: line.name
+            text: line.value
             textFormat: Text.PlainText
-            font.pixelSize: Kit.fontSize(parent.strong ? 17 : 13)
-            font.weight: parent.strong ? Font.Bold : Font.DemiBold
-            color: parent.strong ? KitTheme.primary : parent.valueColor
+            font.pixelSize: Kit.fontSize(line.strong ? 17 : 13)
+            font.weight: line.strong ? Font.Bold : Font.DemiBold
+            color: line.strong ? KitTheme.primary : line.valueColor
         }
     }
 
@@ -347,10 +353,11 @@ AppSheet {
                             }
                         }
 
-                        Field { Layout.fillWidth: true; field: 0; label: Kit.text("accountHolderName"); hint: sheet.model.nameHint }
+                        Field { dialog: sheet.model; Layout.fillWidth: true; field: 0; label: Kit.text("accountHolderName"); hint: sheet.model.nameHint }
 
                         // Account fields: one wide, two at 2 : 3, or two and one below.
                         Field {
+                            dialog: sheet.model
                             Layout.fillWidth: true
                             visible: sheet.model.accountFieldCount === 1
                             field: 1; email: true
@@ -361,6 +368,7 @@ AppSheet {
                             visible: sheet.model.accountFieldCount > 1
                             spacing: Kit.size(10)
                             Field {
+                                dialog: sheet.model
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: sheet.model.accountFieldCount === 2 ? 2 : 1
                                 Layout.alignment: Qt.AlignTop
@@ -368,6 +376,7 @@ AppSheet {
                                 label: sheet.model.accountLabels[0] || ""; hint: sheet.model.accountHints[0] || ""
                             }
                             Field {
+                                dialog: sheet.model
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: sheet.model.accountFieldCount === 2 ? 3 : 1
                                 Layout.alignment: Qt.AlignTop
@@ -376,6 +385,7 @@ AppSheet {
                             }
                         }
                         Field {
+                            dialog: sheet.model
                             Layout.fillWidth: true
                             visible: sheet.model.accountFieldCount === 3
                             field: 3; numeric: true
@@ -383,11 +393,13 @@ AppSheet {
                         }
 
                         Field {
+                            dialog: sheet.model
                             Layout.fillWidth: true
                             visible: sheet.model.needsAddress
                             field: 4; label: Kit.text("streetAddress"); hint: Kit.text("enterStreetAddress")
                         }
                         Field {
+                            dialog: sheet.model
                             Layout.fillWidth: true
                             visible: sheet.model.needsCityAndPostal
                             field: 5; label: Kit.text("city"); hint: Kit.text("enterCity")
@@ -397,6 +409,7 @@ AppSheet {
                             visible: sheet.model.needsCityAndPostal
                             spacing: Kit.size(10)
                             Field {
+                                dialog: sheet.model
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
                                 Layout.alignment: Qt.AlignTop
@@ -404,6 +417,7 @@ AppSheet {
                                 label: sheet.model.postalLabels[0] || ""; hint: sheet.model.postalHints[0] || ""
                             }
                             Field {
+                                dialog: sheet.model
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
                                 Layout.alignment: Qt.AlignTop
@@ -482,19 +496,20 @@ AppSheet {
                 anchors.fill: parent
                 model: sheet.model.currencyLabels
                 delegate: Rectangle {
+                    id: currencyRow
                     required property string modelData
                     required property int index
-                    objectName: "withdraw-currency-row-" + modelData.split(" ")[0]
+                    objectName: "withdraw-currency-row-" + currencyRow.modelData.split(" ")[0]
                     width: ListView.view.width
                     height: Kit.size(40)
-                    color: index === sheet.model.selectedIndex ? Kit.alpha(KitTheme.primary, 0.12) : "transparent"
+                    color: currencyRow.index === sheet.model.selectedIndex ? Kit.alpha(KitTheme.primary, 0.12) : "transparent"
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         anchors.left: parent.left
                         anchors.right: parent.right
                         anchors.leftMargin: Kit.size(14)
                         anchors.rightMargin: Kit.size(14)
-                        text: parent.modelData
+                        text: currencyRow.modelData
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: Kit.fontSize(14)
@@ -503,7 +518,7 @@ AppSheet {
                     TapHandler {
                         onTapped: {
                             sheet.listOpen = false
-                            sheet.model.selectCurrency(parent.index)
+                            sheet.model.selectCurrency(currencyRow.index)
                         }
                     }
                 }

@@ -24,10 +24,6 @@ std::string textMember(const base::Json& map, const char* key) {
     return it != map.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
-std::string counted(std::int64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many) + " ago";
-}
-
 }  // namespace
 
 std::int64_t transactionAmount(const base::Json& transaction) {
@@ -47,10 +43,23 @@ std::string transactionAmountText(const base::Json& transaction) {
     const std::int64_t amount = transactionAmount(transaction);
     char digits[48];
     std::snprintf(digits, sizeof digits, "%.2f", std::abs(static_cast<double>(amount)) / 100.0);
-    return std::string(amount < 0 ? "-" : "+") + audPrefix() + digits;
+    const char* sign = amount > 0 ? "+" : amount < 0 ? "-" : "";
+    return sign + audPrefix() + digits;
 }
 
-bool isCreditTransaction(const base::Json& transaction) { return transactionAmount(transaction) > 0; }
+TransactionTone transactionTone(const base::Json& transaction) {
+    const std::int64_t amount = transactionAmount(transaction);
+    return amount > 0 ? TransactionTone::credit : amount < 0 ? TransactionTone::debit : TransactionTone::neutral;
+}
+
+const char* transactionToneName(TransactionTone tone) {
+    switch (tone) {
+        case TransactionTone::credit: return "credit";
+        case TransactionTone::debit: return "debit";
+        case TransactionTone::neutral: break;
+    }
+    return "neutral";
+}
 
 std::string transactionIconName(const base::Json& transaction) {
     const std::string reason = lower(textMember(transaction, "reason"));
@@ -120,7 +129,7 @@ std::string transactionTitle(const AppLocalizations& texts, const base::Json& tr
     return transactionReasonLabel(texts, reason);
 }
 
-std::string relativeTimeText(const std::optional<std::string>& text, base::UtcTime now) {
+std::string relativeTimeText(const AppLocalizations& texts, const std::optional<std::string>& text, base::UtcTime now) {
     if (!text || text->empty()) return "";
     const std::string withZone = text->back() == 'Z' ? *text : *text + "Z";
     const auto when = base::parseIso8601(withZone);
@@ -129,17 +138,17 @@ std::string relativeTimeText(const std::optional<std::string>& text, base::UtcTi
     const std::int64_t days = seconds / 86400;
     if (days == 0) {
         const std::int64_t hours = seconds / 3600;
-        if (hours != 0) return std::to_string(hours) + " hours ago";
+        if (hours != 0) return texts.timeHoursAgo(hours);
         const std::int64_t minutes = seconds / 60;
-        if (minutes == 0) return "Just now";
-        return std::to_string(minutes) + " min ago";
+        if (minutes == 0) return std::string(texts.justNow());
+        return texts.timeMinutesAgo(minutes);
     }
-    if (days == 1) return "Yesterday";
-    if (days >= 2 && days <= 6) return std::to_string(days) + " days ago";
-    if (days >= 7 && days <= 29) return counted(days / 7, "week", "weeks");
-    if (days >= 30 && days <= 364) return counted(days / 30, "month", "months");
-    if (days >= 365) return counted(days / 365, "year", "years");
-    return "Just now";  // more than a day ahead
+    if (days == 1) return std::string(texts.timeYesterday());
+    if (days >= 2 && days <= 6) return texts.timeDaysAgo(days);
+    if (days >= 7 && days <= 29) return texts.timeWeeksAgo(days / 7);
+    if (days >= 30 && days <= 364) return texts.timeMonthsAgo(days / 30);
+    if (days >= 365) return texts.timeYearsAgo(days / 365);
+    return std::string(texts.justNow());  // more than a day ahead
 }
 
 }  // namespace app

@@ -19,10 +19,15 @@ std::int64_t transactionAmount(const base::Json& transaction);
 // "all" keeps every transaction, "credit" those above 0, "debit" those below 0.
 bool passesTransactionFilter(const base::Json& transaction, std::string_view filter);
 
-// "-" below 0, else "+"; the money prefix and the absolute amount with two decimals.
+// "+" above 0, "-" below, no sign at 0; the money prefix and the absolute amount
+// with two decimals.
 std::string transactionAmountText(const base::Json& transaction);
-// Money in (above 0) is shown green; 0, money out and no amount red.
-bool isCreditTransaction(const base::Json& transaction);
+// Money in is shown green, money out red, and nothing at all (0 or no amount) in
+// the neutral colour.
+enum class TransactionTone { credit, debit, neutral };
+TransactionTone transactionTone(const base::Json& transaction);
+// "credit", "debit" or "neutral", as the page's QML reads it.
+const char* transactionToneName(TransactionTone tone);
 // The icon registry's name for the transaction's reason.
 std::string transactionIconName(const base::Json& transaction);
 
@@ -42,9 +47,10 @@ std::optional<std::string> productIdFromReference(std::string_view reference);
 // A map whose "id" equals `id` (a text id never equals a number).
 bool hasMatchingId(const base::Json& item, const base::Json& id);
 
-// The English time since `text` ("Just now", "5 min ago", "Yesterday", "2 weeks
-// ago", ...); "" for none or "", the text itself when it does not read as a UTC
-// time ("Z" is appended when missing, so an offset makes it unreadable).
-std::string relativeTimeText(const std::optional<std::string>& text, base::UtcTime now);
+// The time since `text` in the catalogue's words ("Just now", "5 minutes ago",
+// "Yesterday", "2 weeks ago", ...), each count in its language's plural form; ""
+// for none or "", the text itself when it does not read as a UTC time ("Z" is
+// appended when missing, so an offset makes it unreadable).
+std::string relativeTimeText(const AppLocalizations& texts, const std::optional<std::string>& text, base::UtcTime now);
 
 }  // namespace app

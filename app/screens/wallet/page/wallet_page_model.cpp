@@ -96,17 +96,17 @@ QVariantList WalletPageModel::transactions() const {
         QVariantMap tile;
         tile["id"] = q(textAt(t, "id"));
         tile["icon"] = q(transactionIconName(t));
-        tile["credit"] = isCreditTransaction(t);
+        tile["tone"] = QString::fromLatin1(transactionToneName(transactionTone(t)));
         tile["title"] = q(transactionTitle(*l10n, t, plans, namer));
         const std::string created = textAt(t, "created_at");
-        tile["timeText"] = q(relativeTimeText(created.empty() ? std::nullopt : std::optional(created), now));
+        tile["timeText"] = q(relativeTimeText(*l10n, created.empty() ? std::nullopt : std::optional(created), now));
         tile["amountText"] = q(transactionAmountText(t));
         out.push_back(tile);
     }
     return out;
 }
 
-QVariantMap WalletPageModel::detail(int index) const {
+TransactionDetail WalletPageModel::detail(int index) const {
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
     const base::Json shown = shownTransactions();
     if (!l10n || index < 0 || static_cast<std::size_t>(index) >= shown.size()) return {};
@@ -125,14 +125,13 @@ QVariantMap WalletPageModel::detail(int index) const {
     QVariantList amountRows;
     amountRows << row(l10n->text(MessageId::amount), audPrefix() + digits);
     amountRows << row(l10n->text(reason), transactionTitle(*l10n, t, context_->plans(), namer));
-    QVariantMap out;
-    out["title"] = q(l10n->text(transactionDetails));
-    out["amountTitle"] = q(l10n->text(MessageId::amount));
-    // Money out, and nothing at all, is shown in red.
-    out["credit"] = amount >= 1;
-    out["rows"] = rows;
-    out["amountRows"] = amountRows;
-    out["closeLabel"] = q(l10n->text(close));
+    TransactionDetail out;
+    out.title = q(l10n->text(transactionDetails));
+    out.amountTitle = q(l10n->text(MessageId::amount));
+    out.tone = QString::fromLatin1(transactionToneName(transactionTone(t)));
+    out.rows = rows;
+    out.amountRows = amountRows;
+    out.closeLabel = q(l10n->text(close));
     return out;
 }
 

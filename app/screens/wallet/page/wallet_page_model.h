@@ -15,6 +15,28 @@
 
 namespace app {
 
+// A transaction's details dialog: its title, its tone (see transactionTone), and the
+// rows [{label, value}] of the transaction and of its amount. No title when
+// there is no such transaction.
+struct TransactionDetail {
+    Q_GADGET
+    QML_VALUE_TYPE(transactionDetail)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString amountTitle MEMBER amountTitle)
+    Q_PROPERTY(QString tone MEMBER tone)
+    Q_PROPERTY(QVariantList rows MEMBER rows)
+    Q_PROPERTY(QVariantList amountRows MEMBER amountRows)
+    Q_PROPERTY(QString closeLabel MEMBER closeLabel)
+
+public:
+    QString title;
+    QString amountTitle;
+    QString tone;
+    QVariantList rows;
+    QVariantList amountRows;
+    QString closeLabel;
+};
+
 class WalletPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,7 +52,7 @@ class WalletPageModel : public QObject {
     Q_PROPERTY(QString filter READ filter NOTIFY changed)
     // "loading", "empty" or "list".
     Q_PROPERTY(QString listState READ listState NOTIFY changed)
-    // One map per shown transaction: id, icon, credit, title, timeText, amountText.
+    // One map per shown transaction: id, icon, tone, title, timeText, amountText.
     Q_PROPERTY(QVariantList transactions READ transactions NOTIFY changed)
 
 public:
@@ -55,9 +77,8 @@ public:
     // withdrawal: the wallet and the referral rule; refreshFinished() when done.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void setFilter(const QString& filter);
-    // The details dialog's content of the shown transaction at `index`: title,
-    // credit, rows [{label, value}] of the transaction and of its amount.
-    Q_INVOKABLE QVariantMap detail(int index) const;
+    // The details dialog's content of the shown transaction at `index`.
+    Q_INVOKABLE app::TransactionDetail detail(int index) const;
     // Checks the session, the payout settings and the minimum; then
     // withdrawDialogRequested, else an error toast.
     Q_INVOKABLE void openWithdraw();

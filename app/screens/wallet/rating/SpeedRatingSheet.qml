@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -11,8 +12,8 @@ AppSheet {
     id: sheet
     objectName: "speed-rating-sheet"
     property SpeedRatingContext context
-    readonly property var l10n: context ? context.l10n : null
-    function t(name) { return l10n && l10n.localeName !== undefined ? l10n.text(name) : "" }
+    readonly property Localizations l10n: sheet.context ? sheet.context.l10n : null
+    function t(name) { return sheet.l10n && sheet.l10n.localeName !== undefined ? sheet.l10n.text(name) : "" }
 
     heightFraction: Math.min(1, (panel.implicitHeight + Kit.size(8)) / Math.max(1, parent ? parent.height : 1))
     destroyOnClose: true
@@ -25,13 +26,16 @@ AppSheet {
         onCloseRequested: sheet.close()
     }
 
-    contentItem: Rectangle {
+    // The popup's own content, not a replaced contentItem: items with ids stay
+    // out of a deferred property.
+    Rectangle {
         id: panel
+        anchors.fill: parent
         implicitHeight: column.implicitHeight + Kit.size(32)
         color: KitTheme.surface
         radius: Kit.size(20)
         // A popup sits in the window's overlay, outside the root's mirroring.
-        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
         // Square corners at the bottom: only the top is rounded.
         Rectangle {
@@ -101,7 +105,7 @@ AppSheet {
                     delegate: Item {
                         id: star
                         required property int index
-                        readonly property bool filled: rating.stars >= index + 1
+                        readonly property bool filled: rating.stars >= star.index + 1
                         objectName: "speed-rating-star-" + (index + 1)
                         width: Kit.iconSize(40) + Kit.size(8)
                         height: width

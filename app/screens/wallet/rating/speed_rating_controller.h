@@ -26,7 +26,7 @@ class SpeedRatingContext : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app entry")
-    Q_PROPERTY(LocalizationScope* l10n READ l10n CONSTANT)
+    Q_PROPERTY(app::LocalizationScope* l10n READ l10n CONSTANT)
 
 public:
     SpeedRatingContext(ApiService* service, ApiProvider* api, OstrelMessenger* messenger, LocalizationScope* l10n,
@@ -47,7 +47,7 @@ private:
 class SpeedRatingController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SpeedRatingContext* context READ context WRITE setContext NOTIFY changed)
+    Q_PROPERTY(app::SpeedRatingContext* context READ context WRITE setContext NOTIFY changed)
     Q_PROPERTY(int stars READ stars NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool submitting READ submitting NOTIFY changed)

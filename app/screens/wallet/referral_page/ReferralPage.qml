@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -12,7 +13,7 @@ Rectangle {
     id: page
     objectName: "page-referral"
     property var entry
-    property QtObject appRoot
+    property AppRoot appRoot
     property WalletContext context
 
     color: KitTheme.background
@@ -178,12 +179,12 @@ Rectangle {
                         id: tabChip
                         required property string modelData
                         required property int index
-                        readonly property bool selected: referral.currentTab === index
-                        objectName: "referral-tab-" + index
+                        readonly property bool selected: referral.currentTab === tabChip.index
+                        objectName: "referral-tab-" + tabChip.index
                         width: tabText.implicitWidth + Kit.size(28)
                         height: tabText.implicitHeight + Kit.size(16)
                         radius: Kit.size(10)
-                        color: selected ? KitTheme.primary : "transparent"
+                        color: tabChip.selected ? KitTheme.primary : "transparent"
                         Text {
                             id: tabText
                             anchors.centerIn: parent
@@ -293,7 +294,7 @@ Rectangle {
                                     }
                                     Text {
                                         Layout.fillWidth: true
-                                        text: referral.tiers.firstPaymentText || ""
+                                        text: referral.tiers.firstPaymentText
                                         textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                         font.pixelSize: Kit.fontSize(13)
@@ -304,7 +305,7 @@ Rectangle {
 
                             Text {
                                 objectName: "referral-no-tiers"
-                                visible: !!referral.tiers.noTiers
+                                visible: referral.tiers.noTiers
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignHCenter
                                 text: Kit.text("upgradeTierToUnlockLevels")
@@ -317,18 +318,18 @@ Rectangle {
                                     Layout.fillWidth: true
                                     spacing: Kit.size(10)
                                         Repeater {
-                                    model: referral.tiers.levels || []
+                                    model: referral.tiers.levels
                                     Rectangle {
                                         id: levelCard
                                         required property var modelData
                                         required property int index
-                                        objectName: "referral-level-" + (index + 1)
+                                        objectName: "referral-level-" + (levelCard.index + 1)
                                         width: parent.width
                                         implicitHeight: levelColumn.implicitHeight + 2 * Kit.size(14)
                                         radius: Kit.size(14)
                                         color: KitTheme.surface
-                                        border.width: index === 0 ? 2 : 1
-                                        border.color: index === 0 ? modelData.color : Kit.alpha(KitTheme.outline, 0.12)
+                                        border.width: levelCard.index === 0 ? 2 : 1
+                                        border.color: levelCard.index === 0 ? levelCard.modelData.color : Kit.alpha(KitTheme.outline, 0.12)
                                         ColumnLayout {
                                             id: levelColumn
                                             anchors.left: parent.left
@@ -393,8 +394,8 @@ Rectangle {
                             Rectangle {
                                 id: nextCard
                                 objectName: "referral-next-tier"
-                                readonly property var next: referral.tiers.next || ({})
-                                visible: !!referral.tiers.next
+                                readonly property var next: referral.tiers.next
+                                visible: referral.tiers.hasNext
                                 Layout.fillWidth: true
                                 implicitHeight: nextColumn.implicitHeight + 2 * Kit.size(14)
                                 radius: Kit.size(14)
@@ -489,26 +490,27 @@ Rectangle {
                                             Repeater {
                                         model: referral.downline
                                         RowLayout {
+                                            id: downRow
                                             required property var modelData
-                                            objectName: "referral-downline-row-" + modelData.position
+                                            objectName: "referral-downline-row-" + downRow.modelData.position
                                             width: parent.width
                                             Rectangle {
                                                 Layout.preferredWidth: Kit.size(28)
                                                 implicitHeight: Kit.size(28)
                                                 radius: width / 2
-                                                color: Kit.alpha(parent.modelData.color, 0.15)
+                                                color: Kit.alpha(downRow.modelData.color, 0.15)
                                                 Text {
                                                     anchors.centerIn: parent
-                                                    text: parent.parent.modelData.position
+                                                    text: downRow.modelData.position
                                                     textFormat: Text.PlainText
                                                     font.weight: Font.Bold
-                                                    color: parent.parent.modelData.color
+                                                    color: downRow.modelData.color
                                                 }
                                             }
                                             Item { Layout.preferredWidth: Kit.size(8) }
                                             Item {
                                                 id: countCell
-                                                readonly property var modelData: parent.modelData
+                                                readonly property var modelData: downRow.modelData
                                                 Layout.fillWidth: true
                                                 implicitHeight: countRow.implicitHeight
                                                 Row {
@@ -521,7 +523,7 @@ Rectangle {
                                             }
                                             Text {
                                                 objectName: "referral-downline-commission"
-                                                text: parent.modelData.commissionText
+                                                text: downRow.modelData.commissionText
                                                 textFormat: Text.PlainText
                                                 font.weight: Font.Bold
                                                 color: "#4CAF50"
@@ -577,21 +579,22 @@ Rectangle {
                                         Repeater {
                                             model: [ "month", "year" ]
                                             Rectangle {
+                                                id: periodChip
                                                 required property string modelData
-                                                objectName: "referral-period-" + modelData
+                                                objectName: "referral-period-" + periodChip.modelData
                                                 implicitWidth: periodText.implicitWidth + Kit.size(16)
                                                 implicitHeight: periodText.implicitHeight + Kit.size(8)
                                                 radius: height / 2
-                                                color: referral.earningsPeriod === modelData ? Kit.alpha("white", 0.3) : "transparent"
+                                                color: referral.earningsPeriod === periodChip.modelData ? Kit.alpha("white", 0.3) : "transparent"
                                                 Text {
                                                     id: periodText
                                                     anchors.centerIn: parent
-                                                    text: Kit.text(parent.modelData)
+                                                    text: Kit.text(periodChip.modelData)
                                                     textFormat: Text.PlainText
                                                     font.pixelSize: Kit.fontSize(12)
                                                     color: "white"
                                                 }
-                                                TapHandler { onTapped: referral.setEarningsPeriod(parent.modelData) }
+                                                TapHandler { onTapped: referral.setEarningsPeriod(periodChip.modelData) }
                                             }
                                         }
                                     }
@@ -668,35 +671,36 @@ Rectangle {
                                                 Repeater {
                                             model: referral.records
                                             RowLayout {
+                                                id: recordRow
                                                 required property var modelData
                                                 required property int index
-                                                objectName: "referral-record-" + index
+                                                objectName: "referral-record-" + recordRow.index
                                                 width: parent.width
                                                 spacing: Kit.size(10)
                                                 Rectangle {
                                                     implicitWidth: Kit.size(34)
                                                     implicitHeight: Kit.size(34)
                                                     radius: width / 2
-                                                    color: Kit.alpha(parent.modelData.color, 0.15)
+                                                    color: Kit.alpha(recordRow.modelData.color, 0.15)
                                                     Text {
                                                         objectName: "referral-record-level"
                                                         anchors.centerIn: parent
-                                                        text: parent.parent.modelData.level
+                                                        text: recordRow.modelData.level
                                                         textFormat: Text.PlainText
                                                         font.pixelSize: Kit.fontSize(12)
                                                         font.weight: Font.Bold
-                                                        color: parent.parent.modelData.color
+                                                        color: recordRow.modelData.color
                                                     }
                                                 }
                                                 ColumnLayout {
                                                     Layout.fillWidth: true
                                                     spacing: 0
                                                     Text { text: Kit.text("commissionEarned"); textFormat: Text.PlainText; color: KitTheme.onSurface }
-                                                    Text { objectName: "referral-record-date"; text: parent.parent.modelData.date; textFormat: Text.PlainText; font.pixelSize: Kit.fontSize(12); color: KitTheme.muted }
+                                                    Text { objectName: "referral-record-date"; text: recordRow.modelData.date; textFormat: Text.PlainText; font.pixelSize: Kit.fontSize(12); color: KitTheme.muted }
                                                 }
                                                 Text {
                                                     objectName: "referral-record-amount"
-                                                    text: parent.modelData.amountText
+                                                    text: recordRow.modelData.amountText
                                                     textFormat: Text.PlainText
                                                     font.weight: Font.Bold
                                                     color: "#4CAF50"

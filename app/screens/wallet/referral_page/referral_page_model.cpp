@@ -98,16 +98,16 @@ QString ReferralPageModel::bonusDaysText() const {
     return l10n ? q(l10n->extraDaysNumber(days)) : QString::number(days);
 }
 
-QVariantMap ReferralPageModel::tiers() const {
+ReferralTiersView ReferralPageModel::tiers() const {
     const AppLocalizations* l10n = texts();
     if (!serviceAvailable() || !l10n) return {};
     WalletData* data = context_->data();
     const TiersTab tab = tiersTab(*l10n, data->referral(), data->downlineCountsByLevel(),
                                   data->newMembersThisMonth(base::UtcTime::now()));
-    QVariantMap out;
-    out["firstPaymentPercent"] = tab.firstPaymentPercent ? static_cast<int>(*tab.firstPaymentPercent) : -1;
-    out["firstPaymentText"] = tab.firstPaymentPercent ? q(l10n->earnUpToPercent(*tab.firstPaymentPercent)) : QString();
-    out["noTiers"] = tab.noTiers;
+    ReferralTiersView out;
+    out.firstPaymentPercent = tab.firstPaymentPercent ? static_cast<int>(*tab.firstPaymentPercent) : -1;
+    out.firstPaymentText = tab.firstPaymentPercent ? q(l10n->earnUpToPercent(*tab.firstPaymentPercent)) : QString();
+    out.noTiers = tab.noTiers;
     QVariantList levels;
     for (const LevelCard& level : tab.levels)
         levels.push_back(QVariantMap{{"name", q(level.name)},
@@ -117,9 +117,9 @@ QVariantMap ReferralPageModel::tiers() const {
                                      {"newThisMonth", static_cast<int>(level.newThisMonth)},
                                      {"commissionText", q(formatMoneyText(level.commissionCents))},
                                      {"rate", static_cast<int>(level.ratePercent)}});
-    out["levels"] = levels;
+    out.levels = levels;
     if (tab.next)
-        out["next"] = QVariantMap{{"name", q(tab.next->name)},
+        out.next = QVariantMap{{"name", q(tab.next->name)},
                                   {"icon", q(tab.next->icon)},
                                   {"color", colour(tab.next->color)},
                                   {"members", requirementMap(tab.next->members)},

@@ -20,6 +20,28 @@
 
 namespace app {
 
+// The tiers tab: the first-payment bonus (percent -1 when there is none), the
+// level cards [{name, icon, color, members, newThisMonth, commissionText, rate}]
+// and the next tier {name, icon, color, members, commission} when there is one.
+struct ReferralTiersView {
+    Q_GADGET
+    QML_VALUE_TYPE(referralTiersView)
+    Q_PROPERTY(int firstPaymentPercent MEMBER firstPaymentPercent)
+    Q_PROPERTY(QString firstPaymentText MEMBER firstPaymentText)
+    Q_PROPERTY(bool noTiers MEMBER noTiers)
+    Q_PROPERTY(QVariantList levels MEMBER levels)
+    Q_PROPERTY(bool hasNext READ hasNext)
+    Q_PROPERTY(QVariantMap next MEMBER next)
+
+public:
+    int firstPaymentPercent = -1;
+    QString firstPaymentText;
+    bool noTiers = false;
+    QVariantList levels;
+    QVariantMap next;
+    bool hasNext() const { return !next.isEmpty(); }
+};
+
 class ReferralPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -49,7 +71,7 @@ class ReferralPageModel : public QObject {
     // levels [{name, icon, color, members, newThisMonth, commissionText, rate}],
     // next (empty: none) {name, icon, color, members {met, progress, text},
     // commission {...}}}.
-    Q_PROPERTY(QVariantMap tiers READ tiers NOTIFY changed)
+    Q_PROPERTY(app::ReferralTiersView tiers READ tiers NOTIFY changed)
     // Downline rows [{position, color, count, commissionText}].
     Q_PROPERTY(QVariantList downline READ downline NOTIFY changed)
     Q_PROPERTY(QString earningsPeriod READ earningsPeriod NOTIFY changed)
@@ -81,7 +103,7 @@ public:
     QString posterLink() const;
     bool showPosterCard() const;
     QString bonusDaysText() const;
-    QVariantMap tiers() const;
+    ReferralTiersView tiers() const;
     QVariantList downline() const;
     QString earningsPeriod() const { return period_; }
     QString earningsAmount() const;

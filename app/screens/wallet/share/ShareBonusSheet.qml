@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kestrune.Kit
 import Kestrune.Wallet.Share
@@ -11,8 +11,8 @@ AppSheet {
     objectName: "share-bonus-sheet"
     property ShareBonusContext context
     property var bonus: ({})
-    readonly property var l10n: context ? context.l10n : null
-    function t(name) { return l10n && l10n.localeName !== undefined ? l10n.text(name) : "" }
+    readonly property Localizations l10n: sheet.context ? sheet.context.l10n : null
+    function t(name) { return sheet.l10n && sheet.l10n.localeName !== undefined ? sheet.l10n.text(name) : "" }
 
     heightFraction: 0.75
     destroyOnClose: true
@@ -25,12 +25,15 @@ AppSheet {
         onCloseRequested: sheet.close()
     }
 
-    contentItem: Rectangle {
+    // The popup's own content, not a replaced contentItem: items with ids stay
+    // out of a deferred property.
+    Rectangle {
         id: panel
+        anchors.fill: parent
         color: KitTheme.surface
         radius: Kit.size(20)
         // A popup sits in the window's overlay, outside the root's mirroring.
-        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
         // Square corners at the bottom: only the top is rounded.
         Rectangle {
@@ -85,14 +88,14 @@ AppSheet {
                 boundsBehavior: Flickable.StopAtBounds
                 model: [
                     { "label": sheet.t("systemShareTarget"), "icon": "share-nodes", "tint": KitTheme.primary },
-                    { "label": "WhatsApp", "icon": "whatsapp", "tint": "#25D366" },
-                    { "label": "Telegram", "icon": "telegram", "tint": "#0088CC" }
+                    { "label": "WhatsApp", "icon": "whatsapp", "tint": KitTheme.whatsApp },
+                    { "label": "Telegram", "icon": "telegram", "tint": KitTheme.telegram }
                 ]
                 delegate: Rectangle {
                     id: tile
                     required property int index
                     required property var modelData
-                    readonly property bool chosen: share.selected === index
+                    readonly property bool chosen: share.selected === tile.index
                     objectName: "share-bonus-option-" + index
                     width: options.width - options.leftMargin - options.rightMargin
                     implicitHeight: Kit.size(60)

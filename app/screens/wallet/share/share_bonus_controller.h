@@ -62,7 +62,7 @@ class ShareBonusContext : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app entry")
-    Q_PROPERTY(LocalizationScope* l10n READ l10n CONSTANT)
+    Q_PROPERTY(app::LocalizationScope* l10n READ l10n CONSTANT)
 
 public:
     explicit ShareBonusContext(ShareBonusServices services, QObject* parent = nullptr);
@@ -78,7 +78,7 @@ private:
 class ShareBonusController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ShareBonusContext* context READ context WRITE setContext NOTIFY changed)
+    Q_PROPERTY(app::ShareBonusContext* context READ context WRITE setContext NOTIFY changed)
     Q_PROPERTY(QVariantMap bonus READ bonus WRITE setBonus NOTIFY changed)
     Q_PROPERTY(int selected READ selected NOTIFY changed)
     Q_PROPERTY(bool preparing READ preparing NOTIFY changed)

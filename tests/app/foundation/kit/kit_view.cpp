@@ -90,11 +90,7 @@ void KitView::type(const char* text) {
 
 void KitView::settle() {
     // One frame through and posted events handled; nothing waits for a time.
-    int frames = 0;
-    auto c = QObject::connect(window_.get(), &QQuickWindow::frameSwapped, [&frames] { ++frames; });
-    window_->update();
-    testsupport::waitUntil([&] { return frames > 0; }, std::chrono::milliseconds(2000));
-    QObject::disconnect(c);
+    testsupport::nextFrame(window_.get());
     QCoreApplication::processEvents();
 }
 

@@ -130,10 +130,7 @@ protected:
     void resize(int width, int height = 800) { engine.view()->resize(width, height); }
     QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
     bool shown(const QString& name) { return onScreen(item(name)); }
-    QString textOf(const QString& name) {
-        QQuickItem* at = item(name);
-        return at ? at->property("text").toString() : QString("<none>");
-    }
+    QString textOf(const QString& name) { return testsupport::textOf(item(name)); }
     QString toast() { return messenger()->showing() ? messenger()->text() : QString(); }
     QString localeName() { return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString(); }
     QString clipboard() { return QGuiApplication::clipboard()->text(); }
@@ -150,13 +147,7 @@ protected:
             << page.toStdString();
         nextFrame();
     }
-    void nextFrame() {
-        int frames = 0;
-        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
-        window()->update();
-        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
-        QObject::disconnect(counting);
-    }
+    void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
     // Shown and inside the window (a sheet slides in from below).
     bool inWindow(const QString& name) {
         QQuickItem* at = item(name);
@@ -168,8 +159,8 @@ protected:
         nextFrame();
         ASSERT_TRUE(waitUntil([&] { return inWindow(name); })) << name.toStdString();
         QQuickItem* target = item(name);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        ASSERT_TRUE(onScreen(target)) << name.toStdString();
+        testsupport::clickCentre(window(), target);
     }
     void typeInto(const QString& name, const QString& text) {
         click(name);

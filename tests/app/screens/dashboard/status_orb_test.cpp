@@ -73,13 +73,7 @@ protected:
     QObject* animation(const char* name) { return orb->findChild<QObject*>(QString::fromUtf8(name)); }
     bool running(const char* name) { return animation(name)->property("running").toBool(); }
 
-    void nextFrame() {
-        int frames = 0;
-        const auto counting = QObject::connect(engine.view(), &QQuickWindow::frameSwapped, [&] { ++frames; });
-        engine.view()->update();
-        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
-        QObject::disconnect(counting);
-    }
+    void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(engine.view())); }
     void clickAt(QPointF inOrb) {
         QTest::mouseClick(engine.view(), Qt::LeftButton, Qt::NoModifier, orb->mapToScene(inOrb).toPoint());
         QCoreApplication::processEvents();

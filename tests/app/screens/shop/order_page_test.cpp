@@ -101,28 +101,20 @@ struct OrderPage : configtest::BackendFixture {
     }
     QQuickWindow* window() { return windowed.view(); }
     QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
-    QString textOf(const QString& name) { return item(name) ? item(name)->property("text").toString() : "<none>"; }
+    QString textOf(const QString& name) { return testsupport::textOf(item(name)); }
     QString textIn(const QString& card, const QString& name) {
         QQuickItem* c = item(card);
-        QQuickItem* t = c ? testsupport::findItem(c, name) : nullptr;
-        return t ? t->property("text").toString() : "<none>";
+        return testsupport::textOf(c ? testsupport::findItem(c, name) : nullptr);
     }
     QString localeName() {
         return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString();
     }
-    void nextFrame() {
-        int frames = 0;
-        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
-        window()->update();
-        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
-        QObject::disconnect(counting);
-    }
+    void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
     void click(const QString& name) {
         nextFrame();
         QQuickItem* target = item(name);
         ASSERT_TRUE(onScreen(target)) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        testsupport::clickCentre(window(), target);
     }
     void savePicture(const QString& file) {
         nextFrame();

@@ -26,6 +26,7 @@
 #include "tests/support/quick_items.h"
 
 #include <QDir>
+#include <functional>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -437,4 +438,24 @@ TEST_F(ShopPage, ScreenshotsMember) {
     loaded();
     ASSERT_TRUE(waitUntil([&] { return onScreen(item("shop-membership-title")); }));
     threeThemes("member");
+}
+
+TEST_F(ShopPage, TheShareBonusShowsWhatItGives) {
+    open(Who::member);
+    loaded();
+    click("shop-bonus-share_bonus");
+    ASSERT_TRUE(waitUntil([&] { return slidIn("shop-share-details-share"); }));
+    QQuickItem* content = item("app-dialog-content");
+    ASSERT_TRUE(content);
+    std::vector<QString> texts;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
+        if (at->inherits("QQuickText")) texts.push_back(testsupport::textOf(at));
+        for (QQuickItem* child : at->childItems()) collect(child);
+    };
+    collect(content);
+    const QStringList benefits = model()->benefitLines();
+    ASSERT_FALSE(benefits.isEmpty());
+    for (const QString& line : benefits)
+        EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line.toStdString();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Package Details"), texts.end());
 }

@@ -168,9 +168,9 @@ TEST_F(NoticeTest, PopupShowsTheNewestUnseenOncePerUserAcrossARestart) {
     backend->withState([&](devbackend::State& s) { s.userById(userId)->readNotices.insert("9"); });
     auto bell = std::make_unique<app::NoticeBellModel>();
     bell->setContext(context.get());
-    ASSERT_TRUE(waitUntil([&] { return !bell->popup().isEmpty(); }));
-    EXPECT_EQ(bell->popup()["id"], "12");
-    EXPECT_EQ(bell->popup()["more"].toString().toStdString(), en.moreUnreadInInbox(2));
+    ASSERT_TRUE(waitUntil([&] { return bell->popup().shown(); }));
+    EXPECT_EQ(bell->popup().id, "12");
+    EXPECT_EQ(bell->popup().more.toStdString(), en.moreUnreadInInbox(2));
     EXPECT_EQ(sent("GET /notices"), 1u);
     EXPECT_TRUE(app::NoticeBellModel::popupCheckRunning());
     const std::string key = "dravick.kestrune.v1.notice_popup_seen_ids.uuid-" + userId;
@@ -187,7 +187,7 @@ TEST_F(NoticeTest, PopupShowsTheNewestUnseenOncePerUserAcrossARestart) {
     bell->setContext(context.get());
     ASSERT_TRUE(waitUntil([&] { return sent("GET /notices") == 2; }));
     settle();
-    EXPECT_TRUE(bell->popup().isEmpty());
+    EXPECT_FALSE(bell->popup().shown());
     // The reload made the list longer, which checks again: no second reload for the same count.
     EXPECT_EQ(sent("GET /notices"), 2u);
 
@@ -200,7 +200,7 @@ TEST_F(NoticeTest, PopupShowsTheNewestUnseenOncePerUserAcrossARestart) {
     support->notices().unreadNoticeCount = 0;
     bell = std::make_unique<app::NoticeBellModel>();
     bell->setContext(context.get());
-    ASSERT_TRUE(waitUntil([&] { return !bell->popup().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return bell->popup().shown(); }));
     EXPECT_TRUE(prefs->readTextList("dravick.kestrune.v1.notice_popup_seen_ids.77").ok());
 }
 

@@ -42,8 +42,7 @@ struct NodeViews : nodestest::NodesFixture {
     }
     void click(QQuickItem* target) {
         ASSERT_TRUE(target);
-        const QPointF centre(target->width() / 2, target->height() / 2);
-        QTest::mouseClick(engine.view(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(centre).toPoint());
+        testsupport::clickCentre(engine.view(), target);
         QCoreApplication::processEvents();
     }
     QString textIn(QQuickItem* from) {

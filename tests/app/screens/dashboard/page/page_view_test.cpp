@@ -70,23 +70,16 @@ protected:
     QQuickWindow* window() { return engine.view(); }
     QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
     bool shown(const QString& name) { return onScreen(item(name)); }
-    QString textOf(const QString& name) { return item(name) ? item(name)->property("text").toString() : QString("<none>"); }
+    QString textOf(const QString& name) { return testsupport::textOf(item(name)); }
     QString localeName() { return root->root()->property("l10n").value<QObject*>()->property("localeName").toString(); }
     QObject* dash() { return item("page-dashboard")->property("dash").value<QObject*>(); }
 
-    void nextFrame() {
-        int frames = 0;
-        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
-        window()->update();
-        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
-        QObject::disconnect(counting);
-    }
+    void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
     void click(const QString& name) {
         nextFrame();
         QQuickItem* target = item(name);
         ASSERT_TRUE(onScreen(target)) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        testsupport::clickCentre(window(), target);
     }
     void status(const std::string& text) {
         host.setStatus(text);

@@ -22,6 +22,7 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/toolkit/engine.h"
 #include "tests/support/host/fake_host.h"
+#include "tests/support/quick_items.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -236,17 +237,7 @@ protected:
     QQuickWindow* window() { return engine.view(); }
     void resize(WindowSize size) { window()->resize(size.width, size.height); }
     QString localeName() { return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString(); }
-    QQuickItem* item(const QString& name) {
-        std::vector<QQuickItem*> found;
-        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
-            if (at->objectName() == name) found.push_back(at);
-            for (QQuickItem* child : at->childItems()) walk(child);
-        };
-        walk(window()->contentItem());
-        for (QQuickItem* candidate : found)
-            if (candidate->isVisible()) return candidate;
-        return found.empty() ? nullptr : found.front();
-    }
+    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
     bool shown(const QString& name) {
         QQuickItem* at = item(name);
         return at && at->isVisible() && shownOpacity(at) > 0;
@@ -262,13 +253,7 @@ protected:
         nextFrame();
         nextFrame();
     }
-    void nextFrame() {
-        int frames = 0;
-        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
-        window()->update();
-        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
-        QObject::disconnect(counting);
-    }
+    void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
     void status(const std::string& text) {
         host.setStatus(text);
         ASSERT_TRUE(waitUntil([&] { return composed->ostrelProvider()->status() == app::tunnelStatusFromText(text); }));

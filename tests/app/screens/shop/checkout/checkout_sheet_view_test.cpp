@@ -122,8 +122,7 @@ struct SheetView : checkouttest::CheckoutBackend {
     void click(const char* name) {
         QQuickItem* item = find(name);
         ASSERT_TRUE(item) << name;
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, at);
+        testsupport::clickCentre(window.get(), item);
         settle();
     }
     void settle() {
@@ -132,11 +131,7 @@ struct SheetView : checkouttest::CheckoutBackend {
     void picture(const QString& name) {
         // The sheet slides in over 250 ms of real animation time; then one new frame.
         QTest::qWait(400);
-        int frames = 0;
-        auto c = QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&frames] { ++frames; });
-        window->update();
-        waitUntil([&] { return frames > 0; }, 2s);
-        QObject::disconnect(c);
+        testsupport::nextFrame(window.get());
         const QImage image = window->grabWindow();
         const char* bin = std::getenv("KESTRUNE_BINARY_DIR");
         const QDir dir(QString::fromLocal8Bit(bin ? bin : ".") + QStringLiteral("/screenshots/checkout"));

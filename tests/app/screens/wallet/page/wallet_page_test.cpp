@@ -16,6 +16,7 @@
 #include "app/vpn/watchers/node_selection_attach.h"
 #include "tests/support/quick_items.h"
 
+#include <QColor>
 #include <QDir>
 #include <QQuickWindow>
 #include <QTest>
@@ -203,10 +204,19 @@ TEST_F(WalletPage, BalancesBreakdownFiltersAndTimes) {
     EXPECT_EQ(textOf("wallet-breakdown-available"), "A$675.00");
 
     EXPECT_EQ(textIn("wallet-transaction-t_comm", "wallet-transaction-amount"), "+A$12.50");
-    EXPECT_EQ(textIn("wallet-transaction-t_comm", "wallet-transaction-time"), "1 hours ago");
+    EXPECT_EQ(textIn("wallet-transaction-t_comm", "wallet-transaction-time"), "1 hour ago");
     EXPECT_EQ(textIn("wallet-transaction-t_out", "wallet-transaction-amount"), "-A$400.00");
     EXPECT_EQ(textIn("wallet-transaction-t_out", "wallet-transaction-time"), "3 days ago");
-    EXPECT_EQ(textIn("wallet-transaction-t_zero", "wallet-transaction-amount"), "+A$0.00");
+    // Nothing at all has no sign and reads neutral, neither money in nor out.
+    EXPECT_EQ(textIn("wallet-transaction-t_zero", "wallet-transaction-amount"), "A$0.00");
+    const auto amountColour = [&](const char* tile) {
+        QQuickItem* amount = testsupport::findItem(item(tile), "wallet-transaction-amount");
+        return amount ? amount->property("color").value<QColor>() : QColor();
+    };
+    const QColor muted = composed->root()->property("theme").value<QObject*>()->property("muted").value<QColor>();
+    EXPECT_EQ(amountColour("wallet-transaction-t_zero"), muted);
+    EXPECT_NE(amountColour("wallet-transaction-t_out"), muted);
+    EXPECT_NE(amountColour("wallet-transaction-t_comm"), amountColour("wallet-transaction-t_out"));
     EXPECT_EQ(textIn("wallet-transaction-t_cash", "wallet-transaction-title"), "Promo cashback");
     EXPECT_EQ(textIn("wallet-transaction-t_cash", "wallet-transaction-time"), "1 week ago");
 
