@@ -12,6 +12,7 @@
 #include "tests/e2e/window_driver_client.h"
 #include "tests/e2e/journey_account.h"
 #include "tests/e2e/journey_checkout.h"
+#include "tests/e2e/journey_legal.h"
 #include "tests/e2e/journey_login.h"
 #include "tests/e2e/journey_profile.h"
 #include "tests/e2e/journey_rating.h"
@@ -203,6 +204,11 @@ public:
         e2e::walkSpeedRating(t);
     }
 
+    void legalDocument() {
+        e2e::JourneyTools t = tools();
+        e2e::walkLegalDocument(t);
+    }
+
     void login() {
         e2e::JourneyTools t = tools();
         e2e::walkLogin(t, account_);
@@ -331,6 +337,7 @@ TEST_F(Journey, FromLaunchThroughConnectAndRouteModeToQuit) {
             {"profile", &Journey::profile},
             {"referral", &Journey::referral},
             {"speed-rating", &Journey::speedRating},
+            {"legal-document", &Journey::legalDocument},
             {"login", &Journey::login},
             {"idle", &Journey::idle},
             {"quit", &Journey::quit}});
