@@ -21,8 +21,8 @@ QCoro::Task<void> guarded(QCoro::Task<void> task, std::string tag) {
     try {
         co_await std::move(task);
     } catch (...) {
-        logLine(LogLevel::Error, tag, "unhandled error in background task: " +
-                                          detail::describeException(std::current_exception()));
+        logLine(LogLevel::Error, tag,
+                "unhandled error in background task: " + detail::describeException(std::current_exception()));
     }
 }
 }  // namespace

@@ -2,11 +2,7 @@
 // Gaps of QCoro filled for the whole code base: Shared<T> (one piece of work,
 // many awaiters), withTimeout (await at most a duration, the work goes on) and
 // spawn (fire and forget without losing an error).
-#include "base/log.h"
-#include "base/timers.h"
-
 #include <QCoro/QCoroTask>
-
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -15,6 +11,9 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "base/log.h"
+#include "base/timers.h"
 
 namespace base {
 
@@ -222,7 +221,8 @@ void spawn(QCoro::Task<void> task, std::string tag = "async");
 
 template <typename T>
 void spawn(QCoro::Task<T> task, std::string tag = "async") {
-    spawn([](QCoro::Task<T> t) -> QCoro::Task<void> { co_await std::move(t); }(std::move(task)), std::move(tag));
+    spawn([](QCoro::Task<T> t) -> QCoro::Task<void> { co_await std::move(t); }(std::move(task)),
+          std::move(tag));
 }
 
 }  // namespace base

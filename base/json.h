@@ -1,14 +1,13 @@
 #pragma once
 // Wire bodies, stored JSON texts and the tunnel configuration: ordered_json keeps
 // key order and integer types. Never route these through QJsonDocument.
-#include "base/result.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/result.h"
 
 namespace base {
 

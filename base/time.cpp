@@ -1,9 +1,9 @@
 #include "base/time.h"
 
-#include "base/timers.h"
-
 #include <cctype>
 #include <cstdio>
+
+#include "base/timers.h"
 
 namespace base {
 
@@ -67,9 +67,12 @@ bool parseZone(Cursor& c, int& offset) {
         return true;
     }
     int sign = 0;
-    if (c.eat('+')) sign = 1;
-    else if (c.eat('-')) sign = -1;
-    else return false;
+    if (c.eat('+'))
+        sign = 1;
+    else if (c.eat('-'))
+        sign = -1;
+    else
+        return false;
     int hh = 0, mm = 0;
     if (!c.digits(2, hh)) return false;
     if (!c.done()) {
@@ -137,7 +140,8 @@ std::optional<UtcTime> parseIso8601(std::string_view text, int zoneLessOffsetMin
     Cursor c{text};
     int y, mo, d, h = 0, mi = 0, s = 0;
     std::int64_t micros = 0;
-    if (!c.digits(4, y) || !c.eat('-') || !c.digits(2, mo) || !c.eat('-') || !c.digits(2, d)) return std::nullopt;
+    if (!c.digits(4, y) || !c.eat('-') || !c.digits(2, mo) || !c.eat('-') || !c.digits(2, d))
+        return std::nullopt;
     if (mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo)) return std::nullopt;
     int offset = zoneLessOffsetMinutes;
     if (!c.done()) {

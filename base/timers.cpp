@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-
 #include <chrono>
 
 namespace base {
@@ -15,7 +14,8 @@ public:
     RealTimers() { clock_.start(); }
     std::int64_t monotonicMs() const override { return clock_.elapsed(); }
     std::int64_t wallMs() const override {
-        return std::chrono::duration_cast<Millis>(std::chrono::system_clock::now().time_since_epoch()).count();
+        return std::chrono::duration_cast<Millis>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     }
 
 protected:

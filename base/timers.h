@@ -3,7 +3,6 @@
 // test can run hours of back-offs, debounces and watchdogs in virtual time.
 #include <QCoro/QCoroTask>
 #include <QPointer>
-
 #include <chrono>
 #include <coroutine>
 #include <cstdint>

@@ -1,14 +1,14 @@
 #pragma once
 // What a route answers: the envelope {code, message, data} or a raw body, and the
 // scripted answers a test sets per route (codes, statuses, delays, drops, hangs).
-#include "base/json.h"
-
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "base/json.h"
 
 namespace devbackend {
 
@@ -51,13 +51,20 @@ struct Answer {
 
     static Answer envelope(int code, std::string message, Json data = nullptr);
     static Answer html(std::string body, int httpStatus = 200);
-    static Answer text(std::string body, int httpStatus = 200, std::string contentType = "text/plain; charset=utf-8");
+    static Answer text(std::string body, int httpStatus = 200,
+                       std::string contentType = "text/plain; charset=utf-8");
     static Answer pass();
     static Answer drop();
     static Answer hang();
 
-    Answer& status(int s) { httpStatus = s; return *this; }
-    Answer& after(std::chrono::milliseconds d) { delay = d; return *this; }
+    Answer& status(int s) {
+        httpStatus = s;
+        return *this;
+    }
+    Answer& after(std::chrono::milliseconds d) {
+        delay = d;
+        return *this;
+    }
     Answer& header(std::string name, std::string value) {
         headers.emplace_back(std::move(name), std::move(value));
         return *this;

@@ -1,11 +1,11 @@
 // The card processor's token endpoint: a form-encoded card in, a one-time card
 // token out, with the processor's error objects for a refused card.
+#include <ctime>
+#include <map>
+
 #include "devbackend/router.h"
 #include "devbackend/services.h"
 #include "devbackend/state.h"
-
-#include <ctime>
-#include <map>
 
 namespace devbackend {
 
@@ -70,8 +70,8 @@ bool expired(int month, int year) {
 
 }  // namespace
 
-Reply cardProcessorAnswer(const std::string& method, const std::string& path, const std::string& authorization,
-                          const std::string& body, State& state) {
+Reply cardProcessorAnswer(const std::string& method, const std::string& path,
+                          const std::string& authorization, const std::string& body, State& state) {
     if (method != "POST" || path != "/v1/tokens")
         return cardError(404, "invalid_request_error", nullptr, "Unrecognized request URL");
     if (authorization != "Bearer " + state.checkout.publishableKey)
@@ -86,13 +86,17 @@ Reply cardProcessorAnswer(const std::string& method, const std::string& path, co
         return cardError(402, "card_error", "incorrect_number", "Your card number is incorrect.");
     const int month = allDigits(monthText) && monthText.size() <= 2 ? std::stoi(monthText) : 0;
     const int year = allDigits(yearText) && yearText.size() == 4 ? std::stoi(yearText) : 0;
-    if (month < 1 || month > 12) return cardError(402, "card_error", "invalid_expiry_month", "Your card's expiration month is invalid.");
-    if (year == 0) return cardError(402, "card_error", "invalid_expiry_year", "Your card's expiration year is invalid.");
+    if (month < 1 || month > 12)
+        return cardError(402, "card_error", "invalid_expiry_month",
+                         "Your card's expiration month is invalid.");
+    if (year == 0)
+        return cardError(402, "card_error", "invalid_expiry_year", "Your card's expiration year is invalid.");
     if (expired(month, year)) return cardError(402, "card_error", "expired_card", "Your card has expired.");
     const std::size_t cvcLength = number.starts_with("34") || number.starts_with("37") ? 4 : 3;
     if (!allDigits(cvc) || cvc.size() != cvcLength)
         return cardError(402, "card_error", "incorrect_cvc", "Your card's security code is incorrect.");
-    if (number == kDeclinedNumber) return cardError(402, "card_error", "card_declined", "Your card was declined.");
+    if (number == kDeclinedNumber)
+        return cardError(402, "card_error", "card_declined", "Your card was declined.");
 
     const std::string token = "tok_" + randomHex(12);
     state.checkout.cardTokens.insert(token);

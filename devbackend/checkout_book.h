@@ -3,13 +3,13 @@
 // methods and card key every new order offers, the promotion codes, the
 // statuses a test lines up for the payment checks, and the card tokens issued
 // and not yet spent.
-#include "kestrune/settings.h"
-
 #include <deque>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "kestrune/settings.h"
 
 namespace devbackend {
 

@@ -40,7 +40,8 @@ void dropAllConnections(int localPort) {
         const int f = static_cast<int>(fd);
         // Only the listening socket owns this port, so a connected socket with it as
         // its local port is one the server accepted (a client's local port differs).
-        if (getsockname(f, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 || portOf(local) != localPort) continue;
+        if (getsockname(f, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 || portOf(local) != localPort)
+            continue;
         if (getpeername(f, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
         shutdown(f, SHUT_RDWR);
     }

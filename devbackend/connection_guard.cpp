@@ -1,7 +1,5 @@
 #include "devbackend/connection_guard.h"
 
-#include "base/log.h"
-
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
@@ -11,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
+
+#include "base/log.h"
 
 namespace devbackend {
 
@@ -57,7 +57,8 @@ std::vector<Accepted> acceptedConnections(int localPort) {
         const int f = static_cast<int>(fd);
         sockaddr_storage local{}, peer{};
         socklen_t localLen = sizeof local, peerLen = sizeof peer;
-        if (getsockname(f, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 || portOf(local) != localPort) continue;
+        if (getsockname(f, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 || portOf(local) != localPort)
+            continue;
         if (getpeername(f, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
         if (const std::uint64_t inode = inodeOf(f)) found.push_back({f, inode, addressOf(peer)});
     }

@@ -25,8 +25,8 @@ std::string queryValue(const std::string& query, const std::string& key) {
 
 }  // namespace
 
-Reply controlAnswer(Server& server, const std::string& method, const std::string& rest, const std::string& query,
-                    const std::string& body) {
+Reply controlAnswer(Server& server, const std::string& method, const std::string& rest,
+                    const std::string& query, const std::string& body) {
     if (method == "POST" && rest == "script") {
         auto json = base::parseJson(body);
         if (!json || !json->is_object()) return fail(400, "Invalid JSON body", 400);

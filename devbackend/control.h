@@ -7,15 +7,15 @@
 //   GET  code?address=...   {"code": the last code sent there, or null}
 //   PUT  seed-file          the raw body becomes the seed file
 //   PUT  rule-set/<name>    the raw body becomes that rule-set file
-#include "devbackend/answer.h"
-
 #include <string>
+
+#include "devbackend/answer.h"
 
 namespace devbackend {
 
 class Server;
 
-Reply controlAnswer(Server& server, const std::string& method, const std::string& rest, const std::string& query,
-                    const std::string& body);
+Reply controlAnswer(Server& server, const std::string& method, const std::string& rest,
+                    const std::string& query, const std::string& body);
 
 }  // namespace devbackend

@@ -35,8 +35,8 @@ Reply traceAnswer(const std::string& path, const std::string& remoteAddr) {
 Reply signpostAnswer(const std::string& path, const std::string& hostHeader) {
     if (path != signpostPath()) return notFound();
     const SeedCoordinates c = seedCoordinates();
-    const std::string location = "https://" + rawHost() + portSuffix(hostHeader) + "/" + c.org + "/" + c.repo + "/" +
-                                 c.branch + "/" + c.path;
+    const std::string location = "https://" + rawHost() + portSuffix(hostHeader) + "/" + c.org + "/" +
+                                 c.repo + "/" + c.branch + "/" + c.path;
     Reply r = rawReply(301, "<html><body><a href=\"" + location + "\">moved here</a></body></html>\n",
                        "text/html; charset=utf-8");
     r.headers.emplace_back("Location", location);
@@ -54,7 +54,8 @@ Reply seedFileAnswer(Service service, const std::string& path, const State& stat
         const std::string prefix = "/https://" + rawHost();
         if (path.rfind(prefix, 0) == 0) {
             std::string rest = path.substr(prefix.size());
-            if (!rest.empty() && rest.front() == ':') rest = rest.substr(std::min(rest.find('/'), rest.size()));
+            if (!rest.empty() && rest.front() == ':')
+                rest = rest.substr(std::min(rest.find('/'), rest.size()));
             found = isRawFilePath(rest);
         }
     }

@@ -1,8 +1,8 @@
 #include "devbackend/hosts.h"
 
-#include "kestrune/settings.h"
-
 #include <algorithm>
+
+#include "kestrune/settings.h"
 
 namespace devbackend {
 
@@ -37,7 +37,8 @@ std::string pathOfUrl(std::string_view url) {
 std::string stripPort(std::string_view hostHeader) {
     if (!hostHeader.empty() && hostHeader.front() == '[') {
         const auto close = hostHeader.find(']');
-        return std::string(hostHeader.substr(0, close == std::string_view::npos ? hostHeader.size() : close + 1));
+        return std::string(
+            hostHeader.substr(0, close == std::string_view::npos ? hostHeader.size() : close + 1));
     }
     std::string host(hostHeader.substr(0, hostHeader.find(':')));
     std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -93,7 +94,8 @@ std::vector<std::string> nodeNames() { return splitList(settings::kDevNodeHosts)
 std::string nodeHost(std::string_view node) { return std::string(node) + "." + settings::kDevNodeDomain; }
 
 std::vector<std::string> loopbackNames() {
-    std::vector<std::string> out{"localhost", traceHost(), signpostHost(), rawHost(), cdnHost(), cardProcessorHost()};
+    std::vector<std::string> out{"localhost", traceHost(), signpostHost(),
+                                 rawHost(),   cdnHost(),   cardProcessorHost()};
     for (auto& m : mirrorHosts()) out.push_back(std::move(m));
     out.push_back(hostOfUrl(settings::kInitialBaseUrl));
     for (const auto& label : apiLabels()) out.push_back(apiHost(label));

@@ -1,14 +1,15 @@
 // The development backend as its own process. The first line of standard output
 // is the port it listens on.
 //   devbackend [--port N] [--address A] [--control-token TOKEN]
-#include "devbackend/server.h"
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <unistd.h>
+
+#include "devbackend/server.h"
 
 namespace {
 
@@ -27,10 +28,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
-        if (arg == "--port") options.port = std::atoi(argv[++i]);
-        else if (arg == "--address") options.address = argv[++i];
-        else if (arg == "--control-token") options.controlToken = argv[++i];
-        else return usage();
+        if (arg == "--port")
+            options.port = std::atoi(argv[++i]);
+        else if (arg == "--address")
+            options.address = argv[++i];
+        else if (arg == "--control-token")
+            options.controlToken = argv[++i];
+        else
+            return usage();
     }
     if (!options.controlToken.empty() && options.controlToken.size() < 16) {
         std::cerr << "devbackend: the control token needs at least 16 characters\n";

@@ -1,12 +1,12 @@
 #pragma once
 // The record of every request the backend received, in arrival order.
-#include "devbackend/answer.h"
-
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "devbackend/answer.h"
 
 namespace devbackend {
 

@@ -1,8 +1,8 @@
 #include "devbackend/router.h"
 
-#include "devbackend/state.h"
-
 #include <strings.h>
+
+#include "devbackend/state.h"
 
 namespace devbackend {
 
@@ -70,7 +70,8 @@ void Router::add(std::string method, std::string pattern, Handler handler) {
     routes_.push_back(std::move(r));
 }
 
-std::optional<Router::Match> Router::match(std::string_view method, const std::vector<std::string>& segments) const {
+std::optional<Router::Match> Router::match(std::string_view method,
+                                           const std::vector<std::string>& segments) const {
     for (const auto& route : routes_) {
         if (route.method != method || route.segments.size() != segments.size()) continue;
         std::map<std::string, std::string> params;
@@ -78,8 +79,10 @@ std::optional<Router::Match> Router::match(std::string_view method, const std::v
         for (std::size_t i = 0; i < segments.size() && matched; ++i) {
             const std::string& s = route.segments[i];
             if (s.size() > 2 && s.front() == '{' && s.back() == '}') {
-                if (segments[i].empty()) matched = false;
-                else params[s.substr(1, s.size() - 2)] = segments[i];
+                if (segments[i].empty())
+                    matched = false;
+                else
+                    params[s.substr(1, s.size() - 2)] = segments[i];
             } else if (s != segments[i]) {
                 matched = false;
             }

@@ -1,14 +1,14 @@
 #pragma once
 // The API route table: "METHOD /pattern" with {name} segments, and the call a
 // handler sees.
-#include "devbackend/answer.h"
-
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "devbackend/answer.h"
 
 namespace devbackend {
 
@@ -30,8 +30,8 @@ struct Call {
     std::function<std::optional<Reply>(const std::string& method, const std::string& path)> section;
 
     std::string header(std::string_view name) const;
-    std::string bearer() const;  // the token of "Authorization: Bearer ...", or ""
-    User* user() const;          // the signed-in user, or nullptr
+    std::string bearer() const;               // the token of "Authorization: Bearer ...", or ""
+    User* user() const;                       // the signed-in user, or nullptr
     std::string text(const char* key) const;  // a text field of the body, "" when absent or not text
 };
 

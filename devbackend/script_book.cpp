@@ -10,8 +10,8 @@ void ScriptBook::set(std::string route, Answer answer, std::string host, int tim
     queue.push_back({std::move(answer), times > 0 ? times : 0});
 }
 
-std::optional<Answer> ScriptBook::find(std::string_view host, std::string_view concrete, std::string_view pattern,
-                                       bool consume) {
+std::optional<Answer> ScriptBook::find(std::string_view host, std::string_view concrete,
+                                       std::string_view pattern, bool consume) {
     std::lock_guard lock(mutex_);
     const Key keys[] = {{std::string(host), std::string(concrete)},
                         {std::string(host), std::string(pattern)},

@@ -3,14 +3,14 @@
 // "DELETE /order/{id}", or a concrete path "DELETE /order/42") on one host, or on
 // any host. Answers for a key form a queue: one with a use count is taken that
 // many times, one without stays until cleared (and ends the queue).
-#include "devbackend/answer.h"
-
 #include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "devbackend/answer.h"
 
 namespace devbackend {
 

@@ -1,16 +1,5 @@
 #include "devbackend/server.h"
 
-#include "devbackend/connection_guard.h"
-
-#include "devbackend/connection.h"
-#include "devbackend/control.h"
-#include "devbackend/hosts.h"
-#include "devbackend/router.h"
-#include "devbackend/script_book.h"
-#include "devbackend/services.h"
-
-#include "base/log.h"
-
 #include <httplib.h>
 #include <openssl/crypto.h>
 #include <openssl/ssl.h>
@@ -19,6 +8,15 @@
 #include <condition_variable>
 #include <csignal>
 #include <thread>
+
+#include "base/log.h"
+#include "devbackend/connection.h"
+#include "devbackend/connection_guard.h"
+#include "devbackend/control.h"
+#include "devbackend/hosts.h"
+#include "devbackend/router.h"
+#include "devbackend/script_book.h"
+#include "devbackend/services.h"
 
 namespace devbackend {
 
@@ -80,10 +78,10 @@ struct Server::Impl {
 
     void handle(const httplib::Request& req, httplib::Response& res, Server& self);
     Target route(const std::string& method, const std::string& host, const std::string& path) const;
-    Reply run(Target& target, const httplib::Request& req, const std::string& hostHeader, const std::string& host,
-              const Headers& headers);
-    Reply runApi(Target& target, const std::string& body, const std::string& hostHeader, const std::string& host,
-                 const Headers& headers);
+    Reply run(Target& target, const httplib::Request& req, const std::string& hostHeader,
+              const std::string& host, const Headers& headers);
+    Reply runApi(Target& target, const std::string& body, const std::string& hostHeader,
+                 const std::string& host, const Headers& headers);
     // Waits `delay` (or forever when `delay` is empty); false when a reset, a stop or
     // the client's leaving ended the wait.
     bool wait(std::optional<std::chrono::milliseconds> delay, int fd);
@@ -101,7 +99,8 @@ bool Server::start() {
     if (impl_->http) return true;
     // A client that leaves mid-answer must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
-    auto http = std::make_unique<httplib::SSLServer>(impl_->options.certPath.c_str(), impl_->options.keyPath.c_str());
+    auto http =
+        std::make_unique<httplib::SSLServer>(impl_->options.certPath.c_str(), impl_->options.keyPath.c_str());
     if (!http->is_valid()) {
         base::logError(kTag, "cannot load the server certificate " + impl_->options.certPath);
         return false;
@@ -114,7 +113,9 @@ bool Server::start() {
     // An answer goes out as headers and body in two writes; without this the
     // client's delayed acknowledgement holds the second one back ~40 ms.
     http->set_tcp_nodelay(true);
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->handle(req, res, *this); };
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        impl_->handle(req, res, *this);
+    };
     http->Get(".*", handler);
     http->Post(".*", handler);
     http->Put(".*", handler);
@@ -124,8 +125,10 @@ bool Server::start() {
 
     const ServerOptions& o = impl_->options;
     int port = o.port;
-    if (port == 0) port = http->bind_to_any_port(o.address);
-    else if (!http->bind_to_port(o.address, port)) port = -1;
+    if (port == 0)
+        port = http->bind_to_any_port(o.address);
+    else if (!http->bind_to_port(o.address, port))
+        port = -1;
     if (port <= 0) {
         base::logError(kTag, "cannot bind " + o.address + ":" + std::to_string(o.port));
         return false;
@@ -154,7 +157,8 @@ void Server::stop() {
     }
     impl_->waitCv.notify_all();
     // stop() only ends a listen loop that runs: wait for it to start (or to have failed).
-    while (!impl_->http->is_running() && !impl_->listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!impl_->http->is_running() && !impl_->listenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     impl_->http->stop();
     dropAllConnections(impl_->port);
     impl_->thread.join();
@@ -230,7 +234,8 @@ bool Server::Impl::wait(std::optional<std::chrono::milliseconds> delay, int fd) 
     }
 }
 
-Target Server::Impl::route(const std::string& method, const std::string& host, const std::string& path) const {
+Target Server::Impl::route(const std::string& method, const std::string& host,
+                           const std::string& path) const {
     Target t;
     t.service = serviceOf(host);
     if (t.service != Service::Api) {
@@ -299,28 +304,29 @@ Reply Server::Impl::run(Target& target, const httplib::Request& req, const std::
                         const std::string& host, const Headers& headers) {
     const std::string path = target.concrete.substr(target.concrete.find(' ') + 1);
     switch (target.service) {
-    case Service::Api:
-        if (!target.apiPath.empty()) return runApi(target, req.body, hostHeader, host, headers);
-        if (target.pattern == "GET /rules/{name}") {
+        case Service::Api:
+            if (!target.apiPath.empty()) return runApi(target, req.body, hostHeader, host, headers);
+            if (target.pattern == "GET /rules/{name}") {
+                std::lock_guard lock(stateMutex);
+                return ruleSetAnswer(pathSegments(path)[1], req.get_header_value("If-None-Match"), *state);
+            }
+            if (target.concrete == "GET /generate_204") return rawReply(204, "", "text/plain");
+            return fail(404, "Not found", 404);
+        case Service::Trace:
+            return traceAnswer(path, req.remote_addr);
+        case Service::Signpost:
+            return signpostAnswer(path, hostHeader);
+        case Service::Raw:
+        case Service::Cdn:
+        case Service::Mirror: {
             std::lock_guard lock(stateMutex);
-            return ruleSetAnswer(pathSegments(path)[1], req.get_header_value("If-None-Match"), *state);
+            return seedFileAnswer(target.service, path, *state);
         }
-        if (target.concrete == "GET /generate_204") return rawReply(204, "", "text/plain");
-        return fail(404, "Not found", 404);
-    case Service::Trace:
-        return traceAnswer(path, req.remote_addr);
-    case Service::Signpost:
-        return signpostAnswer(path, hostHeader);
-    case Service::Raw:
-    case Service::Cdn:
-    case Service::Mirror: {
-        std::lock_guard lock(stateMutex);
-        return seedFileAnswer(target.service, path, *state);
-    }
-    case Service::Cards: {
-        std::lock_guard lock(stateMutex);
-        return cardProcessorAnswer(req.method, path, req.get_header_value("Authorization"), req.body, *state);
-    }
+        case Service::Cards: {
+            std::lock_guard lock(stateMutex);
+            return cardProcessorAnswer(req.method, path, req.get_header_value("Authorization"), req.body,
+                                       *state);
+        }
     }
     return fail(404, "Not found", 404);
 }
@@ -347,7 +353,8 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res, S
     auto write = [&](const Reply& reply) {
         res.status = reply.httpStatus;
         for (const auto& [name, value] : reply.headers) res.set_header(name, value);
-        if (reply.envelope) res.set_content(base::dumpJson(*reply.envelope), "application/json");
+        if (reply.envelope)
+            res.set_content(base::dumpJson(*reply.envelope), "application/json");
         else if (!reply.body.empty() || reply.httpStatus != 204)
             res.set_content(reply.body, reply.contentType);
     };
@@ -358,7 +365,8 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res, S
         if (token.size() >= 16 && path.rfind(kControlPrefix, 0) == 0) {
             const std::string rest = path.substr(kControlPrefix.size());
             const std::string given = rest.substr(0, rest.find('/'));
-            if (given.size() == token.size() && CRYPTO_memcmp(given.data(), token.data(), token.size()) == 0) {
+            if (given.size() == token.size() &&
+                CRYPTO_memcmp(given.data(), token.data(), token.size()) == 0) {
                 const std::string sub = rest.size() > given.size() ? rest.substr(given.size() + 1) : "";
                 write(controlAnswer(self, req.method, sub, query, req.body));
                 return;

@@ -13,10 +13,6 @@
 //
 // Handlers run on the server's own threads; every public operation may be called
 // from any thread.
-#include "devbackend/answer.h"
-#include "devbackend/request_log.h"
-#include "devbackend/state.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,11 +20,15 @@
 #include <string_view>
 #include <vector>
 
+#include "devbackend/answer.h"
+#include "devbackend/request_log.h"
+#include "devbackend/state.h"
+
 namespace devbackend {
 
 struct ServerOptions {
     std::string address = "127.0.0.1";
-    int port = 0;  // 0: any free port
+    int port = 0;          // 0: any free port
     std::string certPath;  // "": the certificate made at build time
     std::string keyPath;
     // Non-empty (at least 16 characters): control routes under "/_control/<token>/"

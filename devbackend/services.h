@@ -1,10 +1,10 @@
 #pragma once
 // The public discovery services (trace, signpost, raw file, CDN, mirrors) and the
 // files the API hosts serve outside "/v1" (rule sets, the urltest target).
+#include <string>
+
 #include "devbackend/answer.h"
 #include "devbackend/hosts.h"
-
-#include <string>
 
 namespace devbackend {
 
@@ -18,7 +18,7 @@ Reply seedFileAnswer(Service service, const std::string& path, const State& stat
 // GET /rules/<name>: the file with its entity tag, 304 when "if-none-match" names it.
 Reply ruleSetAnswer(const std::string& name, const std::string& ifNoneMatch, const State& state);
 // The card processor: POST /v1/tokens turns a form-encoded card into a one-time token.
-Reply cardProcessorAnswer(const std::string& method, const std::string& path, const std::string& authorization,
-                          const std::string& body, State& state);
+Reply cardProcessorAnswer(const std::string& method, const std::string& path,
+                          const std::string& authorization, const std::string& body, State& state);
 
 }  // namespace devbackend

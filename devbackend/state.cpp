@@ -1,8 +1,5 @@
 #include "devbackend/state.h"
 
-#include "base/base64.h"
-#include "base/time.h"
-
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
@@ -10,14 +7,20 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "base/base64.h"
+#include "base/time.h"
+
 namespace devbackend {
 
 std::int64_t nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-std::string isoAt(std::int64_t epochSeconds) { return base::UtcTime::fromEpochMs(epochSeconds * 1000).toIso8601(); }
+std::string isoAt(std::int64_t epochSeconds) {
+    return base::UtcTime::fromEpochMs(epochSeconds * 1000).toIso8601();
+}
 std::string isoNow() { return isoAt(nowSeconds()); }
 
 namespace {
@@ -42,8 +45,8 @@ std::string randomBytes(std::size_t n) {
 std::string passwordHash(const std::string& salt, const std::string& password) {
     unsigned char out[32];
     PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                      reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), 10000,
-                      EVP_sha256(), sizeof out, out);
+                      reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                      10000, EVP_sha256(), sizeof out, out);
     return hexOf(out, sizeof out);
 }
 

@@ -2,9 +2,6 @@
 // The backend's data for the life of the process: accounts, sessions, codes,
 // orders, tickets, notices, the seed file and the rule-set files. The server
 // guards it with one lock; handlers never block while holding it.
-#include "base/json.h"
-#include "devbackend/checkout_book.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,6 +10,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/json.h"
+#include "devbackend/checkout_book.h"
 
 namespace devbackend {
 
@@ -67,7 +67,7 @@ struct User {
     std::int64_t heldBalance = 0;
     Json walletTransactions = Json::array();
     std::int64_t affiliateTier = 1;
-    std::optional<Json> downline;           // the list of levels, each a list of members
+    std::optional<Json> downline;  // the list of levels, each a list of members
     std::optional<Json> commissionStats;
     std::optional<Json> commissionRecords;  // the list under "commissions"
     std::optional<int> stars;
@@ -154,8 +154,8 @@ public:
 
 private:
     std::map<std::string, User> users_;
-    std::map<std::string, std::string> sessions_;  // token -> user id
-    std::map<std::string, std::string> codes_;     // purpose + "|" + address -> code
+    std::map<std::string, std::string> sessions_;   // token -> user id
+    std::map<std::string, std::string> codes_;      // purpose + "|" + address -> code
     std::map<std::string, std::string> lastCodes_;  // address -> last code sent
     std::vector<Product> products_;
     std::vector<BonusOffer> bonusOffers_;

@@ -1,9 +1,9 @@
 #include "devbackend/tunnel_config.h"
 
+#include <map>
+
 #include "devbackend/hosts.h"
 #include "devbackend/state.h"
-
-#include <map>
 
 namespace devbackend {
 
@@ -11,7 +11,7 @@ using Json = base::Json;
 
 std::vector<NodeInfo> developmentNodes() {
     static const std::map<std::string, std::string> cities = {
-        {"sjc", "San Jose"}, {"nyc", "New York"}, {"tyo", "Tokyo"}, {"osa", "Osaka"},
+        {"sjc", "San Jose"},  {"nyc", "New York"},  {"tyo", "Tokyo"},  {"osa", "Osaka"},
         {"sin", "Singapore"}, {"fra", "Frankfurt"}, {"lon", "London"}, {"syd", "Sydney"},
     };
     static const char* types[] = {"trojan", "vless", "trojan", "shadowsocks", "vmess", "trojan"};
@@ -70,7 +70,8 @@ Json nodeOutbound(const NodeInfo& n, const User& user, int port) {
     return o;
 }
 
-Json group(const char* type, const std::string& tag, const std::vector<std::string>& members, std::string_view probeUrl) {
+Json group(const char* type, const std::string& tag, const std::vector<std::string>& members,
+           std::string_view probeUrl) {
     Json g = Json::object();
     g["type"] = type;
     g["tag"] = tag;
@@ -131,8 +132,9 @@ Json tunnelConfig(const User& user, std::string_view hostHeader, int port) {
                       {"strict_route", true},
                       {"stack", "mixed"}};
     const Json dns = {
-        {"servers", Json::array({Json{{"tag", "dns-remote"}, {"address", "tls://1.1.1.1"}, {"detour", "Proxy"}},
-                                 Json{{"tag", "dns-direct"}, {"address", "223.5.5.5"}, {"detour", "direct-out"}}})},
+        {"servers",
+         Json::array({Json{{"tag", "dns-remote"}, {"address", "tls://1.1.1.1"}, {"detour", "Proxy"}},
+                      Json{{"tag", "dns-direct"}, {"address", "223.5.5.5"}, {"detour", "direct-out"}}})},
         {"rules", Json::array({Json{{"rule_set", Json::array({"geosite-cn"})}, {"server", "dns-direct"}}})},
         {"final", "dns-remote"},
         {"strategy", "prefer_ipv4"}};
@@ -152,7 +154,9 @@ Json tunnelConfig(const User& user, std::string_view hostHeader, int port) {
     config["dns"] = dns;
     config["inbounds"] = Json::array({tun});
     config["outbounds"] = std::move(outbounds);
-    config["route"] = Json{{"rules", rules}, {"rule_set", std::move(ruleSets)}, {"final", "Proxy"},
+    config["route"] = Json{{"rules", rules},
+                           {"rule_set", std::move(ruleSets)},
+                           {"final", "Proxy"},
                            {"auto_detect_interface", true}};
     config["experimental"] = Json{{"cache_file", Json{{"enabled", true}, {"path", "cache.db"}}}};
     return config;

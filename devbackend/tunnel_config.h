@@ -3,11 +3,11 @@
 // outbounds (nodes, per-country urltest groups, "auto", the "Proxy" and
 // "DomesticSplit" selectors), DNS, routing with remote rule sets on this backend,
 // and the experimental cache file.
-#include "base/json.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/json.h"
 
 namespace devbackend {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The extension's own errors (domain "com.dravick.morvale", code -1) and the
 // reading of the core's error texts.
-#include "platform/netext/error.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/netext/error.h"
 
 namespace extension {
 

@@ -20,7 +20,8 @@ Error cancelledError() { return extensionError("The start was cancelled"); }
 
 }  // namespace
 
-PacketTunnelProvider::PacketTunnelProvider(ProviderEnvironment environment) : environment_(std::move(environment)) {}
+PacketTunnelProvider::PacketTunnelProvider(ProviderEnvironment environment)
+    : environment_(std::move(environment)) {}
 
 PacketTunnelProvider::~PacketTunnelProvider() {
     cancelStartTask();
@@ -74,8 +75,8 @@ void PacketTunnelProvider::startTunnel(base::Json options, StartCompletion compl
     });
 }
 
-std::optional<Error> PacketTunnelProvider::prepareAndStart(const std::optional<SystemExtensionHandoff>& handoff,
-                                                           AttemptWaits& waits) {
+std::optional<Error> PacketTunnelProvider::prepareAndStart(
+    const std::optional<SystemExtensionHandoff>& handoff, AttemptWaits& waits) {
     fileLog("Starting tunnel");
     const auto container = environment_.container ? environment_.container() : std::nullopt;
     if (!container) {
@@ -86,21 +87,24 @@ std::optional<Error> PacketTunnelProvider::prepareAndStart(const std::optional<S
     const std::filesystem::path workingPath = basePath / "working";
     if (handoff) {
         fileLog("System extension mode: working dir " + workingPath.string());
-        const std::size_t count = SystemExtensionHandoff::seedBundledRuleSets(environment_.resourceDirectory, workingPath);
+        const std::size_t count =
+            SystemExtensionHandoff::seedBundledRuleSets(environment_.resourceDirectory, workingPath);
         fileLog("System extension mode: " + std::to_string(count) + " bundled rule-set(s) in place");
     }
-    if (auto error = checkLibostrelError(Setup(basePath.c_str(), workingPath.c_str(),
-                                               environment_.temporaryDirectory.c_str(), 0, 0),
-                                         "libostrel Setup"))
+    if (auto error = checkLibostrelError(
+            Setup(basePath.c_str(), workingPath.c_str(), environment_.temporaryDirectory.c_str(), 0, 0),
+            "libostrel Setup"))
         return error;
-    if (auto error = checkLibostrelError(RedirectStderr((basePath / "stderr.log").c_str()), "libostrel RedirectStderr"))
+    if (auto error = checkLibostrelError(RedirectStderr((basePath / "stderr.log").c_str()),
+                                         "libostrel RedirectStderr"))
         return error;
     if (!handoff) SetMemoryLimit(1);
 
     std::shared_ptr<ServicePlatformInterface> platformInterface;
     {
         std::lock_guard lock(mutex_);
-        if (!platformInterface_) platformInterface_ = ServicePlatformInterface::create(this, environment_.pathMonitors);
+        if (!platformInterface_)
+            platformInterface_ = ServicePlatformInterface::create(this, environment_.pathMonitors);
         platformInterface = platformInterface_;
     }
     return startService(handoff, *platformInterface, waits);
@@ -123,7 +127,8 @@ std::optional<Error> PacketTunnelProvider::startService(const std::optional<Syst
     // One attempt; `id` keeps a service it created even when the attempt failed.
     const auto attempt = [&](std::int64_t& id) -> std::optional<Error> {
         char* optionsText = nullptr;
-        if (auto error = checkLibostrelError(GetTunnelOptions(config->c_str(), 1, &optionsText), "GetTunnelOptions")) {
+        if (auto error =
+                checkLibostrelError(GetTunnelOptions(config->c_str(), 1, &optionsText), "GetTunnelOptions")) {
             takeCoreText(optionsText);
             return error;
         }
@@ -134,7 +139,8 @@ std::optional<Error> PacketTunnelProvider::startService(const std::optional<Syst
         id = NewService(config->c_str(), fd, platformInterface.record());
         if (id <= 0) {
             const auto last = takeCoreText(LibostrelGetLastError());
-            return extensionError("NewService returned " + std::to_string(id) + ": " + last.value_or("unknown error"));
+            return extensionError("NewService returned " + std::to_string(id) + ": " +
+                                  last.value_or("unknown error"));
         }
         return checkLibostrelError(ServiceStart(id), "ServiceStart");
     };
@@ -161,10 +167,10 @@ std::optional<Error> PacketTunnelProvider::startService(const std::optional<Syst
             return failure;
         }
         const auto wait = kWaitStep * k;
-        fileLog("Attempt " + std::to_string(k) + "/" + std::to_string(kAttempts) + " failed: " + failure->description +
-                ", retrying...");
-        fileLog("Waiting " + std::to_string(wait.count()) + "ms before attempt " + std::to_string(k + 1) + "/" +
-                std::to_string(kAttempts));
+        fileLog("Attempt " + std::to_string(k) + "/" + std::to_string(kAttempts) +
+                " failed: " + failure->description + ", retrying...");
+        fileLog("Waiting " + std::to_string(wait.count()) + "ms before attempt " + std::to_string(k + 1) +
+                "/" + std::to_string(kAttempts));
         if (!waits.wait(wait)) return cancelledError();
     }
     return std::nullopt;  // not reached: the last attempt returns above
@@ -225,7 +231,8 @@ void PacketTunnelProvider::handleAppMessage(std::string message, Reply reply) {
 }
 
 void PacketTunnelProvider::storeStatus(const char* status) {
-    if (auto store = environment_.userDefaults ? environment_.userDefaults() : nullptr) store->setText(kStatusKey, status);
+    if (auto store = environment_.userDefaults ? environment_.userDefaults() : nullptr)
+        store->setText(kStatusKey, status);
 }
 
 }  // namespace extension

@@ -8,16 +8,16 @@
 // on a thread of its own (applying network settings blocks it until the
 // system answers), so a stop can arrive meanwhile: it cancels the start and
 // waits for it before it closes anything.
-#include "extension/provider_environment.h"
-#include "extension/system_extension_handoff.h"
-#include "platform/netext/tunnel_provider.h"
-
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
+
+#include "extension/provider_environment.h"
+#include "extension/system_extension_handoff.h"
+#include "platform/netext/tunnel_provider.h"
 
 namespace extension {
 
@@ -43,8 +43,8 @@ public:
     std::int64_t serviceID() const;
 
 private:
-    std::optional<platform::netext::Error> prepareAndStart(const std::optional<SystemExtensionHandoff>& handoff,
-                                                           AttemptWaits& waits);
+    std::optional<platform::netext::Error> prepareAndStart(
+        const std::optional<SystemExtensionHandoff>& handoff, AttemptWaits& waits);
     std::optional<platform::netext::Error> startService(const std::optional<SystemExtensionHandoff>& handoff,
                                                         ServicePlatformInterface& platformInterface,
                                                         AttemptWaits& waits);

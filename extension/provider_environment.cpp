@@ -1,11 +1,11 @@
 #include "extension/provider_environment.h"
 
+#include <unistd.h>
+
 #include "kestrune/settings.h"
 #include "platform/prefs/data_root.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/system/path_monitor/netlink_path_monitor.h"
-
-#include <unistd.h>
 
 namespace extension {
 

@@ -1,13 +1,13 @@
 #pragma once
 // What the provider takes from the machine, in one place so that a test can
 // put its own folders, store, waits, path monitors and process exit in.
-#include "extension/attempt_waits.h"
-#include "platform/system/path_monitor/path_monitor.h"
-
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include "extension/attempt_waits.h"
+#include "platform/system/path_monitor/path_monitor.h"
 
 namespace platform {
 class PreferenceStore;

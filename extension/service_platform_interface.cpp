@@ -1,11 +1,11 @@
 #include "extension/service_platform_interface.h"
 
+#include <vector>
+
 #include "extension/file_logger/file_logger.h"
 #include "extension/packet_tunnel_provider.h"
 #include "extension/tunnel_settings.h"
 #include "platform/netext/tunnel_provider.h"
-
-#include <vector>
 
 namespace extension {
 
@@ -101,9 +101,10 @@ ServicePlatformInterface::ServicePlatformInterface(platform::netext::TunnelProvi
     struct_.getInterfaces = nullptr;
 }
 
-std::shared_ptr<ServicePlatformInterface> ServicePlatformInterface::create(platform::netext::TunnelProvider* provider,
-                                                                           platform::PathMonitorFactory pathMonitors) {
-    std::shared_ptr<ServicePlatformInterface> object(new ServicePlatformInterface(provider, std::move(pathMonitors)));
+std::shared_ptr<ServicePlatformInterface> ServicePlatformInterface::create(
+    platform::netext::TunnelProvider* provider, platform::PathMonitorFactory pathMonitors) {
+    std::shared_ptr<ServicePlatformInterface> object(
+        new ServicePlatformInterface(provider, std::move(pathMonitors)));
     std::lock_guard lock(currentMutex());
     currentObject() = object;
     return object;
@@ -147,7 +148,8 @@ std::int32_t ServicePlatformInterface::startInterfaceMonitor(std::int64_t servic
     if (previous) previous->cancel();
     if (!monitor) return 0;
     // The monitor is cancelled before this object goes, so the handler may hold it plainly.
-    monitor->start([this, serviceID](const platform::NetworkPath& path) { pushDefaultInterface(serviceID, path); });
+    monitor->start(
+        [this, serviceID](const platform::NetworkPath& path) { pushDefaultInterface(serviceID, path); });
     std::unique_ptr<platform::PathMonitor> raced;
     {
         std::lock_guard lock(mutex_);
@@ -167,7 +169,8 @@ void ServicePlatformInterface::stopInterfaceMonitor() {
     if (monitor) monitor->cancel();
 }
 
-void ServicePlatformInterface::pushDefaultInterface(std::int64_t serviceID, const platform::NetworkPath& path) {
+void ServicePlatformInterface::pushDefaultInterface(std::int64_t serviceID,
+                                                    const platform::NetworkPath& path) {
     if (path.status == platform::PathStatus::Unsatisfied) {
         LibostrelUpdateDefaultInterface(serviceID, "", -1, false, false);
         return;

@@ -8,14 +8,14 @@
 // updates arrive on the monitor's thread, so the monitor and the provider
 // link are guarded. The object cancels its monitor before it goes, and a
 // callback holds it alive while it runs, so the record outlives every caller.
-#include "platform/ostrel/libostrel.h"
-#include "platform/system/path_monitor/path_monitor.h"
-
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+
+#include "platform/ostrel/libostrel.h"
+#include "platform/system/path_monitor/path_monitor.h"
 
 namespace platform::netext {
 class TunnelProvider;
@@ -50,7 +50,8 @@ public:
     void detachProvider();
 
 private:
-    ServicePlatformInterface(platform::netext::TunnelProvider* provider, platform::PathMonitorFactory pathMonitors);
+    ServicePlatformInterface(platform::netext::TunnelProvider* provider,
+                             platform::PathMonitorFactory pathMonitors);
     platform::netext::TunnelProvider* provider() const;
 
     mutable std::mutex mutex_;  // provider_ and nwMonitor_

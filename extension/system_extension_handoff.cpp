@@ -1,9 +1,9 @@
 #include "extension/system_extension_handoff.h"
 
+#include <vector>
+
 #include "extension/extension_error.h"
 #include "extension/file_logger/system_log.h"
-
-#include <vector>
 
 namespace extension {
 
@@ -19,7 +19,8 @@ Outcome<std::optional<SystemExtensionHandoff>> SystemExtensionHandoff::resolve(
         const auto it = source->find("config");
         if (it == source->end()) continue;
         if (!it->is_string() || it->get_ref<const std::string&>().empty())
-            return Result::failure(extensionError("System extension handoff: handoff carries an empty config"));
+            return Result::failure(
+                extensionError("System extension handoff: handoff carries an empty config"));
         return Result::success(SystemExtensionHandoff{it->get<std::string>()});
     }
     return Result::success(std::nullopt);
@@ -30,7 +31,8 @@ std::size_t SystemExtensionHandoff::seedBundledRuleSets(const std::optional<fs::
     std::error_code ec;
     std::vector<fs::directory_entry> entries;
     if (resourceDirectory) {
-        for (fs::directory_iterator it(*resourceDirectory / "rules", ec), end; !ec && it != end; it.increment(ec))
+        for (fs::directory_iterator it(*resourceDirectory / "rules", ec), end; !ec && it != end;
+             it.increment(ec))
             entries.push_back(*it);
     }
     if (!resourceDirectory || ec) {

@@ -1,14 +1,14 @@
 #pragma once
 // The host's hand-off of the configuration: {"config": text} in the start
 // options and in the profile's provider configuration.
-#include "base/json.h"
-#include "platform/netext/error.h"
-#include "platform/netext/profile.h"
-
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "base/json.h"
+#include "platform/netext/error.h"
+#include "platform/netext/profile.h"
 
 namespace extension {
 

@@ -43,7 +43,8 @@ std::vector<AddressEntry> validEntries(const Json& options, const char* key, int
     if (it == options.end() || !it->is_array()) return out;
     for (const Json& entry : *it) {
         if (!entry.is_string()) continue;
-        if (auto parsed = parseAddressEntry(entry.get_ref<const std::string&>(), maxPrefix)) out.push_back(*parsed);
+        if (auto parsed = parseAddressEntry(entry.get_ref<const std::string&>(), maxPrefix))
+            out.push_back(*parsed);
     }
     return out;
 }

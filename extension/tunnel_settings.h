@@ -1,14 +1,14 @@
 #pragma once
 // The tunnel's network settings as the core's tunnel options describe them,
 // and the scan for the tunnel descriptor among the process's descriptors.
-#include "base/json.h"
-#include "platform/netext/network_settings.h"
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/json.h"
+#include "platform/netext/network_settings.h"
 
 namespace extension {
 

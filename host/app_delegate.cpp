@@ -1,10 +1,10 @@
 #include "host/app_delegate.h"
 
-#include "host/main_window.h"
-#include "platform/netext/netextd_client.h"
-
 #include <QGuiApplication>
 #include <QQuickWindow>
+
+#include "host/main_window.h"
+#include "platform/netext/netextd_client.h"
 
 #if KESTRUNE_WINDOW_DRIVER
 #include "host/window_driver.h"

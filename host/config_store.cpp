@@ -1,9 +1,9 @@
 #include "host/config_store.h"
 
+#include <memory>
+
 #include "base/log.h"
 #include "platform/prefs/preference_store.h"
-
-#include <memory>
 
 namespace host {
 

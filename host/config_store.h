@@ -6,9 +6,9 @@
 //
 //   ConfigStore store(packaging.appGroupId);
 //   store.storeConfiguration(config);
-#include "platform/netext/profile.h"
-
 #include <string>
+
+#include "platform/netext/profile.h"
 
 namespace host {
 

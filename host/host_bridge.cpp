@@ -1,5 +1,7 @@
 #include "host/host_bridge.h"
 
+#include <QPointer>
+
 #include "base/async.h"
 #include "base/log.h"
 #include "host/log_relay.h"
@@ -8,8 +10,6 @@
 #include "host/status_text.h"
 #include "host/vpn_profile.h"
 #include "platform/prefs/data_root.h"
-
-#include <QPointer>
 
 namespace host {
 
@@ -22,11 +22,12 @@ constexpr const char* kTag = "HostBridge";
 
 }  // namespace
 
-HostBridge::HostBridge(MainBundle bundle, std::shared_ptr<platform::netext::TunnelService> tunnels, QObject* parent)
+HostBridge::HostBridge(MainBundle bundle, std::shared_ptr<platform::netext::TunnelService> tunnels,
+                       QObject* parent)
     : HostBridge(std::move(bundle), std::move(tunnels), Desktop::system(), parent) {}
 
-HostBridge::HostBridge(MainBundle bundle, std::shared_ptr<platform::netext::TunnelService> tunnels, Desktop desktop,
-                       QObject* parent)
+HostBridge::HostBridge(MainBundle bundle, std::shared_ptr<platform::netext::TunnelService> tunnels,
+                       Desktop desktop, QObject* parent)
     : QObject(parent),
       bundle_(std::move(bundle)),
       tunnels_(std::move(tunnels)),
@@ -34,7 +35,8 @@ HostBridge::HostBridge(MainBundle bundle, std::shared_ptr<platform::netext::Tunn
       config_(packaging_.appGroupId) {
     profile_ = std::make_unique<VpnProfile>(tunnels_, packaging_.providerBundleId, vpnDisplayName());
     stream_ = std::make_unique<StatusStream>(tunnels_);
-    if (packaging_.systemExtension) logRelay_ = std::make_unique<LogRelay>(tunnels_, *profile_, packaging_.appGroupId);
+    if (packaging_.systemExtension)
+        logRelay_ = std::make_unique<LogRelay>(tunnels_, *profile_, packaging_.appGroupId);
     activation_ = std::make_unique<SysextActivation>(
         bundle_, packaging_.systemExtension, SysextActivation::Names{vpnDisplayName(), sysexDisplayName()},
         std::move(desktop));
@@ -59,12 +61,14 @@ HostBridge::~HostBridge() {
 }
 
 std::string HostBridge::vpnDisplayName() const {
-    if (packaging_.systemExtension && bundle_.displayName && !bundle_.displayName->empty()) return *bundle_.displayName;
+    if (packaging_.systemExtension && bundle_.displayName && !bundle_.displayName->empty())
+        return *bundle_.displayName;
     return "Kestrune";
 }
 
 std::string HostBridge::sysexDisplayName() const {
-    if (bundle_.extensionDisplayName && !bundle_.extensionDisplayName->empty()) return *bundle_.extensionDisplayName;
+    if (bundle_.extensionDisplayName && !bundle_.extensionDisplayName->empty())
+        return *bundle_.extensionDisplayName;
     return vpnDisplayName() + " Tunnel";
 }
 
@@ -86,7 +90,8 @@ void HostBridge::handleCoreMethodCall(const MethodCall& call, MethodResult resul
     const std::string& m = call.method;
     if (m == "checkOstrelPermission" || m == "requestOstrelPermission") return result.success(true);
     if (m == "startOstrel") {
-        const EncodableValue* config = call.arguments.is<EncodableMap>() ? call.arguments.find("config") : nullptr;
+        const EncodableValue* config =
+            call.arguments.is<EncodableMap>() ? call.arguments.find("config") : nullptr;
         const std::string* text = config ? config->getIf<std::string>() : nullptr;
         if (!text) return result.error("INVALID_ARGS", "Configuration is required");
         return starts_->startVPN(*text, std::move(result));

@@ -8,6 +8,13 @@
 //   bridge.setup(engine.messenger());   // before App runs
 //
 // Everything runs on the Qt event loop's thread; nothing is locked.
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "host/config_store.h"
 #include "host/main_bundle.h"
 #include "host/sysext_activation.h"
@@ -15,14 +22,6 @@
 #include "platform/netext/profile.h"
 #include "platform/netext/tunnel_service.h"
 #include "platform/toolkit/method_channel.h"
-
-#include <QCoro/QCoroTask>
-#include <QObject>
-
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
 
 namespace host {
 
@@ -38,7 +37,8 @@ public:
     static constexpr const char* kStatusKey = ConfigStore::kStatusKey;
     static constexpr const char* kActivatedOnceKey = SysextActivation::kActivatedOnceKey;
 
-    HostBridge(MainBundle bundle, std::shared_ptr<platform::netext::TunnelService> tunnels, QObject* parent = nullptr);
+    HostBridge(MainBundle bundle, std::shared_ptr<platform::netext::TunnelService> tunnels,
+               QObject* parent = nullptr);
     HostBridge(MainBundle bundle, std::shared_ptr<platform::netext::TunnelService> tunnels, Desktop desktop,
                QObject* parent = nullptr);
     ~HostBridge() override;
@@ -54,7 +54,8 @@ public:
     // The profile in use, when one is known.
     const std::optional<platform::netext::Profile>& vpnManager() const;
 
-    void handleCoreMethodCall(const platform::toolkit::MethodCall& call, platform::toolkit::MethodResult result);
+    void handleCoreMethodCall(const platform::toolkit::MethodCall& call,
+                              platform::toolkit::MethodResult result);
 
     // The status event to the listener, when a profile is known.
     void sendStatusUpdate();

@@ -1,15 +1,14 @@
 #include "host/log_relay.h"
 
+#include <QPointer>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
 #include "base/async.h"
 #include "base/json.h"
 #include "host/vpn_profile.h"
 #include "platform/prefs/data_root.h"
-
-#include <QPointer>
-
-#include <cstdio>
-#include <ctime>
-#include <fstream>
 
 namespace host {
 
@@ -21,8 +20,8 @@ constexpr const char* kTag = "HostBridge";
 constexpr base::Millis kRelayInterval{1000};
 
 bool relayRuns(VpnStatus status) {
-    return status == VpnStatus::Connecting || status == VpnStatus::Connected || status == VpnStatus::Reasserting ||
-           status == VpnStatus::Disconnecting;
+    return status == VpnStatus::Connecting || status == VpnStatus::Connected ||
+           status == VpnStatus::Reasserting || status == VpnStatus::Disconnecting;
 }
 
 // "HH:mm:ss.SSS" in the process's time zone, the time form of the extension's own lines.
@@ -49,7 +48,8 @@ std::optional<LogPullReply> parseLogPullReply(const std::string& bytes) {
     const base::Json& reply = *parsed;
     const auto next = reply.find("next");
     if (next == reply.end() || !next->is_number_integer()) return std::nullopt;
-    if (next->is_number_unsigned() && next->get<std::uint64_t>() > std::uint64_t(INT64_MAX)) return std::nullopt;
+    if (next->is_number_unsigned() && next->get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+        return std::nullopt;
     const auto lines = reply.find("lines");
     if (lines == reply.end() || !lines->is_array()) return std::nullopt;
     LogPullReply out;
@@ -69,7 +69,8 @@ void LogRelay::updateLogRelay(VpnStatus status) {
             // a cursor kept from the previous run would skip the new run's first lines.
             logRelayCursor_ = 0;
             ++logRelayRun_;
-            logRelayTimer_ = base::Timers::instance().periodic(kRelayInterval, this, [this] { pullProviderLog(); });
+            logRelayTimer_ =
+                base::Timers::instance().periodic(kRelayInterval, this, [this] { pullProviderLog(); });
             pullProviderLog();
         }
     } else {
@@ -77,7 +78,8 @@ void LogRelay::updateLogRelay(VpnStatus status) {
             logRelayTimer_.cancel();
             pullProviderLog();
         }
-        if (status == VpnStatus::Disconnected && logRelayLastStatus_ >= static_cast<int>(VpnStatus::Connecting))
+        if (status == VpnStatus::Disconnected &&
+            logRelayLastStatus_ >= static_cast<int>(VpnStatus::Connecting))
             appendLastDisconnectError();
     }
     logRelayLastStatus_ = static_cast<int>(status);
@@ -88,10 +90,12 @@ void LogRelay::pullProviderLog() {
     const auto& profile = profile_.current();
     if (!profile || !profile->protocol) return;
     logRelayBusy_ = true;
-    base::spawn(pullProviderLogOnce(profile->id, "log:" + std::to_string(logRelayCursor_), logRelayRun_), kTag);
+    base::spawn(pullProviderLogOnce(profile->id, "log:" + std::to_string(logRelayCursor_), logRelayRun_),
+                kTag);
 }
 
-QCoro::Task<void> LogRelay::pullProviderLogOnce(std::string profileId, std::string message, std::uint64_t run) {
+QCoro::Task<void> LogRelay::pullProviderLogOnce(std::string profileId, std::string message,
+                                                std::uint64_t run) {
     QPointer<LogRelay> self(this);
     auto tunnels = tunnels_;
     auto answer = co_await tunnels->sendProviderMessage(std::move(profileId), std::move(message));

@@ -7,18 +7,17 @@
 //
 //   LogRelay relay(tunnels, profile, packaging.appGroupId);
 //   relay.updateLogRelay(status);   // at every status of the profile's connection
-#include "base/timers.h"
-#include "platform/netext/profile.h"
-#include "platform/netext/tunnel_service.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/timers.h"
+#include "platform/netext/profile.h"
+#include "platform/netext/tunnel_service.h"
 
 namespace host {
 

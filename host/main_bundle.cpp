@@ -1,11 +1,10 @@
 #include "host/main_bundle.h"
 
+#include <QCoreApplication>
+#include <system_error>
+
 #include "base/log.h"
 #include "kestrune/settings.h"
-
-#include <QCoreApplication>
-
-#include <system_error>
 
 namespace host {
 
@@ -18,7 +17,9 @@ MainBundle MainBundle::current() {
     return bundle;
 }
 
-std::filesystem::path MainBundle::appLibraryPath() const { return root / "Contents" / "Frameworks" / "libKestruneApp.so"; }
+std::filesystem::path MainBundle::appLibraryPath() const {
+    return root / "Contents" / "Frameworks" / "libKestruneApp.so";
+}
 
 std::string MainBundle::sysexProviderBundleId() const {
     std::string id = identifier.value_or("com.dravick.kestrune");
@@ -27,7 +28,8 @@ std::string MainBundle::sysexProviderBundleId() const {
 }
 
 std::filesystem::path MainBundle::systemExtensionPath() const {
-    return root / "Contents" / "Library" / "SystemExtensions" / (sysexProviderBundleId() + ".systemextension");
+    return root / "Contents" / "Library" / "SystemExtensions" /
+           (sysexProviderBundleId() + ".systemextension");
 }
 
 Packaging Packaging::of(const MainBundle& bundle) {
@@ -42,7 +44,8 @@ Packaging Packaging::of(const MainBundle& bundle) {
         p.providerBundleId = kStoreProviderBundleId;
         p.appGroupId = kStoreAppGroup;
     }
-    base::logInfo("HostBridge", p.systemExtension ? "tunnel packaging: system extension" : "tunnel packaging: app extension");
+    base::logInfo("HostBridge", p.systemExtension ? "tunnel packaging: system extension"
+                                                  : "tunnel packaging: app extension");
     return p;
 }
 

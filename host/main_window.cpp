@@ -1,10 +1,10 @@
 #include "host/main_window.h"
 
-#include "base/log.h"
-
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScreen>
+
+#include "base/log.h"
 
 namespace host {
 
@@ -52,18 +52,22 @@ void MainWindow::awakeFromNib() {
     bridge_->setup(engine_->messenger());
     runApp();
     applyGeometry();
-    if (environment_.bundle.displayName) window()->setTitle(QString::fromStdString(*environment_.bundle.displayName));
+    if (environment_.bundle.displayName)
+        window()->setTitle(QString::fromStdString(*environment_.bundle.displayName));
     brandingChannel_.emplace(&engine_->messenger(), kBrandingChannelName);
-    brandingChannel_->setMethodCallHandler([self = QPointer<MainWindow>(this)](const MethodCall& call, MethodResult result) {
-        handleBrandingMethodCall(self, call, std::move(result));
-    });
+    brandingChannel_->setMethodCallHandler(
+        [self = QPointer<MainWindow>(this)](const MethodCall& call, MethodResult result) {
+            handleBrandingMethodCall(self, call, std::move(result));
+        });
 }
 
 void MainWindow::runApp() {
     const auto path = environment_.bundle.appLibraryPath();
     auto answer = engine_->runLibrary(QString::fromStdString(path.string()));
-    if (!answer) base::logError(kTag, "cannot run App: " + answer.error());
-    else if (answer.value() != 0) base::logError(kTag, "App's start failed with " + std::to_string(answer.value()));
+    if (!answer)
+        base::logError(kTag, "cannot run App: " + answer.error());
+    else if (answer.value() != 0)
+        base::logError(kTag, "App's start failed with " + std::to_string(answer.value()));
 }
 
 void MainWindow::applyGeometry() {
@@ -77,8 +81,8 @@ void MainWindow::applyGeometry() {
         w->setMinimumSize(qsizeOf(quarterScreenContentMinSize(screen)));
         installScreenChangeObserver();
         Qt::WindowFlags flags = (w->flags() & ~Qt::WindowMaximizeButtonHint) | Qt::CustomizeWindowHint |
-                                Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                Qt::WindowCloseButtonHint;
+                                Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
         w->setFlags(flags);
     }
     w->resize(qsizeOf(size));
@@ -90,10 +94,11 @@ void MainWindow::applyGeometry() {
 
 void MainWindow::installScreenChangeObserver() {
     if (screenChangeObserver_ || !window()) return;
-    screenChangeObserver_ = connect(window(), &QWindow::screenChanged, this, [self = QPointer<MainWindow>(this)] {
-        if (!self || !self->quarterScreenMinSizeEnabled_) return;
-        self->window()->setMinimumSize(qsizeOf(quarterScreenContentMinSize(self->currentScreen())));
-    });
+    screenChangeObserver_ =
+        connect(window(), &QWindow::screenChanged, this, [self = QPointer<MainWindow>(this)] {
+            if (!self || !self->quarterScreenMinSizeEnabled_) return;
+            self->window()->setMinimumSize(qsizeOf(quarterScreenContentMinSize(self->currentScreen())));
+        });
 }
 
 void MainWindow::handleBrandingMethodCall(const QPointer<MainWindow>& window, const MethodCall& call,

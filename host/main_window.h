@@ -1,17 +1,16 @@
 #pragma once
 // The only window: it holds the engine's view, in which App runs. awakeFromNib()
 // does the whole start-up: engine, bridge, App, geometry, title, branding channel.
+#include <QMetaObject>
+#include <QObject>
+#include <memory>
+#include <optional>
+
 #include "host/host_bridge.h"
 #include "host/main_bundle.h"
 #include "host/window_geometry.h"
 #include "platform/toolkit/engine.h"
 #include "platform/toolkit/method_channel.h"
-
-#include <QMetaObject>
-#include <QObject>
-
-#include <memory>
-#include <optional>
 
 class QQuickWindow;
 class QScreen;
@@ -47,7 +46,8 @@ public:
     void installScreenChangeObserver();
 
 private:
-    static void handleBrandingMethodCall(const QPointer<MainWindow>& window, const platform::toolkit::MethodCall& call,
+    static void handleBrandingMethodCall(const QPointer<MainWindow>& window,
+                                         const platform::toolkit::MethodCall& call,
                                          platform::toolkit::MethodResult result);
     QScreen* currentScreen() const;
     void runApp();

@@ -1,12 +1,12 @@
 #include "host/start_queue.h"
 
+#include <QPointer>
+
 #include "base/async.h"
 #include "base/log.h"
 #include "host/config_store.h"
 #include "host/sysext_activation.h"
 #include "host/vpn_profile.h"
-
-#include <QPointer>
 
 namespace host {
 
@@ -24,7 +24,8 @@ constexpr base::Millis kDisconnectPoll{300};
 StartQueue::StartQueue(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {}
 
 StartQueue::~StartQueue() {
-    for (auto& start : std::exchange(queuedStarts_, {})) start.result.error("NO_BRIDGE", "Bridge deallocated");
+    for (auto& start : std::exchange(queuedStarts_, {}))
+        start.result.error("NO_BRIDGE", "Bridge deallocated");
     if (activating_) std::exchange(activating_, std::nullopt)->error("NO_BRIDGE", "Bridge deallocated");
 }
 
@@ -104,8 +105,8 @@ QCoro::Task<void> StartQueue::startVPNWithManager(std::string config, MethodResu
         case VpnStatus::Connecting:
         case VpnStatus::Connected:
         case VpnStatus::Reasserting:
-            base::logInfo(kTag, "Detected stale connection (status: " + std::to_string(static_cast<int>(status)) +
-                                    "), stopping before restart");
+            base::logInfo(kTag, "Detected stale connection (status: " +
+                                    std::to_string(static_cast<int>(status)) + "), stopping before restart");
             tunnels->stopTunnel(profileId);
             co_await waitForDisconnected(profileId, kStaleConnectionLimit);
             break;

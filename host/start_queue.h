@@ -6,18 +6,17 @@
 //
 //   StartQueue starts({tunnels, activation, profile, config, handoff});
 //   starts.startVPN(config, std::move(result));   // answers true or a channel error
-#include "base/json.h"
-#include "base/timers.h"
-#include "platform/netext/tunnel_service.h"
-#include "platform/toolkit/method_channel.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
-
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "base/json.h"
+#include "base/timers.h"
+#include "platform/netext/tunnel_service.h"
+#include "platform/toolkit/method_channel.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
 #include "host/status_stream.h"
 
-#include "host/status_text.h"
-
 #include <QPointer>
+
+#include "host/status_text.h"
 
 namespace host {
 

@@ -6,16 +6,15 @@
 //   stream.open(messenger);
 //   connect(&stream, &StatusStream::statusWanted, ...);   // answer with send()
 //   stream.observeVPNStatus(profile);
-#include "platform/netext/profile.h"
-#include "platform/netext/tunnel_service.h"
-#include "platform/toolkit/event_channel.h"
-
 #include <QMetaObject>
 #include <QObject>
-
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/netext/profile.h"
+#include "platform/netext/tunnel_service.h"
+#include "platform/toolkit/event_channel.h"
 
 namespace host {
 
@@ -24,7 +23,8 @@ class StatusStream : public QObject {
 public:
     static constexpr const char* kChannelName = "com.dravick.kestrune/status";
 
-    explicit StatusStream(std::shared_ptr<platform::netext::TunnelService> tunnels, QObject* parent = nullptr);
+    explicit StatusStream(std::shared_ptr<platform::netext::TunnelService> tunnels,
+                          QObject* parent = nullptr);
     ~StatusStream() override;
 
     // Serves the channel on the host's end of `messenger`; a new listener takes

@@ -6,12 +6,18 @@ using platform::netext::VpnStatus;
 
 std::string statusEventText(VpnStatus status) {
     switch (status) {
-    case VpnStatus::Invalid: return "INVALID";
-    case VpnStatus::Disconnected: return "STOPPED";
-    case VpnStatus::Connecting: return "STARTING";
-    case VpnStatus::Connected: return "STARTED";
-    case VpnStatus::Reasserting: return "STARTING";
-    case VpnStatus::Disconnecting: return "STOPPING";
+        case VpnStatus::Invalid:
+            return "INVALID";
+        case VpnStatus::Disconnected:
+            return "STOPPED";
+        case VpnStatus::Connecting:
+            return "STARTING";
+        case VpnStatus::Connected:
+            return "STARTED";
+        case VpnStatus::Reasserting:
+            return "STARTING";
+        case VpnStatus::Disconnecting:
+            return "STOPPING";
     }
     return "UNKNOWN";
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The system VPN status as App reads it.
-#include "platform/netext/profile.h"
-
 #include <string>
+
+#include "platform/netext/profile.h"
 
 namespace host {
 

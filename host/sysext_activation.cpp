@@ -1,12 +1,12 @@
 #include "host/sysext_activation.h"
 
+#include <QPointer>
+#include <QUrl>
+
 #include "base/log.h"
 #include "host/sysext_notices.h"
 #include "platform/prefs/default_store.h"
 #include "platform/sysext/extension_manager.h"
-
-#include <QPointer>
-#include <QUrl>
 
 namespace host {
 
@@ -21,15 +21,19 @@ namespace {
 constexpr const char* kTag = "HostBridge";
 constexpr auto kApprovalLimit = std::chrono::seconds(300);
 constexpr const char* kExtensionsPageUrl =
-    "x-apple.systempreferences:com.apple.ExtensionsPreferences?extensionPointIdentifier=com.apple.system_extension."
+    "x-apple.systempreferences:com.apple.ExtensionsPreferences?extensionPointIdentifier=com.apple.system_"
+    "extension."
     "network_extension.extension-point";
 constexpr const char* kSecurityPageUrl = "x-apple.systempreferences:com.apple.preference.security?Privacy";
 
-SysextActivation::ActivationError sysexError(std::string text) { return {"com.dravick.kestrune.sysex", -1, std::move(text)}; }
+SysextActivation::ActivationError sysexError(std::string text) {
+    return {"com.dravick.kestrune.sysex", -1, std::move(text)};
+}
 
 }  // namespace
 
-SysextActivation::SysextActivation(MainBundle bundle, bool embedded, Names names, Desktop desktop, QObject* parent)
+SysextActivation::SysextActivation(MainBundle bundle, bool embedded, Names names, Desktop desktop,
+                                   QObject* parent)
     : QObject(parent),
       bundle_(std::move(bundle)),
       embedded_(embedded),
@@ -57,10 +61,12 @@ void SysextActivation::activateIfActivatedBefore() {
         ensureSystemExtensionActivated(&SysextActivation::logLaunchActivationFailure);
 }
 
-ReplacementAction SysextActivation::actionForReplacingExtension(ActivationRequest&, const ExtensionProperties& existing,
-                                                          const ExtensionProperties& replacement) {
-    base::logInfo(kTag, "replacing system extension " + existing.bundleShortVersion + " (" + existing.bundleVersion +
-                            ") with " + replacement.bundleShortVersion + " (" + replacement.bundleVersion + ")");
+ReplacementAction SysextActivation::actionForReplacingExtension(ActivationRequest&,
+                                                                const ExtensionProperties& existing,
+                                                                const ExtensionProperties& replacement) {
+    base::logInfo(kTag, "replacing system extension " + existing.bundleShortVersion + " (" +
+                            existing.bundleVersion + ") with " + replacement.bundleShortVersion + " (" +
+                            replacement.bundleVersion + ")");
     // Also for an equal or older version: the embedded extension is the one that belongs to this host.
     return ReplacementAction::Replace;
 }
@@ -101,8 +107,8 @@ void SysextActivation::requestDidFinishWithResult(ActivationRequest&, Activation
 void SysextActivation::requestDidFailWithError(ActivationRequest&, const ActivationError& error) {
     sysexRequest_.reset();
     sysexAwaitingApproval_ = false;
-    base::logError(kTag, "system extension activation failed: " + error.domain + " " + std::to_string(error.code) + " " +
-                             error.description);
+    base::logError(kTag, "system extension activation failed: " + error.domain + " " +
+                             std::to_string(error.code) + " " + error.description);
     if (error.domain == platform::sysext::kErrorDomain &&
         error.code == platform::sysext::kUnsupportedParentBundleLocation) {
         const Notice notice = moveNotice(names_.vpn, bundle_.root.filename().string());

@@ -6,18 +6,17 @@
 //
 //   SysextActivation activation(bundle, embedded, names, desktop);
 //   activation.ensureSystemExtensionActivated([](const auto& error) { ... });
-#include "base/timers.h"
-#include "host/main_bundle.h"
-#include "host/user_notifier.h"
-#include "platform/sysext/activation_request.h"
-
 #include <QObject>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/timers.h"
+#include "host/main_bundle.h"
+#include "host/user_notifier.h"
+#include "platform/sysext/activation_request.h"
 
 namespace host {
 
@@ -36,7 +35,8 @@ public:
     };
 
     // `embedded`: the packaging carries the extension; without it nothing needs activating.
-    SysextActivation(MainBundle bundle, bool embedded, Names names, Desktop desktop, QObject* parent = nullptr);
+    SysextActivation(MainBundle bundle, bool embedded, Names names, Desktop desktop,
+                     QObject* parent = nullptr);
 
     // Calls `completion` once: without an error when the tunnel extension is (or
     // need not be) active. One request is in flight at a time; callers that come
@@ -54,7 +54,8 @@ public:
     void requestNeedsUserApproval(platform::sysext::ActivationRequest& request) override;
     void requestDidFinishWithResult(platform::sysext::ActivationRequest& request,
                                     platform::sysext::ActivationResult result) override;
-    void requestDidFailWithError(platform::sysext::ActivationRequest& request, const ActivationError& error) override;
+    void requestDidFailWithError(platform::sysext::ActivationRequest& request,
+                                 const ActivationError& error) override;
 
 private:
     void finishSysexWaiters(const std::optional<ActivationError>& error);

@@ -8,7 +8,8 @@ Notice approvalNotice(const std::string& vpnName, const std::string& extensionNa
     return {
         "Allow the " + n + " network extension / 请允许 " + n + " 网络扩展",
         "macOS needs your permission once before the VPN can start. In System Settings, allow \"" + s +
-            "\" (macOS 15+: General › Login Items & Extensions › Network Extensions; earlier: Privacy & Security), "
+            "\" (macOS 15+: General › Login Items & Extensions › Network Extensions; earlier: Privacy & "
+            "Security), "
             "then the connection continues by itself.\n\n"
             "macOS 需要你允许一次才能启动 VPN。请在「系统设置」里允许「" +
             s + "」(macOS 15 以上:通用 › 登录项与扩展 › 网络扩展;更早版本:隐私与安全性),之后连接会自动继续。",
@@ -30,7 +31,8 @@ Notice moveNotice(const std::string& vpnName, const std::string& appBundleName) 
     return {
         "Move " + n + " to Applications / 请把 " + n + " 移到「应用程序」",
         "macOS only installs network extensions from apps inside the Applications folder. Drag " + a +
-            " from the disk image (or Downloads) into Applications, open it from there, and connect again.\n\n" +
+            " from the disk image (or Downloads) into Applications, open it from there, and connect "
+            "again.\n\n" +
             "macOS 只允许安装位于「应用程序」文件夹内的 App 的网络扩展。请把 " + a +
             " 从磁盘映像(或「下载」)拖进「应用程序」,从那里打开后再连接。",
     };

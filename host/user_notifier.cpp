@@ -1,7 +1,5 @@
 #include "host/user_notifier.h"
 
-#include "base/log.h"
-
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QOperatingSystemVersion>
@@ -9,6 +7,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QUrl>
+
+#include "base/log.h"
 
 namespace host {
 

@@ -1,9 +1,9 @@
 #include "host/vpn_profile.h"
 
+#include <QPointer>
+
 #include "base/async.h"
 #include "base/log.h"
-
-#include <QPointer>
 
 namespace host {
 
@@ -117,7 +117,8 @@ QCoro::Task<std::optional<platform::netext::Error>> VpnProfile::proceedWithManag
     if (managers.empty()) {
         base::logInfo(kTag, "No existing configurations found, creating new one");
     } else {
-        base::logInfo(kTag, "Found " + std::to_string(managers.size()) + " leftover VPN configuration(s), removing them");
+        base::logInfo(kTag, "Found " + std::to_string(managers.size()) +
+                                " leftover VPN configuration(s), removing them");
         // All at once; the creation waits for every answer.
         for (const auto& p : managers) removals.emplace_back(tunnels->removeProfile(p.id));
         for (const auto& removal : removals) {

@@ -5,17 +5,16 @@
 //
 //   VpnProfile profile(tunnels, packaging.providerBundleId, "Kestrune");
 //   if (auto failure = co_await profile.ensureServiceManager(handoff)) ...;   // else current() holds it
-#include "base/json.h"
-#include "platform/netext/profile.h"
-#include "platform/netext/tunnel_service.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/json.h"
+#include "platform/netext/profile.h"
+#include "platform/netext/tunnel_service.h"
 
 namespace host {
 

@@ -1,23 +1,22 @@
 #include "host/window_driver.h"
 
-#include "base/log.h"
-#include "platform/prefs/data_root.h"
-
 #include <QElapsedTimer>
 #include <QImage>
 #include <QJSValue>
+#include <QKeyEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
-
 #include <cstdlib>
 #include <memory>
 #include <unordered_set>
 #include <vector>
+
+#include "base/log.h"
+#include "platform/prefs/data_root.h"
 
 namespace host {
 
@@ -38,27 +37,32 @@ Json jsonOf(const QVariant& value, int depth = 0) {
     if (value.metaType() == QMetaType::fromType<QJSValue>())
         return jsonOf(value.value<QJSValue>().toVariant(), depth + 1);
     switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort: return value.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float: return value.toDouble();
-    case QMetaType::QVariantList: {
-        Json list = Json::array();
-        for (const QVariant& v : value.toList()) list.push_back(jsonOf(v, depth + 1));
-        return list;
-    }
-    case QMetaType::QVariantMap: {
-        Json map = Json::object();
-        const QVariantMap m = value.toMap();
-        for (auto it = m.begin(); it != m.end(); ++it) map[text(it.key())] = jsonOf(it.value(), depth + 1);
-        return map;
-    }
-    default: break;
+        case QMetaType::Bool:
+            return value.toBool();
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return value.toLongLong();
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return value.toDouble();
+        case QMetaType::QVariantList: {
+            Json list = Json::array();
+            for (const QVariant& v : value.toList()) list.push_back(jsonOf(v, depth + 1));
+            return list;
+        }
+        case QMetaType::QVariantMap: {
+            Json map = Json::object();
+            const QVariantMap m = value.toMap();
+            for (auto it = m.begin(); it != m.end(); ++it)
+                map[text(it.key())] = jsonOf(it.value(), depth + 1);
+            return map;
+        }
+        default:
+            break;
     }
     if (value.metaType().flags() & QMetaType::PointerToQObject) {
         QObject* object = value.value<QObject*>();
@@ -170,7 +174,8 @@ void WindowDriver::accept() {
                 if (!alive) return;
                 socket->write(QByteArray::fromStdString(base::dumpJson(reply) + "\n"));
                 socket->flush();
-                if (request && request->is_object() && request->value("op", Json()) == "close" && reply.value("ok", false))
+                if (request && request->is_object() && request->value("op", Json()) == "close" &&
+                    reply.value("ok", false))
                     QMetaObject::invokeMethod(window_.data(), &QWindow::close, Qt::QueuedConnection);
             }
         });
@@ -184,7 +189,8 @@ Json WindowDriver::answer(const Json& request) {
     const std::string op = request["op"];
     const auto nameField = [&](const char* key) -> std::optional<QString> {
         const auto it = request.find(key);
-        if (it == request.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) return std::nullopt;
+        if (it == request.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+            return std::nullopt;
         return QString::fromStdString(it->get<std::string>());
     };
 
@@ -220,7 +226,8 @@ Json WindowDriver::answer(const Json& request) {
             if (!item) return failure(text(*name) + " is not an item");
             if (!item->isVisible()) return failure(text(*name) + " is not visible");
             const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-            if (!QRect(QPoint(0, 0), window_->size()).contains(at)) return failure(text(*name) + " is outside the window");
+            if (!QRect(QPoint(0, 0), window_->size()).contains(at))
+                return failure(text(*name) + " is outside the window");
             // Through the window, so hit-testing picks the item a user's press would reach.
             if (op == "press") {
                 QTest::mousePress(window_.data(), Qt::LeftButton, Qt::NoModifier, at);
@@ -247,7 +254,11 @@ Json WindowDriver::answer(const Json& request) {
             QWheelEvent wheel(QPointF(at), QPointF(window_->mapToGlobal(at)), QPoint(), delta, Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             // Flickable reads the turn's speed from the events' times.
-            static const QElapsedTimer sinceStart = [] { QElapsedTimer t; t.start(); return t; }();
+            static const QElapsedTimer sinceStart = [] {
+                QElapsedTimer t;
+                t.start();
+                return t;
+            }();
             wheel.setTimestamp(static_cast<ulong>(sinceStart.elapsed()));
             QCoreApplication::sendEvent(window_.data(), &wheel);
             return Json{{"ok", true}, {"x", at.x()}, {"y", at.y()}};

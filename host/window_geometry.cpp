@@ -17,7 +17,8 @@ Size rounded(Size size) { return {roundHalfAway(size.width), roundHalfAway(size.
 }  // namespace
 
 Size quarterScreenContentMinSize(const std::optional<ScreenFrames>& screen) {
-    if (!screen || screen->visibleFrame.width <= 0 || screen->visibleFrame.height <= 0) return rounded(kContentFloor);
+    if (!screen || screen->visibleFrame.width <= 0 || screen->visibleFrame.height <= 0)
+        return rounded(kContentFloor);
     const double visibleWidth = screen->visibleFrame.width;
     const double visibleHeight = screen->visibleFrame.height;
     const double a = visibleWidth * 0.5;
@@ -35,7 +36,8 @@ Size quarterScreenContentMinSize(const std::optional<ScreenFrames>& screen) {
 
 Size contentSize(const std::optional<ScreenFrames>& screen) {
     if (!screen) return kNoScreenContentSize;
-    const double h = std::sqrt(screen->frame.width * screen->frame.height / kScreenAreaDivisor / kGoldenRatio);
+    const double h =
+        std::sqrt(screen->frame.width * screen->frame.height / kScreenAreaDivisor / kGoldenRatio);
     Size size{h * kGoldenRatio, h};
     if (kContentFloor.width > size.width) size = kContentFloor;
     const Size minimum = quarterScreenContentMinSize(screen);

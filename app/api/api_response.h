@@ -1,11 +1,11 @@
 #pragma once
 // The typed answer of one API call.
-#include "base/json.h"
-
 #include <any>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -4,7 +4,14 @@
 
 namespace app {
 
-enum class DiscoveryFailureReason { noNetwork, serverUnreachable, cloudflareBlocked, bitlyBlocked, githubBlocked, unknown };
+enum class DiscoveryFailureReason {
+    noNetwork,
+    serverUnreachable,
+    cloudflareBlocked,
+    bitlyBlocked,
+    githubBlocked,
+    unknown
+};
 
 const char* discoveryFailureReasonName(DiscoveryFailureReason reason);
 // "DiscoveryFailureReason.noNetwork"

@@ -4,7 +4,8 @@ namespace app {
 
 namespace {
 std::string removeAll(std::string text, const std::string& what) {
-    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what)) text.erase(pos, what.size());
+    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what))
+        text.erase(pos, what.size());
     return text;
 }
 std::string trim(const std::string& s) {

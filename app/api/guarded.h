@@ -2,15 +2,14 @@
 // Runners that never let an error of backend work escape: a 30 s limit, and
 // every outcome as a CallResult with the text the user reads; with `toasts`,
 // a failure is also shown as an error toast while `context` lives.
-#include "app/foundation/error_toasts.h"
-#include "app/foundation/errors.h"
-#include "base/async.h"
-
 #include <QPointer>
-
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "app/foundation/error_toasts.h"
+#include "app/foundation/errors.h"
+#include "base/async.h"
 
 namespace app {
 

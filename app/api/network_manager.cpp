@@ -1,21 +1,26 @@
 #include "app/api/network_manager.h"
 
-#include "base/log.h"
-
 #include <QDateTime>
-
 #include <memory>
+
+#include "base/log.h"
 
 namespace app {
 
 const char* discoveryFailureReasonName(DiscoveryFailureReason reason) {
     switch (reason) {
-        case DiscoveryFailureReason::noNetwork: return "noNetwork";
-        case DiscoveryFailureReason::serverUnreachable: return "serverUnreachable";
-        case DiscoveryFailureReason::cloudflareBlocked: return "cloudflareBlocked";
-        case DiscoveryFailureReason::bitlyBlocked: return "bitlyBlocked";
-        case DiscoveryFailureReason::githubBlocked: return "githubBlocked";
-        case DiscoveryFailureReason::unknown: return "unknown";
+        case DiscoveryFailureReason::noNetwork:
+            return "noNetwork";
+        case DiscoveryFailureReason::serverUnreachable:
+            return "serverUnreachable";
+        case DiscoveryFailureReason::cloudflareBlocked:
+            return "cloudflareBlocked";
+        case DiscoveryFailureReason::bitlyBlocked:
+            return "bitlyBlocked";
+        case DiscoveryFailureReason::githubBlocked:
+            return "githubBlocked";
+        case DiscoveryFailureReason::unknown:
+            return "unknown";
     }
     return "unknown";
 }
@@ -31,33 +36,48 @@ std::string discoveryFailureText(const DiscoveryFailure& failure) {
 
 std::string networkStatusText(NetworkStatus status) {
     switch (status) {
-        case NetworkStatus::connected: return "NetworkStatus.connected";
-        case NetworkStatus::discovering: return "NetworkStatus.discovering";
-        case NetworkStatus::offline: return "NetworkStatus.offline";
+        case NetworkStatus::connected:
+            return "NetworkStatus.connected";
+        case NetworkStatus::discovering:
+            return "NetworkStatus.discovering";
+        case NetworkStatus::offline:
+            return "NetworkStatus.offline";
     }
     return "NetworkStatus.offline";
 }
 
 std::string discoveryStepTypeText(DiscoveryStepType step) {
     switch (step) {
-        case DiscoveryStepType::detectingNetwork: return "DiscoveryStepType.detectingNetwork";
-        case DiscoveryStepType::checkingPermission: return "DiscoveryStepType.checkingPermission";
-        case DiscoveryStepType::testingCloudflare: return "DiscoveryStepType.testingCloudflare";
-        case DiscoveryStepType::testingBitly: return "DiscoveryStepType.testingBitly";
-        case DiscoveryStepType::testingGithub: return "DiscoveryStepType.testingGithub";
-        case DiscoveryStepType::discoveringEndpoint: return "DiscoveryStepType.discoveringEndpoint";
-        case DiscoveryStepType::verifyingEndpoint: return "DiscoveryStepType.verifyingEndpoint";
+        case DiscoveryStepType::detectingNetwork:
+            return "DiscoveryStepType.detectingNetwork";
+        case DiscoveryStepType::checkingPermission:
+            return "DiscoveryStepType.checkingPermission";
+        case DiscoveryStepType::testingCloudflare:
+            return "DiscoveryStepType.testingCloudflare";
+        case DiscoveryStepType::testingBitly:
+            return "DiscoveryStepType.testingBitly";
+        case DiscoveryStepType::testingGithub:
+            return "DiscoveryStepType.testingGithub";
+        case DiscoveryStepType::discoveringEndpoint:
+            return "DiscoveryStepType.discoveringEndpoint";
+        case DiscoveryStepType::verifyingEndpoint:
+            return "DiscoveryStepType.verifyingEndpoint";
     }
     return "DiscoveryStepType.detectingNetwork";
 }
 
 std::string stepStatusText(StepStatus status) {
     switch (status) {
-        case StepStatus::pending: return "StepStatus.pending";
-        case StepStatus::inProgress: return "StepStatus.inProgress";
-        case StepStatus::success: return "StepStatus.success";
-        case StepStatus::failed: return "StepStatus.failed";
-        case StepStatus::skipped: return "StepStatus.skipped";
+        case StepStatus::pending:
+            return "StepStatus.pending";
+        case StepStatus::inProgress:
+            return "StepStatus.inProgress";
+        case StepStatus::success:
+            return "StepStatus.success";
+        case StepStatus::failed:
+            return "StepStatus.failed";
+        case StepStatus::skipped:
+            return "StepStatus.skipped";
     }
     return "StepStatus.pending";
 }

@@ -3,13 +3,7 @@
 // step events of discovery, the last failure of discovery or of an API call, and
 // the in-memory network log. The discovery run itself and the seed pool live in
 // app/api/discovery and work on this object's state.
-#include "app/api/discovery_failure.h"
-#include "base/async.h"
-#include "base/json.h"
-#include "base/timers.h"
-
 #include <QObject>
-
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -17,6 +11,11 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/api/discovery_failure.h"
+#include "base/async.h"
+#include "base/json.h"
+#include "base/timers.h"
 
 namespace platform {
 class PreferenceStore;

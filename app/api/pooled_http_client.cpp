@@ -1,19 +1,18 @@
 #include "app/api/pooled_http_client.h"
 
-#include "app/api/tls_trust.h"
-#include "app/foundation/startup_trace.h"
-
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QIODevice>
 #include <QPointer>
-
 #include <algorithm>
 #include <coroutine>
 #include <cstring>
 #include <map>
+
+#include "app/api/tls_trust.h"
+#include "app/foundation/startup_trace.h"
 
 namespace app {
 
@@ -137,12 +136,14 @@ QCoro::Task<HttpOutcome> PooledHttpClient::sendTracked(HttpRequest request) {
     return sendOn(shared_from_this(), std::move(request));
 }
 
-QCoro::Task<HttpOutcome> PooledHttpClient::sendOn(std::shared_ptr<PooledHttpClient> self, HttpRequest request) {
+QCoro::Task<HttpOutcome> PooledHttpClient::sendOn(std::shared_ptr<PooledHttpClient> self,
+                                                  HttpRequest request) {
     markStartup("first request sent",
                 request.method + " " + request.url.host().toStdString() + request.url.path().toStdString());
     ++self->inFlight_;
 
-    HttpOutcome outcome = HttpFailure{HttpFailure::Kind::transport, "HTTP client is closed", true, true, true};
+    HttpOutcome outcome =
+        HttpFailure{HttpFailure::Kind::transport, "HTTP client is closed", true, true, true};
     if (!self->closed_ && self->inner_) {
         QUrl url = request.url;
         QNetworkRequest req;
@@ -153,7 +154,8 @@ QCoro::Task<HttpOutcome> PooledHttpClient::sendOn(std::shared_ptr<PooledHttpClie
             if (mapped->second.port > 0) url.setPort(mapped->second.port);
             req.setPeerVerifyName(QString::fromStdString(host));
             const QString hostHeader =
-                QString::fromStdString(host) + (request.url.port() > 0 ? ":" + QString::number(request.url.port()) : "");
+                QString::fromStdString(host) +
+                (request.url.port() > 0 ? ":" + QString::number(request.url.port()) : "");
             req.setRawHeader("Host", hostHeader.toUtf8());
         }
         req.setUrl(url);
@@ -198,7 +200,8 @@ QCoro::Task<HttpOutcome> PooledHttpClient::sendOn(std::shared_ptr<PooledHttpClie
                 HttpAnswer answer;
                 answer.status = status.toInt();
                 for (const auto& pair : reply->rawHeaderPairs())
-                    answer.headers.emplace_back(pair.first.toLower().toStdString(), pair.second.toStdString());
+                    answer.headers.emplace_back(pair.first.toLower().toStdString(),
+                                                pair.second.toStdString());
                 answer.body = reply->readAll().toStdString();
                 markStartup("first response", "HTTP " + std::to_string(answer.status));
                 outcome = std::move(answer);

@@ -2,17 +2,16 @@
 // The process-wide pooled HTTP client through which every backend and discovery
 // request goes. A reset client stays usable for its requests in flight and
 // closes itself when the last one ends.
-#include "base/timers.h"
-
 #include <QCoro/QCoroTask>
 #include <QUrl>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "base/timers.h"
 
 class QNetworkAccessManager;
 
@@ -42,10 +41,10 @@ struct HttpAnswer {
 struct HttpFailure {
     enum class Kind { timeout, transport };
     Kind kind = Kind::transport;
-    std::string message;     // the client's text, e.g. "Connection refused"
-    bool socketLevel = true; // a failure of the connection itself (not TLS or HTTP)
-    bool hasOsError = true;  // the operating system reported an error code
-    bool neverSent = false;  // proven not to have left: name lookup failed or connection refused
+    std::string message;      // the client's text, e.g. "Connection refused"
+    bool socketLevel = true;  // a failure of the connection itself (not TLS or HTTP)
+    bool hasOsError = true;   // the operating system reported an error code
+    bool neverSent = false;   // proven not to have left: name lookup failed or connection refused
 };
 
 using HttpOutcome = std::variant<HttpAnswer, HttpFailure>;

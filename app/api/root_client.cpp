@@ -1,14 +1,14 @@
 #include "app/api/root_client.h"
 
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
 #include "app/api/network_manager.h"
 #include "app/foundation/errors.h"
 #include "base/log.h"
 #include "base/timers.h"
 #include "kestrune/settings.h"
-
-#include <algorithm>
-#include <cctype>
-#include <memory>
 
 namespace app {
 
@@ -43,7 +43,9 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool isTimeoutText(const std::string& message) { return message.find("HTTP connection timed out") != std::string::npos; }
+bool isTimeoutText(const std::string& message) {
+    return message.find("HTTP connection timed out") != std::string::npos;
+}
 
 // Why a try failed, classified as the answer table wants it.
 struct TryFailure {
@@ -71,7 +73,8 @@ bool isRateLimitedAnswer(std::int64_t code, const std::string& message) {
 }
 
 std::string apiResponseText(std::int64_t code, const std::string& message, const std::string& dataText) {
-    return "ApiResponse(code: " + std::to_string(code) + ", message: " + message + ", data: " + dataText + ")";
+    return "ApiResponse(code: " + std::to_string(code) + ", message: " + message + ", data: " + dataText +
+           ")";
 }
 
 RootClient& RootClient::instance() {
@@ -92,7 +95,9 @@ void RootClient::setRoomId() { roomId_ = std::string(settings::kApiRoomId); }
 
 std::string RootClient::baseUrlOrThrow() const {
     const auto& url = NetworkManager::instance().baseUrl();
-    if (!url) throw StateError("RootClient not initialized. Call initialize() first and ensure it completes successfully.");
+    if (!url)
+        throw StateError(
+            "RootClient not initialized. Call initialize() first and ensure it completes successfully.");
     return *url;
 }
 
@@ -127,7 +132,8 @@ bool RootClient::isPerUserKey(const std::string& key) {
     return false;
 }
 
-SharedRequestPtr RootClient::initSharedRequest(const std::string& key, std::optional<std::string> token) const {
+SharedRequestPtr RootClient::initSharedRequest(const std::string& key,
+                                               std::optional<std::string> token) const {
     auto e = std::make_shared<SharedRequest>();
     e->key = key;
     e->token = std::move(token);
@@ -233,13 +239,13 @@ ApiResponse<std::any> RootClient::finishResponse(const base::Json& map, const An
 }
 
 QCoro::Task<ApiResponse<base::Json>> RootClient::sendJson(std::string path, std::string method,
-                                                           RequestOptions options) {
-    return sendRequest<base::Json>(std::move(path), [](const base::Json& d) { return d; }, std::move(method),
-                                   std::move(options));
+                                                          RequestOptions options) {
+    return sendRequest<base::Json>(
+        std::move(path), [](const base::Json& d) { return d; }, std::move(method), std::move(options));
 }
 
-QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, AnyParser parser, std::string method,
-                                                              RequestOptions o) {
+QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, AnyParser parser,
+                                                              std::string method, RequestOptions o) {
     const std::string verb = upper(method);
     const std::shared_ptr<bool> alive = alive_;
 
@@ -289,7 +295,8 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
     headers["Content-Type"] = "application/json";
     headers["Accept"] = "application/json";
     for (const auto& [name, value] : o.extraHeaders) headers[name] = value;
-    if ((o.authRequired || o.attachToken) && bearerToken_) headers["Authorization"] = "Bearer " + *bearerToken_;
+    if ((o.authRequired || o.attachToken) && bearerToken_)
+        headers["Authorization"] = "Bearer " + *bearerToken_;
     if (roomId_) headers["X-Room-Id"] = *roomId_;
     headers["X-Platform"] = "macos";
     headers["X-Route-Mode"] = routeModeGlobal_ ? "global" : "smart";
@@ -344,7 +351,8 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
         HttpRequest request;
         request.method = verb;
         request.url = url;
-        for (const auto& [name, value] : headers.items()) request.headers.emplace_back(name, base::textOf(value));
+        for (const auto& [name, value] : headers.items())
+            request.headers.emplace_back(name, base::textOf(value));
         if (verb != "GET" && body) request.body = base::dumpJson(*body);
         request.timeout = callTimeout;
         request.allowResend = false;  // retries are this pipeline's alone
@@ -370,7 +378,8 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
             if (entry) {
                 completeSharedRequest(entry, *parsed);
                 auto c = parsed->find("code");
-                const bool success = c != parsed->end() && c->is_number_integer() && c->get<std::int64_t>() == 0;
+                const bool success =
+                    c != parsed->end() && c->is_number_integer() && c->get<std::int64_t>() == 0;
                 if (!success) {
                     auto it = sharedAnswers_.find(entry->key);
                     if (it != sharedAnswers_.end() && it->second == entry) sharedAnswers_.erase(it);

@@ -4,15 +4,7 @@
 // linear back-off, the quick retry after a broken pooled connection, and the
 // envelope {code, message, data} turned into an ApiResponse. It never fails
 // except for a missing base URL or a failing request interceptor.
-#include "app/api/api_response.h"
-#include "app/api/discovery_failure.h"
-#include "app/api/pooled_http_client.h"
-#include "app/api/shared_request.h"
-#include "base/async.h"
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <any>
 #include <functional>
 #include <map>
@@ -21,6 +13,13 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "app/api/api_response.h"
+#include "app/api/discovery_failure.h"
+#include "app/api/pooled_http_client.h"
+#include "app/api/shared_request.h"
+#include "base/async.h"
+#include "base/json.h"
 
 namespace app {
 
@@ -73,7 +72,8 @@ public:
     QCoro::Task<ApiResponse<T>> sendRequest(std::string path, std::function<T(const base::Json&)> parser,
                                             std::string method, RequestOptions options = RequestOptions());
     // The envelope's "data" passed through unchanged.
-    QCoro::Task<ApiResponse<base::Json>> sendJson(std::string path, std::string method, RequestOptions options = RequestOptions());
+    QCoro::Task<ApiResponse<base::Json>> sendJson(std::string path, std::string method,
+                                                  RequestOptions options = RequestOptions());
     QCoro::Task<ApiResponse<std::any>> sendRequestAny(std::string path, AnyParser parser, std::string method,
                                                       RequestOptions options);
 
@@ -111,7 +111,9 @@ public:
     void dropPerUserAnswers();
     void dropPerUserAnswersOnWrite(const std::string& method);
     void clearSharedAnswers();
-    void storeSharedAnswer(const std::string& key, SharedRequestPtr entry) { sharedAnswers_[key] = std::move(entry); }
+    void storeSharedAnswer(const std::string& key, SharedRequestPtr entry) {
+        sharedAnswers_[key] = std::move(entry);
+    }
 
     void openStartupWindow();
     void releaseBootstrapWait();
@@ -127,8 +129,8 @@ public:
 
 private:
     RootClient() = default;
-    ApiResponse<std::any> finishResponse(const base::Json& map, const AnyParser& parser, const std::string& method,
-                                         const std::string& path);
+    ApiResponse<std::any> finishResponse(const base::Json& map, const AnyParser& parser,
+                                         const std::string& method, const std::string& path);
     std::int64_t nowMs() const;
 
     std::optional<std::string> bearerToken_;
@@ -150,12 +152,13 @@ private:
 };
 
 template <typename T>
-QCoro::Task<ApiResponse<T>> RootClient::sendRequest(std::string path, std::function<T(const base::Json&)> parser,
+QCoro::Task<ApiResponse<T>> RootClient::sendRequest(std::string path,
+                                                    std::function<T(const base::Json&)> parser,
                                                     std::string method, RequestOptions options) {
     AnyParser any;
     if (parser) any = [parser](const base::Json& data) { return std::any(parser(data)); };
-    ApiResponse<std::any> raw = co_await sendRequestAny(std::move(path), std::move(any), std::move(method),
-                                                        std::move(options));
+    ApiResponse<std::any> raw =
+        co_await sendRequestAny(std::move(path), std::move(any), std::move(method), std::move(options));
     ApiResponse<T> out;
     out.code = raw.code;
     out.message = std::move(raw.message);

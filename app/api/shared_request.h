@@ -1,12 +1,12 @@
 #pragma once
 // One shared answer of a start-up route: every identical call during its 30 s
 // awaits this instead of sending its own request.
-#include "base/async.h"
-#include "base/json.h"
-
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "base/async.h"
+#include "base/json.h"
 
 namespace app {
 

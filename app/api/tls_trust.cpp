@@ -1,9 +1,9 @@
 #include "app/api/tls_trust.h"
 
-#include "kestrune/settings.h"
-
 #include <QFile>
 #include <QSslCertificate>
+
+#include "kestrune/settings.h"
 
 namespace app {
 
@@ -11,7 +11,8 @@ QSslConfiguration makeApiSslConfiguration(long long devbackendPort, const QStrin
     QSslConfiguration c = QSslConfiguration::defaultConfiguration();
     // The development CA's key sits in the build tree: only a build made to reach
     // the development backend may trust what it signs.
-    if (devbackendPort > 0 && !devCaPath.isEmpty() && QFile::exists(devCaPath)) c.addCaCertificates(devCaPath);
+    if (devbackendPort > 0 && !devCaPath.isEmpty() && QFile::exists(devCaPath))
+        c.addCaCertificates(devCaPath);
     return c;
 }
 

@@ -1,15 +1,15 @@
 #include "app/entry/account_wiring.h"
 
+#include <QPointer>
+#include <QUrl>
+
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
 #include "app/api/session/account_session.h"
-#include "app/screens/shop/shop_data.h"
-#include "app/screens/shop/shop_operations.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/screens/account/login/account_forms_context.h"
-
-#include <QPointer>
-#include <QUrl>
+#include "app/screens/shop/shop_data.h"
+#include "app/screens/shop/shop_operations.h"
 
 namespace app {
 
@@ -74,7 +74,9 @@ AccountFormsContext* registerAccountForms(const AccountFormsParts& in, QObject* 
     QPointer<ShopData> shop(in.shop);
     QPointer<ShopOperations> shopOperations(in.shopOperations);
     hooks.refreshMembership = [provider] { return refreshMembershipOf(provider); };
-    hooks.applyMemberData = [provider](base::Json data) { return applyMemberDataOf(provider, std::move(data)); };
+    hooks.applyMemberData = [provider](base::Json data) {
+        return applyMemberDataOf(provider, std::move(data));
+    };
     hooks.loadBonuses = [shop] { return loadBonusesOf(shop); };
     hooks.setBonusList = [shop, provider](base::Json bonuses) {
         if (!shop) return;
@@ -89,7 +91,9 @@ AccountFormsContext* registerAccountForms(const AccountFormsParts& in, QObject* 
         return provider ? provider->clearUserCaches() : platform::PrefWrite(std::monostate{});
     };
     hooks.loadShopData = [shop] { return loadShopDataOf(shop); };
-    hooks.claimBonus = [shopOperations](std::string name) { return claimBonusOf(shopOperations, std::move(name)); };
+    hooks.claimBonus = [shopOperations](std::string name) {
+        return claimBonusOf(shopOperations, std::move(name));
+    };
     session->setHooks(std::move(hooks));
     // The provider's listeners see what a sign-in or sign-up changed.
     if (in.api) QObject::connect(session, &AccountSession::changed, in.api, &ApiProvider::notifyListeners);

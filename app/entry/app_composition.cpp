@@ -1,12 +1,17 @@
 #include "app/entry/app_composition.h"
 
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <QDesktopServices>
+#include <QQuickItem>
+
 #include "app/api/membership/membership_cache.h"
-#include "app/entry/account_wiring.h"
-#include "app/entry/sheet_openers.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/root_client.h"
 #include "app/api/route_mode_sync.h"
 #include "app/api/service/api_service.h"
+#include "app/entry/account_wiring.h"
+#include "app/entry/sheet_openers.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/ostrel_messenger.h"
@@ -18,14 +23,14 @@
 #include "app/screens/dashboard/page/dashboard_context.h"
 #include "app/screens/landing/landing_context.h"
 #include "app/screens/landing/landing_services.h"
-#include "app/screens/shop/shop_context.h"
 #include "app/screens/shop/plan_presentation.h"
+#include "app/screens/shop/shop_context.h"
 #include "app/screens/shop/shop_operations.h"
-#include "app/screens/wallet/wallet_data.h"
 #include "app/screens/support/support_cache.h"
 #include "app/screens/support/support_context.h"
 #include "app/screens/support/support_unread_indicator.h"
 #include "app/screens/wallet/page/wallet_context.h"
+#include "app/screens/wallet/wallet_data.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/tunnel_config_cache.h"
@@ -35,10 +40,6 @@
 #include "app/vpn/watchers/node_selection_attach.h"
 #include "platform/prefs/store_recovery.h"
 #include "platform/toolkit/engine.h"
-
-#include <QDesktopServices>
-#include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
 
 // The modules of the views registered below.
 Q_IMPORT_QML_PLUGIN(Kestrune_LandingPlugin)
@@ -111,18 +112,21 @@ constexpr base::Millis kStoreResetNoteDuration{6000};
 // The preference store was damaged and started anew: the user hears it once, in
 // the catalogue in force (which may still be loading when the root first shows).
 void tellStoreReset(LocalizationScope* scope, OstrelMessenger* messenger) {
-    auto tell = [scope = QPointer<LocalizationScope>(scope), messenger = QPointer<OstrelMessenger>(messenger)] {
+    auto tell = [scope = QPointer<LocalizationScope>(scope),
+                 messenger = QPointer<OstrelMessenger>(messenger)] {
         if (!scope || !messenger || !scope->localizations()) return false;
         messenger->showWarning(std::string(scope->localizations()->settingsReset()), kStoreResetNoteDuration);
         return true;
     };
     if (!scope || tell()) return;
-    QObject::connect(scope, &LocalizationScope::localizationsChanged, messenger, tell, Qt::SingleShotConnection);
+    QObject::connect(scope, &LocalizationScope::localizationsChanged, messenger, tell,
+                     Qt::SingleShotConnection);
 }
 
 }  // namespace
 
-AppComposition::AppComposition(platform::toolkit::Engine* engine, AppCompositionOptions options, QObject* parent)
+AppComposition::AppComposition(platform::toolkit::Engine* engine, AppCompositionOptions options,
+                               QObject* parent)
     : QObject(parent), settings_(new SettingsStore(options.openStore, this)) {
     // The request core sends the route mode from the store's load on.
     followRouteMode(*settings_);
@@ -133,8 +137,11 @@ AppComposition::AppComposition(platform::toolkit::Engine* engine, AppComposition
     rootOptions.settings = settings_;
     rootOptions.systemLocales = options.systemLocales;
     rootOptions.signedIn = [api = QPointer<ApiProvider>(api_)] { return api && api->hasSession(); };
-    rootOptions.promptSession.signOutLocally = [api = QPointer<ApiProvider>(api_)] { return signOutHere(api); };
-    rootOptions.promptSession.hasStoredConfig = [cache = QPointer<TunnelConfigCache>(areas_.tunnelConfigCache)] {
+    rootOptions.promptSession.signOutLocally = [api = QPointer<ApiProvider>(api_)] {
+        return signOutHere(api);
+    };
+    rootOptions.promptSession.hasStoredConfig = [cache =
+                                                     QPointer<TunnelConfigCache>(areas_.tunnelConfigCache)] {
         return cache && cache->hasEncodedConfig();
     };
     root_ = new AppRoot(engine, std::move(rootOptions), this);
@@ -146,7 +153,9 @@ AppComposition::AppComposition(platform::toolkit::Engine* engine, AppComposition
     bindings.sessionToken = [service = QPointer<ApiService>(&ApiService::instance())] {
         return service ? service->sessionToken() : std::optional<std::string>();
     };
-    bindings.startupSequence = [service = QPointer<ApiService>(&ApiService::instance())] { return startupOf(service); };
+    bindings.startupSequence = [service = QPointer<ApiService>(&ApiService::instance())] {
+        return startupOf(service);
+    };
     bindings.putInUserRecord = [api = QPointer<ApiProvider>(api_)](const std::string& text) {
         if (api) api->putConfigInUserRecord(text);
     };
@@ -167,7 +176,8 @@ AppComposition::AppComposition(platform::toolkit::Engine* engine, AppComposition
 
     // Node selection probes in the background and reorders the configuration at connect.
     catalogue_ = std::make_unique<ProviderCatalogue>(api_);
-    attachNodeSelection(catalogue_.get(), areas_.tunnelConfigCache, areas_.membershipCache, hostStatusOf(channel), ostrel_);
+    attachNodeSelection(catalogue_.get(), areas_.tunnelConfigCache, areas_.membershipCache,
+                        hostStatusOf(channel), ostrel_);
     startConnectionWatcher(ostrel_);
 
     registerViews(options);
@@ -213,7 +223,8 @@ void AppComposition::registerViews(AppCompositionOptions& options) {
     shopContext_ = new ShopContext(shop_, root_->router(), root_->messenger(), root_->localizations(), this);
     shopContext_->setCheckoutOpener(sheetCheckoutOpener(api_, root_->localizations()));
     shopContext_->setShareBonusOpener(shareBonus_);
-    shopContext_->setWalletLoad([wallet = QPointer<WalletData>(areas_.wallet)] { return loadWalletOf(wallet); });
+    shopContext_->setWalletLoad(
+        [wallet = QPointer<WalletData>(areas_.wallet)] { return loadWalletOf(wallet); });
     root_->registerView("order", QUrl(QString::fromLatin1(kOrderView)), shopContext_);
     root_->registerView("shop", QUrl(QString::fromLatin1(kShopView)), shopContext_);
     supportContext_ = new SupportContext(api_, areas_.support, root_->router(), root_->messenger(),
@@ -228,13 +239,16 @@ void AppComposition::registerWalletViews() {
     walletContext_ = new WalletContext(areas_.wallet, api_, root_->router(), root_->messenger(),
                                        root_->localizations(), this);
     // Purchases are titled with the shop's plan names.
-    PlanList plans = [shop = QPointer<ShopOperations>(shop_)]() { return shop ? shop->plans() : base::Json::array(); };
+    PlanList plans = [shop = QPointer<ShopOperations>(shop_)]() {
+        return shop ? shop->plans() : base::Json::array();
+    };
     PlanNamer namer = [l10n = QPointer<LocalizationScope>(root_->localizations())](const std::string& name) {
         const AppLocalizations* texts = l10n ? l10n->localizations() : nullptr;
         return texts ? getProductName(*texts, name) : name;
     };
     walletContext_->setPlans(std::move(plans), std::move(namer));
-    walletContext_->setBonuses([shop = QPointer<ShopOperations>(shop_)] { return shop ? shop->bonuses() : base::Json::array(); });
+    walletContext_->setBonuses(
+        [shop = QPointer<ShopOperations>(shop_)] { return shop ? shop->bonuses() : base::Json::array(); });
     root_->registerView("wallet", QUrl(QString::fromLatin1(kWalletView)), walletContext_);
     root_->registerView("referral", QUrl(QString::fromLatin1(kReferralView)), walletContext_);
 }
@@ -251,7 +265,9 @@ void AppComposition::registerAccountViews() {
     services.l10n = root_->localizations();
     services.dialogHost = [root = root_]() -> QQuickItem* { return root ? root->navigator() : nullptr; };
     // A launcher that reports failure without raising is not acted on.
-    services.openUrl = [](const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
+    services.openUrl = [](const std::string& url) {
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    };
     services.hasUnreadSupportReply = [unread = QPointer<SupportUnread>(supportUnread_)] {
         return unread && unread->hasUnreadSupportReply();
     };

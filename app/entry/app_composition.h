@@ -7,20 +7,19 @@
 //
 //   auto* app = new app::AppComposition(engine, {});
 //   base::Result<app::AppRoot*> shown = app->show();
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/entry/area_objects.h"
 #include "app/foundation/store_opener.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/share_bonus_opener.h"
 #include "app/screens/dashboard/nodes/server_probe.h"
 #include "base/result.h"
-
-#include <QObject>
-#include <QPointer>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace platform::toolkit {
 class Engine;
@@ -59,7 +58,8 @@ struct AppCompositionOptions {
     // The system's preferred locale identifiers (default: the platform's UI languages).
     std::vector<std::string> systemLocales;
     // Stands in front of the landing page's services (tests record what the page asks).
-    std::function<std::shared_ptr<LandingServices>(std::shared_ptr<LandingServices> real)> wrapLandingServices;
+    std::function<std::shared_ptr<LandingServices>(std::shared_ptr<LandingServices> real)>
+        wrapLandingServices;
     // The node picker's reachability test (default: the TCP latency test).
     ServerProber serverProber;
 };

@@ -1,5 +1,11 @@
 // App's entry point: the host's engine calls it once, after the host's
 // channels are open.
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <memory>
+
 #include "app/api/service/api_service.h"
 #include "app/api/session/auth_check.h"
 #include "app/entry/app_composition.h"
@@ -14,13 +20,6 @@
 #include "platform/system/url_launcher.h"
 #include "platform/toolkit/engine.h"
 #include "platform/toolkit/method_channel.h"
-
-#include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-
-#include <memory>
 
 namespace {
 

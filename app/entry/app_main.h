@@ -2,12 +2,11 @@
 // App's start: the sequence the engine's entry point runs. Only one core-channel
 // call and the local storage are awaited before the app root is shown; the API
 // start-up sequence runs on its own.
-#include "app/api/session/session_restore.h"
-
 #include <QCoro/QCoroTask>
-
 #include <functional>
 #include <string>
+
+#include "app/api/session/session_restore.h"
 
 namespace platform::toolkit {
 class BinaryMessenger;

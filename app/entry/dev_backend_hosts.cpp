@@ -1,13 +1,12 @@
 #include "app/entry/dev_backend_hosts.h"
 
-#include "app/api/pooled_http_client.h"
-#include "kestrune/settings.h"
-
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
 #include <algorithm>
+
+#include "app/api/pooled_http_client.h"
+#include "kestrune/settings.h"
 
 namespace app {
 
@@ -22,7 +21,8 @@ QStringList listOf(const char* text) { return QString::fromUtf8(text).split(',',
 std::vector<std::string> devBackendHostNames() {
     std::vector<std::string> names;
     auto add = [&names](std::string name) {
-        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
     };
     add(hostOf(settings::kInitialBaseUrl));
     for (const QString& label : listOf(settings::kDevApiLabels))

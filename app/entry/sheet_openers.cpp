@@ -1,23 +1,23 @@
 #include "app/entry/sheet_openers.h"
 
-#include "app/api/provider/json_variant.h"
-#include "app/api/service/api_service.h"
-#include "app/foundation/ui/app_root.h"
-#include "app/l10n/app_localizations.h"
-#include "app/l10n/localization_scope.h"
-#include "app/api/provider/api_provider.h"
-#include "app/screens/shop/shop_operations.h"
-#include "app/screens/wallet/rating/speed_rating_controller.h"
-#include "app/screens/wallet/share/share_bonus_controller.h"
-#include "app/screens/wallet/wallet_data.h"
-
 #include <kestrune/settings.h>
-#include "base/log.h"
 
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+
+#include "app/api/provider/api_provider.h"
+#include "app/api/provider/json_variant.h"
+#include "app/api/service/api_service.h"
+#include "app/foundation/ui/app_root.h"
+#include "app/l10n/app_localizations.h"
+#include "app/l10n/localization_scope.h"
+#include "app/screens/shop/shop_operations.h"
+#include "app/screens/wallet/rating/speed_rating_controller.h"
+#include "app/screens/wallet/share/share_bonus_controller.h"
+#include "app/screens/wallet/wallet_data.h"
+#include "base/log.h"
 
 namespace app {
 
@@ -86,15 +86,17 @@ QObject* createOver(QQuickItem* host, const char* url, const QVariantMap& proper
 }  // namespace
 
 SpeedRatingOpener makeSpeedRatingOpener(AppRoot* root, ApiProvider* api, QObject* owner) {
-    auto* context = new SpeedRatingContext(&ApiService::instance(), api, root->messenger(), root->localizations(), owner);
+    auto* context =
+        new SpeedRatingContext(&ApiService::instance(), api, root->messenger(), root->localizations(), owner);
     QPointer<SpeedRatingContext> guard(context);
     QPointer<AppRoot> rootGuard(root);
     return [guard, rootGuard](QQuickItem* given) {
         QQuickItem* parent = hostOf(rootGuard, given);
         if (!guard || !parent) return;
-        QObject* sheet = createOver(parent, kRatingSheet,
-                                    {{"context", QVariant::fromValue(guard.data())}, {"parent", QVariant::fromValue(parent)}},
-                                    "SpeedRatingDialog");
+        QObject* sheet = createOver(
+            parent, kRatingSheet,
+            {{"context", QVariant::fromValue(guard.data())}, {"parent", QVariant::fromValue(parent)}},
+            "SpeedRatingDialog");
         if (sheet) QMetaObject::invokeMethod(sheet, "open");
     };
 }
@@ -106,21 +108,23 @@ LegalDocumentOpener makeLegalDocumentOpener(AppRoot* root) {
         if (!parent || text.isEmpty()) return;
         const AppLocalizations* l10n =
             rootGuard && rootGuard->localizations() ? rootGuard->localizations()->localizations() : nullptr;
-        const QString close = l10n ? QString::fromUtf8(l10n->close().data(), static_cast<qsizetype>(l10n->close().size()))
-                                   : QStringLiteral("Close");
+        const QString close =
+            l10n ? QString::fromUtf8(l10n->close().data(), static_cast<qsizetype>(l10n->close().size()))
+                 : QStringLiteral("Close");
         // The opener lives as long as the dialog: the dialog's content reads its text.
         QObject* opener = createOver(parent, kLegalDialog, {{"closeLabel", close}}, "LegalDocumentDialog");
         if (!opener) return;
         QVariant dialog;
-        QMetaObject::invokeMethod(opener, "show", Q_RETURN_ARG(QVariant, dialog), Q_ARG(QVariant, QVariant::fromValue(parent)),
-                                  Q_ARG(QVariant, title), Q_ARG(QVariant, text), Q_ARG(QVariant, icon));
+        QMetaObject::invokeMethod(opener, "show", Q_RETURN_ARG(QVariant, dialog),
+                                  Q_ARG(QVariant, QVariant::fromValue(parent)), Q_ARG(QVariant, title),
+                                  Q_ARG(QVariant, text), Q_ARG(QVariant, icon));
         if (auto* shown = dialog.value<QObject*>())
             QObject::connect(shown, &QObject::destroyed, opener, &QObject::deleteLater);
     };
 }
 
-ShareBonusOpener makeShareBonusOpener(AppRoot* root, ApiProvider* api, WalletData* wallet, ShopOperations* shop,
-                                      QObject* owner) {
+ShareBonusOpener makeShareBonusOpener(AppRoot* root, ApiProvider* api, WalletData* wallet,
+                                      ShopOperations* shop, QObject* owner) {
     ShareBonusServices services;
     QPointer<WalletData> walletGuard(wallet);
     QPointer<ApiProvider> apiGuard(api);

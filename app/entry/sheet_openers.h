@@ -3,11 +3,10 @@
 // rating sheet and the legal-document dialog (the profile), the share-bonus
 // sheet (the shop). Each opens over the root navigator, else over the item it
 // is given.
-#include "app/foundation/ui/share_bonus_opener.h"
-
 #include <QString>
-
 #include <functional>
+
+#include "app/foundation/ui/share_bonus_opener.h"
 
 class QObject;
 class QQuickItem;
@@ -27,7 +26,7 @@ SpeedRatingOpener makeSpeedRatingOpener(AppRoot* root, ApiProvider* api, QObject
 LegalDocumentOpener makeLegalDocumentOpener(AppRoot* root);
 // The referral code and short domains loaded through the wallet's data (else
 // the user record's code), the claim through the shop's operations.
-ShareBonusOpener makeShareBonusOpener(AppRoot* root, ApiProvider* api, WalletData* wallet, ShopOperations* shop,
-                                      QObject* owner);
+ShareBonusOpener makeShareBonusOpener(AppRoot* root, ApiProvider* api, WalletData* wallet,
+                                      ShopOperations* shop, QObject* owner);
 
 }  // namespace app

@@ -1,7 +1,6 @@
 #pragma once
 // Which packaging App runs in, as the host tells it over the core channel.
 #include <QCoro/QCoroTask>
-
 #include <string>
 
 namespace platform::toolkit {

@@ -10,9 +10,8 @@ double EdgeDampedScrollPhysics::applyPhysicsToUserOffset(const ScrollMetrics& po
     return pastStart || pastEnd ? offset / 2 : offset;
 }
 
-std::optional<ClampingFling> EdgeDampedScrollPhysics::createBallisticSimulation(const ScrollMetrics& position,
-                                                                                double velocity,
-                                                                                ScrollTolerance tolerance) const {
+std::optional<ClampingFling> EdgeDampedScrollPhysics::createBallisticSimulation(
+    const ScrollMetrics& position, double velocity, ScrollTolerance tolerance) const {
     if (parent_) return parent_->createBallisticSimulation(position, velocity, tolerance);
     if (std::abs(velocity) < tolerance.velocity) return std::nullopt;
     if (velocity < 0 && position.pixels <= position.minScrollExtent) return std::nullopt;

@@ -34,7 +34,9 @@ struct EntranceAnimation {
 
     double fadeAt(double t) const { return hasFade ? fade.valueAt(t) : 1.0; }
     // Vertical offset in element heights: 0.2 at the start, 0 in place.
-    double slideOffsetAt(double t) const { return hasSlide ? slideStartOffset * (1.0 - slide.valueAt(t)) : 0.0; }
+    double slideOffsetAt(double t) const {
+        return hasSlide ? slideStartOffset * (1.0 - slide.valueAt(t)) : 0.0;
+    }
 };
 
 // Dashboard, profile, account: the controller only.

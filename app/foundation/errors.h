@@ -16,7 +16,8 @@ public:
 // A plain error raised with a message ("Failed to load devices").
 class AppException : public AppError {
 public:
-    explicit AppException(const std::string& message) : AppError("Exception: " + message), message_(message) {}
+    explicit AppException(const std::string& message)
+        : AppError("Exception: " + message), message_(message) {}
     const std::string& message() const { return message_; }
 
 private:

@@ -32,7 +32,8 @@ const std::string& audPrefix() { return texts().audPrefix; }
 const std::string& usdLabel() { return texts().usdLabel; }
 const std::string& usdPrefix() { return texts().usdPrefix; }
 
-void setCurrencyTexts(std::string audLabel, std::string audPrefix, std::string usdLabel, std::string usdPrefix) {
+void setCurrencyTexts(std::string audLabel, std::string audPrefix, std::string usdLabel,
+                      std::string usdPrefix) {
     texts() = {std::move(audLabel), std::move(audPrefix), std::move(usdLabel), std::move(usdPrefix)};
 }
 

@@ -10,7 +10,8 @@ const std::string& audLabel();   // "AUD"
 const std::string& audPrefix();  // "A$"
 const std::string& usdLabel();   // "USD"
 const std::string& usdPrefix();  // "US$"
-void setCurrencyTexts(std::string audLabel, std::string audPrefix, std::string usdLabel, std::string usdPrefix);
+void setCurrencyTexts(std::string audLabel, std::string audPrefix, std::string usdLabel,
+                      std::string usdPrefix);
 
 // audPrefix() and the cents as a fixed two-decimal amount: 123456 -> "A$1234.56".
 std::string formatMoneyText(double cents);

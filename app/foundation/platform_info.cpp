@@ -1,7 +1,6 @@
 #include "app/foundation/platform_info.h"
 
 #include <QCoreApplication>
-
 #include <stdexcept>
 
 namespace app {
@@ -24,7 +23,8 @@ DeviceInfo collectDeviceInfo() {
     try {
         if (!deviceReader()) throw std::runtime_error("no device information reader");
         const DeviceDetails details = deviceReader()();
-        const std::string serial = details.systemGuid && !details.systemGuid->empty() ? *details.systemGuid : "unknown";
+        const std::string serial =
+            details.systemGuid && !details.systemGuid->empty() ? *details.systemGuid : "unknown";
         const std::string system =
             details.systemName.empty()
                 ? "macos " + std::to_string(details.majorVersion) + "." + std::to_string(details.minorVersion)

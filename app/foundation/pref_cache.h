@@ -2,14 +2,14 @@
 // What the settings store and the areas' caches share: the process's preference
 // store reached through an opener, writes that keep their call order, and the
 // reading of a cached JSON value that falls back to none on its own.
-#include "app/foundation/store_opener.h"
-#include "base/json.h"
-#include "platform/prefs/preference_store.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
+
+#include "app/foundation/store_opener.h"
+#include "base/json.h"
+#include "platform/prefs/preference_store.h"
 
 namespace app {
 

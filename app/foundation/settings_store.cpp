@@ -1,9 +1,9 @@
 #include "app/foundation/settings_store.h"
 
-#include "base/log.h"
-
 #include <QLocale>
 #include <QMetaObject>
+
+#include "base/log.h"
 
 namespace app {
 
@@ -17,16 +17,20 @@ platform::PrefWrite ok() { return prefWritten(); }
 
 const char* themeModeName(ThemeMode mode) {
     switch (mode) {
-        case ThemeMode::light: return "light";
-        case ThemeMode::dark: return "dark";
-        case ThemeMode::system: break;
+        case ThemeMode::light:
+            return "light";
+        case ThemeMode::dark:
+            return "dark";
+        case ThemeMode::system:
+            break;
     }
     return "system";
 }
 
 SettingsStore::SettingsStore(StoreOpener openStore, QObject* parent)
     : QObject(parent), prefs_(std::move(openStore)) {
-    QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { load(); }, Qt::QueuedConnection);
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -95,9 +99,12 @@ std::string SettingsStore::versionLabel() const { return appVersion_.empty() ? "
 
 bool SettingsStore::isDarkMode(bool platformIsDark) const {
     switch (themeMode_) {
-        case ThemeMode::dark: return true;
-        case ThemeMode::light: return false;
-        case ThemeMode::system: break;
+        case ThemeMode::dark:
+            return true;
+        case ThemeMode::light:
+            return false;
+        case ThemeMode::system:
+            break;
     }
     return platformIsDark;
 }
@@ -127,7 +134,8 @@ platform::PrefWrite SettingsStore::setAppLanguage(std::optional<std::string> cod
     const platform::PrefWrite written =
         code ? inOrder([&] { return prefs_.writeText("language_code", *code); },
                        [&] { return prefs_.writeText("app_language", *code); })
-             : inOrder([&] { return prefs_.remove("language_code"); }, [&] { return prefs_.remove("app_language"); });
+             : inOrder([&] { return prefs_.remove("language_code"); },
+                       [&] { return prefs_.remove("app_language"); });
     if (!written) return written;
     locale_ = code ? std::optional<StoredLocale>(parseLocaleTag(*code)) : std::nullopt;
     emit changed();

@@ -6,6 +6,11 @@
 // its default on its own; loaded() completes when all loads are done. Setters
 // change memory, notify, then write, so views redraw before the write; writes
 // reach the store in call order.
+#include <QObject>
+#include <map>
+#include <optional>
+#include <string>
+
 #include "app/foundation/app_locale.h"
 #include "app/foundation/platform_info.h"
 #include "app/foundation/pref_cache.h"
@@ -16,12 +21,6 @@
 #include "base/time.h"
 #include "base/timers.h"
 #include "platform/prefs/preference_store.h"
-
-#include <QObject>
-
-#include <map>
-#include <optional>
-#include <string>
 
 namespace app {
 

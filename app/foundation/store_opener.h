@@ -1,10 +1,10 @@
 #pragma once
 // How App reaches its preference store: a call that opens (or answers) the
 // process's store, replaceable for tests.
-#include "base/result.h"
-
 #include <functional>
 #include <memory>
+
+#include "base/result.h"
 
 namespace platform {
 class PreferenceStore;

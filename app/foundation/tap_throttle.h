@@ -1,9 +1,9 @@
 #pragma once
 // Guards buttons against double submissions: a tap on a key is accepted only
 // when the key's last accepted tap is at least `window` ago.
-#include "base/timers.h"
-
 #include <string>
+
+#include "base/timers.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "app/foundation/utc_time_text.h"
 
-#include "app/foundation/errors.h"
-
 #include <string>
+
+#include "app/foundation/errors.h"
 
 namespace app {
 

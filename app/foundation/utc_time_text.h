@@ -1,10 +1,10 @@
 #pragma once
 // The backend's ISO 8601 times. A text without a zone is UTC; a text with "Z",
 // "z" or an offset is read with that zone. A date without a time is rejected.
-#include "base/time.h"
-
 #include <optional>
 #include <string_view>
+
+#include "base/time.h"
 
 namespace app {
 

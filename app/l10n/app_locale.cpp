@@ -1,10 +1,10 @@
 #include "app/l10n/app_locale.h"
 
-#include "app/l10n/language.h"
-
 #include <algorithm>
 #include <cctype>
 #include <utility>
+
+#include "app/l10n/language.h"
 
 namespace app {
 
@@ -12,19 +12,19 @@ namespace {
 
 // Deprecated language subtags of the IANA registry with their preferred values.
 constexpr std::pair<std::string_view, std::string_view> kDeprecatedLanguages[] = {
-    {"in", "id"},    {"iw", "he"},    {"ji", "yi"},    {"jw", "jv"},    {"mo", "ro"},    {"aam", "aas"},
-    {"adp", "dz"},   {"aue", "ktz"},  {"ayx", "nun"},  {"bgm", "bcg"},  {"bjd", "drl"},  {"ccq", "rki"},
-    {"cjr", "mom"},  {"cka", "cmr"},  {"cmk", "xch"},  {"coy", "pij"},  {"cqu", "quh"},  {"drh", "khk"},
-    {"drw", "prs"},  {"gav", "dev"},  {"gfx", "vaj"},  {"ggn", "gvr"},  {"gti", "nyc"},  {"guv", "duz"},
-    {"hrr", "jal"},  {"ibi", "opa"},  {"ilw", "gal"},  {"jeg", "oyb"},  {"kgc", "tdf"},  {"kgh", "kml"},
-    {"koj", "kwv"},  {"krm", "bmf"},  {"ktr", "dtp"},  {"kvs", "gdj"},  {"kwq", "yam"},  {"kxe", "tvd"},
-    {"kzj", "dtp"},  {"kzt", "dtp"},  {"lii", "raq"},  {"lmm", "rmx"},  {"meg", "cir"},  {"mst", "mry"},
-    {"mwj", "vaj"},  {"myt", "mry"},  {"nad", "xny"},  {"ncp", "kdz"},  {"nnx", "ngv"},  {"nts", "pij"},
-    {"oun", "vaj"},  {"pcr", "adx"},  {"pmc", "huw"},  {"pmu", "phr"},  {"ppa", "bfy"},  {"ppr", "lcq"},
-    {"pry", "prt"},  {"puz", "pub"},  {"sca", "hle"},  {"skk", "oyb"},  {"tdu", "dtp"},  {"thc", "tpo"},
-    {"thx", "oyb"},  {"tie", "ras"},  {"tkk", "twm"},  {"tlw", "weo"},  {"tmp", "tyj"},  {"tne", "kak"},
-    {"tnf", "prs"},  {"tsf", "taj"},  {"uok", "ema"},  {"xba", "cax"},  {"xia", "acn"},  {"xkh", "waw"},
-    {"xsj", "suj"},  {"ybd", "rki"},  {"yma", "lrr"},  {"ymt", "mtm"},  {"yos", "zom"},  {"yuu", "yug"},
+    {"in", "id"},   {"iw", "he"},   {"ji", "yi"},   {"jw", "jv"},   {"mo", "ro"},   {"aam", "aas"},
+    {"adp", "dz"},  {"aue", "ktz"}, {"ayx", "nun"}, {"bgm", "bcg"}, {"bjd", "drl"}, {"ccq", "rki"},
+    {"cjr", "mom"}, {"cka", "cmr"}, {"cmk", "xch"}, {"coy", "pij"}, {"cqu", "quh"}, {"drh", "khk"},
+    {"drw", "prs"}, {"gav", "dev"}, {"gfx", "vaj"}, {"ggn", "gvr"}, {"gti", "nyc"}, {"guv", "duz"},
+    {"hrr", "jal"}, {"ibi", "opa"}, {"ilw", "gal"}, {"jeg", "oyb"}, {"kgc", "tdf"}, {"kgh", "kml"},
+    {"koj", "kwv"}, {"krm", "bmf"}, {"ktr", "dtp"}, {"kvs", "gdj"}, {"kwq", "yam"}, {"kxe", "tvd"},
+    {"kzj", "dtp"}, {"kzt", "dtp"}, {"lii", "raq"}, {"lmm", "rmx"}, {"meg", "cir"}, {"mst", "mry"},
+    {"mwj", "vaj"}, {"myt", "mry"}, {"nad", "xny"}, {"ncp", "kdz"}, {"nnx", "ngv"}, {"nts", "pij"},
+    {"oun", "vaj"}, {"pcr", "adx"}, {"pmc", "huw"}, {"pmu", "phr"}, {"ppa", "bfy"}, {"ppr", "lcq"},
+    {"pry", "prt"}, {"puz", "pub"}, {"sca", "hle"}, {"skk", "oyb"}, {"tdu", "dtp"}, {"thc", "tpo"},
+    {"thx", "oyb"}, {"tie", "ras"}, {"tkk", "twm"}, {"tlw", "weo"}, {"tmp", "tyj"}, {"tne", "kak"},
+    {"tnf", "prs"}, {"tsf", "taj"}, {"uok", "ema"}, {"xba", "cax"}, {"xia", "acn"}, {"xkh", "waw"},
+    {"xsj", "suj"}, {"ybd", "rki"}, {"yma", "lrr"}, {"ymt", "mtm"}, {"yos", "zom"}, {"yuu", "yug"},
 };
 
 constexpr std::pair<std::string_view, std::string_view> kRetiredCountries[] = {
@@ -51,7 +51,8 @@ std::string upper(std::string_view s) {
 }
 
 bool allOf(std::string_view s, int (*pred)(int)) {
-    return std::all_of(s.begin(), s.end(), [pred](char c) { return pred(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(s.begin(), s.end(),
+                       [pred](char c) { return pred(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ std::string currentCountryCode(std::string_view code) { return replaced(code, kR
 AppLocale::AppLocale(std::string_view language, std::string_view country)
     : language_(currentLanguageCode(language)), country_(currentCountryCode(country)) {}
 
-AppLocale AppLocale::fromSubtags(std::string_view language, std::string_view script, std::string_view country) {
+AppLocale AppLocale::fromSubtags(std::string_view language, std::string_view script,
+                                 std::string_view country) {
     AppLocale locale(language, country);
     locale.script_ = std::string(script);
     return locale;
@@ -114,7 +116,8 @@ const std::vector<AppLocale>& supportedLocales() {
     return list;
 }
 
-std::optional<AppLocale> resolveAppLocale(const std::optional<AppLocale>& locale, const std::vector<AppLocale>&) {
+std::optional<AppLocale> resolveAppLocale(const std::optional<AppLocale>& locale,
+                                          const std::vector<AppLocale>&) {
     if (!locale || locale->languageCode() != "zh") return std::nullopt;
     // The script decides before the country: Hant with CN is still Simplified.
     if (lower(locale->scriptCode()) == "hans") return AppLocale("zh", "SG");
@@ -123,7 +126,8 @@ std::optional<AppLocale> resolveAppLocale(const std::optional<AppLocale>& locale
     return AppLocale("zh");
 }
 
-AppLocale matchSupportedLocale(const std::vector<AppLocale>& preferred, const std::vector<AppLocale>& supported) {
+AppLocale matchSupportedLocale(const std::vector<AppLocale>& preferred,
+                               const std::vector<AppLocale>& supported) {
     for (const AppLocale& want : preferred) {
         for (const AppLocale& have : supported)
             if (have.languageCode() == want.languageCode() && !have.countryCode().empty() &&
@@ -135,12 +139,14 @@ AppLocale matchSupportedLocale(const std::vector<AppLocale>& preferred, const st
     return supported.empty() ? AppLocale("en") : supported.front();
 }
 
-AppLocale localeInForce(const std::optional<AppLocale>& appLanguage, const std::vector<AppLocale>& preferredSystemLocales) {
+AppLocale localeInForce(const std::optional<AppLocale>& appLanguage,
+                        const std::vector<AppLocale>& preferredSystemLocales) {
     const std::vector<AppLocale>& supported = supportedLocales();
     std::optional<AppLocale> first = appLanguage;
     if (!first && !preferredSystemLocales.empty()) first = preferredSystemLocales.front();
     if (std::optional<AppLocale> resolved = resolveAppLocale(first, supported)) return *resolved;
-    return matchSupportedLocale(appLanguage ? std::vector<AppLocale>{*appLanguage} : preferredSystemLocales, supported);
+    return matchSupportedLocale(appLanguage ? std::vector<AppLocale>{*appLanguage} : preferredSystemLocales,
+                                supported);
 }
 
 }  // namespace app

@@ -52,10 +52,12 @@ std::optional<AppLocale> resolveAppLocale(const std::optional<AppLocale>& locale
 // The standard matching of preferred locales against the supported ones: the first
 // preferred locale that matches a supported entry on language and country, or else on
 // language alone (the first such entry), wins; with no match, the first entry.
-AppLocale matchSupportedLocale(const std::vector<AppLocale>& preferred, const std::vector<AppLocale>& supported);
+AppLocale matchSupportedLocale(const std::vector<AppLocale>& preferred,
+                               const std::vector<AppLocale>& supported);
 
 // The locale in force: the user's app language when one is chosen, else the system's
 // preferred locales, through resolveAppLocale and then the standard matching.
-AppLocale localeInForce(const std::optional<AppLocale>& appLanguage, const std::vector<AppLocale>& preferredSystemLocales);
+AppLocale localeInForce(const std::optional<AppLocale>& appLanguage,
+                        const std::vector<AppLocale>& preferredSystemLocales);
 
 }  // namespace app

@@ -1,21 +1,19 @@
 #pragma once
 // The message catalogue: AppLocalizations answers every message in the language of
 // its class. Objects hold only their locale name, are immutable and may be shared.
-#include "app/l10n/app_locale.h"
-#include "app/l10n/language.h"
-#include "app/l10n/message_arg.h"
-#include "app/l10n/message_id.h"
-
-#include "base/result.h"
-
 #include <QCoro/QCoroTask>
-
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "app/l10n/app_locale.h"
+#include "app/l10n/language.h"
+#include "app/l10n/message_arg.h"
+#include "app/l10n/message_id.h"
+#include "base/result.h"
 
 namespace app {
 
@@ -51,11 +49,11 @@ private:
     std::string localeName_;
 };
 
-#define KESTRUNE_LANGUAGE_CLASS(Name, Base, lang, code)                            \
-    class Name : public Base {                                                     \
-    public:                                                                        \
-        explicit Name(std::string locale = code) : Base(std::move(locale)) {}      \
-        Language language() const override { return Language::lang; }             \
+#define KESTRUNE_LANGUAGE_CLASS(Name, Base, lang, code)                       \
+    class Name : public Base {                                                \
+    public:                                                                   \
+        explicit Name(std::string locale = code) : Base(std::move(locale)) {} \
+        Language language() const override { return Language::lang; }         \
     };
 
 KESTRUNE_LANGUAGE_CLASS(AppLocalizationsEn, AppLocalizations, en, "en")

@@ -1,11 +1,11 @@
 #include "app/l10n/catalogue.h"
 
-#include "app/l10n/area_texts.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
+
+#include "app/l10n/area_texts.h"
 
 namespace app {
 
@@ -29,8 +29,9 @@ std::optional<MessageId> findMessage(std::string_view name) {
         std::sort(list.begin(), list.end());
         return list;
     }();
-    const auto it = std::lower_bound(byName.begin(), byName.end(), name,
-                                     [](const auto& entry, std::string_view key) { return entry.first < key; });
+    const auto it =
+        std::lower_bound(byName.begin(), byName.end(), name,
+                         [](const auto& entry, std::string_view key) { return entry.first < key; });
     if (it == byName.end() || it->first != name) return std::nullopt;
     return it->second;
 }
@@ -49,7 +50,8 @@ const Index& index() {
         for (std::size_t area = 0; area < kMessageAreaCount; ++area) {
             for (const LanguageTexts& language : areaTexts(static_cast<MessageArea>(area)))
                 for (const MessageText& entry : language.texts)
-                    idx[static_cast<std::size_t>(language.language)][static_cast<std::size_t>(entry.id)] = &entry;
+                    idx[static_cast<std::size_t>(language.language)][static_cast<std::size_t>(entry.id)] =
+                        &entry;
         }
         return idx;
     }();
@@ -79,7 +81,8 @@ Answer answer(Language language, MessageId id) {
     return {&kEmpty, Language::en};
 }
 
-std::string fillTemplate(std::string_view pattern, const MessageInfo& info, std::span<const MessageArg> args) {
+std::string fillTemplate(std::string_view pattern, const MessageInfo& info,
+                         std::span<const MessageArg> args) {
     std::string out;
     out.reserve(pattern.size() + 16);
     std::size_t pos = 0;

@@ -1,13 +1,13 @@
 #pragma once
 // The catalogue's lookup: which table answers a message in a language, and the
 // filling of templates and plural forms.
-#include "app/l10n/catalogue_tables.h"
-#include "app/l10n/message_arg.h"
-#include "app/l10n/message_list.h"
-
 #include <optional>
 #include <span>
 #include <string>
+
+#include "app/l10n/catalogue_tables.h"
+#include "app/l10n/message_arg.h"
+#include "app/l10n/message_list.h"
 
 namespace app::l10n {
 

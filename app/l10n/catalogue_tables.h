@@ -1,11 +1,11 @@
 #pragma once
 // The shape of the text tables: each area's source file lists, per language,
 // the messages that language translates.
-#include "app/l10n/language.h"
-#include "app/l10n/message_id.h"
-
 #include <initializer_list>
 #include <span>
+
+#include "app/l10n/language.h"
+#include "app/l10n/message_id.h"
 
 namespace app {
 

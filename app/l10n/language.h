@@ -10,8 +10,33 @@
 namespace app {
 
 enum class Language : std::uint8_t {
-    en, fil, fr, de, id, it, jv, ms, pt, es, tr, vi, zh, zhSg,
-    bn, my, km, hi, ja, ko, ru, ta, te, th, ar, fa, ur,
+    en,
+    fil,
+    fr,
+    de,
+    id,
+    it,
+    jv,
+    ms,
+    pt,
+    es,
+    tr,
+    vi,
+    zh,
+    zhSg,
+    bn,
+    my,
+    km,
+    hi,
+    ja,
+    ko,
+    ru,
+    ta,
+    te,
+    th,
+    ar,
+    fa,
+    ur,
 };
 inline constexpr std::size_t kLanguageCount = 27;
 

@@ -1,13 +1,11 @@
 #include "app/l10n/localization_scope.h"
 
-#include "app/l10n/message_list.h"
-
-#include "base/log.h"
-
 #include <QPointer>
-
 #include <cmath>
 #include <vector>
+
+#include "app/l10n/message_list.h"
+#include "base/log.h"
 
 namespace app {
 
@@ -18,7 +16,8 @@ QString LocalizationScope::localeName() const {
 }
 
 bool LocalizationScope::rightToLeft() const {
-    const std::optional<Language> language = current_ ? languageFromCode(current_->localeName()) : std::nullopt;
+    const std::optional<Language> language =
+        current_ ? languageFromCode(current_->localeName()) : std::nullopt;
     return language && writesRightToLeft(*language);
 }
 
@@ -48,8 +47,9 @@ QString LocalizationScope::text(const QString& name, const QVariantList& args) c
     values.reserve(args.size());
     for (const QVariant& arg : args) {
         const int type = arg.metaType().id();
-        const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
-                            type == QMetaType::ULongLong || type == QMetaType::Double;
+        const bool number = type == QMetaType::Int || type == QMetaType::LongLong ||
+                            type == QMetaType::UInt || type == QMetaType::ULongLong ||
+                            type == QMetaType::Double;
         if (number && (type != QMetaType::Double || std::trunc(arg.toDouble()) == arg.toDouble())) {
             values.emplace_back(arg.toLongLong());
         } else {

@@ -1,13 +1,12 @@
 #pragma once
 // The catalogue in force: the app root holds one for the process and hands it to
 // whatever shows texts; QML reads texts from it too.
-#include "app/l10n/app_localizations.h"
-
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-
 #include <optional>
+
+#include "app/l10n/app_localizations.h"
 
 namespace app {
 

@@ -11,11 +11,11 @@ namespace app {
 class MessageArg {
 public:
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    MessageArg(T value) : integer_(static_cast<std::int64_t>(value)), isInteger_(true) {}  // NOLINT: implicit by design
-    MessageArg(std::string_view value) : text_(value) {}                                  // NOLINT
-    MessageArg(const char* value) : text_(value) {}                                       // NOLINT
-    MessageArg(const std::string& value) : text_(value) {}                                // NOLINT
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) MessageArg(T value)
+        : integer_(static_cast<std::int64_t>(value)), isInteger_(true) {}  // NOLINT: implicit by design
+    MessageArg(std::string_view value) : text_(value) {}                   // NOLINT
+    MessageArg(const char* value) : text_(value) {}                        // NOLINT
+    MessageArg(const std::string& value) : text_(value) {}                 // NOLINT
 
     bool isInteger() const { return isInteger_; }
     std::int64_t integer() const { return integer_; }

@@ -1,10 +1,10 @@
 #pragma once
 // What each message is: its name, its kind and its arguments in order.
-#include "app/l10n/message_id.h"
-
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "app/l10n/message_id.h"
 
 namespace app {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Plural categories of integer counts for the catalogue's languages, and the choice
 // of a plural message's form.
+#include <cstdint>
+
 #include "app/l10n/catalogue_tables.h"
 #include "app/l10n/language.h"
-
-#include <cstdint>
 
 namespace app {
 

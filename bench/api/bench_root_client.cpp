@@ -1,18 +1,18 @@
 // Requests per second through RootClient against the local development backend,
 // beside the same requests sent by a bare QNetworkAccessManager in the same run:
 // the pipeline's overhead as a ratio of the two.
-#include "app/api/network_manager.h"
-#include "app/api/root_client.h"
-#include "app/api/tls_trust.h"
-#include "tests/support/backend/backend_fixture.h"
-#include "tests/support/wait.h"
-
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+
+#include "app/api/network_manager.h"
+#include "app/api/root_client.h"
+#include "app/api/tls_trust.h"
+#include "tests/support/backend/backend_fixture.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ testsupport::DevBackend* backend = nullptr;
 void setUp() {
     if (backend) return;
     backend = new testsupport::DevBackend();
-    for (const auto& name : testsupport::loopbackNames()) app::mapHostForTests(name, "127.0.0.1", backend->port());
+    for (const auto& name : testsupport::loopbackNames())
+        app::mapHostForTests(name, "127.0.0.1", backend->port());
     app::NetworkManager::instance().setBaseUrl(backend->apiBaseUrl());
     app::RootClient::instance().setRoomId();
 }

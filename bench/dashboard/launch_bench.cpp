@@ -4,15 +4,6 @@
 //
 //   ./bench_dashboard_launch                       # all three, side by side
 //   ./bench_dashboard_launch --child=dashboard     # one child by hand
-#include "app/entry/app_composition.h"
-#include "app/foundation/startup_trace.h"
-#include "app/foundation/ui/app_root.h"
-#include "app/foundation/ui/app_router.h"
-#include "app/vpn/channel/ostrel_channel.h"
-#include "platform/prefs/preference_store.h"
-#include "platform/toolkit/engine.h"
-#include "tests/support/host/fake_host.h"
-
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -25,11 +16,19 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+
+#include "app/entry/app_composition.h"
+#include "app/foundation/startup_trace.h"
+#include "app/foundation/ui/app_root.h"
+#include "app/foundation/ui/app_router.h"
+#include "app/vpn/channel/ostrel_channel.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/toolkit/engine.h"
+#include "tests/support/host/fake_host.h"
 
 namespace {
 
@@ -76,14 +75,17 @@ int runApp(int argc, char** argv, bool warmDashboard) {
     QGuiApplication app(argc, argv);
     app::resetStartupTrace();
     QTemporaryDir dir;
-    auto store = platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "prefs.db");
+    auto store =
+        platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "prefs.db");
     if (!store.ok()) return 2;
     platform::toolkit::Engine engine(platform::toolkit::Engine::Mode::Windowed);
     testsupport::FakeHost host(engine.messenger());
     engine.view()->resize(1061, 900);
     engine.view()->show();
     app::AppCompositionOptions options;
-    options.openStore = [s = store.value()] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(s); };
+    options.openStore = [s = store.value()] {
+        return base::Result<std::shared_ptr<platform::PreferenceStore>>(s);
+    };
     options.systemLocales = {"en-AU"};
     app::AppComposition composed(&engine, std::move(options));
     auto root = composed.show();
@@ -92,7 +94,8 @@ int runApp(int argc, char** argv, bool warmDashboard) {
     if (warmDashboard) {
         // A warm start leaves for the dashboard at once.
         root.value()->router()->go("/dashboard");
-        reportAfterFrame(window, [] { return app::StartupTrace::instance().marks().count("dashboard first frame") > 0; });
+        reportAfterFrame(
+            window, [] { return app::StartupTrace::instance().marks().count("dashboard first frame") > 0; });
     } else {
         reportAfterFrame(window, [window] { return hasShownItem(window->contentItem(), "page-landing"); });
     }

@@ -2,6 +2,15 @@
 // the start of a run to the endpoint being settled, against the development
 // backend on loopback, beside one probe of the winning endpoint in the same run
 // (the floor the race of signpost, seed sources and candidates stands on).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+
 #include "app/api/discovery/endpoint_discovery.h"
 #include "app/api/network_manager.h"
 #include "app/api/pooled_http_client.h"
@@ -11,16 +20,6 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/system/connectivity_fake.h"
 #include "tests/support/backend/backend_fixture.h"
-
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <chrono>
 
 namespace {
 
@@ -50,7 +49,8 @@ void settleBackground() {
 
 void BM_DiscoveryToEndpointSettled(benchmark::State& state) {
     testsupport::DevBackend backend;
-    for (const auto& name : testsupport::loopbackNames()) app::mapHostForTests(name, "127.0.0.1", backend.port());
+    for (const auto& name : testsupport::loopbackNames())
+        app::mapHostForTests(name, "127.0.0.1", backend.port());
     QTemporaryDir data;
     platform::setDataRoot(data.path().toStdString());
     platform::setDefaultPreferenceStore(nullptr);
@@ -98,8 +98,7 @@ void BM_DiscoveryToEndpointSettled(benchmark::State& state) {
         }
         settleBackground();
     }
-    state.counters["winner_probe_ms"] =
-        benchmark::Counter(probeMsTotal, benchmark::Counter::kAvgIterations);
+    state.counters["winner_probe_ms"] = benchmark::Counter(probeMsTotal, benchmark::Counter::kAvgIterations);
 
     app::NetworkManager::resetInstance();
     app::resetSharedHttpClient();

@@ -2,18 +2,16 @@
 // startOstrel to "STARTED" (host bridge, netextd, Sluiceway, the stand-in core)
 // beside spawning and reaping a trivial process in the same run; and
 // Sluiceway's resident memory while connected beside a trivial Qt core process.
-#include "tests/e2e/e2e_host.h"
-#include "tests/support/wait.h"
-
 #include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-#include <QProcess>
-
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <QGuiApplication>
+#include <QProcess>
 #include <csignal>
+
+#include "tests/e2e/e2e_host.h"
+#include "tests/support/wait.h"
 
 extern char** environ;
 

@@ -2,7 +2,6 @@
 // extension's resident memory. Says "ready" once its loop runs; ends on SIGTERM.
 #include <QCoreApplication>
 #include <QTimer>
-
 #include <cstdio>
 
 int main(int argc, char** argv) {

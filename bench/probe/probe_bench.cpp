@@ -1,10 +1,6 @@
 // Probing 60 loopback nodes through the scheduler (6 at once), beside
 // ceil(60 / 6) x the time of one probe measured in the same run: how close the
 // scheduler comes to perfect use of its slots.
-#include "app/vpn/probe/node_prober.h"
-#include "app/vpn/probe/probe_connector.h"
-#include "app/vpn/probe/probe_scheduler.h"
-
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,10 +12,13 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QThread>
-
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include "app/vpn/probe/node_prober.h"
+#include "app/vpn/probe/probe_connector.h"
+#include "app/vpn/probe/probe_scheduler.h"
 
 namespace {
 
@@ -73,8 +72,10 @@ app::OutboundNode nodeFor(const Listener& listener, bool tls, int index) {
     return node;
 }
 
-QCoro::Task<void> probeOne(app::ProbeScheduler* scheduler, app::OutboundNode node, int* remaining, int* failures) {
-    auto result = co_await app::NodeProber::scheduleNodeProbe(*scheduler, node, false, app::CancelToken::create());
+QCoro::Task<void> probeOne(app::ProbeScheduler* scheduler, app::OutboundNode node, int* remaining,
+                           int* failures) {
+    auto result =
+        co_await app::NodeProber::scheduleNodeProbe(*scheduler, node, false, app::CancelToken::create());
     if (!result || !app::latencySampleOf(*result).ok) ++*failures;
     --*remaining;
 }
@@ -90,7 +91,8 @@ double probeAll(app::ProbeScheduler& scheduler, const std::vector<app::OutboundN
 }
 
 void probeNodes(benchmark::State& state, bool tls) {
-    app::NodeProber::setConnector(std::make_shared<app::ProbeConnector>(QSslCertificate::fromData(readPki("ca.pem"))));
+    app::NodeProber::setConnector(
+        std::make_shared<app::ProbeConnector>(QSslCertificate::fromData(readPki("ca.pem"))));
     // The listeners run on a thread of their own, so that their handshakes do
     // not take turns with the prober's on one event loop.
     QThread serverThread;
@@ -125,7 +127,8 @@ void probeNodes(benchmark::State& state, bool tls) {
     state.counters["ideal_over_actual"] = (rounds * single) / batch;
     state.counters["failed_probes"] = failures;
     app::NodeProber::setConnector(nullptr);
-    QMetaObject::invokeMethod(&onServerThread, [&] { listeners.clear(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &onServerThread, [&] { listeners.clear(); }, Qt::BlockingQueuedConnection);
     serverThread.quit();
     serverThread.wait();
 }

@@ -1,10 +1,10 @@
 // Sign-in, registration (guest, e-mail with a code, user name), password reset,
 // account deletion, the user record and the device list.
-#include "devbackend/router.h"
-#include "devbackend/state.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "devbackend/router.h"
+#include "devbackend/state.h"
 
 namespace devbackend {
 
@@ -14,7 +14,8 @@ constexpr int kDeviceLimit = 5;
 
 bool validEmail(const std::string& email) {
     const auto at = email.find('@');
-    return at != std::string::npos && at > 0 && email.find('.', at) != std::string::npos && email.size() <= 254;
+    return at != std::string::npos && at > 0 && email.find('.', at) != std::string::npos &&
+           email.size() <= 254;
 }
 
 bool validUsername(const std::string& name) {
@@ -38,7 +39,8 @@ Reply signIn(Call& call, User& user, std::string_view message) {
 
 Reply registerAccount(Call& call) {
     State& state = *call.state;
-    const std::string email = call.text("email"), username = call.text("username"), password = call.text("password");
+    const std::string email = call.text("email"), username = call.text("username"),
+                      password = call.text("password");
     const std::string code = call.text("code"), serial = call.text("serial");
 
     if (email.empty() && username.empty() && password.empty()) {

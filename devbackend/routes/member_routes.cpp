@@ -1,10 +1,9 @@
 // The probe key, the bootstrap with its sections, membership and usage, the
 // tunnel configuration and the public server list.
+#include "base/base64.h"
 #include "devbackend/router.h"
 #include "devbackend/state.h"
 #include "devbackend/tunnel_config.h"
-
-#include "base/base64.h"
 
 namespace devbackend {
 
@@ -19,15 +18,19 @@ Reply publicKey(Call& call) {
 
 // Section name -> the route that answers it.
 constexpr std::pair<const char*, std::pair<const char*, const char*>> kSections[] = {
-    {"ed25519_pub", {"GET", "/ed25519.pub"}},  {"user", {"POST", "/user"}},
-    {"member", {"GET", "/member"}},            {"bonus", {"GET", "/bonus"}},
-    {"notices_unread", {"GET", "/notices/unread-count"}}, {"product", {"POST", "/public/product"}},
+    {"ed25519_pub", {"GET", "/ed25519.pub"}},
+    {"user", {"POST", "/user"}},
+    {"member", {"GET", "/member"}},
+    {"bonus", {"GET", "/bonus"}},
+    {"notices_unread", {"GET", "/notices/unread-count"}},
+    {"product", {"POST", "/public/product"}},
     {"server", {"GET", "/public/server"}},
 };
 
 Reply bootstrap(Call& call) {
     auto wanted = call.json.find("sections");
-    if (wanted == call.json.end() || !wanted->is_array()) return fail(400, "\"sections\" must be a list", 400);
+    if (wanted == call.json.end() || !wanted->is_array())
+        return fail(400, "\"sections\" must be a list", 400);
     Json sections = Json::object();
     for (const auto& name : *wanted) {
         if (!name.is_string()) return fail(400, "\"sections\" must hold section names", 400);

@@ -1,12 +1,12 @@
 // The checkout's routes: creating an order with its payment methods and card
 // key, paying it, the payment checks, the order's confirmation (which activates
 // the plan) and the promotion-code check.
+#include <algorithm>
+#include <cmath>
+
 #include "base/base64.h"
 #include "devbackend/router.h"
 #include "devbackend/state.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace devbackend {
 
@@ -143,8 +143,10 @@ Reply confirmPayment(Call& call) {
             next = lined.front();
             lined.pop_front();
         }
-        if (next == "succeeded") settle(*user, p, *call.state);
-        else p["status"] = next;
+        if (next == "succeeded")
+            settle(*user, p, *call.state);
+        else
+            p["status"] = next;
     }
     return ok(p, "Payment status");
 }

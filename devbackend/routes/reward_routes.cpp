@@ -32,7 +32,9 @@ const Json& ruleOf(const State& state) {
     return state.referralRule ? *state.referralRule : builtIn;
 }
 
-std::int64_t availableOf(const User& user) { return std::max<std::int64_t>(0, user.balance - user.heldBalance); }
+std::int64_t availableOf(const User& user) {
+    return std::max<std::int64_t>(0, user.balance - user.heldBalance);
+}
 
 Reply wallet(Call& call) {
     User* user = call.user();
@@ -116,7 +118,8 @@ Reply affiliate(Call& call) {
     return ok(std::move(data), "Affiliate info retrieved");
 }
 
-Json downlineMember(std::int64_t id, const std::string& referrer, std::int64_t count, std::int64_t commission) {
+Json downlineMember(std::int64_t id, const std::string& referrer, std::int64_t count,
+                    std::int64_t commission) {
     Json m = Json::object();
     m["id"] = id;
     m["code"] = "K" + std::to_string(id);
@@ -142,7 +145,8 @@ Reply downline(Call& call) {
         for (std::size_t level = 0; level < static_cast<std::size_t>(depth); ++level)
             levels.push_back(level < user->downline->size() ? (*user->downline)[level] : Json::array());
     } else {
-        levels.push_back(Json::array({downlineMember(1, user->id, 1, 1000), downlineMember(2, user->id, 0, 250)}));
+        levels.push_back(
+            Json::array({downlineMember(1, user->id, 1, 1000), downlineMember(2, user->id, 0, 250)}));
         if (depth >= 2) levels.push_back(Json::array({downlineMember(3, "6001", 0, 0)}));
         for (std::int64_t level = 3; level <= depth; ++level) levels.push_back(Json::array());
     }

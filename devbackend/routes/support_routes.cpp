@@ -54,7 +54,8 @@ Reply markAllRead(Call& call) {
     User* user = call.user();
     if (!user) return unauthorized();
     const std::int64_t before = unreadCount(*call.state, *user);
-    for (const auto& notice : call.state->notices()) user->readNotices.insert(notice["id"].get<std::string>());
+    for (const auto& notice : call.state->notices())
+        user->readNotices.insert(notice["id"].get<std::string>());
     Json data = Json::object();
     data["updated"] = before;
     data["unread_count"] = 0;

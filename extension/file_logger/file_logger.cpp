@@ -45,7 +45,8 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
 // "\n", "\r", U+2028 or U+2029 (UTF-8) at i: a bracketed text never spans one.
 bool isLineBreakAt(std::string_view s, std::size_t i) {
     if (s[i] == '\n' || s[i] == '\r') return true;
-    return i + 2 < s.size() && s[i] == '\xE2' && s[i + 1] == '\x80' && (s[i + 2] == '\xA8' || s[i + 2] == '\xA9');
+    return i + 2 < s.size() && s[i] == '\xE2' && s[i + 1] == '\x80' &&
+           (s[i + 2] == '\xA8' || s[i + 2] == '\xA9');
 }
 
 std::size_t digitsEnd(std::string_view s, std::size_t i) {
@@ -69,7 +70,8 @@ std::size_t noiseEnd(std::string_view s, std::size_t i, StopFrom& stopFrom) {
     }
     if (s[i] != '[') return i;
     if (const std::size_t j = digitsEnd(s, i + 1); j > i + 1 && j < n && s[j] == 'm') return j + 1;
-    if (i + 5 < n && isDigit(s[i + 1]) && isDigit(s[i + 2]) && isDigit(s[i + 3]) && isDigit(s[i + 4]) && s[i + 5] == ']')
+    if (i + 5 < n && isDigit(s[i + 1]) && isDigit(s[i + 2]) && isDigit(s[i + 3]) && isDigit(s[i + 4]) &&
+        s[i + 5] == ']')
         return i + 6;
     if (s.substr(i, 6) == "[38;5;") {
         if (const std::size_t j = digitsEnd(s, i + 6); j > i + 6 && j < n && s[j] == 'm') return j + 1;
@@ -186,7 +188,8 @@ void initialize() {
     }
     // Written before the logger counts as initialised, so it is the first line even
     // when several threads log at once.
-    if (shortVersion && bundleVersion) writeEntry("I", "App version: " + *shortVersion + " (" + *bundleVersion + ")");
+    if (shortVersion && bundleVersion)
+        writeEntry("I", "App version: " + *shortVersion + " (" + *bundleVersion + ")");
     s.isInitialized.store(true, std::memory_order_release);
 }
 
@@ -247,7 +250,8 @@ RelaySlice FileLogger::relaySince(std::int64_t cursor) {
     RelaySlice slice;
     slice.next = s.relayBase + static_cast<std::int64_t>(s.relayLines.size());
     auto from = s.relayLines.begin();
-    if (cursor >= s.relayBase && cursor <= slice.next) from += static_cast<std::ptrdiff_t>(cursor - s.relayBase);
+    if (cursor >= s.relayBase && cursor <= slice.next)
+        from += static_cast<std::ptrdiff_t>(cursor - s.relayBase);
     slice.lines.assign(from, s.relayLines.end());
     return slice;
 }

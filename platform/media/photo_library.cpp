@@ -28,14 +28,16 @@ void setPhotoLibrary(std::shared_ptr<PhotoLibrary> library) { installed() = std:
 bool isSafeLibraryName(const std::string& name) {
     if (name.empty()) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
 }
 
 FolderPhotoLibrary::FolderPhotoLibrary(QString root)
-    : root_(root.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : std::move(root)) {}
+    : root_(root.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
+                           : std::move(root)) {}
 
 // Access is what the file system allows: a probe file can be made in the folder.
 bool FolderPhotoLibrary::writable() const {
@@ -51,7 +53,8 @@ QCoro::Task<bool> FolderPhotoLibrary::requestAddAccess() {
     co_return writable();
 }
 
-QCoro::Task<base::Result<std::string>> FolderPhotoLibrary::savePng(QByteArray png, std::string album, std::string name) {
+QCoro::Task<base::Result<std::string>> FolderPhotoLibrary::savePng(QByteArray png, std::string album,
+                                                                   std::string name) {
     using R = base::Result<std::string>;
     if (!isSafeLibraryName(album) || !isSafeLibraryName(name)) co_return R::failure("invalid image name");
     if (!writable()) co_return R::failure("the pictures folder cannot be written");

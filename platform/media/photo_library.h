@@ -3,14 +3,13 @@
 // folder under the user's pictures folder and access means that folder can be
 // written. A name or album is only letters, digits, "_" and "-", so a save
 // never leaves its album folder. Tests point it at a folder of their own.
-#include "base/result.h"
-
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
-
 #include <memory>
 #include <string>
+
+#include "base/result.h"
 
 namespace platform {
 
@@ -22,7 +21,8 @@ public:
     // Asks for that access; answers whether it is granted now.
     virtual QCoro::Task<bool> requestAddAccess() = 0;
     // Saves PNG bytes under `name` into `album`; answers where it went.
-    virtual QCoro::Task<base::Result<std::string>> savePng(QByteArray png, std::string album, std::string name) = 0;
+    virtual QCoro::Task<base::Result<std::string>> savePng(QByteArray png, std::string album,
+                                                           std::string name) = 0;
 };
 
 // The process's library: the pictures folder's unless a test set another.
@@ -39,7 +39,8 @@ public:
 
     QCoro::Task<bool> hasAddAccess() override;
     QCoro::Task<bool> requestAddAccess() override;
-    QCoro::Task<base::Result<std::string>> savePng(QByteArray png, std::string album, std::string name) override;
+    QCoro::Task<base::Result<std::string>> savePng(QByteArray png, std::string album,
+                                                   std::string name) override;
 
     const QString& root() const { return root_; }
 

@@ -1,15 +1,14 @@
 #include "platform/media/poster_renderer.h"
 
-#include "platform/media/qr_renderer.h"
-
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "platform/media/qr_renderer.h"
 
 namespace platform {
 
@@ -129,7 +128,8 @@ private:
             look.logoSide = 0.1 * w_;
             look.logoMargin = 0.015 * w_;
             look.logoShadow = withAlpha(c_.tierColor, 0.3);
-            paintQrCode(*p_, QRectF((w_ - side) / 2, y_, side, side), encodeQrCode(c_.qrLink.toStdString()), look);
+            paintQrCode(*p_, QRectF((w_ - side) / 2, y_, side, side), encodeQrCode(c_.qrLink.toStdString()),
+                        look);
         }
         y_ += side;
     }
@@ -167,7 +167,8 @@ private:
                     p_->drawRoundedRect(box, chipH / 2, chipH / 2);
                     p_->setFont(font);
                     p_->setPen(c_.tierColor);
-                    p_->drawText(box, Qt::AlignCenter, m.elidedText(name, Qt::ElideRight, chipW - 2 * padX + 1));
+                    p_->drawText(box, Qt::AlignCenter,
+                                 m.elidedText(name, Qt::ElideRight, chipW - 2 * padX + 1));
                 }
                 x += chipW + gap;
             }
@@ -180,10 +181,10 @@ private:
         QPainterPath path;
         path.moveTo(r.center().x(), r.top());
         path.lineTo(r.right(), r.top() + r.height() * 0.2);
-        path.cubicTo(r.right(), r.top() + r.height() * 0.7, r.center().x() + r.width() * 0.2, r.bottom(), r.center().x(),
-                     r.bottom());
-        path.cubicTo(r.center().x() - r.width() * 0.2, r.bottom(), r.left(), r.top() + r.height() * 0.7, r.left(),
-                     r.top() + r.height() * 0.2);
+        path.cubicTo(r.right(), r.top() + r.height() * 0.7, r.center().x() + r.width() * 0.2, r.bottom(),
+                     r.center().x(), r.bottom());
+        path.cubicTo(r.center().x() - r.width() * 0.2, r.bottom(), r.left(), r.top() + r.height() * 0.7,
+                     r.left(), r.top() + r.height() * 0.2);
         path.closeSubpath();
         p_->setPen(Qt::NoPen);
         p_->setBrush(c_.tierColor);
@@ -192,7 +193,8 @@ private:
         tick.moveTo(r.left() + r.width() * 0.28, r.top() + r.height() * 0.52);
         tick.lineTo(r.left() + r.width() * 0.45, r.top() + r.height() * 0.68);
         tick.lineTo(r.left() + r.width() * 0.74, r.top() + r.height() * 0.36);
-        p_->setPen(QPen(Qt::white, std::max<qreal>(1, r.width() * 0.12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p_->setPen(QPen(Qt::white, std::max<qreal>(1, r.width() * 0.12), Qt::SolidLine, Qt::RoundCap,
+                        Qt::RoundJoin));
         p_->setBrush(Qt::NoBrush);
         p_->drawPath(tick);
     }
@@ -202,7 +204,8 @@ private:
         const qreal icon = 12 * c_.textScale, pad = 0.02 * w_, spacing = 4;
         const qreal textWidth = inner() - 2 * pad - icon - spacing;
         const QFontMetricsF m(font);
-        const QRectF bounds = m.boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap | Qt::AlignLeft, c_.advisory);
+        const QRectF bounds =
+            m.boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap | Qt::AlignLeft, c_.advisory);
         const qreal h = std::max(icon, bounds.height()) + 2 * pad * 0.6;
         if (p_) {
             const QRectF box(margin_, y_, inner(), h);
@@ -214,8 +217,8 @@ private:
             shield(QRectF(x, box.center().y() - icon / 2, icon, icon));
             p_->setFont(font);
             p_->setPen(kGrey);
-            p_->drawText(QRectF(x + icon + spacing, box.y(), textWidth, h), Qt::TextWordWrap | Qt::AlignVCenter,
-                         c_.advisory);
+            p_->drawText(QRectF(x + icon + spacing, box.y(), textWidth, h),
+                         Qt::TextWordWrap | Qt::AlignVCenter, c_.advisory);
         }
         y_ += h;
     }

@@ -29,9 +29,9 @@ struct PosterContent {
     QString contact;
     QColor tierColor = Qt::black;
     QImage logo;
-    qreal textScale = 1;  // design sizes times this
+    qreal textScale = 1;       // design sizes times this
     bool rightToLeft = false;  // a paragraph's parts run from the right
-    QFont font;           // the base font (family); sizes and weights are set here
+    QFont font;                // the base font (family); sizes and weights are set here
     QFont monoFont;
 };
 

@@ -1,10 +1,9 @@
 #include "platform/media/qr_renderer.h"
 
-#include <QPainter>
-#include <QPainterPath>
-
 #include <qrencode.h>
 
+#include <QPainter>
+#include <QPainterPath>
 #include <memory>
 #include <string>
 
@@ -38,8 +37,8 @@ QrMatrix encodeQrCode(std::string_view text) {
     QrMatrix m;
     const std::string bytes(text);
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(static_cast<int>(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.data()), 0,
-                          QR_ECLEVEL_H),
+        QRcode_encodeData(static_cast<int>(bytes.size()),
+                          reinterpret_cast<const unsigned char*>(bytes.data()), 0, QR_ECLEVEL_H),
         &QRcode_free);
     if (!code) return m;
     m.size = code->width;
@@ -79,8 +78,8 @@ void paintQrCode(QPainter& p, const QRectF& square, const QrMatrix& code, const 
         p.setBrush(Qt::white);
         p.drawRoundedRect(plate, 4, 4);
         QSizeF fitted = QSizeF(look.logo.size()).scaled(look.logoSide, look.logoSide, Qt::KeepAspectRatio);
-        const QRectF target(square.center().x() - fitted.width() / 2, square.center().y() - fitted.height() / 2,
-                            fitted.width(), fitted.height());
+        const QRectF target(square.center().x() - fitted.width() / 2,
+                            square.center().y() - fitted.height() / 2, fitted.width(), fitted.height());
         QPainterPath clip;
         clip.addRoundedRect(target, target.width() * 0.12, target.height() * 0.12);
         p.setClipPath(clip);

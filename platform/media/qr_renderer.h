@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QImage>
 #include <QRectF>
-
 #include <string_view>
 #include <vector>
 
@@ -24,9 +23,9 @@ QrMatrix encodeQrCode(std::string_view text);
 
 struct QrLook {
     QColor color = Qt::black;
-    QImage logo;             // none: no logo
-    qreal logoSide = 0;      // the logo's box, fitted (contained) into it
-    qreal logoMargin = 0;    // white around the logo
+    QImage logo;           // none: no logo
+    qreal logoSide = 0;    // the logo's box, fitted (contained) into it
+    qreal logoMargin = 0;  // white around the logo
     QColor logoShadow = Qt::transparent;
 };
 

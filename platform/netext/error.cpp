@@ -2,7 +2,9 @@
 
 namespace platform::netext {
 
-Error serviceError(ErrorCode code, std::string description) { return Error{kErrorDomain, code, std::move(description)}; }
+Error serviceError(ErrorCode code, std::string description) {
+    return Error{kErrorDomain, code, std::move(description)};
+}
 
 base::Json toJson(const Error& error) {
     return base::Json{{"domain", error.domain}, {"code", error.code}, {"description", error.description}};

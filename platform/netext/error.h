@@ -1,12 +1,12 @@
 #pragma once
 // Errors of the system VPN service as values: a domain, a code and a readable
 // description, passed on unchanged from whoever raised them.
-#include "base/json.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "base/json.h"
 
 namespace platform::netext {
 

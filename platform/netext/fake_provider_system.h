@@ -3,11 +3,11 @@
 // threads of its own. Network settings are recorded and answered at once on
 // the calling thread with the scripted outcome; the tunnel descriptor is one
 // end of a socket pair whose other end the test can read and write.
-#include "platform/netext/tunnel_provider.h"
-#include "platform/netext/unix_socket.h"
-
 #include <mutex>
 #include <vector>
+
+#include "platform/netext/tunnel_provider.h"
+#include "platform/netext/unix_socket.h"
 
 namespace platform::netext {
 
@@ -23,7 +23,8 @@ public:
     int tunnelPeer() const;
 
     TunnelProviderProtocol protocolConfiguration() const override;
-    void setTunnelNetworkSettings(std::optional<TunnelNetworkSettings> settings, SettingsCompletion completion) override;
+    void setTunnelNetworkSettings(std::optional<TunnelNetworkSettings> settings,
+                                  SettingsCompletion completion) override;
     int tunnelFileDescriptor() const override;
     void cancelTunnelWithError(std::optional<Error> error) override;
 

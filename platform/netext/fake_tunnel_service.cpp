@@ -15,7 +15,8 @@ FakeTunnelService::FakeTunnelService(std::shared_ptr<FakeVpnSystem> system, QObj
 QCoro::Task<Outcome<std::vector<Profile>>> FakeTunnelService::loadAllProfiles() {
     auto system = system_;
     co_await nextTurn();
-    if (auto e = system->takeFailure(FakeOperation::LoadAll)) co_return Outcome<std::vector<Profile>>::failure(*e);
+    if (auto e = system->takeFailure(FakeOperation::LoadAll))
+        co_return Outcome<std::vector<Profile>>::failure(*e);
     co_return Outcome<std::vector<Profile>>::success(system->profiles());
 }
 
@@ -38,7 +39,8 @@ QCoro::Task<std::optional<Error>> FakeTunnelService::removeProfile(std::string p
     auto system = system_;
     co_await nextTurn();
     if (auto e = system->takeFailure(FakeOperation::Remove)) co_return e;
-    if (!system->find(profileId)) co_return serviceError(kConfigurationUnknown, "The configuration was removed");
+    if (!system->find(profileId))
+        co_return serviceError(kConfigurationUnknown, "The configuration was removed");
     system->remove(profileId);
     co_return std::nullopt;
 }
@@ -52,20 +54,25 @@ QCoro::Task<std::optional<Error>> FakeTunnelService::startTunnel(std::string pro
     co_return system->start(profileId, std::move(options));
 }
 
-void FakeTunnelService::stopTunnel(std::string profileId) { system_->stop(profileId, StopReason::UserInitiated); }
+void FakeTunnelService::stopTunnel(std::string profileId) {
+    system_->stop(profileId, StopReason::UserInitiated);
+}
 
 QCoro::Task<Outcome<std::optional<std::string>>> FakeTunnelService::sendProviderMessage(std::string profileId,
                                                                                         std::string message) {
     auto system = system_;
     co_await nextTurn();
-    if (auto e = system->takeFailure(FakeOperation::Message)) co_return Outcome<std::optional<std::string>>::failure(*e);
+    if (auto e = system->takeFailure(FakeOperation::Message))
+        co_return Outcome<std::optional<std::string>>::failure(*e);
     co_return system->message(profileId, message);
 }
 
-QCoro::Task<Outcome<std::optional<Error>>> FakeTunnelService::fetchLastDisconnectError(std::string profileId) {
+QCoro::Task<Outcome<std::optional<Error>>> FakeTunnelService::fetchLastDisconnectError(
+    std::string profileId) {
     auto system = system_;
     co_await nextTurn();
-    if (auto e = system->takeFailure(FakeOperation::LastError)) co_return Outcome<std::optional<Error>>::failure(*e);
+    if (auto e = system->takeFailure(FakeOperation::LastError))
+        co_return Outcome<std::optional<Error>>::failure(*e);
     co_return Outcome<std::optional<Error>>::success(system->lastError(profileId));
 }
 

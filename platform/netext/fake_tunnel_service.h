@@ -1,10 +1,10 @@
 #pragma once
 // One host's view of a FakeVpnSystem. Several views on one system act as
 // several hosts; a new view on the same system acts as a host started later.
+#include <memory>
+
 #include "platform/netext/fake_vpn_system.h"
 #include "platform/netext/tunnel_service.h"
-
-#include <memory>
 
 namespace platform::netext {
 

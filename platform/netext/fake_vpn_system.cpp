@@ -108,9 +108,11 @@ void FakeVpnSystem::endTunnel(const std::string& profileId, std::optional<Error>
 
 void FakeVpnSystem::setStatus(const std::string& profileId, VpnStatus status) { change(profileId, status); }
 
-Outcome<std::optional<std::string>> FakeVpnSystem::message(const std::string& profileId, const std::string& bytes) {
+Outcome<std::optional<std::string>> FakeVpnSystem::message(const std::string& profileId,
+                                                           const std::string& bytes) {
     if (!running(profileId))
-        return Outcome<std::optional<std::string>>::failure(serviceError(kNotRunning, "The tunnel is not running"));
+        return Outcome<std::optional<std::string>>::failure(
+            serviceError(kNotRunning, "The tunnel is not running"));
     messages_.emplace_back(profileId, bytes);
     std::optional<std::string> reply = messageHandler_ ? messageHandler_(profileId, bytes) : std::nullopt;
     return Outcome<std::optional<std::string>>::success(std::move(reply));

@@ -4,17 +4,16 @@
 // processes; every outcome is scripted, and every change happens on the Qt
 // event loop in a fixed order (a start: Connecting, then on a later turn
 // Connected or Disconnected; a stop: Disconnecting, then Disconnected).
-#include "platform/netext/error.h"
-#include "platform/netext/profile.h"
-
 #include <QObject>
 #include <QString>
-
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/netext/error.h"
+#include "platform/netext/profile.h"
 
 namespace platform::netext {
 
@@ -32,7 +31,8 @@ public:
         std::string profileId;
         StopReason reason;
     };
-    using MessageHandler = std::function<std::optional<std::string>(const std::string& profileId, const std::string&)>;
+    using MessageHandler =
+        std::function<std::optional<std::string>(const std::string& profileId, const std::string&)>;
 
     // --- scripts
     // The next call of `op` answers `error` (once per call to failNext).

@@ -20,7 +20,8 @@ std::string encodeFrame(const base::Json& message) {
 std::optional<base::Json> FrameDecoder::next() {
     if (failed() || buffer_.size() - offset_ < 4) return std::nullopt;
     const auto* p = reinterpret_cast<const unsigned char*>(buffer_.data() + offset_);
-    const std::size_t n = (std::size_t(p[0]) << 24) | (std::size_t(p[1]) << 16) | (std::size_t(p[2]) << 8) | p[3];
+    const std::size_t n =
+        (std::size_t(p[0]) << 24) | (std::size_t(p[1]) << 16) | (std::size_t(p[2]) << 8) | p[3];
     if (n > kMaxFrameBytes) {
         error_ = "frame too large";
         return std::nullopt;

@@ -1,11 +1,11 @@
 #pragma once
 // The wire form of every netext link: a 4-byte big-endian length, then that many
 // bytes of JSON text.
-#include "base/json.h"
-
 #include <cstddef>
 #include <optional>
 #include <string>
+
+#include "base/json.h"
 
 namespace platform::netext {
 

@@ -1,11 +1,11 @@
 #include "platform/netext/frame_link.h"
 
+#include <fcntl.h>
+
 #include <QPointer>
 #include <QSocketNotifier>
-
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 
 namespace platform::netext {
 
@@ -46,7 +46,8 @@ void FrameLink::fail(const std::string& reason) {
 void FrameLink::flush() {
     while (!outgoing_.empty()) {
         Outgoing& out = outgoing_.front();
-        const ssize_t n = sendSome(fd_.get(), out.bytes.data() + out.offset, out.bytes.size() - out.offset, out.fd.get());
+        const ssize_t n =
+            sendSome(fd_.get(), out.bytes.data() + out.offset, out.bytes.size() - out.offset, out.fd.get());
         if (n < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 writeNotifier_->setEnabled(true);

@@ -2,15 +2,14 @@
 // A message link on the Qt event loop over a connected stream socket: framed
 // JSON both ways, an optional descriptor passed along with a sent message. Any
 // fault (end of stream, a broken frame, a failed write) closes the link once.
-#include "base/json.h"
-#include "platform/netext/frame_codec.h"
-#include "platform/netext/unix_socket.h"
-
 #include <QObject>
-
 #include <deque>
 #include <functional>
 #include <string>
+
+#include "base/json.h"
+#include "platform/netext/frame_codec.h"
+#include "platform/netext/unix_socket.h"
 
 class QSocketNotifier;
 

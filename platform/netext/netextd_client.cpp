@@ -1,5 +1,9 @@
 #include "platform/netext/netextd_client.h"
 
+#include <unistd.h>
+
+#include <QPointer>
+
 #include "base/base64.h"
 #include "base/log.h"
 #include "kestrune/settings.h"
@@ -8,10 +12,6 @@
 #include "platform/netext/promise.h"
 #include "platform/netext/service_paths.h"
 #include "platform/netext/unix_socket.h"
-
-#include <QPointer>
-
-#include <unistd.h>
 
 namespace platform::netext {
 
@@ -23,7 +23,9 @@ Error closedError() { return serviceError(kConnectionFailed, "The connection to 
 
 Error malformed() { return serviceError(kConnectionFailed, "netextd sent a malformed answer"); }
 
-VpnStatus statusIn(const Json& message) { return statusFromNumber(base::JsonReader(message).integer("status")); }
+VpnStatus statusIn(const Json& message) {
+    return statusFromNumber(base::JsonReader(message).integer("status"));
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ struct NetextdClient::Pending {
 
 NetextdClient::NetextdClient() : NetextdClient(Options{}) {}
 
-NetextdClient::NetextdClient(Options options, QObject* parent) : TunnelService(parent), options_(std::move(options)) {
+NetextdClient::NetextdClient(Options options, QObject* parent)
+    : TunnelService(parent), options_(std::move(options)) {
     if (options_.netextdExecutable.empty()) options_.netextdExecutable = settings::kNetextdExecutable;
     if (!testHooksEnabled()) {
         options_.folder.clear();
@@ -51,7 +54,8 @@ NetextdClient::~NetextdClient() {
 QCoro::Task<std::optional<Error>> NetextdClient::ensureConnected() {
     if (link_ && link_->isOpen()) co_return std::nullopt;
     // Callers that come while a connection is being made share it.
-    if (!connecting_.valid() || connecting_.done()) connecting_ = base::Shared<std::optional<Error>>(connectToService());
+    if (!connecting_.valid() || connecting_.done())
+        connecting_ = base::Shared<std::optional<Error>>(connectToService());
     auto connecting = connecting_;
     co_return co_await connecting;
 }
@@ -75,7 +79,8 @@ std::optional<Error> NetextdClient::attach() {
     if (!fd.valid()) return serviceError(kConnectionFailed, why);
     // Whoever listens in our folder must be ourselves, too.
     auto peer = peerCredentials(fd.get());
-    if (!peerAllowed(peer, ::geteuid())) return serviceError(kConnectionFailed, "netextd runs as another user");
+    if (!peerAllowed(peer, ::geteuid()))
+        return serviceError(kConnectionFailed, "netextd runs as another user");
     servicePid_ = peer->pid;
     link_ = new FrameLink(std::move(fd), this);
     link_->onMessage([this](const Json& m) { received(m); });
@@ -151,7 +156,8 @@ QCoro::Task<Outcome<std::vector<Profile>>> NetextdClient::loadAllProfiles() {
     const Json list = answer.value->value("profiles", Json());
     if (!list.is_array()) co_return Outcome<std::vector<Profile>>::failure(malformed());
     for (const Json& item : list) {
-        auto profile = profileFromJson(item.is_object() && item.contains("profile") ? item.at("profile") : Json());
+        auto profile =
+            profileFromJson(item.is_object() && item.contains("profile") ? item.at("profile") : Json());
         if (!profile) co_return Outcome<std::vector<Profile>>::failure(malformed());
         if (self) setStatus(profile->id, statusIn(item));
         profiles.push_back(std::move(*profile));
@@ -201,10 +207,9 @@ QCoro::Task<std::optional<Error>> NetextdClient::startTunnel(std::string profile
 
 void NetextdClient::stopTunnel(std::string profileId) {
     // Fire and forget: the status notifications report the stop.
-    base::spawn(
-        [](QCoro::Task<Outcome<Json>> t) -> QCoro::Task<void> { co_await std::move(t); }(
-            request(Json{{"op", "stop"}, {"profileId", profileId}})),
-        "netext");
+    base::spawn([](QCoro::Task<Outcome<Json>> t) -> QCoro::Task<void> { co_await std::move(t); }(
+                                                     request(Json{{"op", "stop"}, {"profileId", profileId}})),
+                "netext");
 }
 
 QCoro::Task<Outcome<std::optional<std::string>>> NetextdClient::sendProviderMessage(std::string profileId,
@@ -234,7 +239,8 @@ QCoro::Task<Outcome<std::optional<Error>>> NetextdClient::fetchLastDisconnectErr
     co_return Answer::success(std::move(error));
 }
 
-QCoro::Task<Outcome<std::optional<TunnelNetworkSettings>>> NetextdClient::appliedNetworkSettings(std::string profileId) {
+QCoro::Task<Outcome<std::optional<TunnelNetworkSettings>>> NetextdClient::appliedNetworkSettings(
+    std::string profileId) {
     using Answer = Outcome<std::optional<TunnelNetworkSettings>>;
     Json message{{"op", "settings"}, {"profileId", profileId}};
 

@@ -2,16 +2,16 @@
 // The host side of the real stand-in: talks to netextd over its Unix socket,
 // starting it on demand, and keeps the status of every profile it has heard
 // of from netextd's notifications.
-#include "base/async.h"
-#include "platform/netext/network_settings.h"
-#include "platform/netext/service_launcher.h"
-#include "platform/netext/tunnel_service.h"
-
 #include <sys/types.h>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+
+#include "base/async.h"
+#include "platform/netext/network_settings.h"
+#include "platform/netext/service_launcher.h"
+#include "platform/netext/tunnel_service.h"
 
 namespace platform::netext {
 

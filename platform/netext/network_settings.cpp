@@ -16,7 +16,9 @@ Json toJsonPart(const ProxySettings& s);
 
 Json optionalJson(const auto& value) { return value ? toJsonPart(*value) : Json(nullptr); }
 
-Json toJsonPart(const IPv4Route& r) { return Json{{"destinationAddress", r.destinationAddress}, {"subnetMask", r.subnetMask}}; }
+Json toJsonPart(const IPv4Route& r) {
+    return Json{{"destinationAddress", r.destinationAddress}, {"subnetMask", r.subnetMask}};
+}
 Json toJsonPart(const IPv6Route& r) {
     return Json{{"destinationAddress", r.destinationAddress}, {"networkPrefixLength", r.networkPrefixLength}};
 }
@@ -39,7 +41,9 @@ Json toJsonPart(const IPv6Settings& s) {
                 {"excludedRoutes", routesJson(s.excludedRoutes)}};
 }
 Json toJsonPart(const DnsSettings& s) {
-    return Json{{"servers", s.servers}, {"matchDomains", s.matchDomains}, {"matchDomainsNoSearch", s.matchDomainsNoSearch}};
+    return Json{{"servers", s.servers},
+                {"matchDomains", s.matchDomains},
+                {"matchDomainsNoSearch", s.matchDomainsNoSearch}};
 }
 Json toJsonPart(const ProxyServer& s) { return Json{{"address", s.address}, {"port", s.port}}; }
 Json toJsonPart(const ProxySettings& s) {
@@ -71,11 +75,13 @@ std::vector<Route> routes(const Json& j, const char* key, Read read) {
 }
 IPv4Settings ipv4(const Json& j) {
     return {listOf<std::string>(j, "addresses"), listOf<std::string>(j, "subnetMasks"),
-            routes<IPv4Route>(j, "includedRoutes", ipv4Route), routes<IPv4Route>(j, "excludedRoutes", ipv4Route)};
+            routes<IPv4Route>(j, "includedRoutes", ipv4Route),
+            routes<IPv4Route>(j, "excludedRoutes", ipv4Route)};
 }
 IPv6Settings ipv6(const Json& j) {
     return {listOf<std::string>(j, "addresses"), listOf<int>(j, "networkPrefixLengths"),
-            routes<IPv6Route>(j, "includedRoutes", ipv6Route), routes<IPv6Route>(j, "excludedRoutes", ipv6Route)};
+            routes<IPv6Route>(j, "includedRoutes", ipv6Route),
+            routes<IPv6Route>(j, "excludedRoutes", ipv6Route)};
 }
 DnsSettings dns(const Json& j) {
     return {listOf<std::string>(j, "servers"), listOf<std::string>(j, "matchDomains"),

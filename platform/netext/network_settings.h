@@ -1,11 +1,11 @@
 #pragma once
 // The network settings a packet-tunnel provider asks the system to apply:
 // addresses, routes, DNS, HTTP proxy and MTU.
-#include "base/json.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/json.h"
 
 namespace platform::netext {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A VPN profile as the system keeps it, and the status of its connection.
-#include "base/json.h"
-
 #include <optional>
 #include <string>
+
+#include "base/json.h"
 
 namespace platform::netext {
 

@@ -5,7 +5,6 @@
 // resolves is never re-entered by the coroutine it wakes.
 #include <QCoreApplication>
 #include <QMetaObject>
-
 #include <coroutine>
 #include <memory>
 #include <optional>
@@ -14,7 +13,8 @@
 namespace platform::netext {
 
 inline void resumeLater(std::coroutine_handle<> h) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
 }
 
 template <typename T>

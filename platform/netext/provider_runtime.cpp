@@ -1,8 +1,8 @@
 #include "platform/netext/provider_runtime.h"
 
-#include "base/base64.h"
-
 #include <cerrno>
+
+#include "base/base64.h"
 
 namespace platform::netext {
 
@@ -11,7 +11,8 @@ using base::Json;
 Error closedError() { return serviceError(kConnectionFailed, "The link to netextd closed"); }
 }  // namespace
 
-ProviderRuntime::ProviderRuntime(TunnelProvider& provider, UniqueFd link) : provider_(provider), link_(std::move(link)) {
+ProviderRuntime::ProviderRuntime(TunnelProvider& provider, UniqueFd link)
+    : provider_(provider), link_(std::move(link)) {
     setNonBlocking(link_.get(), false);
     provider_.attach(this);
 }
@@ -64,11 +65,14 @@ void ProviderRuntime::dispatch(const Json& message) {
         }
         Json options = message.value("options", Json());
         entries_.post([this, id, options] {
-            provider_.startTunnel(options, [this, id](std::optional<Error> e) { reply(id, Json{{"error", toJson(e)}}); });
+            provider_.startTunnel(options, [this, id](std::optional<Error> e) {
+                reply(id, Json{{"error", toJson(e)}});
+            });
         });
     } else if (op == "stop") {
         const auto reason = static_cast<StopReason>(r.integer("reason"));
-        entries_.post([this, id, reason] { provider_.stopTunnel(reason, [this, id] { reply(id, Json::object()); }); });
+        entries_.post(
+            [this, id, reason] { provider_.stopTunnel(reason, [this, id] { reply(id, Json::object()); }); });
     } else if (op == "sleep") {
         entries_.post([this, id] { provider_.sleep([this, id] { reply(id, Json::object()); }); });
     } else if (op == "wake") {
@@ -100,8 +104,8 @@ void ProviderRuntime::answered(const Json& message) {
     }
     const Json error = message.value("error", Json());
     completion(error.is_null() ? std::nullopt
-                               : std::optional<Error>(errorFromJson(error).value_or(
-                                     serviceError(kConfigurationInvalid, "The network settings were refused"))));
+                               : std::optional<Error>(errorFromJson(error).value_or(serviceError(
+                                     kConfigurationInvalid, "The network settings were refused"))));
 }
 
 bool ProviderRuntime::send(const Json& message) {
@@ -133,7 +137,8 @@ void ProviderRuntime::setTunnelNetworkSettings(std::optional<TunnelNetworkSettin
     {
         std::lock_guard lock(mutex_);
         const std::int64_t id = nextId_++;
-        sent = send(Json{{"op", "applySettings"}, {"id", id}, {"settings", settings ? toJson(*settings) : Json(nullptr)}});
+        sent = send(Json{
+            {"op", "applySettings"}, {"id", id}, {"settings", settings ? toJson(*settings) : Json(nullptr)}});
         if (sent) pending_[id] = std::move(completion);
     }
     if (!sent) completion(closedError());

@@ -6,15 +6,15 @@
 // Threads: run() reads the link on the calling thread; the provider's entries
 // run on one SerialQueue thread; answers to the provider's calls are delivered
 // on the reading thread.
-#include "platform/netext/frame_codec.h"
-#include "platform/netext/serial_queue.h"
-#include "platform/netext/tunnel_provider.h"
-#include "platform/netext/unix_socket.h"
-
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
+
+#include "platform/netext/frame_codec.h"
+#include "platform/netext/serial_queue.h"
+#include "platform/netext/tunnel_provider.h"
+#include "platform/netext/unix_socket.h"
 
 namespace platform::netext {
 
@@ -30,7 +30,8 @@ public:
     int run();
 
     TunnelProviderProtocol protocolConfiguration() const override;
-    void setTunnelNetworkSettings(std::optional<TunnelNetworkSettings> settings, SettingsCompletion completion) override;
+    void setTunnelNetworkSettings(std::optional<TunnelNetworkSettings> settings,
+                                  SettingsCompletion completion) override;
     int tunnelFileDescriptor() const override;
     void cancelTunnelWithError(std::optional<Error> error) override;
 

@@ -1,13 +1,13 @@
 #include "platform/netext/service_launcher.h"
 
-#include "base/timers.h"
-#include "base/log.h"
-#include "platform/netext/promise.h"
-#include "platform/netext/service_paths.h"
-
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include "base/log.h"
+#include "base/timers.h"
+#include "platform/netext/promise.h"
+#include "platform/netext/service_paths.h"
 
 namespace platform::netext {
 
@@ -38,19 +38,22 @@ QCoro::Task<std::optional<Error>> launchService(ServiceLaunch launch) {
     process->setStandardErrorFile(log, QIODevice::Append);
 
     Promise<Launch> done;
-    QObject::connect(process, &QProcess::finished, process, [done, process](int code, QProcess::ExitStatus status) {
-        done.resolve(status == QProcess::NormalExit && code == 0 ? kStarted : kFailed);
-        process->deleteLater();
-    });
-    QObject::connect(process, &QProcess::errorOccurred, process, [done, process](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
-        done.resolve(kFailed);
-        process->deleteLater();
-    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [done, process](int code, QProcess::ExitStatus status) {
+                         done.resolve(status == QProcess::NormalExit && code == 0 ? kStarted : kFailed);
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [done, process](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart) return;
+                         done.resolve(kFailed);
+                         process->deleteLater();
+                     });
     base::logInfo("netext", "starting netextd");
     process->start(program, {});
 
-    base::TimerHandle limit = base::Timers::instance().singleShot(kLaunchLimit, nullptr, [done] { done.resolve(kTimedOut); });
+    base::TimerHandle limit =
+        base::Timers::instance().singleShot(kLaunchLimit, nullptr, [done] { done.resolve(kTimedOut); });
     const Launch outcome = co_await done;
     if (outcome == kTimedOut) {
         process->kill();  // finished follows and deletes it

@@ -3,12 +3,11 @@
 // VPN service on demand. netextd detaches itself and exits its first process
 // once it listens (or once it finds another netextd listening), so the launch
 // is complete when that first process ends.
-#include "platform/netext/error.h"
-
 #include <QCoro/QCoroTask>
-
 #include <optional>
 #include <string>
+
+#include "platform/netext/error.h"
 
 namespace platform::netext {
 

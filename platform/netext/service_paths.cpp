@@ -1,10 +1,9 @@
 #include "platform/netext/service_paths.h"
 
-#include "kestrune/settings.h"
-
 #include <QStandardPaths>
-
 #include <cstdlib>
+
+#include "kestrune/settings.h"
 
 namespace platform::netext {
 
@@ -20,7 +19,8 @@ std::optional<std::string> testOverride(const char* name) {
 bool testHooksEnabled() { return settings::kNetextTestHooks != 0; }
 
 std::string defaultServiceFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/Kestrune/netextd";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() +
+           "/Kestrune/netextd";
 }
 
 std::string serviceFolder() { return testOverride(kFolderEnv).value_or(defaultServiceFolder()); }

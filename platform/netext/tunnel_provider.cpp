@@ -22,10 +22,12 @@ void TunnelProvider::setTunnelNetworkSettings(std::optional<TunnelNetworkSetting
     system_->setTunnelNetworkSettings(std::move(settings), std::move(completion));
 }
 
-std::optional<Error> TunnelProvider::applyTunnelNetworkSettings(std::optional<TunnelNetworkSettings> settings) {
+std::optional<Error> TunnelProvider::applyTunnelNetworkSettings(
+    std::optional<TunnelNetworkSettings> settings) {
     auto answer = std::make_shared<std::promise<std::optional<Error>>>();
     auto future = answer->get_future();
-    setTunnelNetworkSettings(std::move(settings), [answer](std::optional<Error> e) { answer->set_value(std::move(e)); });
+    setTunnelNetworkSettings(std::move(settings),
+                             [answer](std::optional<Error> e) { answer->set_value(std::move(e)); });
     return future.get();
 }
 

@@ -7,13 +7,13 @@
 // thread of the system's, so a provider may block its entry thread waiting for
 // one (applyTunnelNetworkSettings does). When the system's link closes, every
 // call in flight is answered with an error.
-#include "platform/netext/error.h"
-#include "platform/netext/network_settings.h"
-#include "platform/netext/profile.h"
-
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/netext/error.h"
+#include "platform/netext/network_settings.h"
+#include "platform/netext/profile.h"
 
 namespace platform::netext {
 

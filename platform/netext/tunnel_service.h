@@ -7,16 +7,15 @@
 // tasks that resume there, never inside the call, and statusDidChange is
 // emitted there. No call waits for ever: when the service's link closes, every
 // call in flight ends with an error.
-#include "platform/netext/error.h"
-#include "platform/netext/profile.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/netext/error.h"
+#include "platform/netext/profile.h"
 
 namespace platform::netext {
 

@@ -62,7 +62,8 @@ std::int64_t integerIn(const Json& object, const char* key, const std::string& w
     if (!it->is_number_integer()) invalid(where + "." + key + " must be an integer");
     const auto value = it->get<std::int64_t>();
     if (value < low || value > high)
-        invalid(where + "." + key + " must be between " + std::to_string(low) + " and " + std::to_string(high));
+        invalid(where + "." + key + " must be between " + std::to_string(low) + " and " +
+                std::to_string(high));
     return value;
 }
 
@@ -82,7 +83,8 @@ TunInbound parseTun(const Json& inbound, const std::string& where) {
     TunInbound tun;
     tun.mtu = integerIn(inbound, "mtu", where, 1500, 576, 65535);
     tun.autoRoute = booleanOf(inbound, "auto_route", where);
-    splitCidrs(textOrTexts(inbound, "address", where), where + ".address", tun.inet4Address, tun.inet6Address);
+    splitCidrs(textOrTexts(inbound, "address", where), where + ".address", tun.inet4Address,
+               tun.inet6Address);
     splitCidrs(textOrTexts(inbound, "route_address", where), where + ".route_address", tun.inet4RouteAddress,
                tun.inet6RouteAddress);
     if (const auto dns = inbound.find("dns_server"); dns != inbound.end() && !dns->is_null()) {
@@ -103,7 +105,8 @@ TunInbound parseTun(const Json& inbound, const std::string& where) {
                 tun.httpProxyServer = server->get<std::string>();
             }
             tun.httpProxyServerPort = integerIn(*proxy, "server_port", at, 0, 0, 65535);
-            if (tun.httpProxyEnabled && tun.httpProxyServer.empty()) invalid(at + ".server is needed when enabled");
+            if (tun.httpProxyEnabled && tun.httpProxyServer.empty())
+                invalid(at + ".server is needed when enabled");
         }
     }
     return tun;

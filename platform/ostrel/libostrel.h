@@ -109,8 +109,8 @@ OSTREL_API void ServicePause(int64_t serviceID);
 OSTREL_API void ServiceWake(int64_t serviceID);
 OSTREL_API bool ServiceNeedWIFIState(int64_t serviceID);
 /* The name "" with index -1 means no usable network. */
-OSTREL_API void LibostrelUpdateDefaultInterface(int64_t serviceID, const char* interfaceName, int32_t interfaceIndex,
-                                                bool isExpensive, bool isConstrained);
+OSTREL_API void LibostrelUpdateDefaultInterface(int64_t serviceID, const char* interfaceName,
+                                                int32_t interfaceIndex, bool isExpensive, bool isConstrained);
 /* Gives back a text this library returned; null and unknown pointers are ignored. */
 OSTREL_API void FreeString(char* text);
 

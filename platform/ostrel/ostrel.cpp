@@ -91,7 +91,8 @@ std::string prefixed(std::int64_t id, const std::string& text) {
 std::optional<std::string> checkDirectory(const char* what, const char* path) {
     if (!path || !*path) return std::string(what) + " is missing";
     std::error_code ec;
-    if (!std::filesystem::is_directory(path, ec)) return std::string(what) + " \"" + path + "\" is not a directory";
+    if (!std::filesystem::is_directory(path, ec))
+        return std::string(what) + " \"" + path + "\" is not a directory";
     return std::nullopt;
 }
 
@@ -118,7 +119,8 @@ char* Setup(const char* basePath, const char* workingPath, const char* tempPath,
     if (!workingPath || !*workingPath) return fail("working path is missing");
     std::error_code ec;
     std::filesystem::create_directories(workingPath, ec);
-    if (ec) return fail(std::string("cannot create working directory \"") + workingPath + "\": " + ec.message());
+    if (ec)
+        return fail(std::string("cannot create working directory \"") + workingPath + "\": " + ec.message());
     std::lock_guard lock(core().mutex);
     core().basePath = basePath;
     core().workingPath = workingPath;
@@ -184,8 +186,9 @@ int64_t NewService(const char* configContent, int32_t tunnelFd, const PlatformIn
             error = "platform interface is missing";
         } else {
             const std::int64_t id = core().nextServiceId++;
-            core().services[id] =
-                Service{text, tunnelFd, platform, parsed.config->needWifiState, parsed.config->faults, State::Created};
+            core().services[id] = Service{
+                text,          tunnelFd, platform, parsed.config->needWifiState, parsed.config->faults,
+                State::Created};
             return id;
         }
     }
@@ -214,7 +217,8 @@ char* ServiceStart(int64_t serviceID) {
                     (it->second.state == State::Closed ? " is closed" : " is already started");
         } else {
             Service& service = it->second;
-            if (auto fault = injectedFault(service.faults, service.configText, "service_start", "ServiceStart")) {
+            if (auto fault =
+                    injectedFault(service.faults, service.configText, "service_start", "ServiceStart")) {
                 error = *fault;
             } else {
                 service.state = State::Started;

@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -229,7 +229,8 @@ base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::open(const std::
         return failDamaged(r.error(), false);
     if (auto r = connection->checkIntegrity(); !r)
         return failDamaged(r.error(), r.error().rfind("the file is damaged", 0) == 0);
-    if (auto r = connection->exec(kSchema, "cannot create the table"); !r) return failDamaged(r.error(), false);
+    if (auto r = connection->exec(kSchema, "cannot create the table"); !r)
+        return failDamaged(r.error(), false);
     if (auto r = connection->prepareAll(); !r)
         return failDamaged("the file holds another layout (" + r.error() + ")", true);
 

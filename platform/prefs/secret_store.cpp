@@ -1,13 +1,12 @@
 #include "platform/prefs/secret_store.h"
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 
 #include "base/log.h"
 #include "platform/prefs/data_root.h"
 #include "platform/prefs/secret_store_file.h"
-
-#include <mutex>
 
 namespace platform {
 
@@ -68,7 +67,8 @@ bool isUsableSecret(std::string_view value) {
     return true;
 }
 
-std::optional<std::string> readSecretKeyUnchecked(PreferenceStore* prefs, SecretStore& secrets, std::string_view key);
+std::optional<std::string> readSecretKeyUnchecked(PreferenceStore* prefs, SecretStore& secrets,
+                                                  std::string_view key);
 }  // namespace
 
 std::optional<std::string> readSecretKey(PreferenceStore* prefs, SecretStore& secrets, std::string_view key) {
@@ -81,7 +81,8 @@ std::optional<std::string> readSecretKey(PreferenceStore* prefs, SecretStore& se
 }
 
 namespace {
-std::optional<std::string> readSecretKeyUnchecked(PreferenceStore* prefs, SecretStore& secrets, std::string_view key) {
+std::optional<std::string> readSecretKeyUnchecked(PreferenceStore* prefs, SecretStore& secrets,
+                                                  std::string_view key) {
     auto stored = secrets.readSecret(key);
     std::optional<std::string> clear = prefs ? prefs->getText(key) : std::nullopt;
     if (!stored) {
@@ -91,7 +92,8 @@ std::optional<std::string> readSecretKeyUnchecked(PreferenceStore* prefs, Secret
     if (stored.value()) {
         // A clear copy beside the secret is left over from a move cut short.
         if (clear) {
-            if (auto removed = prefs->remove(key); !removed) warn("Cannot remove clear copy of", key, removed.error());
+            if (auto removed = prefs->remove(key); !removed)
+                warn("Cannot remove clear copy of", key, removed.error());
         }
         return stored.value();
     }
@@ -100,13 +102,15 @@ std::optional<std::string> readSecretKeyUnchecked(PreferenceStore* prefs, Secret
         warn("Cannot move into the secret store:", key, written.error());
         return clear;
     }
-    if (auto removed = prefs->remove(key); !removed) warn("Cannot remove clear copy of", key, removed.error());
+    if (auto removed = prefs->remove(key); !removed)
+        warn("Cannot remove clear copy of", key, removed.error());
     base::logInfo(kTag, "Moved \"" + std::string(key) + "\" into the secret store");
     return clear;
 }
 }  // namespace
 
-PrefWrite writeSecretKey(PreferenceStore* prefs, SecretStore& secrets, std::string_view key, std::string_view value) {
+PrefWrite writeSecretKey(PreferenceStore* prefs, SecretStore& secrets, std::string_view key,
+                         std::string_view value) {
     if (auto written = secrets.writeSecret(key, value); !written) return written;
     if (prefs && prefs->contains(key)) return prefs->remove(key);
     return std::monostate{};

@@ -6,13 +6,13 @@
 // A few preference keys are secret keys: their value lives in the secret store
 // under the same name. A value that an older build left in the preference store
 // under such a key is moved into the secret store the first time it is read.
-#include "base/result.h"
-#include "platform/prefs/preference_store.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/result.h"
+#include "platform/prefs/preference_store.h"
 
 namespace platform {
 
@@ -40,7 +40,8 @@ bool isSecretKey(std::string_view key);
 // answered and left where it is, so the session is not lost. `prefs` may be null.
 std::optional<std::string> readSecretKey(PreferenceStore* prefs, SecretStore& secrets, std::string_view key);
 // Writes the secret, then removes any clear copy from `prefs`.
-PrefWrite writeSecretKey(PreferenceStore* prefs, SecretStore& secrets, std::string_view key, std::string_view value);
+PrefWrite writeSecretKey(PreferenceStore* prefs, SecretStore& secrets, std::string_view key,
+                         std::string_view value);
 // Removes the secret and any clear copy; the first failure is answered.
 PrefWrite removeSecretKey(PreferenceStore* prefs, SecretStore& secrets, std::string_view key);
 

@@ -1,9 +1,9 @@
 #pragma once
 // An in-memory secret store for tests, with failures on demand.
-#include "platform/prefs/secret_store.h"
-
 #include <map>
 #include <string>
+
+#include "platform/prefs/secret_store.h"
 
 namespace platform {
 

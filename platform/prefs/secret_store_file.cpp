@@ -1,13 +1,13 @@
 #include "platform/prefs/secret_store_file.h"
 
-#include "platform/prefs/data_root.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/prefs/data_root.h"
 
 namespace platform {
 
@@ -56,7 +56,8 @@ base::Result<std::filesystem::path> FileSecretStore::privateFolder() const {
     auto made = makePrivateFolder(folder_);
     if (!made) return made;
     struct stat info {};
-    if (::lstat(folder_.c_str(), &info) != 0) return R::failure("cannot read " + folder_.string() + ": " + errnoText());
+    if (::lstat(folder_.c_str(), &info) != 0)
+        return R::failure("cannot read " + folder_.string() + ": " + errnoText());
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
         return R::failure(folder_.string() + " is not a folder of this user");
     // A folder made wider by hand is narrowed again before a secret goes in.
@@ -74,7 +75,8 @@ ReadResult FileSecretStore::readSecret(std::string_view name) {
         return ReadResult::failure("cannot open " + file.string() + ": " + errnoText());
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return ReadResult::failure("cannot read " + file.string() + ": " + errnoText());
+    if (::fstat(fd.get(), &info) != 0)
+        return ReadResult::failure("cannot read " + file.string() + ": " + errnoText());
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
         return ReadResult::failure(file.string() + " is not a file of this user");
     if ((info.st_mode & 077) != 0) ::fchmod(fd.get(), 0600);

@@ -3,9 +3,9 @@
 // folder kept at 0700, both owned by this user. A file is replaced by writing a
 // new one beside it and renaming it over, so a crash leaves the old or the new
 // secret, never half of one.
-#include "platform/prefs/secret_store.h"
-
 #include <filesystem>
+
+#include "platform/prefs/secret_store.h"
 
 namespace platform {
 

@@ -4,7 +4,6 @@
 // Qt event loop, never inside submitRequest().
 #include <QObject>
 #include <QPointer>
-
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -7,7 +7,8 @@ namespace platform::sysext {
 
 namespace {
 ExtensionProperties embedded(const std::string& identifier) {
-    return ExtensionProperties{identifier, settings::kSysextDevBundleVersion, settings::kSysextDevShortVersion};
+    return ExtensionProperties{identifier, settings::kSysextDevBundleVersion,
+                               settings::kSysextDevShortVersion};
 }
 }  // namespace
 
@@ -23,7 +24,8 @@ void DevelopmentExtensionManager::submitRequest(std::shared_ptr<ActivationReques
             complete(request);
         } else {
             deliver(request, [](ActivationRequest& rr, ActivationDelegate& dd) {
-                dd.requestDidFailWithError(rr, ActivationError{kErrorDomain, kRequestCanceled, "The request was canceled"});
+                dd.requestDidFailWithError(
+                    rr, ActivationError{kErrorDomain, kRequestCanceled, "The request was canceled"});
             });
         }
     });

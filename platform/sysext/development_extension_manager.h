@@ -3,12 +3,12 @@
 // approve, so every activation completes by itself after a short delay. An
 // activation after one that completed asks the delegate about replacing the
 // extension, as the system does for an installed one.
-#include "base/timers.h"
-#include "platform/sysext/extension_manager.h"
-
 #include <set>
 #include <string>
 #include <vector>
+
+#include "base/timers.h"
+#include "platform/sysext/extension_manager.h"
 
 namespace platform::sysext {
 

@@ -1,8 +1,8 @@
 #include "platform/sysext/extension_manager.h"
 
-#include "platform/sysext/development_extension_manager.h"
-
 #include <QMetaObject>
+
+#include "platform/sysext/development_extension_manager.h"
 
 namespace platform::sysext {
 
@@ -18,7 +18,9 @@ ExtensionManager& ExtensionManager::shared() {
     return *current();
 }
 
-void ExtensionManager::installShared(std::unique_ptr<ExtensionManager> manager) { current() = std::move(manager); }
+void ExtensionManager::installShared(std::unique_ptr<ExtensionManager> manager) {
+    current() = std::move(manager);
+}
 
 void ExtensionManager::deliver(std::shared_ptr<ActivationRequest> request,
                                std::function<void(ActivationRequest&, ActivationDelegate&)> step) {

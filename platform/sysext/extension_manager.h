@@ -2,12 +2,11 @@
 // The system's extension manager: takes activation requests and answers them
 // through their delegates. shared() is the development manager unless a test
 // installed another.
-#include "platform/sysext/activation_request.h"
-
 #include <QObject>
-
 #include <functional>
 #include <memory>
+
+#include "platform/sysext/activation_request.h"
 
 namespace platform::sysext {
 

@@ -12,7 +12,8 @@ void ScriptedExtensionManager::submitRequest(std::shared_ptr<ActivationRequest> 
     }
     // The rest of the script waits for the delegate's answer, as the system does.
     deliver(request, [this, script, request](ActivationRequest& r, ActivationDelegate& d) {
-        const auto action = d.actionForReplacingExtension(r, script.replacing->first, script.replacing->second);
+        const auto action =
+            d.actionForReplacingExtension(r, script.replacing->first, script.replacing->second);
         replacementAnswers_.push_back(action);
         if (inFlight_ != request) return;
         if (action == ReplacementAction::Cancel)
@@ -36,13 +37,16 @@ void ScriptedExtensionManager::needsApproval() {
 void ScriptedExtensionManager::finish(ActivationResult result) {
     if (!inFlight_) return;
     auto request = std::exchange(inFlight_, nullptr);
-    deliver(request, [result](ActivationRequest& r, ActivationDelegate& d) { d.requestDidFinishWithResult(r, result); });
+    deliver(request, [result](ActivationRequest& r, ActivationDelegate& d) {
+        d.requestDidFinishWithResult(r, result);
+    });
 }
 
 void ScriptedExtensionManager::fail(ActivationError error) {
     if (!inFlight_) return;
     auto request = std::exchange(inFlight_, nullptr);
-    deliver(request, [error](ActivationRequest& r, ActivationDelegate& d) { d.requestDidFailWithError(r, error); });
+    deliver(request,
+            [error](ActivationRequest& r, ActivationDelegate& d) { d.requestDidFailWithError(r, error); });
 }
 
 }  // namespace platform::sysext

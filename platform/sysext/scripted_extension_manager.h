@@ -3,11 +3,11 @@
 // plays the script that was set when it came: the replacement question, the
 // approval notice, then the result or the failure. A script without either
 // leaves the request in flight until the test calls finish() or fail().
-#include "platform/sysext/extension_manager.h"
-
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "platform/sysext/extension_manager.h"
 
 namespace platform::sysext {
 

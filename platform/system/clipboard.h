@@ -1,7 +1,6 @@
 #pragma once
 // The clipboard: App puts texts on it. Tests install the fake.
 #include <QCoro/QCoroTask>
-
 #include <memory>
 #include <string>
 #include <vector>

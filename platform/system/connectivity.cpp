@@ -1,11 +1,10 @@
 #include "platform/system/connectivity.h"
 
-#include "base/timers.h"
-
 #include <QNetworkInterface>
-
 #include <algorithm>
 #include <optional>
+
+#include "base/timers.h"
 
 namespace platform {
 
@@ -13,14 +12,19 @@ namespace {
 
 ConnectionKind kindOf(QNetworkInterface::InterfaceType type) {
     switch (type) {
-        case QNetworkInterface::Wifi: return ConnectionKind::wifi;
-        case QNetworkInterface::Ethernet: return ConnectionKind::ethernet;
+        case QNetworkInterface::Wifi:
+            return ConnectionKind::wifi;
+        case QNetworkInterface::Ethernet:
+            return ConnectionKind::ethernet;
         case QNetworkInterface::Ieee80216:
         case QNetworkInterface::Phonet:
-        case QNetworkInterface::Ppp: return ConnectionKind::cellular;
+        case QNetworkInterface::Ppp:
+            return ConnectionKind::cellular;
         // Tunnel devices have no link layer of their own.
-        case QNetworkInterface::Virtual: return ConnectionKind::vpn;
-        default: return ConnectionKind::other;
+        case QNetworkInterface::Virtual:
+            return ConnectionKind::vpn;
+        default:
+            return ConnectionKind::other;
     }
 }
 
@@ -34,7 +38,8 @@ ConnectionList listInterfaces() {
     for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
         const auto flags = nic.flags();
         if (!nic.isValid() || flags.testFlag(QNetworkInterface::IsLoopBack)) continue;
-        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning)) continue;
+        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning))
+            continue;
         if (nic.addressEntries().isEmpty()) continue;
         kinds.push_back(kindOf(nic.type()));
     }

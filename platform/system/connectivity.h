@@ -2,13 +2,13 @@
 // The connectivity source: which kinds of connection the machine has right now.
 // Qt's network information reports only a transport guess and cannot list the
 // kinds, so App asks this interface; tests install the fake.
-#include "base/result.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "base/result.h"
 
 namespace platform {
 
@@ -24,7 +24,8 @@ public:
     ConnectivitySubscription() = default;
     explicit ConnectivitySubscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
     ~ConnectivitySubscription() { cancel(); }
-    ConnectivitySubscription(ConnectivitySubscription&& other) noexcept : cancel_(std::exchange(other.cancel_, {})) {}
+    ConnectivitySubscription(ConnectivitySubscription&& other) noexcept
+        : cancel_(std::exchange(other.cancel_, {})) {}
     ConnectivitySubscription& operator=(ConnectivitySubscription&& other) noexcept {
         if (this != &other) {
             cancel();

@@ -14,7 +14,9 @@ void FakeConnectivity::setConnections(std::vector<ConnectionKind> kinds) {
     deliver(kinds_);
 }
 
-void FakeConnectivity::emitStreamError(std::string text) { deliver(ConnectionList::failure(std::move(text))); }
+void FakeConnectivity::emitStreamError(std::string text) {
+    deliver(ConnectionList::failure(std::move(text)));
+}
 
 base::Result<ConnectivitySubscription> FakeConnectivity::subscribe(ConnectionsHandler handler) {
     if (!subscribeFailure_.empty()) return base::Result<ConnectivitySubscription>::failure(subscribeFailure_);

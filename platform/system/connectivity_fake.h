@@ -1,17 +1,18 @@
 #pragma once
 // A connectivity source for tests: answers what it was told.
-#include "platform/system/connectivity.h"
-
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "platform/system/connectivity.h"
+
 namespace platform {
 
 class FakeConnectivity : public ConnectivitySource {
 public:
-    explicit FakeConnectivity(std::vector<ConnectionKind> kinds = {ConnectionKind::wifi}) : kinds_(std::move(kinds)) {}
+    explicit FakeConnectivity(std::vector<ConnectionKind> kinds = {ConnectionKind::wifi})
+        : kinds_(std::move(kinds)) {}
 
     // Later queries answer `kinds`, and every subscriber is told of them now.
     void setConnections(std::vector<ConnectionKind> kinds);

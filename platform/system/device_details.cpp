@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
-
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -17,7 +16,9 @@ constexpr std::string_view kSerialPrefix = "kestrune-device-serial:";
 constexpr std::streamsize kMaxFileBytes = 64 * 1024;  // these files are a few lines long
 
 std::string_view trimmed(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
@@ -63,7 +64,8 @@ std::string hostNameIn(const std::vector<std::filesystem::path>& paths) {
 
 // A shell-style value: '...' taken as it stands, "..." with backslash escapes.
 std::string unquoted(std::string_view v) {
-    if (v.size() < 2 || (v.front() != '"' && v.front() != '\'') || v.back() != v.front()) return std::string(v);
+    if (v.size() < 2 || (v.front() != '"' && v.front() != '\'') || v.back() != v.front())
+        return std::string(v);
     const char quote = v.front();
     v = v.substr(1, v.size() - 2);
     if (quote == '\'') return std::string(v);

@@ -30,7 +30,8 @@ void setShareSheet(std::shared_ptr<ShareSheet> sheet) { installed() = std::move(
 static QString safeFileName(const std::string& name) {
     QString out;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-' || c == '.';
         if (ok) out += QLatin1Char(c);
     }
     while (out.startsWith(QLatin1Char('.'))) out.remove(0, 1);
@@ -42,7 +43,8 @@ ClipboardShareSheet::ClipboardShareSheet(QString folder) : folder_(std::move(fol
     if (folder_.isEmpty()) folder_ = QDir::tempPath();
 }
 
-QCoro::Task<FileShareResult> ClipboardShareSheet::shareFiles(std::string text, std::vector<ShareFile> files, QRect) {
+QCoro::Task<FileShareResult> ClipboardShareSheet::shareFiles(std::string text, std::vector<ShareFile> files,
+                                                             QRect) {
     FileShareResult result;
     QClipboard* clipboard = qGuiApp ? QGuiApplication::clipboard() : nullptr;
     if (!clipboard || !QDir().mkpath(folder_)) {
@@ -53,7 +55,8 @@ QCoro::Task<FileShareResult> ClipboardShareSheet::shareFiles(std::string text, s
     for (const ShareFile& shared : files) {
         const QString path = QDir(folder_).filePath(safeFileName(shared.name));
         QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(shared.bytes) != shared.bytes.size() || !out.commit()) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(shared.bytes) != shared.bytes.size() ||
+            !out.commit()) {
             result.outcome = ShareOutcome::failed;
             result.error = out.errorString().toStdString();
             co_return result;
@@ -79,7 +82,8 @@ QCoro::Task<ShareOutcome> FakeShareSheet::share(std::string text, QRect anchor) 
     co_return outcome;
 }
 
-QCoro::Task<FileShareResult> FakeShareSheet::shareFiles(std::string text, std::vector<ShareFile> given, QRect anchor) {
+QCoro::Task<FileShareResult> FakeShareSheet::shareFiles(std::string text, std::vector<ShareFile> given,
+                                                        QRect anchor) {
     texts.push_back(std::move(text));
     anchors.push_back(anchor);
     files.push_back(std::move(given));

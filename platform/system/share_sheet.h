@@ -10,7 +10,6 @@
 #include <QCoro/QCoroTask>
 #include <QRect>
 #include <QString>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +35,8 @@ public:
     virtual ~ShareSheet() = default;
     // `anchor`: where the sheet points from, in screen coordinates.
     virtual QCoro::Task<ShareOutcome> share(std::string text, QRect anchor) = 0;
-    virtual QCoro::Task<FileShareResult> shareFiles(std::string text, std::vector<ShareFile> files, QRect anchor) = 0;
+    virtual QCoro::Task<FileShareResult> shareFiles(std::string text, std::vector<ShareFile> files,
+                                                    QRect anchor) = 0;
 };
 
 // The process's share sheet: the desktop one unless a test set another.
@@ -48,7 +48,8 @@ public:
     // `folder`: where files go; empty: the user's downloads folder.
     explicit ClipboardShareSheet(QString folder = {});
     QCoro::Task<ShareOutcome> share(std::string text, QRect anchor) override;
-    QCoro::Task<FileShareResult> shareFiles(std::string text, std::vector<ShareFile> files, QRect anchor) override;
+    QCoro::Task<FileShareResult> shareFiles(std::string text, std::vector<ShareFile> files,
+                                            QRect anchor) override;
 
 private:
     QString folder_;
@@ -58,7 +59,8 @@ private:
 class FakeShareSheet : public ShareSheet {
 public:
     QCoro::Task<ShareOutcome> share(std::string text, QRect anchor) override;
-    QCoro::Task<FileShareResult> shareFiles(std::string text, std::vector<ShareFile> files, QRect anchor) override;
+    QCoro::Task<FileShareResult> shareFiles(std::string text, std::vector<ShareFile> files,
+                                            QRect anchor) override;
 
     ShareOutcome outcome = ShareOutcome::shared;
     std::vector<std::string> texts;

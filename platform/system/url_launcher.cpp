@@ -5,7 +5,6 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
-
 #include <algorithm>
 
 namespace platform {
@@ -69,7 +68,7 @@ QCoro::Task<bool> RecordingUrlLauncher::launch(std::string url) {
 
 QCoro::Task<bool> FakeUrlLauncher::canLaunch(std::string url) {
     asked.push_back(url);
-    co_return canOpen && isLaunchableUrl(url);
+    co_return canOpen&& isLaunchableUrl(url);
 }
 
 QCoro::Task<bool> FakeUrlLauncher::launch(std::string url) {

@@ -7,7 +7,6 @@
 // system's opener with the URL as its one argument, never through a shell.
 // Tests install the fake.
 #include <QCoro/QCoroTask>
-
 #include <memory>
 #include <string>
 #include <string_view>

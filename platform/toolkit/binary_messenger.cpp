@@ -1,10 +1,9 @@
 #include "platform/toolkit/binary_messenger.h"
 
-#include "base/log.h"
-
 #include <QMetaObject>
-
 #include <exception>
+
+#include "base/log.h"
 
 namespace platform::toolkit {
 
@@ -97,8 +96,9 @@ MessengerPair::~MessengerPair() {
 
 void MessengerPair::deliver(BinaryMessenger* to, std::string channel, Bytes message,
                             BinaryReply::Callback onReply) {
-    later(this, [this, to, channel = std::move(channel), message = std::move(message),
-                 onReply = std::move(onReply)]() mutable { dispatch(to, channel, message, std::move(onReply)); });
+    later(this,
+          [this, to, channel = std::move(channel), message = std::move(message),
+           onReply = std::move(onReply)]() mutable { dispatch(to, channel, message, std::move(onReply)); });
 }
 
 void MessengerPair::dispatch(BinaryMessenger* to, const std::string& channel, const Bytes& message,

@@ -11,16 +11,15 @@
 // handler lets its reply go unanswered, gets the empty reply.
 //
 // Single-threaded: use both ends on the thread that owns the pair.
-#include "platform/toolkit/encodable_value.h"
-
 #include <QObject>
 #include <QPointer>
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "platform/toolkit/encodable_value.h"
 
 namespace platform::toolkit {
 

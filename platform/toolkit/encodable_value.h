@@ -26,14 +26,14 @@ public:
                                  EncodableList, EncodableMap>;
 
     EncodableValue() = default;
-    EncodableValue(std::nullptr_t) {}                         // NOLINT: implicit by design
-    EncodableValue(bool v) : v_(v) {}                         // NOLINT
-    EncodableValue(std::int32_t v) : v_(v) {}                 // NOLINT
-    EncodableValue(std::int64_t v) : v_(v) {}                 // NOLINT
-    EncodableValue(double v) : v_(v) {}                       // NOLINT
-    EncodableValue(std::string v) : v_(std::move(v)) {}       // NOLINT
-    EncodableValue(const char* v) : v_(std::string(v)) {}     // NOLINT: text, never bool
-    EncodableValue(Bytes v) : v_(std::move(v)) {}             // NOLINT
+    EncodableValue(std::nullptr_t) {}                                  // NOLINT: implicit by design
+    EncodableValue(bool v) : v_(v) {}                                  // NOLINT
+    EncodableValue(std::int32_t v) : v_(v) {}                          // NOLINT
+    EncodableValue(std::int64_t v) : v_(v) {}                          // NOLINT
+    EncodableValue(double v) : v_(v) {}                                // NOLINT
+    EncodableValue(std::string v) : v_(std::move(v)) {}                // NOLINT
+    EncodableValue(const char* v) : v_(std::string(v)) {}              // NOLINT: text, never bool
+    EncodableValue(Bytes v) : v_(std::move(v)) {}                      // NOLINT
     EncodableValue(std::vector<std::int32_t> v) : v_(std::move(v)) {}  // NOLINT
     EncodableValue(std::vector<std::int64_t> v) : v_(std::move(v)) {}  // NOLINT
     EncodableValue(std::vector<double> v) : v_(std::move(v)) {}        // NOLINT

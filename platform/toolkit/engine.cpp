@@ -43,7 +43,8 @@ base::Result<int> Engine::runLibrary(const QString& path) {
     if (!library->load()) return base::Result<int>::failure(library->errorString().toStdString());
     auto entry = reinterpret_cast<AppEntry>(library->resolve(kAppEntrySymbol));
     if (!entry)
-        return base::Result<int>::failure("no entry point " + std::string(kAppEntrySymbol) + " in " + path.toStdString());
+        return base::Result<int>::failure("no entry point " + std::string(kAppEntrySymbol) + " in " +
+                                          path.toStdString());
     library_ = std::move(library);
     return run(entry);
 }

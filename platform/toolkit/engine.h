@@ -10,15 +10,14 @@
 //
 // A windowed engine owns an (unshown) window, its view, that shows the root
 // item; a headless one has no window, for tests.
-#include "base/result.h"
-#include "platform/toolkit/binary_messenger.h"
-
 #include <QLibrary>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <memory>
+
+#include "base/result.h"
+#include "platform/toolkit/binary_messenger.h"
 
 class QQmlEngine;
 class QQuickItem;

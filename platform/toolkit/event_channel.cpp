@@ -21,7 +21,9 @@ bool EventSink::active() const {
            state_->messenger->handlerId(state_->channel) == state_->handler;
 }
 
-void EventSink::success(EncodableValue event) const { send(encodeReply(MethodReply::success(std::move(event)))); }
+void EventSink::success(EncodableValue event) const {
+    send(encodeReply(MethodReply::success(std::move(event))));
+}
 
 void EventSink::error(std::string code, std::string message, EncodableValue details) const {
     send(encodeReply(MethodReply::failure(std::move(code), std::move(message), std::move(details))));
@@ -90,35 +92,37 @@ void EventChannel::setStreamHandler(StreamHandler handler) const {
     QPointer<BinaryMessenger> messenger = messenger_;
     std::string name = name_;
     auto id = std::make_shared<HandlerId>(0);
-    *id = messenger_->setMessageHandler(name_, [stream, messenger, name, id](const Bytes& message, BinaryReply reply) {
-        MethodResult result(reply);
-        auto call = decodeMethodCall(message);
-        if (!call) return result.error(kDecodeErrorCode, "malformed method call: " + call.error());
-        auto endRunning = [&stream] {
-            if (!stream->listening()) return false;
-            stream->sink.state_->open = false;
-            return true;
-        };
-        if (call->method == "listen") {
-            if (endRunning() && stream->handler.onCancel) stream->handler.onCancel(EncodableValue());
-            auto state = std::make_shared<EventSink::State>();
-            state->messenger = messenger;
-            state->channel = name;
-            state->handler = *id;
-            stream->sink = EventSink(state);
-            std::optional<MethodError> refused;
-            if (stream->handler.onListen) refused = stream->handler.onListen(call->arguments, stream->sink);
-            if (refused) state->open = false;
-            return result.reply(outcome(refused));
-        }
-        if (call->method == "cancel") {
-            if (!endRunning()) return result.error("error", "No active stream to cancel");
-            std::optional<MethodError> failed;
-            if (stream->handler.onCancel) failed = stream->handler.onCancel(call->arguments);
-            return result.reply(outcome(failed));
-        }
-        result.notImplemented();
-    });
+    *id = messenger_->setMessageHandler(
+        name_, [stream, messenger, name, id](const Bytes& message, BinaryReply reply) {
+            MethodResult result(reply);
+            auto call = decodeMethodCall(message);
+            if (!call) return result.error(kDecodeErrorCode, "malformed method call: " + call.error());
+            auto endRunning = [&stream] {
+                if (!stream->listening()) return false;
+                stream->sink.state_->open = false;
+                return true;
+            };
+            if (call->method == "listen") {
+                if (endRunning() && stream->handler.onCancel) stream->handler.onCancel(EncodableValue());
+                auto state = std::make_shared<EventSink::State>();
+                state->messenger = messenger;
+                state->channel = name;
+                state->handler = *id;
+                stream->sink = EventSink(state);
+                std::optional<MethodError> refused;
+                if (stream->handler.onListen)
+                    refused = stream->handler.onListen(call->arguments, stream->sink);
+                if (refused) state->open = false;
+                return result.reply(outcome(refused));
+            }
+            if (call->method == "cancel") {
+                if (!endRunning()) return result.error("error", "No active stream to cancel");
+                std::optional<MethodError> failed;
+                if (stream->handler.onCancel) failed = stream->handler.onCancel(call->arguments);
+                return result.reply(outcome(failed));
+            }
+            result.notImplemented();
+        });
 }
 
 void EventChannel::clearStreamHandler() const {
@@ -150,12 +154,13 @@ EventSubscription EventChannel::listen(EncodableValue arguments, EventCallbacks 
             s->callbacks.onError(event.error());
         }
     });
-    MethodChannel(messenger_, name_).invokeMethod("listen", std::move(arguments), [weak](const MethodReply& reply) {
-        auto s = weak.lock();
-        if (!s || !s->active || reply.isSuccess() || !s->callbacks.onError) return;
-        if (reply.isError()) return s->callbacks.onError(reply.error());
-        s->callbacks.onError(MethodError{"not_implemented", "No stream handler for " + s->channel, {}});
-    });
+    MethodChannel(messenger_, name_)
+        .invokeMethod("listen", std::move(arguments), [weak](const MethodReply& reply) {
+            auto s = weak.lock();
+            if (!s || !s->active || reply.isSuccess() || !s->callbacks.onError) return;
+            if (reply.isError()) return s->callbacks.onError(reply.error());
+            s->callbacks.onError(MethodError{"not_implemented", "No stream handler for " + s->channel, {}});
+        });
     return EventSubscription(state);
 }
 

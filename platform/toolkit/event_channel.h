@@ -17,13 +17,13 @@
 // Receiving side:
 //   EventSubscription s = channel.listen({}, {.onEvent = ..., .onError = ...});
 //   s.cancel();   // or drop it
-#include "platform/toolkit/binary_messenger.h"
-#include "platform/toolkit/standard_codec.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/toolkit/binary_messenger.h"
+#include "platform/toolkit/standard_codec.h"
 
 namespace platform::toolkit {
 

@@ -41,8 +41,8 @@ std::string seconds(base::Millis limit) {
 
 }  // namespace
 
-void MethodChannel::invokeMethod(const std::string& method, EncodableValue arguments, MethodReplyCallback onReply,
-                                 base::Millis limit) const {
+void MethodChannel::invokeMethod(const std::string& method, EncodableValue arguments,
+                                 MethodReplyCallback onReply, base::Millis limit) const {
     if (!messenger_) return;
     BinaryReply::Callback decode;
     if (onReply) {
@@ -54,7 +54,8 @@ void MethodChannel::invokeMethod(const std::string& method, EncodableValue argum
         std::weak_ptr<Awaited> watched = awaited;
         awaited->limit = base::Timers::instance().singleShot(limit, nullptr, [watched, what, limit] {
             if (auto state = watched.lock())
-                state->answer(MethodReply::failure(kCallTimeoutCode, "No answer to " + what + " within " + seconds(limit)));
+                state->answer(MethodReply::failure(kCallTimeoutCode,
+                                                   "No answer to " + what + " within " + seconds(limit)));
         });
         decode = [awaited](const Bytes& bytes) { awaited->answer(decodeReply(bytes)); };
     }
@@ -106,18 +107,19 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const {
         messenger_->setMessageHandler(name_, {});
         return;
     }
-    messenger_->setMessageHandler(name_, [handler = std::move(handler)](const Bytes& message, BinaryReply reply) {
-        MethodResult result(reply);
-        auto call = decodeMethodCall(message);
-        if (!call) return result.error(kDecodeErrorCode, "malformed method call: " + call.error());
-        try {
-            handler(*call, result);
-        } catch (const std::exception& e) {
-            result.error("error", e.what());
-        } catch (...) {
-            result.error("error", "unknown error");
-        }
-    });
+    messenger_->setMessageHandler(
+        name_, [handler = std::move(handler)](const Bytes& message, BinaryReply reply) {
+            MethodResult result(reply);
+            auto call = decodeMethodCall(message);
+            if (!call) return result.error(kDecodeErrorCode, "malformed method call: " + call.error());
+            try {
+                handler(*call, result);
+            } catch (const std::exception& e) {
+                result.error("error", e.what());
+            } catch (...) {
+                result.error("error", "unknown error");
+            }
+        });
 }
 
 }  // namespace platform::toolkit

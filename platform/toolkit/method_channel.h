@@ -12,14 +12,13 @@
 // A channel is a light handle: copying or dropping it leaves the installed
 // handler in place. Once its messenger is gone, invokeMethod drops the call
 // without a reply and invoke answers not implemented.
-#include "platform/toolkit/binary_messenger.h"
-#include "platform/toolkit/standard_codec.h"
-#include "base/timers.h"
-
 #include <QCoro/QCoroTask>
-
 #include <functional>
 #include <string>
+
+#include "base/timers.h"
+#include "platform/toolkit/binary_messenger.h"
+#include "platform/toolkit/standard_codec.h"
 
 namespace platform::toolkit {
 
@@ -55,8 +54,8 @@ public:
     // Calls `method`; `onReply` (optional) runs on a later turn with the answer, or
     // with the error kCallTimeoutCode once `limit` passed without one (a later
     // answer is then dropped).
-    void invokeMethod(const std::string& method, EncodableValue arguments = {}, MethodReplyCallback onReply = {},
-                      base::Millis limit = kDefaultCallLimit) const;
+    void invokeMethod(const std::string& method, EncodableValue arguments = {},
+                      MethodReplyCallback onReply = {}, base::Millis limit = kDefaultCallLimit) const;
     // The same as a task.
     QCoro::Task<MethodReply> invoke(std::string method, EncodableValue arguments = EncodableValue(),
                                     base::Millis limit = kDefaultCallLimit) const;

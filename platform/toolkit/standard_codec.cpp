@@ -166,7 +166,8 @@ public:
                 return numbers<double>(out);
             case kList:
             case kMap:
-                if (depth >= kMaxDecodeDepth) return fail("nesting deeper than " + std::to_string(kMaxDecodeDepth));
+                if (depth >= kMaxDecodeDepth)
+                    return fail("nesting deeper than " + std::to_string(kMaxDecodeDepth));
                 return type == kList ? list(out, depth) : map(out, depth);
             default:
                 return fail("unknown type " + std::to_string(type) + " at byte " + std::to_string(at));
@@ -258,7 +259,8 @@ private:
     bool map(EncodableValue& out, int depth) {
         std::size_t n = 0;
         if (!size(n)) return false;
-        if (n > (in_.size() - pos_) / 2) return fail("map of " + std::to_string(n) + " entries exceeds the message");
+        if (n > (in_.size() - pos_) / 2)
+            return fail("map of " + std::to_string(n) + " entries exceeds the message");
         EncodableMap entries;
         for (std::size_t i = 0; i < n; ++i) {
             EncodableValue key, item;
@@ -293,7 +295,8 @@ base::Result<EncodableValue> decodeMessage(std::span<const std::uint8_t> bytes) 
     EncodableValue value;
     if (!reader.value(value)) return failure<EncodableValue>(reader);
     if (!reader.atEnd())
-        return base::Result<EncodableValue>::failure("trailing bytes after byte " + std::to_string(reader.position()));
+        return base::Result<EncodableValue>::failure("trailing bytes after byte " +
+                                                     std::to_string(reader.position()));
     return value;
 }
 
@@ -371,7 +374,9 @@ Bytes encodeReply(const MethodReply& reply) {
 
 MethodReply decodeReply(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return MethodReply::notImplemented();
-    auto broken = [](std::string why) { return MethodReply::failure(kDecodeErrorCode, "malformed reply: " + why); };
+    auto broken = [](std::string why) {
+        return MethodReply::failure(kDecodeErrorCode, "malformed reply: " + why);
+    };
     Reader reader(bytes);
     std::uint8_t tag = 0;
     reader.byte(tag);
@@ -383,7 +388,8 @@ MethodReply decodeReply(std::span<const std::uint8_t> bytes) {
     }
     if (tag != 1) return broken("unknown envelope " + std::to_string(tag));
     EncodableValue code, message, details;
-    if (!reader.value(code) || !reader.value(message) || !reader.value(details)) return broken(reader.error());
+    if (!reader.value(code) || !reader.value(message) || !reader.value(details))
+        return broken(reader.error());
     if (!reader.atEnd()) {
         EncodableValue trace;
         if (!reader.value(trace)) return broken(reader.error());

@@ -31,11 +31,11 @@
 // the method is not implemented.
 //
 // Decoding never throws: malformed bytes give an error value.
-#include "base/result.h"
-#include "platform/toolkit/encodable_value.h"
-
 #include <span>
 #include <string>
+
+#include "base/result.h"
+#include "platform/toolkit/encodable_value.h"
 
 namespace platform::toolkit {
 

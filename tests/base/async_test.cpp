@@ -1,9 +1,10 @@
 #include "base/async.h"
-#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "tests/support/wait.h"
 
 using namespace std::chrono_literals;
 
@@ -24,7 +25,9 @@ TEST(Shared, RunsOnceForManyAwaiters) {
     int runs = 0;
     base::Shared<int> shared(slowValue(&runs, 1s, 42));
     std::vector<int> got;
-    auto waiter = [](base::Shared<int> s, std::vector<int>* out) -> QCoro::Task<void> { out->push_back(co_await s); };
+    auto waiter = [](base::Shared<int> s, std::vector<int>* out) -> QCoro::Task<void> {
+        out->push_back(co_await s);
+    };
     for (int i = 0; i < 3; ++i) waiter(shared, &got);
     EXPECT_TRUE(got.empty());
     vt.advance(1s);

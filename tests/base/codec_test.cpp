@@ -1,11 +1,12 @@
+#include <gtest/gtest.h>
+
 #include "base/base64.h"
 #include "base/json.h"
 #include "base/time.h"
 
-#include <gtest/gtest.h>
-
 TEST(Base64, RoundTripAndStrictness) {
-    for (std::string s : std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff\x10", 3)}) {
+    for (std::string s : std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar",
+                                                  std::string("\0\xff\x10", 3)}) {
         auto d = base::base64Decode(base::base64Encode(s));
         ASSERT_TRUE(d.has_value());
         EXPECT_EQ(*d, s);
@@ -17,7 +18,8 @@ TEST(Base64, RoundTripAndStrictness) {
 
 TEST(Utf8, Validation) {
     EXPECT_TRUE(base::isValidUtf8("héllo 世界 🚀"));
-    for (std::string bad : std::vector<std::string>{"\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe4\xb8", "\x80"})
+    for (std::string bad :
+         std::vector<std::string>{"\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe4\xb8", "\x80"})
         EXPECT_FALSE(base::isValidUtf8(bad));
 }
 
@@ -25,7 +27,8 @@ TEST(Json, FailureValuesNeverThrow) {
     EXPECT_FALSE(base::parseJson("{\"a\":").ok());
     auto j = base::parseJson(R"({"z":1,"a":2,"n":null,"s":"x","big":9007199254740993})");
     ASSERT_TRUE(j.ok());
-    EXPECT_EQ(base::dumpJson(*j), R"({"z":1,"a":2,"n":null,"s":"x","big":9007199254740993})");  // order and integers kept
+    EXPECT_EQ(base::dumpJson(*j),
+              R"({"z":1,"a":2,"n":null,"s":"x","big":9007199254740993})");  // order and integers kept
     base::Json bad = std::string("\xff\xfe");
     EXPECT_NO_THROW(base::dumpJson(bad));
     EXPECT_EQ(base::textOf(base::Json(12)), "12");

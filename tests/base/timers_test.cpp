@@ -1,10 +1,11 @@
 #include "base/timers.h"
-#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QObject>
 #include <vector>
+
+#include "tests/support/wait.h"
 
 using namespace std::chrono_literals;
 

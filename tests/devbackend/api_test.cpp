@@ -1,13 +1,12 @@
 // The API over real HTTPS: the envelope on every route, sessions, the account
 // flows, the bootstrap and the tunnel configuration.
-#include "tests/support/backend/backend_fixture.h"
-
-#include "base/base64.h"
-#include "base/json.h"
-
 #include <httplib.h>
 
 #include <set>
+
+#include "base/base64.h"
+#include "base/json.h"
+#include "tests/support/backend/backend_fixture.h"
 
 namespace {
 
@@ -36,13 +35,15 @@ protected:
         const std::string full = "/v1" + path;
         const std::string text = body.is_null() ? "" : base::dumpJson(body);
         if (method == "GET") return envelope(client->Get(full.c_str(), headers));
-        if (method == "DELETE") return envelope(client->Delete(full.c_str(), headers, text, "application/json"));
+        if (method == "DELETE")
+            return envelope(client->Delete(full.c_str(), headers, text, "application/json"));
         if (method == "PUT") return envelope(client->Put(full.c_str(), headers, text, "application/json"));
         return envelope(client->Post(full.c_str(), headers, text, "application/json"));
     }
 
     std::string guestToken(const std::string& serial = "SERIAL-1") {
-        const Json answer = call("POST", "/auth/register", {{"name", "MacBookPro18,3"}, {"serial", serial}, {"system", "macos 14.4"}});
+        const Json answer = call("POST", "/auth/register",
+                                 {{"name", "MacBookPro18,3"}, {"serial", serial}, {"system", "macos 14.4"}});
         EXPECT_EQ(answer["code"], 0);
         return answer["data"]["token"].get<std::string>();
     }
@@ -108,7 +109,8 @@ TEST_F(ApiTest, EveryRouteAnswersAnEnvelopeAndSignedInRoutesRefuseWithoutToken) 
         {"POST", "/device", nullptr, true},
         {"POST", "/public/product", Json::object(), false},
         {"GET", "/order", nullptr, true},
-        {"PUT", "/confirm/payment/" + std::to_string(payment["data"]["id"].get<std::int64_t>()), nullptr, true},
+        {"PUT", "/confirm/payment/" + std::to_string(payment["data"]["id"].get<std::int64_t>()), nullptr,
+         true},
         {"PUT", "/confirm/order/" + orderId, nullptr, true},
         {"POST", "/promo", {{"code", "SAVE15OK"}}, true},
         {"GET", "/wallet", nullptr, true},
@@ -130,7 +132,11 @@ TEST_F(ApiTest, EveryRouteAnswersAnEnvelopeAndSignedInRoutesRefuseWithoutToken) 
         {"GET", "/public/legal", nullptr, false},
         {"POST", "/review", {{"stars", 5}}, true},
         {"GET", "/review", nullptr, true},
-        {"DELETE", "/order/" + call("POST", "/order", {{"product_id", "plan-yearly"}, {"amount", 1}}, token)["data"]["id"].get<std::string>(), nullptr, true},
+        {"DELETE",
+         "/order/" +
+             call("POST", "/order", {{"product_id", "plan-yearly"}, {"amount", 1}}, token)["data"]["id"]
+                 .get<std::string>(),
+         nullptr, true},
         {"DELETE", "/device/SERIAL-1", nullptr, true},
     };
     for (const auto& c : cases) {
@@ -148,7 +154,8 @@ TEST_F(ApiTest, RecordsAreShapedAsAppReadsThem) {
     const std::string token = guestToken();
     const Json servers = call("GET", "/public/server")["data"]["servers"];
     ASSERT_FALSE(servers.empty());
-    for (const char* key : {"id", "zone", "addr", "city", "country", "status", "premium", "created_at", "updated_at"})
+    for (const char* key :
+         {"id", "zone", "addr", "city", "country", "status", "premium", "created_at", "updated_at"})
         EXPECT_TRUE(servers[0].contains(key)) << key;
     EXPECT_TRUE(servers[0]["id"].is_number_integer());
 
@@ -179,7 +186,8 @@ TEST_F(ApiTest, AWithdrawalPaysOutTheAvailableBalanceOnce) {
         u->heldBalance = 5000;
         return 0;
     });
-    const Json alipay = {{"name", "Li"}, {"account", "li@example.test"}, {"address", ""}, {"city", ""}, {"post", ""}};
+    const Json alipay = {
+        {"name", "Li"}, {"account", "li@example.test"}, {"address", ""}, {"city", ""}, {"post", ""}};
     struct Case {
         const char* currency;
         Json body;
@@ -192,8 +200,10 @@ TEST_F(ApiTest, AWithdrawalPaysOutTheAvailableBalanceOnce) {
     euro["address"] = euro["city"] = euro["post"] = "x";
     Json cny = alipay;
     cny["target_currency"] = "CNY";
-    const Case cases[] = {{"AUD without an address", noAddress, 400}, {"not supported", euro, 422}, {"CNY", cny, 0}};
-    for (const auto& c : cases) EXPECT_EQ(call("PUT", "/wallet", c.body, token)["code"], c.code) << c.currency;
+    const Case cases[] = {
+        {"AUD without an address", noAddress, 400}, {"not supported", euro, 422}, {"CNY", cny, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(call("PUT", "/wallet", c.body, token)["code"], c.code) << c.currency;
     const Json wallet = call("GET", "/wallet", nullptr, token)["data"];
     EXPECT_EQ(wallet["balance"], 5000);
     EXPECT_EQ(wallet["available_balance"], 0);
@@ -242,19 +252,26 @@ TEST_F(ApiTest, EmailRegistrationNeedsTheCodeThatWasSent) {
 }
 
 TEST_F(ApiTest, UserNameRegistrationAndPasswordReset) {
-    Json body = {{"username", "kestrel2024"}, {"password", "secret-1"}, {"name", "Mac"}, {"serial", "S-U"}, {"system", "macos 14"}};
+    Json body = {{"username", "kestrel2024"},
+                 {"password", "secret-1"},
+                 {"name", "Mac"},
+                 {"serial", "S-U"},
+                 {"system", "macos 14"}};
     EXPECT_EQ(call("POST", "/auth/register", body)["code"], 0);
     EXPECT_EQ(call("POST", "/auth/register", body)["code"], 409);
     body["username"] = "short";
     EXPECT_EQ(call("POST", "/auth/register", body)["code"], 400);
 
-    EXPECT_EQ(call("POST", "/auth/reset", {{"email", "nobody@example.test"}, {"password", "x"}})["code"], 404);
+    EXPECT_EQ(call("POST", "/auth/reset", {{"email", "nobody@example.test"}, {"password", "x"}})["code"],
+              404);
 }
 
 TEST_F(ApiTest, BootstrapDeliversSectionsAsTheRoutesWouldAnswer) {
-    const Json all = Json::array({"ed25519_pub", "user", "member", "bonus", "notices_unread", "product", "server"});
+    const Json all =
+        Json::array({"ed25519_pub", "user", "member", "bonus", "notices_unread", "product", "server"});
     // Without a token the per-user sections answer 401 like their routes.
-    Json sections = call("POST", "/bootstrap", {{"sections", all}, {"product", Json::object()}})["data"]["sections"];
+    Json sections =
+        call("POST", "/bootstrap", {{"sections", all}, {"product", Json::object()}})["data"]["sections"];
     EXPECT_EQ(sections["server"]["status"], 200);
     EXPECT_EQ(sections["ed25519_pub"]["body"]["code"], 0);
     EXPECT_EQ(sections["member"]["status"], 401);
@@ -263,14 +280,16 @@ TEST_F(ApiTest, BootstrapDeliversSectionsAsTheRoutesWouldAnswer) {
     const std::string token = guestToken();
     backend()->script("GET /bonus", devbackend::Answer::envelope(500, "Bonus store down").status(500));
     backend()->script("GET /notices/unread-count", devbackend::Answer::drop());
-    sections = call("POST", "/bootstrap", {{"sections", all}, {"product", Json::object()}}, token)["data"]["sections"];
+    sections = call("POST", "/bootstrap", {{"sections", all}, {"product", Json::object()}},
+                    token)["data"]["sections"];
     EXPECT_EQ(sections["member"]["status"], 200);
     EXPECT_EQ(sections["member"]["body"], call("GET", "/member", nullptr, token));
     EXPECT_EQ(sections["bonus"]["status"], 500);
     EXPECT_FALSE(sections.contains("notices_unread"));
     std::vector<std::string> names;
     for (const auto& [name, value] : sections.items()) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ed25519_pub", "user", "member", "bonus", "product", "server"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ed25519_pub", "user", "member", "bonus", "product", "server"}));
 
     EXPECT_NE(call("POST", "/bootstrap", {{"sections", "member"}})["code"], 0);
 }
@@ -298,14 +317,17 @@ TEST_F(ApiTest, TunnelConfigurationIsBase64JsonWithTheExpectedGraph) {
     for (const auto& [tag, o] : byTag) {
         if (!o.contains("outbounds")) continue;
         EXPECT_FALSE(o["outbounds"].empty()) << tag;
-        for (const auto& m : o["outbounds"]) EXPECT_TRUE(tags.count(m.get<std::string>())) << tag << " -> " << m;
+        for (const auto& m : o["outbounds"])
+            EXPECT_TRUE(tags.count(m.get<std::string>())) << tag << " -> " << m;
     }
     // Every zone of the server list can be chosen in the "Proxy" selector.
     const Json servers = call("GET", "/public/server")["data"]["servers"];
     ASSERT_FALSE(servers.empty());
     for (const auto& s : servers)
-        EXPECT_NE(std::find(byTag["Proxy"]["outbounds"].begin(), byTag["Proxy"]["outbounds"].end(), s["zone"]),
-                  byTag["Proxy"]["outbounds"].end()) << s["zone"];
+        EXPECT_NE(
+            std::find(byTag["Proxy"]["outbounds"].begin(), byTag["Proxy"]["outbounds"].end(), s["zone"]),
+            byTag["Proxy"]["outbounds"].end())
+            << s["zone"];
 
     EXPECT_EQ(config["inbounds"][0]["type"], "tun");
     EXPECT_TRUE(config["experimental"]["cache_file"]["enabled"].get<bool>());
@@ -331,13 +353,17 @@ TEST_F(ApiTest, PaymentConfirmationPaysTheOrderAndExtendsTheMembership) {
     EXPECT_EQ(order["payment_methods"], Json::array({"balance", "card", "alipay", "wechat_pay"}));
     EXPECT_TRUE(order["pk"].is_string());
     // A card payment needs a token the card processor issued.
-    EXPECT_EQ(call("POST", "/payment", {{"id", orderId}, {"method", "card"}, {"token", "tok_1"}}, token)["code"], 400);
+    EXPECT_EQ(
+        call("POST", "/payment", {{"id", orderId}, {"method", "card"}, {"token", "tok_1"}}, token)["code"],
+        400);
     const Json payment = call("POST", "/payment", {{"id", orderId}, {"method", "alipay"}}, token);
     EXPECT_EQ(payment["data"]["status"], "pending");
     // A paid or completed order can no longer be cancelled.
     auto cancelRefused = [&] { return call("DELETE", "/order/" + orderId, nullptr, token)["code"] != 0; };
     EXPECT_TRUE(payment["data"]["redirect_url"].get<std::string>().starts_with("https://"));
-    const Json confirmed = call("PUT", "/confirm/payment/" + std::to_string(payment["data"]["id"].get<std::int64_t>()), nullptr, token);
+    const Json confirmed =
+        call("PUT", "/confirm/payment/" + std::to_string(payment["data"]["id"].get<std::int64_t>()), nullptr,
+             token);
     EXPECT_EQ(confirmed["data"]["status"], "succeeded");
     EXPECT_TRUE(cancelRefused()) << "paid";
     // The order's confirmation activates the plan, once.

@@ -1,14 +1,8 @@
 // The backend against clients that connect and then say nothing, or too many at
 // once: they are cut off and a normal client gets its answer all the same.
-#include "devbackend/connection_guard.h"
-#include "devbackend/hosts.h"
-#include "devbackend/server.h"
-#include "kestrune/settings.h"
-
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,6 +11,11 @@
 #include <chrono>
 #include <memory>
 #include <vector>
+
+#include "devbackend/connection_guard.h"
+#include "devbackend/hosts.h"
+#include "devbackend/server.h"
+#include "kestrune/settings.h"
 
 namespace {
 
@@ -49,7 +48,9 @@ struct Raw {
 
 struct ShortLimits {
     devbackend::ConnectionLimits saved = devbackend::defaultConnectionLimits();
-    explicit ShortLimits(devbackend::ConnectionLimits limits) { devbackend::setDefaultConnectionLimits(limits); }
+    explicit ShortLimits(devbackend::ConnectionLimits limits) {
+        devbackend::setDefaultConnectionLimits(limits);
+    }
     ~ShortLimits() { devbackend::setDefaultConnectionLimits(saved); }
 };
 

@@ -1,14 +1,12 @@
 // The discovery services on their own names, the rule-set files, and the
 // certificate that covers every name a test maps to loopback.
-#include "tests/support/backend/backend_fixture.h"
-
-#include "kestrune/settings.h"
-
-#include "base/base64.h"
-
 #include <httplib.h>
 
 #include <regex>
+
+#include "base/base64.h"
+#include "kestrune/settings.h"
+#include "tests/support/backend/backend_fixture.h"
 
 namespace {
 
@@ -52,7 +50,8 @@ TEST_F(DiscoveryTest, SignpostRedirectNamesTheRawSeedFileThatIsServed) {
     ASSERT_EQ(location.rfind(rawPrefix, 0), 0u) << location;
     EXPECT_EQ(location.substr(rawPrefix.size()), settings::kSeedFileDefaults);
 
-    auto raw = backend().client(settings::kRawContentHost)->Get(("/" + location.substr(rawPrefix.size())).c_str());
+    auto raw =
+        backend().client(settings::kRawContentHost)->Get(("/" + location.substr(rawPrefix.size())).c_str());
     ASSERT_TRUE(raw);
     EXPECT_EQ(raw->status, 200);
     const std::regex label("^[A-Za-z0-9-]{1,63}$");
@@ -88,7 +87,8 @@ TEST_F(DiscoveryTest, EverySeedSourceServesTheSameFileAndOthersPathsAreNotFound)
         EXPECT_EQ(res->body, "c2VlZC0x\nc2VlZC0y\n");
     }
     EXPECT_EQ(backend().client(settings::kRawContentHost)->Get("/short")->status, 404);
-    EXPECT_EQ(backend().client(devbackend::mirrorHosts()[0])->Get("/https://elsewhere.test/a/b/c/d")->status, 404);
+    EXPECT_EQ(backend().client(devbackend::mirrorHosts()[0])->Get("/https://elsewhere.test/a/b/c/d")->status,
+              404);
     EXPECT_EQ(backend().client(devbackend::traceHost())->Get("/other")->status, 404);
     EXPECT_EQ(backend()->requestsTo("GET *", devbackend::cdnHost()).size(), 1u);
 }
@@ -125,7 +125,9 @@ TEST_F(DiscoveryTest, CertificateCoversEveryMappedNameAndNoOther) {
     }
     // The initial endpoint, the fallback seeds and the seed file's labels are covered.
     const auto names = testsupport::loopbackNames();
-    auto covered = [&](const std::string& host) { return std::find(names.begin(), names.end(), host) != names.end(); };
+    auto covered = [&](const std::string& host) {
+        return std::find(names.begin(), names.end(), host) != names.end();
+    };
     EXPECT_TRUE(covered(devbackend::hostOfUrl(settings::kInitialBaseUrl)));
     for (const auto& seed : devbackend::splitList(settings::kFallbackSeeds))
         EXPECT_TRUE(covered(devbackend::apiHost(base::base64Decode(seed).value()))) << seed;

@@ -1,11 +1,10 @@
 // The backend as its own process: the port on its first line, the control route
 // under the test's token, and nothing of it for anyone else.
-#include "tests/support/backend/backend_fixture.h"
-#include "tests/support/backend/backend_process.h"
+#include <httplib.h>
 
 #include "base/json.h"
-
-#include <httplib.h>
+#include "tests/support/backend/backend_fixture.h"
+#include "tests/support/backend/backend_process.h"
 
 namespace {
 
@@ -20,7 +19,8 @@ TEST(BackendProcessTest, ServesTheApiAndIsScriptedThroughItsControlRoute) {
     ASSERT_TRUE(probe) << httplib::to_string(probe.error());
     EXPECT_EQ(base::parseJson(probe->body).value()["code"], 0);
 
-    process.script("GET /ed25519.pub", Answer::envelope(503, "Maintenance", {{"until", "soon"}}).status(503), "", 1);
+    process.script("GET /ed25519.pub", Answer::envelope(503, "Maintenance", {{"until", "soon"}}).status(503),
+                   "", 1);
     auto scripted = client->Get("/v1/ed25519.pub");
     ASSERT_TRUE(scripted);
     EXPECT_EQ(scripted->status, 503);

@@ -1,15 +1,14 @@
 // App talks to the backend through Qt's TLS: the development CA must satisfy
 // Qt's own certificate and host-name checks, not only OpenSSL's.
-#include "tests/support/backend/backend_fixture.h"
-#include "tests/support/wait.h"
-
-#include "base/json.h"
-
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
+
+#include "base/json.h"
+#include "tests/support/backend/backend_fixture.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -30,12 +29,14 @@ TEST_F(QtClientTest, QtVerifiesEveryMappedNameAndRefusesOthers) {
         QSslSocket socket;
         socket.setSslConfiguration(trustingDevCa());
         // Connect to loopback, verify as the name: what App's resolver hook does.
-        socket.connectToHostEncrypted("127.0.0.1", static_cast<quint16>(backend().port()), QString::fromStdString(name));
+        socket.connectToHostEncrypted("127.0.0.1", static_cast<quint16>(backend().port()),
+                                      QString::fromStdString(name));
         return socket.waitForEncrypted(5000);
     };
-    for (const std::string& name : std::vector<std::string>{devbackend::traceHost(), devbackend::signpostHost(), devbackend::rawHost(),
-                                   devbackend::cdnHost(), devbackend::mirrorHosts()[4], devbackend::apiHost("edge-01"),
-                                   devbackend::nodeHost(devbackend::nodeNames()[0]), std::string("localhost")})
+    for (const std::string& name : std::vector<std::string>{
+             devbackend::traceHost(), devbackend::signpostHost(), devbackend::rawHost(),
+             devbackend::cdnHost(), devbackend::mirrorHosts()[4], devbackend::apiHost("edge-01"),
+             devbackend::nodeHost(devbackend::nodeNames()[0]), std::string("localhost")})
         EXPECT_TRUE(handshake(name)) << name;
     EXPECT_FALSE(handshake(devbackend::apiHost("unlisted")));
 }

@@ -1,13 +1,12 @@
 // Scripted answers (codes, statuses, HTML, delays, drops, hangs), their scope and
 // order, reset, and bad request bodies.
-#include "tests/support/backend/backend_fixture.h"
-#include "tests/support/wait.h"
-
-#include "base/json.h"
-
 #include <httplib.h>
 
 #include <thread>
+
+#include "base/json.h"
+#include "tests/support/backend/backend_fixture.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -21,7 +20,9 @@ protected:
     httplib::Result get(const std::string& path, const std::string& label = "dev") {
         return backend.apiClient(label)->Get(("/v1" + path).c_str());
     }
-    Json body(const httplib::Result& res) { return res ? base::parseJson(res->body).valueOr(Json()) : Json(); }
+    Json body(const httplib::Result& res) {
+        return res ? base::parseJson(res->body).valueOr(Json()) : Json();
+    }
 };
 
 TEST_F(ScriptTest, EnvelopeStatusAndHtmlAnswers) {
@@ -32,7 +33,8 @@ TEST_F(ScriptTest, EnvelopeStatusAndHtmlAnswers) {
     EXPECT_EQ(body(limited), (Json{{"code", 429}, {"message", "rate limit exceeded"}, {"data", nullptr}}));
 
     // A success envelope under an error status: the envelope is what counts.
-    backend->script("GET /public/legal", Answer::envelope(0, "ok", Json{{"legal", Json::object()}}).status(500));
+    backend->script("GET /public/legal",
+                    Answer::envelope(0, "ok", Json{{"legal", Json::object()}}).status(500));
     auto odd = get("/public/legal");
     EXPECT_EQ(odd->status, 500);
     EXPECT_EQ(body(odd)["code"], 0);
@@ -119,8 +121,8 @@ TEST_F(ScriptTest, HangingAnswerEndsOnReset) {
 
 TEST_F(ScriptTest, MalformedBodiesGetAnErrorEnvelope) {
     auto client = backend.apiClient();
-    const std::vector<std::string> bodies = {"{\"name\": ", "[1, 2]", "\"text\"", std::string("\xff\xfe{\x01", 4),
-                                             std::string(100000, '{')};
+    const std::vector<std::string> bodies = {"{\"name\": ", "[1, 2]", "\"text\"",
+                                             std::string("\xff\xfe{\x01", 4), std::string(100000, '{')};
     for (const auto& bad : bodies) {
         SCOPED_TRACE(bad.substr(0, 16));
         auto res = client->Post("/v1/auth/register", bad, "application/json");
@@ -131,12 +133,16 @@ TEST_F(ScriptTest, MalformedBodiesGetAnErrorEnvelope) {
         EXPECT_TRUE(answer["message"].is_string());
     }
     // Wrong types inside a well-formed body are refused the same way.
-    const std::string token = body(client->Post("/v1/auth/register", R"({"name":"m","serial":"s","system":"x"})",
-                                                "application/json"))["data"]["token"];
+    const std::string token =
+        body(client->Post("/v1/auth/register", R"({"name":"m","serial":"s","system":"x"})",
+                          "application/json"))["data"]["token"];
     httplib::Headers auth{{"Authorization", "Bearer " + token}};
     EXPECT_EQ(body(client->Post("/v1/review", auth, R"({"stars":"five"})", "application/json"))["code"], 400);
-    EXPECT_EQ(body(client->Post("/v1/order", auth, R"({"product_id":7,"amount":1})", "application/json"))["code"], 404);
-    EXPECT_EQ(body(client->Put("/v1/confirm/payment/not-a-number", auth, "", "application/json"))["code"], 400);
+    EXPECT_EQ(
+        body(client->Post("/v1/order", auth, R"({"product_id":7,"amount":1})", "application/json"))["code"],
+        404);
+    EXPECT_EQ(body(client->Put("/v1/confirm/payment/not-a-number", auth, "", "application/json"))["code"],
+              400);
     EXPECT_EQ(body(get("/ed25519.pub"))["code"], 0);
 }
 

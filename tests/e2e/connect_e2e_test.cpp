@@ -2,13 +2,13 @@
 // channel reach HostBridge, netextd launches Sluiceway, which runs the
 // stand-in core; the status comes back on the status channel and the
 // extension's log reaches App's "debug.log" through the host's relay.
-#include "kestrune/settings.h"
-#include "tests/e2e/e2e_host.h"
-#include "tests/support/wait.h"
-
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include "kestrune/settings.h"
+#include "tests/e2e/e2e_host.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -77,11 +77,13 @@ TEST_F(ConnectTest, ConnectsRelaysTheExtensionsLogAndStops) {
     EXPECT_EQ(host->call("getLogFilePath").value(), EncodableValue(system.hostLog().string()));
     const auto lines = system.hostLogLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(lines.front().ends_with(e2e::extensionVersionLineEnd())) << "the extension's first line comes first";
+    EXPECT_TRUE(lines.front().ends_with(e2e::extensionVersionLineEnd()))
+        << "the extension's first line comes first";
 
     disconnect();
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !e2e::childNamed(host->tunnels().servicePid(), "Sluiceway"); }))
-        << "the extension process ends with the session";
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return !e2e::childNamed(host->tunnels().servicePid(), "Sluiceway");
+    })) << "the extension process ends with the session";
     EXPECT_EQ(logLinesHolding("Tunnel stopped"), 0u) << "a clean stop gives no reason line";
 }
 
@@ -109,7 +111,8 @@ TEST_F(ConnectTest, AKilledExtensionEndsStoppedWithTheReason) {
     ASSERT_TRUE(host->waitForStatus("STOPPED", from)) << statusText();
     ASSERT_TRUE(relayed([&] { return logLinesHolding("Tunnel stopped") == 1; })) << system.hostLogText();
     const auto lines = system.hostLogLines();
-    EXPECT_TRUE(lines.back().ends_with("] [E] Tunnel stopped: The tunnel provider exited unexpectedly")) << lines.back();
+    EXPECT_TRUE(lines.back().ends_with("] [E] Tunnel stopped: The tunnel provider exited unexpectedly"))
+        << lines.back();
 }
 
 TEST_F(ConnectTest, ARestartedHostAdoptsTheRunningTunnel) {

@@ -1,23 +1,23 @@
 #include "tests/e2e/desktop_session.h"
 
-#include "kestrune/settings.h"
-#include "tests/e2e/e2e_host.h"
-#include "tests/support/wait.h"
-
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include "kestrune/settings.h"
+#include "tests/e2e/e2e_host.h"
+#include "tests/support/wait.h"
 
 extern char** environ;
 
@@ -48,8 +48,7 @@ std::vector<pid_t> processesWith(const std::string& name, const std::string& ent
         if (stat.compare(close + 1, 3, " Z ") == 0) continue;
         // Entries are NUL-separated.
         const std::string environment = '\0' + readFile(it->path() / "environ");
-        if (environment.find('\0' + entry + '\0') != std::string::npos ||
-            environment.ends_with('\0' + entry))
+        if (environment.find('\0' + entry + '\0') != std::string::npos || environment.ends_with('\0' + entry))
             found.push_back(static_cast<pid_t>(std::stol(pid)));
     }
     return found;
@@ -60,7 +59,8 @@ std::vector<pid_t> processesWith(const std::string& name, const std::string& ent
 DesktopSession::DesktopSession() {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     root_ = fs::path(dir_.path().toStdString());
-    for (const char* folder : {"home", "data", "config", "cache", "state"}) fs::create_directories(root_ / folder);
+    for (const char* folder : {"home", "data", "config", "cache", "state"})
+        fs::create_directories(root_ / folder);
     fs::create_directories(root_ / "runtime");
     fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     display_ = XServer::start();
@@ -83,7 +83,8 @@ DesktopSession::DesktopSession() {
         },
         std::chrono::seconds(60));
     if (!backend_)
-        throw std::runtime_error("no development backend on port " + std::to_string(port) + " (taken?): " + refusal);
+        throw std::runtime_error("no development backend on port " + std::to_string(port) +
+                                 " (taken?): " + refusal);
 }
 
 DesktopSession::~DesktopSession() {
@@ -93,23 +94,38 @@ DesktopSession::~DesktopSession() {
     display_.reset();
 }
 
-std::string DesktopSession::platformName() const { return display_ ? "xcb on " + display_->display() : "offscreen"; }
+std::string DesktopSession::platformName() const {
+    return display_ ? "xcb on " + display_->display() : "offscreen";
+}
 
 bool DesktopSession::startKestrune() {
     if (kestrune_ > 0) return false;
     // The caller's environment, with this run's user, display and language in place of its own.
-    const std::set<std::string> replaced{"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                                         "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY",
-                                         "QT_QPA_PLATFORM", "LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES",
+    const std::set<std::string> replaced{"HOME",
+                                         "XDG_DATA_HOME",
+                                         "XDG_CONFIG_HOME",
+                                         "XDG_CACHE_HOME",
+                                         "XDG_STATE_HOME",
+                                         "XDG_RUNTIME_DIR",
+                                         "DISPLAY",
+                                         "WAYLAND_DISPLAY",
+                                         "QT_QPA_PLATFORM",
+                                         "LANG",
+                                         "LANGUAGE",
+                                         "LC_ALL",
+                                         "LC_MESSAGES",
                                          "KESTRUNE_URL_LAUNCH_RECORD"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
         if (!replaced.count(entry.substr(0, entry.find('=')))) env.push_back(entry);
     }
-    const std::map<std::string, fs::path> folders{{"HOME", root_ / "home"},          {"XDG_DATA_HOME", root_ / "data"},
-                                                  {"XDG_CONFIG_HOME", root_ / "config"}, {"XDG_CACHE_HOME", root_ / "cache"},
-                                                  {"XDG_STATE_HOME", root_ / "state"}, {"XDG_RUNTIME_DIR", root_ / "runtime"}};
+    const std::map<std::string, fs::path> folders{{"HOME", root_ / "home"},
+                                                  {"XDG_DATA_HOME", root_ / "data"},
+                                                  {"XDG_CONFIG_HOME", root_ / "config"},
+                                                  {"XDG_CACHE_HOME", root_ / "cache"},
+                                                  {"XDG_STATE_HOME", root_ / "state"},
+                                                  {"XDG_RUNTIME_DIR", root_ / "runtime"}};
     for (const auto& [key, folder] : folders) env.push_back(key + "=" + folder.string());
     env.push_back("LANG=en_US.UTF-8");
     // No browser or chat application starts: the launcher writes the URLs down.
@@ -129,7 +145,8 @@ bool DesktopSession::startKestrune() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, (root_ / "home").c_str());
     char* argv[] = {exe.data(), nullptr};
@@ -174,8 +191,10 @@ void DesktopSession::keepLogs(const fs::path& folder) const {
     std::error_code ec;
     fs::create_directories(folder, ec);
     fs::copy_file(root_ / "kestrune.log", folder / "kestrune.log", fs::copy_options::overwrite_existing, ec);
-    fs::copy_file(dataFolder() / "netextd" / "netextd.log", folder / "netextd.log", fs::copy_options::overwrite_existing, ec);
-    for (fs::recursive_directory_iterator it(dataFolder() / "containers", ec), end; !ec && it != end; it.increment(ec))
+    fs::copy_file(dataFolder() / "netextd" / "netextd.log", folder / "netextd.log",
+                  fs::copy_options::overwrite_existing, ec);
+    for (fs::recursive_directory_iterator it(dataFolder() / "containers", ec), end; !ec && it != end;
+         it.increment(ec))
         if (it->path().filename() == "debug.log")
             fs::copy_file(it->path(), folder / "debug.log", fs::copy_options::overwrite_existing, ec);
 }
@@ -216,7 +235,8 @@ std::size_t DesktopSession::requestsTo(const std::string& route) const {
 std::string DesktopSession::mailedCode(const std::string& address) const {
     if (!backend_) return "";
     const devbackend::Json reply = backend_->control("GET", "code?address=" + address);
-    const devbackend::Json code = reply.value("data", devbackend::Json::object()).value("code", devbackend::Json());
+    const devbackend::Json code =
+        reply.value("data", devbackend::Json::object()).value("code", devbackend::Json());
     return code.is_string() ? code.get<std::string>() : "";
 }
 

@@ -5,19 +5,18 @@
 // port, and the real program, its output kept in a file. Everything this run
 // started ends with the object, the netextd that outlives Kestrune by design
 // and its Sluiceway included.
-#include "tests/e2e/x_server.h"
-#include "tests/support/backend/backend_process.h"
-
-#include <QTemporaryDir>
-
 #include <sys/types.h>
 
+#include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/e2e/x_server.h"
+#include "tests/support/backend/backend_process.h"
 
 namespace e2e {
 

@@ -1,16 +1,16 @@
 #include "tests/e2e/e2e_host.h"
 
-#include "kestrune/settings.h"
-#include "platform/prefs/data_root.h"
-#include "platform/prefs/default_store.h"
-#include "platform/sysext/scripted_extension_manager.h"
-#include "tests/support/wait.h"
-
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "kestrune/settings.h"
+#include "platform/prefs/data_root.h"
+#include "platform/prefs/default_store.h"
+#include "platform/sysext/scripted_extension_manager.h"
+#include "tests/support/wait.h"
 
 namespace e2e {
 
@@ -31,12 +31,15 @@ std::string readFile(const fs::path& path) {
 }  // namespace
 
 std::string tunnelConfig(const base::Json& extra) {
-    base::Json config{
-        {"log", {{"level", "info"}}},
-        {"inbounds",
-         {{{"type", "tun"}, {"tag", "tun-in"}, {"mtu", 1400}, {"auto_route", true}, {"address", {"172.19.0.1/30"}}}}},
-        {"outbounds", {{{"type", "direct"}, {"tag", "direct-out"}}}},
-        {"route", {{"final", "direct-out"}}}};
+    base::Json config{{"log", {{"level", "info"}}},
+                      {"inbounds",
+                       {{{"type", "tun"},
+                         {"tag", "tun-in"},
+                         {"mtu", 1400},
+                         {"auto_route", true},
+                         {"address", {"172.19.0.1/30"}}}}},
+                      {"outbounds", {{{"type", "direct"}, {"tag", "direct-out"}}}},
+                      {"route", {{"final", "direct-out"}}}};
     for (const auto& [key, value] : extra.items()) config[key] = value;
     return base::dumpJson(config);
 }
@@ -72,7 +75,9 @@ System::~System() {
     ::unsetenv("XDG_DATA_HOME");
 }
 
-fs::path System::hostLog() const { return root_ / "data" / "Kestrune" / "containers" / kHostGroup / "debug.log"; }
+fs::path System::hostLog() const {
+    return root_ / "data" / "Kestrune" / "containers" / kHostGroup / "debug.log";
+}
 
 std::string System::hostLogText() const { return readFile(hostLog()); }
 
@@ -98,9 +103,10 @@ Host::Host(System& system) : system_(system) {
     bridge_->setup(engine_->messenger());
     // App listens from its start, as OstrelChannel does.
     subscription_ = status_->listen({}, {.onEvent = [this](const EncodableValue& event) {
-        if (const auto* data = event.find("data"))
-            if (const auto* text = data->getIf<std::string>()) statuses_.push_back(*text);
-    }});
+                                        if (const auto* data = event.find("data"))
+                                            if (const auto* text = data->getIf<std::string>())
+                                                statuses_.push_back(*text);
+                                    }});
 }
 
 Host::~Host() {

@@ -10,15 +10,9 @@
 //   host->call("startOstrel", ...); host->waitForStatus("STARTED");
 //   host.reset();                                  // the host quits; the tunnel stays
 //   host = std::make_unique<e2e::Host>(system);    // ...and a new one adopts it
-#include "host/host_bridge.h"
-#include "platform/netext/netextd_client.h"
-#include "platform/toolkit/engine.h"
-#include "platform/toolkit/event_channel.h"
-
-#include <QTemporaryDir>
-
 #include <sys/types.h>
 
+#include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -26,6 +20,11 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "host/host_bridge.h"
+#include "platform/netext/netextd_client.h"
+#include "platform/toolkit/engine.h"
+#include "platform/toolkit/event_channel.h"
 
 namespace e2e {
 
@@ -67,7 +66,8 @@ public:
     Host& operator=(const Host&) = delete;
 
     // A call on the core channel, waited for (real-time limit).
-    platform::toolkit::MethodReply call(const std::string& method, platform::toolkit::EncodableValue arguments = {});
+    platform::toolkit::MethodReply call(const std::string& method,
+                                        platform::toolkit::EncodableValue arguments = {});
     // startOstrel {config}, answered later into `startReply`.
     void startOstrel(const std::string& config);
     std::optional<platform::toolkit::MethodReply> startReply;

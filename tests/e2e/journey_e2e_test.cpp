@@ -8,8 +8,13 @@
 // screenshot in <build>/e2e-journey.
 //
 // A step is a member function; later screens join the journey as further steps.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cstdio>
+#include <functional>
+
 #include "tests/e2e/desktop_session.h"
-#include "tests/e2e/window_driver_client.h"
 #include "tests/e2e/journey_account.h"
 #include "tests/e2e/journey_checkout.h"
 #include "tests/e2e/journey_legal.h"
@@ -20,14 +25,8 @@
 #include "tests/e2e/journey_share.h"
 #include "tests/e2e/journey_shop.h"
 #include "tests/e2e/journey_support.h"
+#include "tests/e2e/window_driver_client.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
-
-#include <QDir>
-
-#include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -48,7 +47,8 @@ public:
     using Step = void (Journey::*)();
 
     void SetUp() override {
-        shots_ = fs::path(qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()).toStdString()) / "e2e-journey";
+        shots_ = fs::path(qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()).toStdString()) /
+                 "e2e-journey";
         std::error_code ec;
         fs::remove_all(shots_, ec);
         fs::create_directories(shots_);
@@ -75,7 +75,8 @@ public:
                 return;
             }
             if (!session_->kestruneRunning()) {
-                if (i + 1 < steps.size()) ADD_FAILURE() << "Kestrune is gone after step " << current_ << context();
+                if (i + 1 < steps.size())
+                    ADD_FAILURE() << "Kestrune is gone after step " << current_ << context();
                 return;
             }
             shot(current_);
@@ -86,7 +87,8 @@ public:
 
     void launch() {
         ASSERT_TRUE(session_->startKestrune()) << "cannot start " << KESTRUNE_EXECUTABLE;
-        ASSERT_TRUE(until("the driver to answer", [&] { return driver_->connect(); }, 60s));
+        ASSERT_TRUE(until(
+            "the driver to answer", [&] { return driver_->connect(); }, 60s));
     }
 
     void landing() {
@@ -101,17 +103,21 @@ public:
     }
 
     void dashboard() {
-        ASSERT_TRUE(until("the dashboard with its orb and server card", [&] {
-            return driver_->visible("page-dashboard") && !driver_->visible("page-landing") &&
-                   enabled(kOrbTap) && driver_->visible("dashboard-server-card");
-        }, 60s));
+        ASSERT_TRUE(until(
+            "the dashboard with its orb and server card",
+            [&] {
+                return driver_->visible("page-dashboard") && !driver_->visible("page-landing") &&
+                       enabled(kOrbTap) && driver_->visible("dashboard-server-card");
+            },
+            60s));
         EXPECT_EQ(orbStatus(), "STOPPED") << context();
     }
 
     void notices() {
-        e2e::noticesJourney(*driver_, {[this](const std::string& what, const std::function<bool()>& done,
-                                                  std::chrono::seconds limit) { return until(what, done, limit); },
-                                          [this](const std::string& name) { shot(name); }, [this] { return context(); }});
+        e2e::noticesJourney(*driver_,
+                            {[this](const std::string& what, const std::function<bool()>& done,
+                                    std::chrono::seconds limit) { return until(what, done, limit); },
+                             [this](const std::string& name) { shot(name); }, [this] { return context(); }});
     }
 
     void nodePicker() {
@@ -132,14 +138,16 @@ public:
             if (isOpen(kPicker) && driver_->visible("node-dialog-close")) driver_->click("node-dialog-close");
             return gone(kPicker);
         }));
-        ASSERT_TRUE(until("the server card to show " + country, [&] { return textOf("dashboard-server-value") == country; }));
+        ASSERT_TRUE(until("the server card to show " + country,
+                          [&] { return textOf("dashboard-server-value") == country; }));
     }
 
     void connect() {
         ASSERT_TRUE(until("the orb to take taps", [&] { return enabled(kOrbTap); }));
         ASSERT_TRUE(driver_->click(kOrbTap)) << context();
         ASSERT_TRUE(until("the tunnel to start after the tap", [&] { return orbStatus() != "STOPPED"; }));
-        ASSERT_TRUE(until("the status card to say connected", [&] { return connected(); }, 60s));
+        ASSERT_TRUE(until(
+            "the status card to say connected", [&] { return connected(); }, 60s));
     }
 
     void routeMode() {
@@ -148,19 +156,22 @@ public:
         ASSERT_TRUE(until("the route-mode dialog", [&] { return isOpen(kRouteModeDialog); }));
         shot("route-mode-dialog");
         ASSERT_TRUE(driver_->click(global ? "route-mode-smart" : "route-mode-global")) << context();
-        ASSERT_TRUE(until("the route mode to switch and the tunnel to be up again", [&] {
-            const Json mode = driver_->get(kRouteMode, {"routeModeGlobal", "switching"});
-            return gone(kRouteModeDialog) && mode.value("routeModeGlobal", global) != global &&
-                   !mode.value("switching", true) && connected();
-        }, 60s));
+        ASSERT_TRUE(until(
+            "the route mode to switch and the tunnel to be up again",
+            [&] {
+                const Json mode = driver_->get(kRouteMode, {"routeModeGlobal", "switching"});
+                return gone(kRouteModeDialog) && mode.value("routeModeGlobal", global) != global &&
+                       !mode.value("switching", true) && connected();
+            },
+            60s));
     }
 
     void disconnect() {
         ASSERT_TRUE(until("the orb to take taps", [&] { return enabled(kOrbTap); }));
         ASSERT_TRUE(driver_->click(kOrbTap)) << context();
-        ASSERT_TRUE(until("the status card to say stopped", [&] {
-            return orbStatus() == "STOPPED" && textOf(kChip) == "STOPPED";
-        }, 60s));
+        ASSERT_TRUE(until(
+            "the status card to say stopped",
+            [&] { return orbStatus() == "STOPPED" && textOf(kChip) == "STOPPED"; }, 60s));
     }
 
     void shop() {
@@ -222,7 +233,8 @@ public:
     void quit() {
         shot("before-quit");
         ASSERT_TRUE(driver_->close()) << context();
-        ASSERT_TRUE(session_->waitForKestruneExit(30s)) << "Kestrune did not end after its window closed" << context();
+        ASSERT_TRUE(session_->waitForKestruneExit(30s))
+            << "Kestrune did not end after its window closed" << context();
         EXPECT_EQ(session_->kestruneStatus(), std::optional<int>(0)) << context();
     }
 
@@ -231,16 +243,14 @@ protected:
 
     // What an area's steps (tests/e2e/journey_<area>.cpp) use of this journey.
     e2e::JourneyTools tools() {
-        return e2e::JourneyTools{
-            *driver_,
-            [this](const std::string& what, const std::function<bool()>& done, std::chrono::seconds limit) {
-                return until(what, done, limit);
-            },
-            [this](const std::string& name) { shot(name); },
-            [this] { return context(); },
-            [this](const std::string& address) { return session_->mailedCode(address); },
-            [this] { return session_->openedUrls(); },
-            [this](const std::string& route) { return session_->requestsTo(route); }};
+        return e2e::JourneyTools{*driver_,
+                                 [this](const std::string& what, const std::function<bool()>& done,
+                                        std::chrono::seconds limit) { return until(what, done, limit); },
+                                 [this](const std::string& name) { shot(name); },
+                                 [this] { return context(); },
+                                 [this](const std::string& address) { return session_->mailedCode(address); },
+                                 [this] { return session_->openedUrls(); },
+                                 [this](const std::string& route) { return session_->requestsTo(route); }};
     }
 
     // Polls `done` (every 50 ms) until it holds; fails the step when Kestrune
@@ -259,9 +269,11 @@ protected:
             limit);
         if (held) return true;
         if (!session_->kestruneRunning())
-            ADD_FAILURE() << "Kestrune died in step " << current_ << " while waiting for " << what << context();
+            ADD_FAILURE() << "Kestrune died in step " << current_ << " while waiting for " << what
+                          << context();
         else
-            ADD_FAILURE() << "step " << current_ << ": no " << what << " within " << limit.count() << " s" << context();
+            ADD_FAILURE() << "step " << current_ << ": no " << what << " within " << limit.count() << " s"
+                          << context();
         return false;
     }
 
@@ -269,10 +281,12 @@ protected:
         // A dropped connection mostly means a dying program: let its end show.
         if (!driver_->connected()) session_->waitForKestruneExit(5s);
         const Json reply = driver_->last();
-        std::string text = "\n  " + session_->describeStatus() + "\n  last driver reply: " + base::dumpJson(reply);
+        std::string text =
+            "\n  " + session_->describeStatus() + "\n  last driver reply: " + base::dumpJson(reply);
         if (session_->kestruneRunning() && driver_->visible("app-toast-text"))
             text += "\n  toast: " + textOf("app-toast-text");
-        return text + "\n  logs kept in " + shots_.string() + "; Kestrune's output:\n" + session_->kestruneOutput();
+        return text + "\n  logs kept in " + shots_.string() + "; Kestrune's output:\n" +
+               session_->kestruneOutput();
     }
 
     // Saves the window as "NN-name.png".
@@ -292,7 +306,8 @@ protected:
     bool gone(const std::string& sheet) { return !driver_->visible(sheet); }
     // The orb's status is App's TunnelStatus, read here by the host's names for it.
     std::string orbStatus() {
-        static const char* const names[] = {"STOPPED", "STARTING", "STARTED", "STOPPING", "INVALID", "UNKNOWN"};
+        static const char* const names[] = {"STOPPED",  "STARTING", "STARTED",
+                                            "STOPPING", "INVALID",  "UNKNOWN"};
         const Json status = driver_->get(kOrb, {"status"}).value("status", Json());
         if (!status.is_number_integer()) return "";
         const auto index = status.get<int>();
@@ -305,7 +320,8 @@ protected:
         const Json rows = driver_->list("node-picker");
         for (const Json& row : rows.value("items", Json::array())) {
             const std::string name = row.value("objectName", "");
-            if (!name.starts_with("node-row-") || name.starts_with("node-row-auto") || !row.value("visible", false))
+            if (!name.starts_with("node-row-") || name.starts_with("node-row-auto") ||
+                !row.value("visible", false))
                 continue;
             const Json item = driver_->get(name, {"opacity", "restricted"});
             if (!item.value("restricted", false) && item.value("opacity", 0.0) >= 1.0) return name;

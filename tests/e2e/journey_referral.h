@@ -1,7 +1,7 @@
 #pragma once
-#include "tests/e2e/journey_tools.h"
-
 #include <filesystem>
+
+#include "tests/e2e/journey_tools.h"
 
 namespace e2e {
 

@@ -1,16 +1,18 @@
 #pragma once
 // The notices' part of the journey through the real program.
-#include "tests/e2e/window_driver_client.h"
-
 #include <chrono>
 #include <functional>
 #include <string>
+
+#include "tests/e2e/window_driver_client.h"
 
 namespace e2e {
 
 struct NoticeJourneyTools {
     // Waits for a condition, failing the step after `limit`.
-    std::function<bool(const std::string& what, const std::function<bool()>& done, std::chrono::seconds limit)> until;
+    std::function<bool(const std::string& what, const std::function<bool()>& done,
+                       std::chrono::seconds limit)>
+        until;
     std::function<void(const std::string& name)> shot;
     std::function<std::string()> context;
 };

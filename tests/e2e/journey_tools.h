@@ -2,12 +2,12 @@
 // What an area's steps of the journey use of the running journey: the
 // driver on Kestrune's window, a poll with a real-time limit that records the
 // step's failure, and a screenshot into the journey's folder.
-#include "tests/e2e/window_driver_client.h"
-
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/e2e/window_driver_client.h"
 
 namespace e2e {
 
@@ -15,7 +15,9 @@ struct JourneyTools {
     WindowDriverClient& driver;
     // Polls `done` until it holds; false (the failure recorded) when Kestrune
     // dies or `limit` of real time passes.
-    std::function<bool(const std::string& what, const std::function<bool()>& done, std::chrono::seconds limit)> until;
+    std::function<bool(const std::string& what, const std::function<bool()>& done,
+                       std::chrono::seconds limit)>
+        until;
     // Saves the window as the journey's next picture, named `name`.
     std::function<void(const std::string& name)> shot;
     // Kestrune's state and output, for failure messages.

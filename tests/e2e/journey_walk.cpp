@@ -30,17 +30,20 @@ bool Walk::atRest(const std::string& page) {
 
 bool Walk::scrollIntoView(const std::string& page, const std::string& item) {
     double lastY = -1;
-    return t.until(item + " in sight", [&] {
-        const base::Json shown = t.driver.get(item);
-        const base::Json window = t.driver.get(page);
-        const double y = shown.value("y", -1.0), bottom = y + shown.value("height", 0.0);
-        const double windowBottom = window.value("y", 0.0) + window.value("height", 0.0);
-        const bool still = y == lastY;
-        lastY = y;
-        if (y >= 0 && bottom <= windowBottom) return still;
-        if (still) t.driver.scroll(page, y < 0 ? -2 : 2);
-        return false;
-    }, 30s);
+    return t.until(
+        item + " in sight",
+        [&] {
+            const base::Json shown = t.driver.get(item);
+            const base::Json window = t.driver.get(page);
+            const double y = shown.value("y", -1.0), bottom = y + shown.value("height", 0.0);
+            const double windowBottom = window.value("y", 0.0) + window.value("height", 0.0);
+            const bool still = y == lastY;
+            lastY = y;
+            if (y >= 0 && bottom <= windowBottom) return still;
+            if (still) t.driver.scroll(page, y < 0 ? -2 : 2);
+            return false;
+        },
+        30s);
 }
 
 bool Walk::typeInto(const std::string& page, const std::string& field, const std::string& text) {
@@ -50,9 +53,9 @@ bool Walk::typeInto(const std::string& page, const std::string& field, const std
 }
 
 bool Walk::toast(const std::string& message, std::chrono::seconds limit) {
-    return t.until("the toast \"" + message + "\"", [&] {
-        return visible("app-toast-text") && text("app-toast-text") == message;
-    }, limit);
+    return t.until(
+        "the toast \"" + message + "\"",
+        [&] { return visible("app-toast-text") && text("app-toast-text") == message; }, limit);
 }
 
 }  // namespace e2e

@@ -3,10 +3,10 @@
 // an item, a press that records its failure, waiting for a popup or a pushed
 // page to come to rest, the wheel turned until an item is in sight, typing
 // into a field, and the toast's message.
-#include "tests/e2e/journey_tools.h"
-
 #include <chrono>
 #include <string>
+
+#include "tests/e2e/journey_tools.h"
 
 namespace e2e {
 

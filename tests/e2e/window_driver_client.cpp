@@ -104,7 +104,8 @@ bool WindowDriverClient::scroll(const std::string& name, int steps) {
 }
 
 bool WindowDriverClient::screenshot(const std::filesystem::path& path) {
-    return request(Json{{"op", "screenshot"}, {"path", path.string()}}, std::chrono::seconds(20)).value("ok", false);
+    return request(Json{{"op", "screenshot"}, {"path", path.string()}}, std::chrono::seconds(20))
+        .value("ok", false);
 }
 
 bool WindowDriverClient::close() { return request(Json{{"op", "close"}}).value("ok", false); }

@@ -2,12 +2,12 @@
 // The test's end of Kestrune's driver socket: one JSON request per line,
 // one reply per line, each within a real-time limit. An I/O failure answers
 // {"ok":false,"error":...} like a refusal does, so callers check one thing.
-#include "base/json.h"
-
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "base/json.h"
 
 namespace e2e {
 

@@ -1,13 +1,13 @@
 // The core's callback record: log forwarding, fixed answers and the monitor.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
 #include "extension/file_logger/file_logger.h"
 #include "extension/packet_tunnel_provider.h"
 #include "extension/service_platform_interface.h"
 #include "platform/netext/fake_provider_system.h"
 #include "platform/system/path_monitor/fake_path_monitor.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,11 +26,13 @@ class PlatformInterfaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         container_ = dir_.path().toStdString();
-        extension::FileLogger::install({[c = container_] { return std::optional(c); }, std::nullopt, std::nullopt});
+        extension::FileLogger::install(
+            {[c = container_] { return std::optional(c); }, std::nullopt, std::nullopt});
     }
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
-        for (const auto& line : extension::FileLogger::relaySince(0).lines) out.push_back(line.substr(line.find("] [I] ") + 6));
+        for (const auto& line : extension::FileLogger::relaySince(0).lines)
+            out.push_back(line.substr(line.find("] [I] ") + 6));
         return out;
     }
 
@@ -42,12 +44,20 @@ protected:
 
 TEST(VerboseEngineLines, DebugAndTraceAfterAnOptionalColourCode) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"DEBUG dns: query", true},   {"TRACE conn", true},          {"\x1B[36mTRACE x", true},
-        {"\x1B[36mDEBUG", true},      {"\x1B[36mINFO x", false},     {"INFO DEBUG", false},
-        {"debug lower case", false},  {" DEBUG leading blank", false}, {"\x1B[DEBUG x", true},
-        {"\x1B[31;1mWARN x", false},  {"", false},
+        {"DEBUG dns: query", true},
+        {"TRACE conn", true},
+        {"\x1B[36mTRACE x", true},
+        {"\x1B[36mDEBUG", true},
+        {"\x1B[36mINFO x", false},
+        {"INFO DEBUG", false},
+        {"debug lower case", false},
+        {" DEBUG leading blank", false},
+        {"\x1B[DEBUG x", true},
+        {"\x1B[31;1mWARN x", false},
+        {"", false},
     };
-    for (const auto& [line, verbose] : cases) EXPECT_EQ(PacketTunnelProvider::isVerboseEngineLine(line), verbose) << line;
+    for (const auto& [line, verbose] : cases)
+        EXPECT_EQ(PacketTunnelProvider::isVerboseEngineLine(line), verbose) << line;
 }
 
 TEST_F(PlatformInterfaceTest, RecordCarriesTheFixedAnswers) {
@@ -74,7 +84,9 @@ TEST_F(PlatformInterfaceTest, CoreLogIsFilteredAndSplit) {
     writeLog("\x1B[36mTRACE hidden");
     writeLog("\x1B[36mINFO shown [colour]");
     writeLog("  \n\r\n\t ");
-    writeLog("a\r\nb\xE2\x80\xA8" "c");
+    writeLog(
+        "a\r\nb\xE2\x80\xA8"
+        "c");
     writeLog(nullptr);
     EXPECT_EQ(texts(), (std::vector<std::string>{"INFO second line", "INFO shown", "a", "b", "c"}));
 

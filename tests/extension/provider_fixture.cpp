@@ -1,13 +1,13 @@
 #include "tests/extension/provider_fixture.h"
 
-#include "extension/file_logger/file_logger.h"
-#include "platform/ostrel/libostrel.h"
-#include "tests/support/wait.h"
-
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "extension/file_logger/file_logger.h"
+#include "platform/ostrel/libostrel.h"
+#include "tests/support/wait.h"
 
 namespace sluicewaytest {
 
@@ -83,13 +83,15 @@ extension::ProviderEnvironment ProviderTest::environment() {
     return env;
 }
 
-std::unique_ptr<extension::PacketTunnelProvider> ProviderTest::makeProvider(extension::ProviderEnvironment env) {
+std::unique_ptr<extension::PacketTunnelProvider> ProviderTest::makeProvider(
+    extension::ProviderEnvironment env) {
     auto provider = std::make_unique<extension::PacketTunnelProvider>(std::move(env));
     provider->attach(&system_);
     return provider;
 }
 
-std::shared_ptr<StartAnswer> ProviderTest::beginStart(extension::PacketTunnelProvider& provider, Json options) {
+std::shared_ptr<StartAnswer> ProviderTest::beginStart(extension::PacketTunnelProvider& provider,
+                                                      Json options) {
     auto answer = std::make_shared<StartAnswer>();
     provider.startTunnel(std::move(options), [answer](std::optional<platform::netext::Error> error) {
         std::lock_guard lock(answer->mutex);

@@ -2,16 +2,9 @@
 // A provider on the fake system with the stand-in core: a temporary container,
 // resources and user-defaults suite, fake path monitors, recorded virtual
 // waits and a recorded process exit.
-#include "base/json.h"
-#include "extension/packet_tunnel_provider.h"
-#include "platform/netext/fake_provider_system.h"
-#include "platform/prefs/preference_store.h"
-#include "platform/system/path_monitor/fake_path_monitor.h"
-
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -20,6 +13,12 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/json.h"
+#include "extension/packet_tunnel_provider.h"
+#include "platform/netext/fake_provider_system.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/system/path_monitor/fake_path_monitor.h"
 
 namespace sluicewaytest {
 
@@ -74,7 +73,8 @@ protected:
     // Starts and returns at once; answer() waits for the result.
     std::shared_ptr<StartAnswer> beginStart(extension::PacketTunnelProvider& provider, base::Json options);
     std::optional<platform::netext::Error> answer(const std::shared_ptr<StartAnswer>& start);
-    std::optional<platform::netext::Error> start(extension::PacketTunnelProvider& provider, base::Json options) {
+    std::optional<platform::netext::Error> start(extension::PacketTunnelProvider& provider,
+                                                 base::Json options) {
         return answer(beginStart(provider, std::move(options)));
     }
     // Stops; true when the stop was answered (a hand-off stop exits instead).

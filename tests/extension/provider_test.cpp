@@ -1,9 +1,8 @@
 // The provider's life cycle on the fake system with the stand-in core.
-#include "tests/extension/provider_fixture.h"
-
 #include "extension/extension_error.h"
 #include "extension/file_logger/file_logger.h"
 #include "platform/ostrel/libostrel.h"
+#include "tests/extension/provider_fixture.h"
 #include "tests/support/wait.h"
 
 namespace sluicewaytest {
@@ -73,7 +72,9 @@ TEST_F(ProviderTest, HandoffStartSeedsSetsUpAppliesAndConnects) {
     platform::NetworkPath wifi{platform::PathStatus::Satisfied, true, false, {{"wlp2s0", 3}, {"eth0", 2}}};
     EXPECT_EQ(monitors_.push(wifi), 1);
     EXPECT_TRUE(waitLogged("INFO ostrel: default interface wlp2s0 index 3 expensive true constrained false"));
-    EXPECT_EQ(monitors_.push(platform::NetworkPath{platform::PathStatus::Unsatisfied, true, true, {{"eth0", 2}}}), 1);
+    EXPECT_EQ(
+        monitors_.push(platform::NetworkPath{platform::PathStatus::Unsatisfied, true, true, {{"eth0", 2}}}),
+        1);
     EXPECT_TRUE(waitLogged("INFO ostrel: no usable network"));
 
     // A hand-off stop ends the process with status 0 instead of answering.
@@ -124,7 +125,8 @@ TEST_F(ProviderTest, FailedAttemptsRetryWithGrowingWaits) {
                   true);
         if (c.attempts) {
             EXPECT_EQ(error, std::nullopt);
-            EXPECT_TRUE(logged("Service started successfully after " + std::to_string(c.attempts) + " attempt(s)"));
+            EXPECT_TRUE(
+                logged("Service started successfully after " + std::to_string(c.attempts) + " attempt(s)"));
             const std::int64_t id = provider->serviceID();
             EXPECT_EQ(OstrelServiceState(id), kStarted);
             // Services made by failed attempts are closed, never left behind.
@@ -192,7 +194,8 @@ TEST_F(ProviderTest, HandoffResolution) {
 
 TEST_F(ProviderTest, StartsThatEndBeforeAnyAttempt) {
     // A rejected hand-off, even with a good provider configuration.
-    system_.setProtocolConfiguration(TunnelProviderProtocol{"bundle", "Kestrune", Json{{"config", coreConfig()}}});
+    system_.setProtocolConfiguration(
+        TunnelProviderProtocol{"bundle", "Kestrune", Json{{"config", coreConfig()}}});
     auto provider = makeProvider();
     EXPECT_EQ(start(*provider, Json{{"config", ""}}),
               extension::extensionError("System extension handoff: handoff carries an empty config"));
@@ -246,7 +249,8 @@ TEST_F(ProviderTest, StopDuringStartCancelsItAndWaitsForIt) {
     auto pending = beginStart(*provider, Json{{"config", coreConfig(Json{{"new_service", 10}})}});
     {
         std::unique_lock lock(waits_->mutex);
-        ASSERT_TRUE(waits_->changed.wait_for(lock, std::chrono::seconds(10), [&] { return waits_->parked == 1; }));
+        ASSERT_TRUE(
+            waits_->changed.wait_for(lock, std::chrono::seconds(10), [&] { return waits_->parked == 1; }));
     }
     EXPECT_FALSE(stop(*provider));
     // The start has ended by the time the stop is through.

@@ -1,17 +1,16 @@
 // The real Sluiceway under the real netextd: a hand-off start up to
 // "connected", a log pull, and a stop that ends the extension process; a
 // configuration whose failure line is very long.
-#include "kestrune/settings.h"
-#include "platform/netext/netextd_client.h"
-#include "tests/support/wait.h"
-
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+
+#include "kestrune/settings.h"
+#include "platform/netext/netextd_client.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -42,8 +41,9 @@ protected:
 
     // Saves a profile for `config` and starts it; the profile's id.
     std::string start(const std::string& config) {
-        Profile profile{"", "Kestrune", true,
-                        TunnelProviderProtocol{settings::kSluicewayBundleId, "Kestrune", Json{{"config", config}}}};
+        Profile profile{
+            "", "Kestrune", true,
+            TunnelProviderProtocol{settings::kSluicewayBundleId, "Kestrune", Json{{"config", config}}}};
         auto saved = run(host_.saveProfile(profile));
         EXPECT_TRUE(saved.ok()) << saved.error->description;
         if (!saved.ok()) return {};
@@ -67,12 +67,13 @@ protected:
 };
 
 TEST_F(SluicewayProcess, ConnectsUnderNetextdAndEndsWithTheSession) {
-    const std::string config = base::dumpJson(Json{
-        {"inbounds",
-         {{{"type", "tun"}, {"mtu", 1400}, {"auto_route", true}, {"address", {"172.19.0.1/30"}}}}}});
+    const std::string config = base::dumpJson(
+        Json{{"inbounds",
+              {{{"type", "tun"}, {"mtu", 1400}, {"auto_route", true}, {"address", {"172.19.0.1/30"}}}}}});
     const std::string id = start(config);
     ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(waitUntil([&] { return host_.status(id) == VpnStatus::Connected; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        waitUntil([&] { return host_.status(id) == VpnStatus::Connected; }, std::chrono::seconds(20)));
 
     auto applied = run(host_.appliedNetworkSettings(id));
     ASSERT_TRUE(applied.ok() && applied.value->has_value());
@@ -87,7 +88,8 @@ TEST_F(SluicewayProcess, ConnectsUnderNetextdAndEndsWithTheSession) {
     EXPECT_TRUE(started);
 
     host_.stopTunnel(id);
-    ASSERT_TRUE(waitUntil([&] { return host_.status(id) == VpnStatus::Disconnected; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        waitUntil([&] { return host_.status(id) == VpnStatus::Disconnected; }, std::chrono::seconds(20)));
     auto lastError = run(host_.fetchLastDisconnectError(id));
     ASSERT_TRUE(lastError.ok());
     EXPECT_EQ(*lastError.value, std::nullopt) << "the extension's exit at stop is a clean end";
@@ -100,8 +102,8 @@ TEST_F(SluicewayProcess, ConnectsUnderNetextdAndEndsWithTheSession) {
 // its retry line: the extension lives on to log it and to stop when told.
 TEST_F(SluicewayProcess, SurvivesLoggingAFailedAttemptWithAVeryLongValue) {
     const std::string dns = "[" + std::string(60'000, 'q');
-    const std::string config = base::dumpJson(Json{
-        {"inbounds", {{{"type", "tun"}, {"address", {"172.19.0.1/30"}}, {"dns_server", dns}}}}});
+    const std::string config = base::dumpJson(
+        Json{{"inbounds", {{{"type", "tun"}, {"address", {"172.19.0.1/30"}}, {"dns_server", dns}}}}});
     const std::string id = start(config);
     ASSERT_FALSE(id.empty());
 
@@ -117,7 +119,8 @@ TEST_F(SluicewayProcess, SurvivesLoggingAFailedAttemptWithAVeryLongValue) {
     EXPECT_TRUE(retryLine.ends_with(", retrying...")) << retryLine.substr(retryLine.size() - 80);
 
     host_.stopTunnel(id);
-    ASSERT_TRUE(waitUntil([&] { return host_.status(id) == VpnStatus::Disconnected; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        waitUntil([&] { return host_.status(id) == VpnStatus::Disconnected; }, std::chrono::seconds(20)));
 }
 
 }  // namespace

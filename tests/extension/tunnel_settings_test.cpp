@@ -1,12 +1,13 @@
 // Network settings from the core's tunnel options, and setUpTunnel's failures.
-#include "extension/file_logger/file_logger.h"
-#include "extension/service_platform_interface.h"
 #include "extension/tunnel_settings.h"
-#include "platform/netext/fake_provider_system.h"
+
+#include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "extension/file_logger/file_logger.h"
+#include "extension/service_platform_interface.h"
+#include "platform/netext/fake_provider_system.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ TEST(TunnelSettings, AddressEntries) {
 }
 
 TEST(TunnelSettings, Ipv4Masks) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {0, "0.0.0.0"}, {1, "128.0.0.0"}, {8, "255.0.0.0"}, {24, "255.255.255.0"}, {30, "255.255.255.252"},
-        {32, "255.255.255.255"}};
+    const std::vector<std::pair<int, std::string>> cases = {{0, "0.0.0.0"},          {1, "128.0.0.0"},
+                                                            {8, "255.0.0.0"},        {24, "255.255.255.0"},
+                                                            {30, "255.255.255.252"}, {32, "255.255.255.255"}};
     for (const auto& [prefix, mask] : cases) EXPECT_EQ(extension::ipv4Mask(prefix), mask) << prefix;
 }
 
@@ -69,7 +70,9 @@ TEST(TunnelSettings, OptionsToSettings) {
     const ProxyServer proxy{"127.0.0.1", 7890};
     const std::vector<Case> cases = {
         {Json::object(), {"127.0.0.1", 1500, {}, {}, {}, {}}, "(mtu=1500, v4=false, v6=false, dns=[])"},
-        {Json{{"mtu", "1400"}}, {"127.0.0.1", 1500, {}, {}, {}, {}}, "(mtu=1500, v4=false, v6=false, dns=[])"},
+        {Json{{"mtu", "1400"}},
+         {"127.0.0.1", 1500, {}, {}, {}, {}},
+         "(mtu=1500, v4=false, v6=false, dns=[])"},
         {Json{{"autoRoute", true}, {"inet4Address", {"172.19.0.1/30"}}},
          {"127.0.0.1", 1500, v4, {}, {}, {}},
          "(mtu=1500, v4=true, v6=false, dns=[])"},
@@ -85,9 +88,11 @@ TEST(TunnelSettings, OptionsToSettings) {
               {"inet6Address", {"fdfe::1/126"}},
               {"inet6RouteAddress", {"::/129", "2000::/3"}},
               {"dnsServerAddress", "172.19.0.2"}},
-         {"127.0.0.1", 9000,
+         {"127.0.0.1",
+          9000,
           IPv4Settings{v4.addresses, v4.subnetMasks, {{"10.0.0.0", "255.0.0.0"}}, v4.excludedRoutes},
-          IPv6Settings{{"fdfe::1"}, {126}, {{"2000::", 3}}, {{"ff00::", 8}}}, DnsSettings{{"172.19.0.2"}, {""}, true},
+          IPv6Settings{{"fdfe::1"}, {126}, {{"2000::", 3}}, {{"ff00::", 8}}},
+          DnsSettings{{"172.19.0.2"}, {""}, true},
           {}},
          R"((mtu=9000, v4=true, v6=true, dns=["172.19.0.2"]))"},
         {Json{{"autoRoute", true}, {"dnsServerAddress", ""}, {"inet6Address", {"fdfe::1/126"}}},
@@ -109,7 +114,8 @@ TEST(TunnelSettings, OptionsToSettings) {
         SCOPED_TRACE(base::dumpJson(c.options));
         const auto settings = extension::networkSettingsFromOptions(c.options);
         EXPECT_EQ(settings, c.expected);
-        EXPECT_EQ(extension::applyingSettingsLine(settings), "setUpTunnel: applying network settings " + c.line);
+        EXPECT_EQ(extension::applyingSettingsLine(settings),
+                  "setUpTunnel: applying network settings " + c.line);
     }
 }
 
@@ -129,7 +135,8 @@ TEST(TunnelSettings, DescriptorScanTakesTheFirstTunnel) {
 class NoDescriptorSystem final : public ProviderSystem {
 public:
     TunnelProviderProtocol protocolConfiguration() const override { return {}; }
-    void setTunnelNetworkSettings(std::optional<TunnelNetworkSettings>, SettingsCompletion completion) override {
+    void setTunnelNetworkSettings(std::optional<TunnelNetworkSettings>,
+                                  SettingsCompletion completion) override {
         completion(std::nullopt);
     }
     int tunnelFileDescriptor() const override { return -1; }
@@ -145,7 +152,8 @@ public:
 TEST(TunnelSettings, SetUpTunnelFailuresGiveMinusOneAndOneLine) {
     QTemporaryDir dir;
     const std::filesystem::path container = dir.path().toStdString();
-    extension::FileLogger::install({[container] { return std::optional(container); }, std::nullopt, std::nullopt});
+    extension::FileLogger::install(
+        {[container] { return std::optional(container); }, std::nullopt, std::nullopt});
     const auto lines = [] { return extension::FileLogger::relaySince(0).lines; };
     const auto lastLine = [&] { return lines().empty() ? std::string() : lines().back(); };
 

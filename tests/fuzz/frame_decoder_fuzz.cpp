@@ -1,11 +1,11 @@
 // netextd's frames as they come off a socket, in pieces of any size: the decoder
 // hands out whole messages or fails for good, and a message it hands out is
 // encoded back to a frame that decodes to the same message.
-#include "platform/netext/frame_codec.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+
+#include "platform/netext/frame_codec.h"
 
 using platform::netext::FrameDecoder;
 

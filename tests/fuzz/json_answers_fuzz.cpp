@@ -2,6 +2,10 @@
 // the value itself and its envelope's "data". A reader fails only with the type
 // or format failure the request pipeline answers; a record it reads is written
 // and read back to the same record.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
 #include "app/api/models/account_models.h"
 #include "app/api/models/catalog_models.h"
 #include "app/api/models/membership.h"
@@ -9,10 +13,6 @@
 #include "app/api/models/support_models.h"
 #include "app/foundation/errors.h"
 #include "base/json.h"
-
-#include <cstdint>
-#include <cstdlib>
-#include <string_view>
 
 namespace {
 

@@ -1,12 +1,11 @@
 // A downloaded seed file or stored seed pool: the pool keeps only valid seeds
 // within its limits, and a seed's base URL never leaves the pattern's domain.
-#include "app/api/discovery/seed_pool.h"
-
 #include <QUrl>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+#include "app/api/discovery/seed_pool.h"
 
 namespace {
 
@@ -61,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!app::isValidSeed(seed)) std::abort();
         chars += seed.size() + 1;
     }
-    if (kept.empty() || kept.size() > app::kSeedPoolMaxLines || chars > app::kSeedPoolMaxChars + 1) std::abort();
+    if (kept.empty() || kept.size() > app::kSeedPoolMaxLines || chars > app::kSeedPoolMaxChars + 1)
+        std::abort();
     if (app::parseSeedPool(*pool) != pool) std::abort();  // a kept pool reads back as itself
     return 0;
 }

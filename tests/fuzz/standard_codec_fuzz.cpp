@@ -1,8 +1,8 @@
 // libFuzzer harness for the standard codec's decoders: any input gives a value
 // or an error, and a decoded value survives another encode and decode unchanged.
-#include "platform/toolkit/standard_codec.h"
-
 #include <cstdlib>
+
+#include "platform/toolkit/standard_codec.h"
 
 using namespace platform::toolkit;
 

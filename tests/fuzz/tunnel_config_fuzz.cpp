@@ -2,24 +2,22 @@
 // defaults, then remote rule sets pointed at local files): any input gives a
 // configuration text, and a rule set made local names a file directly in the
 // rule-set folder, never a path that leaves it.
-#include "app/vpn/config/prepare_tunnel_config.h"
-#include "app/vpn/config/rule_set_helper.h"
-#include "app/vpn/config/tunnel_config_codec.h"
-#include "base/json.h"
-#include "base/log.h"
-#include "platform/prefs/preference_store.h"
-
 #include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include <QCoro/QCoroTask>
-
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "app/vpn/config/prepare_tunnel_config.h"
+#include "app/vpn/config/rule_set_helper.h"
+#include "app/vpn/config/tunnel_config_codec.h"
+#include "base/json.h"
+#include "base/log.h"
+#include "platform/prefs/preference_store.h"
 
 namespace {
 
@@ -46,7 +44,8 @@ void checkRuleSets(const std::string& encoded) {
         if (text.rfind("rules/", 0) != 0) continue;  // the backend's own local entry, passed on
         const std::string name = text.substr(6);
         const std::filesystem::path file = (std::filesystem::path(folder->rules) / name).lexically_normal();
-        if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos ||
+        if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
+            name.find("..") != std::string::npos ||
             file.parent_path() != std::filesystem::path(folder->rules).lexically_normal())
             std::abort();
     }
@@ -66,7 +65,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     folder = new Folder;
     folder->rules = (std::filesystem::path(folder->root.path().toStdString()) / "rules").string();
     std::filesystem::create_directories(folder->rules);
-    auto opened = platform::PreferenceStore::open(std::filesystem::path(folder->root.path().toStdString()) / "p.db");
+    auto opened =
+        platform::PreferenceStore::open(std::filesystem::path(folder->root.path().toStdString()) / "p.db");
     if (!opened) std::abort();
     folder->store = opened.value();
     app::RuleSetHelper::Dependencies deps;
@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         data[0] & 2 ? std::optional<std::string>(data[0] & 4 ? "auto" : "node-1") : std::nullopt;
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     const base::Result<base::Json> json = base::parseJson(rest);
-    const std::string encoded = json && json->is_object() ? app::encodeTunnelConfig(*json) : std::string(rest);
+    const std::string encoded =
+        json && json->is_object() ? app::encodeTunnelConfig(*json) : std::string(rest);
 
     QCoro::Task<std::string> task = app::prepareTunnelConfig(encoded, global, node);
     const std::string out = QCoro::waitFor(task);

@@ -2,9 +2,17 @@
 // A bridge on a headless engine's messenger, App's side of the channels, a
 // temporary data root and bundle, a scripted system VPN service, a scripted
 // extension manager and a recording desktop.
-#include "host/host_bridge.h"
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "base/log.h"
+#include "host/host_bridge.h"
 #include "platform/netext/fake_tunnel_service.h"
 #include "platform/prefs/data_root.h"
 #include "platform/prefs/default_store.h"
@@ -14,16 +22,6 @@
 #include "platform/toolkit/event_channel.h"
 #include "tests/host/recording_desktop.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace testsupport {
 
@@ -69,15 +67,19 @@ protected:
     }
 
     void setSystemExtensionEmbedded(bool embedded) {
-        if (embedded) std::filesystem::create_directories(bundle.systemExtensionPath());
-        else std::filesystem::remove_all(bundle.root);
+        if (embedded)
+            std::filesystem::create_directories(bundle.systemExtensionPath());
+        else
+            std::filesystem::remove_all(bundle.root);
     }
 
-    std::string addProfile(const std::string& provider, VpnStatus status, base::Json providerConfiguration = nullptr) {
+    std::string addProfile(const std::string& provider, VpnStatus status,
+                           base::Json providerConfiguration = nullptr) {
         platform::netext::Profile p;
         p.localizedDescription = "Kestrune";
         p.enabled = true;
-        p.protocol = platform::netext::TunnelProviderProtocol{provider, "Kestrune", std::move(providerConfiguration)};
+        p.protocol =
+            platform::netext::TunnelProviderProtocol{provider, "Kestrune", std::move(providerConfiguration)};
         const std::string id = tunnels->system().save(p).value->id;
         if (status != VpnStatus::Disconnected) tunnels->system().setStatus(id, status);
         return id;
@@ -96,15 +98,18 @@ protected:
     }
 
     // A call whose answer comes later: filled in when it arrives.
-    std::shared_ptr<std::optional<MethodReply>> callLater(const std::string& method, EncodableValue arguments = {},
-                                                          base::Millis limit = platform::toolkit::kDefaultCallLimit) {
+    std::shared_ptr<std::optional<MethodReply>> callLater(
+        const std::string& method, EncodableValue arguments = {},
+        base::Millis limit = platform::toolkit::kDefaultCallLimit) {
         auto reply = std::make_shared<std::optional<MethodReply>>();
-        core.invokeMethod(method, std::move(arguments), [reply](const MethodReply& r) { *reply = r; }, limit);
+        core.invokeMethod(
+            method, std::move(arguments), [reply](const MethodReply& r) { *reply = r; }, limit);
         return reply;
     }
     // As App asks: a start may wait for the user's approval longer than other calls.
     std::shared_ptr<std::optional<MethodReply>> startLater(const std::string& config) {
-        return callLater("startOstrel", platform::toolkit::EncodableMap{{"config", config}}, std::chrono::minutes(10));
+        return callLater("startOstrel", platform::toolkit::EncodableMap{{"config", config}},
+                         std::chrono::minutes(10));
     }
 
     std::shared_ptr<platform::PreferenceStore> suite(const char* group = kSysexGroup) {
@@ -132,10 +137,11 @@ struct StatusListener {
     platform::toolkit::EventSubscription subscription;
     void listen(const platform::toolkit::EventChannel& channel) {
         subscription = channel.listen({}, {.onEvent = [this](const platform::toolkit::EncodableValue& event) {
-            events.push_back(event);
-            if (const auto* data = event.find("data"))
-                if (const auto* text = data->getIf<std::string>()) texts.push_back(*text);
-        }});
+                                          events.push_back(event);
+                                          if (const auto* data = event.find("data"))
+                                              if (const auto* text = data->getIf<std::string>())
+                                                  texts.push_back(*text);
+                                      }});
     }
 };
 

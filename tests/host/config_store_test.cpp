@@ -1,8 +1,9 @@
 // The shared user defaults the host writes for the extension.
 #include "host/config_store.h"
-#include "tests/host/bridge_fixture.h"
 
 #include <fstream>
+
+#include "tests/host/bridge_fixture.h"
 
 namespace {
 
@@ -41,8 +42,10 @@ TEST_F(ConfigStoreTest, OnlyATransitionalStatusOfAConnectionThatIsDownIsStale) {
     auto defaults = suite();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.value_or("none") + " at " + std::to_string(static_cast<int>(c.status)));
-        if (c.stored) ASSERT_TRUE(defaults->setText(ConfigStore::kStatusKey, *c.stored));
-        else ASSERT_TRUE(defaults->remove(ConfigStore::kStatusKey));
+        if (c.stored)
+            ASSERT_TRUE(defaults->setText(ConfigStore::kStatusKey, *c.stored));
+        else
+            ASSERT_TRUE(defaults->remove(ConfigStore::kStatusKey));
         logs.clear();
         store.validateAndClearStaleStatus(c.status);
         EXPECT_EQ(defaults->getText(ConfigStore::kStatusKey), c.kept ? c.stored : std::nullopt);

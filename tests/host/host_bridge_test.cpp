@@ -1,6 +1,6 @@
-#include "tests/host/bridge_fixture.h"
-
 #include <fstream>
+
+#include "tests/host/bridge_fixture.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ TEST_F(BridgeTest, NoContainerAnswersNoAppGroupAndNoRuleSetDir) {
 
 TEST_F(BridgeTest, RuleSetDirThatCannotBeCreatedIsLoggedAndNull) {
     startBridge();
-    const fs::path working = fs::path(*call("getLogFilePath").value().getIf<std::string>()).parent_path() / "working";
+    const fs::path working =
+        fs::path(*call("getLogFilePath").value().getIf<std::string>()).parent_path() / "working";
     std::ofstream(working) << "not a folder";
     const MethodReply rules = call("getRuleSetDir");
     ASSERT_TRUE(rules.isSuccess());
@@ -98,7 +99,8 @@ TEST_F(BridgeTest, StartWithoutAConfigurationTextIsInvalid) {
 TEST_F(BridgeTest, OtherMethodsAreNotImplemented) {
     startBridge();
     for (const char* method : {"selectOutbound", "getOstrelLogs", "CheckOstrelPermission", ""}) {
-        EXPECT_TRUE(call(method, EncodableMap{{"groupTag", "Proxy"}, {"outboundTag", "auto"}}).isNotImplemented())
+        EXPECT_TRUE(
+            call(method, EncodableMap{{"groupTag", "Proxy"}, {"outboundTag", "auto"}}).isNotImplemented())
             << method;
     }
 }
@@ -200,8 +202,10 @@ TEST_F(BridgeTest, StatusQueryClearsOnlyAStaleTransitionalStatus) {
         bool kept;
     };
     const Case cases[] = {
-        {VpnStatus::Disconnected, "STARTING", false}, {VpnStatus::Invalid, "STOPPING", false},
-        {VpnStatus::Disconnected, "STARTED", true},   {VpnStatus::Connecting, "STARTING", true},
+        {VpnStatus::Disconnected, "STARTING", false},
+        {VpnStatus::Invalid, "STOPPING", false},
+        {VpnStatus::Disconnected, "STARTED", true},
+        {VpnStatus::Connecting, "STARTING", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);

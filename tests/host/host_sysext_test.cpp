@@ -1,10 +1,10 @@
 // The activation of the tunnel extension before a start and at launch, against
 // the scripted extension manager, in virtual time; and the notice window.
-#include "tests/host/bridge_fixture.h"
-
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include "tests/host/bridge_fixture.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ using platform::sysext::ActivationResult;
 using platform::sysext::ReplacementAction;
 
 constexpr const char* kExtensionsPage =
-    "x-apple.systempreferences:com.apple.ExtensionsPreferences?extensionPointIdentifier=com.apple.system_extension."
+    "x-apple.systempreferences:com.apple.ExtensionsPreferences?extensionPointIdentifier=com.apple.system_"
+    "extension."
     "network_extension.extension-point";
 constexpr const char* kSecurityPage = "x-apple.systempreferences:com.apple.preference.security?Privacy";
 constexpr const char* kApprovalPending = "Waiting for the network extension to be allowed in System Settings";
@@ -28,7 +29,9 @@ protected:
         return time.advanceUntil([&] { return reply->has_value(); }, within);
     }
     // Lets queued callbacks run without moving the clock far.
-    void settle() { time.advanceUntil([] { return false; }, 50ms); }
+    void settle() {
+        time.advanceUntil([] { return false; }, 50ms);
+    }
     static MethodError activationFailed(const std::string& message) {
         return MethodError{"SYSEXT_ACTIVATION_FAILED", message, {}};
     }
@@ -62,7 +65,8 @@ TEST_F(ActivationTest, ApprovalGuidesTheUserAndAnswersTheWaitingStartsInOrder) {
     EXPECT_EQ(desktop.urls->urls, std::vector<std::string>{kExtensionsPage});
     ASSERT_EQ(desktop.notifier->notices.size(), 1u);
     EXPECT_EQ(desktop.notifier->notices[0], host::approvalNotice("Kestrune", "Kestrune Tunnel"));
-    EXPECT_EQ(desktop.notifier->notices[0].title, "Allow the Kestrune network extension / 请允许 Kestrune 网络扩展");
+    EXPECT_EQ(desktop.notifier->notices[0].title,
+              "Allow the Kestrune network extension / 请允许 Kestrune 网络扩展");
     EXPECT_TRUE(order.empty());
 
     // The user allows it: both starts go on, in the order they came, with one request.
@@ -83,7 +87,8 @@ TEST_F(ActivationTest, ApprovalLimitFailsTheWaitingStartAndALaterStartJoinsTheSa
     EXPECT_FALSE(answered(first, 299s));
     ASSERT_TRUE(answered(first, 2s));
     EXPECT_EQ(first->value().error(), activationFailed(kApprovalPending));
-    EXPECT_TRUE(logs.contains("system extension approval still pending after 300s; failing the waiting start"));
+    EXPECT_TRUE(
+        logs.contains("system extension approval still pending after 300s; failing the waiting start"));
     EXPECT_TRUE(logs.contains("system extension not activated: " + std::string(kApprovalPending)));
     EXPECT_EQ(desktop.urls->urls, std::vector<std::string>{kSecurityPage});
 
@@ -112,16 +117,19 @@ TEST_F(ActivationTest, FailedActivationsEndTheStartWithTheirReason) {
         std::optional<host::Notice> notice;
         const char* line;
     };
-    const ActivationError misplaced{platform::sysext::kErrorDomain, platform::sysext::kUnsupportedParentBundleLocation,
+    const ActivationError misplaced{platform::sysext::kErrorDomain,
+                                    platform::sysext::kUnsupportedParentBundleLocation,
                                     "The app is not in Applications"};
     const ActivationError missing{platform::sysext::kErrorDomain, platform::sysext::kExtensionNotFound,
                                   "The extension was not found"};
     const Case cases[] = {
-        {script(ActivationResult::WillCompleteAfterReboot), "Restart required to finish installing the network extension",
-         host::restartNotice("Kestrune Beta"), "system extension activation completes after reboot"},
+        {script(ActivationResult::WillCompleteAfterReboot),
+         "Restart required to finish installing the network extension", host::restartNotice("Kestrune Beta"),
+         "system extension activation completes after reboot"},
         {script(static_cast<ActivationResult>(7)), "Unknown system extension activation result", std::nullopt,
          "system extension activation finished with unknown result 7"},
-        {script(std::nullopt, false, misplaced), misplaced.description, host::moveNotice("Kestrune Beta", "bundle"),
+        {script(std::nullopt, false, misplaced), misplaced.description,
+         host::moveNotice("Kestrune Beta", "bundle"),
          "system extension activation failed: sysext 3 The app is not in Applications"},
         {script(std::nullopt, false, missing), missing.description, std::nullopt,
          "system extension activation failed: sysext 4 The extension was not found"},

@@ -94,9 +94,10 @@ TEST_F(TunnelTest, ExistingProfileIsRefreshedWithTheNewHandoff) {
     EXPECT_EQ(profile.localizedDescription, "Kestrune Beta");
     EXPECT_EQ(profile.protocol->providerConfiguration, (base::Json{{"config", "new"}}));
     EXPECT_EQ(tunnels->system().starts().at(0).options, (base::Json{{"config", "new"}}));
-    for (const char* line : {"Found 1 VPN configuration(s)", "- Bundle ID: com.dravick.kestrune.direct.sluiceway",
-                             "Found existing configuration, refreshing with loadFromPreferences",
-                             "Existing configuration refreshed and ready", "Clearing stale status: STARTING"})
+    for (const char* line :
+         {"Found 1 VPN configuration(s)", "- Bundle ID: com.dravick.kestrune.direct.sluiceway",
+          "Found existing configuration, refreshing with loadFromPreferences",
+          "Existing configuration refreshed and ready", "Clearing stale status: STARTING"})
         EXPECT_TRUE(logs.contains(line)) << line;
     EXPECT_FALSE(suite()->contains(host::HostBridge::kStatusKey));
 }
@@ -169,8 +170,9 @@ TEST_F(TunnelTest, ProfileDeletedByTheUserIsMadeAgainAfterAPause) {
 }
 
 TEST_F(TunnelTest, RunningConnectionIsStoppedAndAwaitedBeforeTheStart) {
-    const std::pair<VpnStatus, const char*> cases[] = {
-        {VpnStatus::Connecting, "(status: 2)"}, {VpnStatus::Connected, "(status: 3)"}, {VpnStatus::Reasserting, "(status: 4)"}};
+    const std::pair<VpnStatus, const char*> cases[] = {{VpnStatus::Connecting, "(status: 2)"},
+                                                       {VpnStatus::Connected, "(status: 3)"},
+                                                       {VpnStatus::Reasserting, "(status: 4)"}};
     const std::string id = addProfile(kSysexProvider, VpnStatus::Disconnected);
     startBridge();
     std::size_t stops = 0;
@@ -182,7 +184,8 @@ TEST_F(TunnelTest, RunningConnectionIsStoppedAndAwaitedBeforeTheStart) {
         // The stop is asked for at once; the start waits for the next poll that sees it down.
         EXPECT_FALSE(answered(reply, base::Millis(250)));
         EXPECT_EQ(tunnels->system().stops().size(), ++stops);
-        EXPECT_TRUE(logs.contains(std::string("Detected stale connection ") + text + ", stopping before restart"));
+        EXPECT_TRUE(
+            logs.contains(std::string("Detected stale connection ") + text + ", stopping before restart"));
         ASSERT_TRUE(answered(reply));
         EXPECT_EQ(reply->value().value(), kTrue);
         EXPECT_TRUE(logs.contains("Connection reached disconnected state"));
@@ -213,13 +216,21 @@ TEST_F(TunnelTest, FailuresOfTheRoadReachAppAsChannelErrors) {
     };
     // In this order: the reload failure leaves a saved profile that the start error case refreshes.
     const Case cases[] = {
-        {FakeOperation::LoadAll, {"netextd", 4, "link closed"}, channelError("MANAGER_INIT_ERROR", "link closed"),
+        {FakeOperation::LoadAll,
+         {"netextd", 4, "link closed"},
+         channelError("MANAGER_INIT_ERROR", "link closed"),
          "Error loading service manager: link closed"},
-        {FakeOperation::Save, {"netextd", 9, "cannot write"}, channelError("MANAGER_INIT_ERROR", "cannot write"),
+        {FakeOperation::Save,
+         {"netextd", 9, "cannot write"},
+         channelError("MANAGER_INIT_ERROR", "cannot write"),
          "Error saving Service manager: cannot write"},
-        {FakeOperation::Load, {"netextd", 3, "removed"}, channelError("MANAGER_INIT_ERROR", "removed"),
+        {FakeOperation::Load,
+         {"netextd", 3, "removed"},
+         channelError("MANAGER_INIT_ERROR", "removed"),
          "Error reloading manager: removed"},
-        {FakeOperation::Start, {"netextd", 2, "not enabled"}, channelError("START_ERROR", "not enabled"),
+        {FakeOperation::Start,
+         {"netextd", 2, "not enabled"},
+         channelError("START_ERROR", "not enabled"),
          "ERROR starting Service: not enabled"},
     };
     for (const auto& c : cases) {
@@ -244,9 +255,10 @@ TEST_F(TunnelTest, StartsThatOverlapAreServedInTurnWithOneProfile) {
     startBridge();
     std::vector<std::string> order;
     auto track = [&](const std::string& config) {
-        core.invokeMethod("startOstrel", EncodableMap{{"config", config}}, [&order, config](const MethodReply& r) {
-            order.push_back(config + (r.isSuccess() ? ":true" : ":" + r.debugString()));
-        });
+        core.invokeMethod("startOstrel", EncodableMap{{"config", config}},
+                          [&order, config](const MethodReply& r) {
+                              order.push_back(config + (r.isSuccess() ? ":true" : ":" + r.debugString()));
+                          });
     };
     track("A");
     track("B");
@@ -291,10 +303,12 @@ TEST_F(TunnelTest, StopAsksTheSystemAndAnswersAtOnce) {
     EXPECT_EQ(none.error(), channelError("NO_MANAGER", "Ostrel manager not initialized"));
 
     ASSERT_EQ(startAndWait("{}").value(), kTrue);
-    ASSERT_TRUE(time.advanceUntil([&] { return call("getOstrelStatus").value() == EncodableValue("STARTED"); }, 1s));
+    ASSERT_TRUE(
+        time.advanceUntil([&] { return call("getOstrelStatus").value() == EncodableValue("STARTED"); }, 1s));
     EXPECT_EQ(call("stopOstrel").value(), kTrue);
     EXPECT_EQ(tunnels->system().stops().size(), 1u);
-    ASSERT_TRUE(time.advanceUntil([&] { return call("getOstrelStatus").value() == EncodableValue("STOPPED"); }, 1s));
+    ASSERT_TRUE(
+        time.advanceUntil([&] { return call("getOstrelStatus").value() == EncodableValue("STOPPED"); }, 1s));
     // Already stopped: still true.
     EXPECT_EQ(call("stopOstrel").value(), kTrue);
 }

@@ -1,14 +1,12 @@
 // The Kestrune program itself, started as a user would start it.
-#include "platform/netext/netextd_client.h"
-
-#include "tests/support/wait.h"
-
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <csignal>
+
+#include "platform/netext/netextd_client.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -22,7 +20,8 @@ TEST(KestruneProgram, StartsOffscreenWithAppAndTheSystemVpnService) {
     kestrune.setProcessEnvironment(env);
     kestrune.setProcessChannelMode(QProcess::MergedChannels);
     QString output;
-    QObject::connect(&kestrune, &QProcess::readyRead, [&] { output += QString::fromUtf8(kestrune.readAll()); });
+    QObject::connect(&kestrune, &QProcess::readyRead,
+                     [&] { output += QString::fromUtf8(kestrune.readAll()); });
     kestrune.start(KESTRUNE_EXECUTABLE, {});
     ASSERT_TRUE(kestrune.waitForStarted());
 

@@ -3,15 +3,14 @@
 // through the bridge, and on its own, given the statuses directly.
 #include "host/log_relay.h"
 
-#include "host/vpn_profile.h"
-#include "tests/host/bridge_fixture.h"
-
-#include "base/async.h"
-
 #include <deque>
 #include <fstream>
 #include <regex>
 #include <sstream>
+
+#include "base/async.h"
+#include "host/vpn_profile.h"
+#include "tests/host/bridge_fixture.h"
 
 namespace {
 
@@ -42,7 +41,8 @@ public:
 private:
     QCoro::Task<Answer> held(base::Completion<bool> release, std::string profileId, std::string message) {
         co_await release.wait(base::Millis(600000));
-        auto answer = co_await FakeTunnelService::sendProviderMessage(std::move(profileId), std::move(message));
+        auto answer =
+            co_await FakeTunnelService::sendProviderMessage(std::move(profileId), std::move(message));
         co_return answer;
     }
 };
@@ -71,7 +71,9 @@ protected:
     }
     void setStatus(VpnStatus status) { tunnels->system().setStatus(id, status); }
     // Lets the answers in flight arrive.
-    void settle() { (void)time.advanceUntil([] { return false; }, 30ms); }
+    void settle() {
+        (void)time.advanceUntil([] { return false; }, 30ms);
+    }
     // Runs until the bridge has sent `count` pulls in all.
     bool pulled(std::size_t count, base::Millis within = 1100ms) {
         return time.advanceUntil([&] { return relay->sent.size() >= count; }, within);
@@ -152,7 +154,9 @@ TEST_F(LogRelayTest, AnEndedRunStopsTheTimerAndAppendsTheStopReason) {
     ASSERT_TRUE(userLogHolds("Tunnel stopped"));
     const std::string text = userLogText();
     EXPECT_TRUE(std::regex_match(
-        text, std::regex(R"(\[\d\d:\d\d:\d\d\.\d{3}\] \[E\] Tunnel stopped: The tunnel provider exited unexpectedly\n)")))
+        text,
+        std::regex(
+            R"(\[\d\d:\d\d:\d\d\.\d{3}\] \[E\] Tunnel stopped: The tunnel provider exited unexpectedly\n)")))
         << text;
     time.advance(5s);
     EXPECT_EQ(relay->sent.size(), 3u) << "no pulls while no tunnel runs";
@@ -256,7 +260,8 @@ TEST_F(LogRelayTest, TheStorePackagingRelaysNothing) {
     tunnels->system().endTunnel(id, Error{"netextd", 5, "The tunnel provider exited unexpectedly"});
     time.advance(3s);
     EXPECT_TRUE(relay->sent.empty());
-    EXPECT_FALSE(std::filesystem::exists(root / "data" / "containers" / testsupport::kStoreGroup / "debug.log"));
+    EXPECT_FALSE(
+        std::filesystem::exists(root / "data" / "containers" / testsupport::kStoreGroup / "debug.log"));
 }
 
 // The relay on its own: the statuses come from the test, the profile from a VpnProfile.

@@ -1,12 +1,6 @@
 // The main window with the real App library in the engine, as Kestrune runs it.
 #include "host/main_window.h"
 
-#include "base/log.h"
-#include "platform/netext/fake_tunnel_service.h"
-#include "platform/prefs/data_root.h"
-#include "platform/prefs/default_store.h"
-#include "tests/support/wait.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,9 +13,14 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <filesystem>
 #include <set>
+
+#include "base/log.h"
+#include "platform/netext/fake_tunnel_service.h"
+#include "platform/prefs/data_root.h"
+#include "platform/prefs/default_store.h"
+#include "tests/support/wait.h"
 
 namespace {
 

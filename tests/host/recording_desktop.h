@@ -1,12 +1,12 @@
 #pragma once
 // The desktop of the bridge tests: notices and opened URLs are recorded, no
 // window is shown and nothing is asked of the OS.
-#include "host/sysext_notices.h"
-#include "host/user_notifier.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "host/sysext_notices.h"
+#include "host/user_notifier.h"
 
 namespace testsupport {
 

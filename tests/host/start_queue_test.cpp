@@ -43,7 +43,10 @@ protected:
     }
     bool answered(const std::vector<Reply>& replies, base::Millis within = 2s) {
         return time.advanceUntil(
-            [&] { return std::all_of(replies.begin(), replies.end(), [](const Reply& r) { return r->has_value(); }); },
+            [&] {
+                return std::all_of(replies.begin(), replies.end(),
+                                   [](const Reply& r) { return r->has_value(); });
+            },
             within);
     }
 
@@ -59,9 +62,10 @@ protected:
 TEST_F(StartQueueTest, StartsAreServedInTurnEachWithItsOwnRecord) {
     std::vector<std::string> order;
     for (const char* config : {"A", "B"})
-        core.invokeMethod("startOstrel", EncodableMap{{"config", config}}, [&order, config](const MethodReply& r) {
-            order.push_back(std::string(config) + (r.isSuccess() ? ":true" : ":error"));
-        });
+        core.invokeMethod("startOstrel", EncodableMap{{"config", config}},
+                          [&order, config](const MethodReply& r) {
+                              order.push_back(std::string(config) + (r.isSuccess() ? ":true" : ":error"));
+                          });
     ASSERT_TRUE(time.advanceUntil([&] { return order.size() == 2; }, 3s));
     EXPECT_EQ(order, (std::vector<std::string>{"A:true", "B:true"}));
     EXPECT_EQ(extensions->submitted().size(), 1u);
@@ -87,7 +91,8 @@ TEST_F(StartQueueTest, AFailedStartLetsTheNextOneGo) {
 
 TEST_F(StartQueueTest, TheQueueGoingAnswersEveryWaitingStartOnce) {
     extensions->setScript(script(std::nullopt, true));
-    const std::vector<Reply> replies{startLater("A"), startLater("B")};  // A awaits the approval, B waits behind it
+    const std::vector<Reply> replies{startLater("A"),
+                                     startLater("B")};  // A awaits the approval, B waits behind it
     EXPECT_FALSE(answered(replies, 100ms));
     queue.reset();
     ASSERT_TRUE(answered(replies));

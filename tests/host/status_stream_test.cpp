@@ -1,5 +1,6 @@
 // The status event channel on a headless engine, with App's side listening.
 #include "host/status_stream.h"
+
 #include "tests/host/bridge_fixture.h"
 
 namespace {

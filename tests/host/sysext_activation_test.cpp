@@ -1,6 +1,7 @@
 // The extension's activation on its own, against the scripted extension
 // manager and a recording desktop, in virtual time.
 #include "host/sysext_activation.h"
+
 #include "tests/host/bridge_fixture.h"
 
 namespace {
@@ -13,8 +14,8 @@ using platform::sysext::ActivationResult;
 class SysextActivationTest : public testsupport::BridgeTest {
 protected:
     std::unique_ptr<SysextActivation> make(bool embedded = true) {
-        return std::make_unique<SysextActivation>(bundle, embedded, SysextActivation::Names{"Kestrune", "Tunnel"},
-                                                  desktop.desktop());
+        return std::make_unique<SysextActivation>(
+            bundle, embedded, SysextActivation::Names{"Kestrune", "Tunnel"}, desktop.desktop());
     }
     // A completion that writes what it was given into `answers`.
     SysextActivation::ActivationCompletion record(std::string name) {
@@ -22,7 +23,9 @@ protected:
             answers.push_back(name + ":" + (error ? error->description : "ok"));
         };
     }
-    void settle() { time.advanceUntil([] { return false; }, 50ms); }
+    void settle() {
+        time.advanceUntil([] { return false; }, 50ms);
+    }
     std::optional<bool> activatedOnce() {
         return platform::defaultPreferenceStore().value()->getBoolean(SysextActivation::kActivatedOnceKey);
     }
@@ -39,7 +42,8 @@ TEST_F(SysextActivationTest, OneRequestAnswersItsWaitersInOrderAndIsRemembered) 
     settle();
     ASSERT_EQ(extensions->submitted().size(), 1u);
     EXPECT_EQ(extensions->submitted()[0]->identifier(), testsupport::kSysexProvider);
-    EXPECT_EQ(desktop.notifier->notices, std::vector<host::Notice>{host::approvalNotice("Kestrune", "Tunnel")});
+    EXPECT_EQ(desktop.notifier->notices,
+              std::vector<host::Notice>{host::approvalNotice("Kestrune", "Tunnel")});
     EXPECT_TRUE(answers.empty());
 
     extensions->finish(ActivationResult::Completed);

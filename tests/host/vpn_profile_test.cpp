@@ -1,5 +1,6 @@
 // The VPN profile on its own against the in-process system VPN fake, in virtual time.
 #include "host/vpn_profile.h"
+
 #include "tests/host/bridge_fixture.h"
 
 namespace {

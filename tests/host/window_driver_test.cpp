@@ -3,8 +3,6 @@
 // hit-testing, and requests it must refuse without harm.
 #include "host/window_driver.h"
 
-#include "tests/support/wait.h"
-
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -15,9 +13,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-
 #include <filesystem>
 #include <memory>
+
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -101,12 +100,16 @@ TEST_F(WindowDriverTest, ReportsItemsWithTheirTextAndGeometryInWindowCoordinates
     ASSERT_TRUE(list.value("ok", false)) << list;
     std::vector<std::string> names;
     for (const Json& item : list["items"]) names.push_back(item["objectName"]);
-    EXPECT_EQ(names, (std::vector<std::string>{"button", "label", "covered", "cover", "hidden", "offscreen"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"button", "label", "covered", "cover", "hidden", "offscreen"}));
 
     const Json under = ask(Json{{"op", "list"}, {"root", "button"}});
     ASSERT_EQ(under["items"].size(), 2u) << under;
-    EXPECT_EQ(under["items"][1], (Json{{"objectName", "label"}, {"class", "QQuickText"}, {"visible", true},
-                                       {"enabled", true}, {"text", "Connect"}}));
+    EXPECT_EQ(under["items"][1], (Json{{"objectName", "label"},
+                                       {"class", "QQuickText"},
+                                       {"visible", true},
+                                       {"enabled", true},
+                                       {"text", "Connect"}}));
 
     const Json button = ask(Json{{"op", "get"}, {"name", "button"}, {"properties", {"pressed", "nothing"}}});
     ASSERT_TRUE(button.value("ok", false)) << button;
@@ -132,7 +135,8 @@ TEST_F(WindowDriverTest, AClickReachesWhatIsOnTopAtTheItemsCentre) {
 
 TEST_F(WindowDriverTest, APressHoldsUntilItsRelease) {
     EXPECT_EQ(ask(Json{{"op", "press"}, {"name", "button"}}), (Json{{"ok", true}, {"x", 60}, {"y", 40}}));
-    EXPECT_EQ(ask(Json{{"op", "get"}, {"name", "button"}, {"properties", {"pressed"}}})["item"]["pressed"], true);
+    EXPECT_EQ(ask(Json{{"op", "get"}, {"name", "button"}, {"properties", {"pressed"}}})["item"]["pressed"],
+              true);
     EXPECT_EQ(clicks("buttonClicks"), 0);
     EXPECT_EQ(ask(Json{{"op", "release"}}), (Json{{"ok", true}}));
     EXPECT_EQ(clicks("buttonClicks"), 1);
@@ -149,22 +153,28 @@ Flickable {
     contentHeight: 2000
     Rectangle { objectName: "end"; y: 1900; width: 300; height: 100 }
 }
-)", QUrl());
+)",
+                      QUrl());
     std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem*>(component.create()));
     ASSERT_TRUE(list) << component.errorString().toStdString();
     list->setParentItem(window.contentItem());
 
-    EXPECT_EQ(ask(Json{{"op", "scroll"}, {"name", "list"}, {"steps", 3}}), (Json{{"ok", true}, {"x", 150}, {"y", 100}}));
-    EXPECT_TRUE(waitUntil([&] { return list->property("contentY").toDouble() > 0 && !list->property("moving").toBool(); }));
+    EXPECT_EQ(ask(Json{{"op", "scroll"}, {"name", "list"}, {"steps", 3}}),
+              (Json{{"ok", true}, {"x", 150}, {"y", 100}}));
+    EXPECT_TRUE(waitUntil(
+        [&] { return list->property("contentY").toDouble() > 0 && !list->property("moving").toBool(); }));
     const double down = list->property("contentY").toDouble();
     EXPECT_TRUE(ask(Json{{"op", "scroll"}, {"name", "list"}, {"steps", -3}}).value("ok", false));
-    EXPECT_TRUE(waitUntil([&] { return list->property("contentY").toDouble() < down && !list->property("moving").toBool(); }))
-        << "from " << down << " to " << list->property("contentY").toDouble();
+    EXPECT_TRUE(waitUntil([&] {
+        return list->property("contentY").toDouble() < down && !list->property("moving").toBool();
+    })) << "from "
+        << down << " to " << list->property("contentY").toDouble();
 }
 
 TEST_F(WindowDriverTest, ScreenshotWritesThePngAndCloseClosesTheWindowAfterTheReply) {
     const std::string path = dir.path().toStdString() + "/shot.png";
-    EXPECT_EQ(ask(Json{{"op", "screenshot"}, {"path", path}}), (Json{{"ok", true}, {"width", 300}, {"height", 200}}));
+    EXPECT_EQ(ask(Json{{"op", "screenshot"}, {"path", path}}),
+              (Json{{"ok", true}, {"width", 300}, {"height", 200}}));
     EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(300, 200));
 
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -202,7 +212,8 @@ TEST_F(WindowDriverTest, RefusesWhatIsMalformedAndKeepsServing) {
         R"({"op":"screenshot","path":"relative.png"})",
         QByteArray::fromStdString(R"({"op":"screenshot","path":")" + dirPath + R"(/shot.txt"})"),
         QByteArray::fromStdString(R"({"op":"screenshot","path":")" + dirPath + R"(/missing/shot.png"})"),
-        "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+        "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+        "[[[[[[[[[[[[[[",
     };
     for (const QByteArray& line : refused) {
         const Json reply = ask(line);

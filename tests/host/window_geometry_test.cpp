@@ -15,14 +15,14 @@ struct ScreenCase {
 
 TEST(WindowGeometry, SizesFollowTheScreen) {
     const ScreenCase cases[] = {
-        {1920, 1080, 1920, 1055, {960, 593}, {1058, 654}},
-        {1440, 900, 1440, 875, {720, 445}, {836, 517}},
-        {1024, 640, 1024, 615, {720, 445}, {720, 445}},    // a third of the area is under the floor
-        {800, 600, 800, 400, {647, 400}, {720, 445}},      // the minimum bows to the visible height
+        {1920, 1080, 1920, 1055, {960, 593}, {1058, 654}},    {1440, 900, 1440, 875, {720, 445}, {836, 517}},
+        {1024, 640, 1024, 615, {720, 445}, {720, 445}},  // a third of the area is under the floor
+        {800, 600, 800, 400, {647, 400}, {720, 445}},    // the minimum bows to the visible height
         {3840, 2160, 3840, 2135, {1920, 1187}, {2115, 1307}},
     };
     for (const auto& c : cases) {
-        const ScreenFrames frames{Rect{0, 0, c.width, c.height}, Rect{0, 25, c.visibleWidth, c.visibleHeight}};
+        const ScreenFrames frames{Rect{0, 0, c.width, c.height},
+                                  Rect{0, 25, c.visibleWidth, c.visibleHeight}};
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         EXPECT_EQ(host::quarterScreenContentMinSize(frames), c.minimum);
         EXPECT_EQ(host::contentSize(frames), c.content);

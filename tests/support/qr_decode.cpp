@@ -1,8 +1,8 @@
 #include "tests/support/qr_decode.h"
 
-#include <QPainter>
-
 #include <zbar.h>
+
+#include <QPainter>
 
 namespace testsupport {
 
@@ -32,7 +32,8 @@ QStringList decodeQrCodes(const QImage& image) {
     zbar_image_set_data(frame, raw.constData(), static_cast<unsigned long>(raw.size()), nullptr);
     zbar_scan_image(scanner, frame);
     for (const zbar_symbol_t* s = zbar_image_first_symbol(frame); s; s = zbar_symbol_next(s))
-        found << QString::fromUtf8(zbar_symbol_get_data(s), static_cast<qsizetype>(zbar_symbol_get_data_length(s)));
+        found << QString::fromUtf8(zbar_symbol_get_data(s),
+                                   static_cast<qsizetype>(zbar_symbol_get_data_length(s)));
     zbar_image_destroy(frame);
     zbar_image_scanner_destroy(scanner);
     return found;

@@ -1,10 +1,9 @@
 #include "tests/support/quick_items.h"
 
-#include "tests/support/wait.h"
-
 #include <QTest>
-
 #include <vector>
+
+#include "tests/support/wait.h"
 
 namespace testsupport {
 
@@ -39,7 +38,9 @@ QQuickItem* findShownItem(QQuickItem* from, const QString& name) {
     return found.empty() ? nullptr : found.front();
 }
 
-QString textOf(const QQuickItem* item) { return item ? item->property("text").toString() : QString("<none>"); }
+QString textOf(const QQuickItem* item) {
+    return item ? item->property("text").toString() : QString("<none>");
+}
 
 bool nextFrame(QQuickWindow* window) {
     int frames = 0;

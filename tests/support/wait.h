@@ -1,12 +1,12 @@
 #pragma once
 // Test helpers: spin the real event loop until a condition holds (failing after a
 // real-time limit), run coroutines to completion, and drive virtual time.
-#include "base/async.h"
-#include "base/timers.h"
-
 #include <chrono>
 #include <functional>
 #include <optional>
+
+#include "base/async.h"
+#include "base/timers.h"
 
 namespace testsupport {
 
@@ -34,7 +34,8 @@ private:
 template <typename T>
 T run(QCoro::Task<T> task, std::chrono::milliseconds limit = 20s) {
     base::Shared<T> shared(std::move(task));
-    if (!waitUntil([&] { return shared.done(); }, limit)) throw std::runtime_error("task did not finish in time");
+    if (!waitUntil([&] { return shared.done(); }, limit))
+        throw std::runtime_error("task did not finish in time");
     shared.rethrowIfFailed();
     if constexpr (!std::is_void_v<T>) return *shared.peek();
 }

@@ -1,14 +1,13 @@
 // Draws the status orb's four pictures into assets/status_<state>.png.
 // Run by hand after a change of the drawing:
-//   g++ -std=c++20 -fPIC tools/dashboard/make_status_images.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make_status_images
-//   QT_QPA_PLATFORM=offscreen /tmp/make_status_images assets
+//   g++ -std=c++20 -fPIC tools/dashboard/make_status_images.cpp $(pkg-config --cflags --libs Qt6Gui) -o
+//   /tmp/make_status_images QT_QPA_PLATFORM=offscreen /tmp/make_status_images assets
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cmath>
 #include <cstdio>
 #include <numbers>

@@ -49,7 +49,8 @@ bool sectionPassesKeyCheck(const base::Json& sections) {
     const base::Json* status = member(*section, "status");
     if (!status || !status->is_number_integer()) return false;
     const base::Json* body = member(*section, "body");
-    return isProbeAnswerValid(static_cast<int>(status->get<std::int64_t>()), body ? *body : base::Json(nullptr));
+    return isProbeAnswerValid(static_cast<int>(status->get<std::int64_t>()),
+                              body ? *body : base::Json(nullptr));
 }
 
 std::vector<std::string> withoutKeyRoute(const std::vector<const BootstrapRoute*>& routes) {
@@ -137,7 +138,8 @@ QCoro::Task<BootstrapResult> runBootstrap(bool verifyKey) {
                 sectionsStored = true;
             } else {
                 const int status = *raw.statusCode;
-                remember = status == 404 || status == 405 || status == 501 || (status == 200 && isCodeZero(body));
+                remember =
+                    status == 404 || status == 405 || status == 501 || (status == 200 && isCodeZero(body));
             }
         }
     }
@@ -148,7 +150,8 @@ QCoro::Task<BootstrapResult> runBootstrap(bool verifyKey) {
             rc.sendJson("/ed25519.pub", "GET", internalOptions(noAnswer ? 4s : 8s, &keyRaw));
         if (!sectionsStored && !noAnswer) prefetchRoutes(withoutKeyRoute(routes), token);
         co_await std::move(keyCall);
-        ok = keyRaw.statusCode && isProbeAnswerValid(*keyRaw.statusCode, keyRaw.body.value_or(base::Json(nullptr)));
+        ok = keyRaw.statusCode &&
+             isProbeAnswerValid(*keyRaw.statusCode, keyRaw.body.value_or(base::Json(nullptr)));
         // After a bootstrap that got no answer the routes wait for the key check:
         // there is no point asking an endpoint that does not answer.
         if (ok && noAnswer) prefetchRoutes(withoutKeyRoute(routes), token);

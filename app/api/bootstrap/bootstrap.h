@@ -4,7 +4,6 @@
 // route the bootstrap did not deliver is prefetched by its own call. With the key
 // check it also tests the cached endpoint for discovery.
 #include <QCoro/QCoroTask>
-
 #include <optional>
 #include <string>
 #include <vector>

@@ -25,7 +25,9 @@ std::int64_t nowMs() { return base::Timers::instance().wallMs(); }
 
 }  // namespace
 
-bool isWithinDay(std::int64_t end, std::int64_t now) { return now < end && end - now <= kNoBootstrapMemoryMs; }
+bool isWithinDay(std::int64_t end, std::int64_t now) {
+    return now < end && end - now <= kNoBootstrapMemoryMs;
+}
 
 std::map<std::string, std::int64_t> readNoBootstrapMemory(NetworkManager& nm) {
     std::map<std::string, std::int64_t> memory;
@@ -47,7 +49,8 @@ bool hasNoBootstrapMemory(NetworkManager& nm, const std::string& baseUrl) {
     const std::int64_t now = nowMs();
     if (isWithinDay(it->second, now)) return true;
     if (now < it->second) {
-        nm.logNetwork("[Bootstrap] Dropping a \"no bootstrap\" memory that ends implausibly far in the future");
+        nm.logNetwork(
+            "[Bootstrap] Dropping a \"no bootstrap\" memory that ends implausibly far in the future");
         forgetNoBootstrap(nm, baseUrl);
     }
     // An end in the past is pruned by the next write.

@@ -1,15 +1,14 @@
 #include "app/api/discovery/endpoint_discovery.h"
 
+#include <QPointer>
+#include <algorithm>
+
 #include "app/api/discovery/seed_pool.h"
 #include "app/api/discovery/seed_sources.h"
 #include "app/api/network_manager.h"
 #include "kestrune/settings.h"
 #include "platform/prefs/default_store.h"
 #include "platform/prefs/preference_store.h"
-
-#include <QPointer>
-
-#include <algorithm>
 
 namespace app {
 
@@ -126,20 +125,23 @@ QCoro::Task<void> runSteps() {
     nm->logNetwork(location ? "[Step 3/7] SUCCESS - Location: " + *location
                             : std::string("[Step 3/7] FAILED - Could not reach Cloudflare"));
 
-    nm->logNetwork(std::string("[Step 4/7] Testing ") + settings::kSignpostName + " and getting redirect URL...");
+    nm->logNetwork(std::string("[Step 4/7] Testing ") + settings::kSignpostName +
+                   " and getting redirect URL...");
     nm->logNetwork(std::string("[Step 4/7] URL: ") + settings::kSignpostUrl);
     nm->publishStep(Step::testingBitly, Status::inProgress);
     const auto redirect = co_await followSignpost();
     if (!nm) co_return;
     nm->publishStep(Step::testingBitly, redirect ? Status::success : Status::failed);
     if (!redirect) {
-        nm->logNetwork(std::string("[Step 4/7] FAILED - Could not get redirect from ") + settings::kSignpostName);
+        nm->logNetwork(std::string("[Step 4/7] FAILED - Could not get redirect from ") +
+                       settings::kSignpostName);
     } else {
         const auto& st = nm->discovery();
         auto part = [](const std::optional<std::string>& v) { return v.value_or("null"); };
         nm->logNetwork("[Step 4/7] SUCCESS - Redirect URL: " + *redirect);
-        nm->logNetwork("[Step 4/7] Parsed - Org: " + part(st.seedFileOrg) + ", Repo: " + part(st.seedFileRepo) +
-                       ", Branch: " + part(st.seedFileBranch) + ", File: " + part(st.seedFilePath));
+        nm->logNetwork("[Step 4/7] Parsed - Org: " + part(st.seedFileOrg) +
+                       ", Repo: " + part(st.seedFileRepo) + ", Branch: " + part(st.seedFileBranch) +
+                       ", File: " + part(st.seedFilePath));
     }
 
     nm->logNetwork("[Step 5/7] Testing GitHub content access...");
@@ -154,16 +156,19 @@ QCoro::Task<void> runSteps() {
         nm->logNetwork("[Step 5/7] SUCCESS - Content fetched via: " + *sourceLabel);
         nm->logNetwork("[Step 5/7] Content length: " + std::to_string(body.size()) + " bytes");
         nm->logNetwork("[Step 5/7] Content: " + body);
-        base::spawn(updateSeedPool(nm->discovery().seedFileText, nm->discovery().seedWinnerIsFirstParty, true),
-                    "NetworkManager");
+        base::spawn(
+            updateSeedPool(nm->discovery().seedFileText, nm->discovery().seedWinnerIsFirstParty, true),
+            "NetworkManager");
     }
 
     // The first blocked public service names the failure, even when the real end
     // is that no candidate verified.
     if (!location) {
-        nm->setLastFailure(DiscoveryFailure{DiscoveryFailureReason::cloudflareBlocked, "Cloudflare CDN unreachable"});
+        nm->setLastFailure(
+            DiscoveryFailure{DiscoveryFailureReason::cloudflareBlocked, "Cloudflare CDN unreachable"});
     } else if (!redirect) {
-        nm->setLastFailure(DiscoveryFailure{DiscoveryFailureReason::bitlyBlocked, signpostHostName() + " unreachable"});
+        nm->setLastFailure(
+            DiscoveryFailure{DiscoveryFailureReason::bitlyBlocked, signpostHostName() + " unreachable"});
     } else if (!sourceLabel) {
         nm->setLastFailure(DiscoveryFailure{DiscoveryFailureReason::githubBlocked, "GitHub/CDN unreachable"});
     }
@@ -245,7 +250,8 @@ QCoro::Task<void> runDiscovery(std::optional<EndpointProbe> probe) {
             nm->publishStep(Step::verifyingEndpoint, Status::success);
             if (hadCachedEndpoint) {
                 nm->logNetwork(
-                    "Cached endpoint failed its probe and the initial endpoint verified - forgetting the persisted endpoint");
+                    "Cached endpoint failed its probe and the initial endpoint verified - forgetting the "
+                    "persisted endpoint");
                 forgetPersistedEndpoint(*nm);
             }
             // Never persisted: a young installation asks it again at the next start.
@@ -259,7 +265,8 @@ QCoro::Task<void> runDiscovery(std::optional<EndpointProbe> probe) {
         nm->publishStep(Step::verifyingEndpoint, Status::failed);
     }
 
-    if (!nm->discovery().preverifyTask.valid()) nm->discovery().preverifyTask = base::Shared<void>(preverifyFallbacks());
+    if (!nm->discovery().preverifyTask.valid())
+        nm->discovery().preverifyTask = base::Shared<void>(preverifyFallbacks());
 
     bool threw = false;
     std::string errorText;
@@ -379,8 +386,8 @@ QCoro::Task<bool> probeCachedEndpointFirst(std::optional<EndpointProbe> probe) {
         co_return false;
     }
     nm->logNetwork("[Cached-first] SUCCESS - cached endpoint answered the start-up request");
-    for (Step skipped : {Step::detectingNetwork, Step::checkingPermission, Step::testingCloudflare, Step::testingBitly,
-                         Step::testingGithub})
+    for (Step skipped : {Step::detectingNetwork, Step::checkingPermission, Step::testingCloudflare,
+                         Step::testingBitly, Step::testingGithub})
         nm->publishStep(skipped, Status::skipped);
     nm->publishStep(Step::discoveringEndpoint, Status::success);
     nm->publishStep(Step::verifyingEndpoint, Status::success);
@@ -407,7 +414,8 @@ QCoro::Task<void> preverifyFallbacks() {
     if (!nm) co_return;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         nm->discovery().preverifiedFallbacks[candidates[i].seed] = outcomes[i];
-        nm->logNetwork("[Fallback] " + candidates[i].seed + " pre-verification " + (outcomes[i] ? "SUCCESS" : "FAILED"));
+        nm->logNetwork("[Fallback] " + candidates[i].seed + " pre-verification " +
+                       (outcomes[i] ? "SUCCESS" : "FAILED"));
     }
 }
 
@@ -434,7 +442,8 @@ QCoro::Task<void> discoverFromSeedFile() {
         }
     }
     if (fallback) {
-        nm->logNetwork("[Step 6/7] Using pre-verified fallback " + fallback->seed + " (no additional network call)");
+        nm->logNetwork("[Step 6/7] Using pre-verified fallback " + fallback->seed +
+                       " (no additional network call)");
         nm->publishStep(Step::verifyingEndpoint, Status::inProgress);
     } else {
         nm->logNetwork("[Step 6/7] No pre-verified fallback, verifying the list again...");
@@ -443,8 +452,9 @@ QCoro::Task<void> discoverFromSeedFile() {
         if (!nm) co_return;
     }
     if (fallback) {
-        co_await takeLastResort(*fallback, "[Step 7/7] SUCCESS - Fallback endpoint " + fallback->seed + " saved to cache",
-                                "========== Discovery Complete (Fallback) ==========");
+        co_await takeLastResort(
+            *fallback, "[Step 7/7] SUCCESS - Fallback endpoint " + fallback->seed + " saved to cache",
+            "========== Discovery Complete (Fallback) ==========");
         co_return;
     }
 
@@ -452,8 +462,9 @@ QCoro::Task<void> discoverFromSeedFile() {
     const auto pooled = co_await tryPersistedSeedPool();
     if (!nm) co_return;
     if (pooled) {
-        co_await takeLastResort(*pooled, "[Step 7/7] SUCCESS - Persisted-pool endpoint " + pooled->seed + " saved to cache",
-                                "========== Discovery Complete (Persisted pool) ==========");
+        co_await takeLastResort(
+            *pooled, "[Step 7/7] SUCCESS - Persisted-pool endpoint " + pooled->seed + " saved to cache",
+            "========== Discovery Complete (Persisted pool) ==========");
         co_return;
     }
 
@@ -463,10 +474,11 @@ QCoro::Task<void> discoverFromSeedFile() {
     nm->publishStep(Step::verifyingEndpoint, Status::failed);
     nm->setHasFailed(true);
     if (!nm->lastFailure())
-        nm->setLastFailure(DiscoveryFailure{DiscoveryFailureReason::serverUnreachable, "API server verification failed"});
+        nm->setLastFailure(
+            DiscoveryFailure{DiscoveryFailureReason::serverUnreachable, "API server verification failed"});
     nm->emitStatus(NetworkStatus::offline);
-    nm->logNetwork("========== Discovery Complete (FAILED) - Reason: " + discoveryFailureText(*nm->lastFailure()) +
-                   " ==========");
+    nm->logNetwork("========== Discovery Complete (FAILED) - Reason: " +
+                   discoveryFailureText(*nm->lastFailure()) + " ==========");
 }
 
 }  // namespace app

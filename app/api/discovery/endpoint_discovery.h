@@ -5,13 +5,12 @@
 // with the compiled-in fallback seeds and the stored pool as last resorts. The
 // outcome is read from NetworkManager: baseUrl, hasFailed, lastFailure, the step
 // events and the network log.
-#include "app/api/discovery/endpoint_probe.h"
-
 #include <QCoro/QCoroTask>
-
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "app/api/discovery/endpoint_probe.h"
 
 namespace app {
 

@@ -1,14 +1,14 @@
 #include "app/api/discovery/endpoint_probe.h"
 
+#include <QCoreApplication>
+#include <QHostInfo>
+#include <QPointer>
+
 #include "app/api/discovery/seed_pool.h"
 #include "app/api/network_manager.h"
 #include "base/async.h"
 #include "kestrune/settings.h"
 #include "platform/system/connectivity.h"
-
-#include <QCoreApplication>
-#include <QHostInfo>
-#include <QPointer>
 
 namespace app {
 
@@ -80,14 +80,21 @@ namespace {
 const char* connectionName(platform::ConnectionKind kind) {
     using K = platform::ConnectionKind;
     switch (kind) {
-        case K::wifi: return "WiFi";
-        case K::ethernet: return "Ethernet";
-        case K::cellular: return "Mobile Data";
-        case K::vpn: return "VPN";
-        case K::bluetooth: return "Bluetooth";
-        case K::satellite: return "Satellite";
+        case K::wifi:
+            return "WiFi";
+        case K::ethernet:
+            return "Ethernet";
+        case K::cellular:
+            return "Mobile Data";
+        case K::vpn:
+            return "VPN";
+        case K::bluetooth:
+            return "Bluetooth";
+        case K::satellite:
+            return "Satellite";
         case K::other:
-        case K::none: break;
+        case K::none:
+            break;
     }
     return "Other";
 }
@@ -151,9 +158,12 @@ std::string traceLocationFromBody(const std::string& body) {
     while (start <= body.size()) {
         const std::size_t nl = std::min(body.find('\n', start), body.size());
         const std::string line = body.substr(start, nl - start);
-        if (line.rfind("ip=", 0) == 0) ip = line.substr(3);
-        else if (line.rfind("loc=", 0) == 0) loc = line.substr(4);
-        else if (line.rfind("colo=", 0) == 0) colo = line.substr(5);
+        if (line.rfind("ip=", 0) == 0)
+            ip = line.substr(3);
+        else if (line.rfind("loc=", 0) == 0)
+            loc = line.substr(4);
+        else if (line.rfind("colo=", 0) == 0)
+            colo = line.substr(5);
         start = nl + 1;
     }
     if (loc && colo) return *loc + " (" + *colo + ")";

@@ -2,14 +2,13 @@
 // Checks of single endpoints and of the network used by discovery: the probe of
 // an API base URL, candidate verification in list order, the connection kind and
 // the trace service's location.
-#include "app/api/pooled_http_client.h"
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/api/pooled_http_client.h"
+#include "base/json.h"
 
 namespace app {
 

@@ -1,16 +1,17 @@
 #include "app/api/discovery/seed_pool.h"
 
+#include <QUrl>
+#include <algorithm>
+
 #include "base/base64.h"
 #include "kestrune/settings.h"
-
-#include <QUrl>
-
-#include <algorithm>
 
 namespace app {
 
 std::string trimmed(std::string_view text) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    };
     std::size_t begin = 0, end = text.size();
     while (begin < end && space(text[begin])) ++begin;
     while (end > begin && space(text[end - 1])) --end;
@@ -132,6 +133,8 @@ std::vector<ProxyMirror> proxyMirrors() {
     return out;
 }
 
-std::string signpostHostName() { return QUrl(QString::fromStdString(settings::kSignpostUrl)).host().toStdString(); }
+std::string signpostHostName() {
+    return QUrl(QString::fromStdString(settings::kSignpostUrl)).host().toStdString();
+}
 
 }  // namespace app

@@ -1,15 +1,14 @@
 #include "app/api/discovery/seed_sources.h"
 
+#include <QPointer>
+#include <QUrl>
+#include <algorithm>
+#include <cstdio>
+
 #include "app/api/discovery/seed_pool.h"
 #include "app/api/network_manager.h"
 #include "kestrune/settings.h"
 #include "platform/prefs/preference_store.h"
-
-#include <QPointer>
-#include <QUrl>
-
-#include <algorithm>
-#include <cstdio>
 
 namespace app {
 
@@ -86,14 +85,17 @@ QCoro::Task<void> fetchSeedSource(std::shared_ptr<SeedRace> race, std::size_t in
         co_return;
     }
     if (const auto* answer = std::get_if<HttpAnswer>(&outcome)) {
-        if (answer->status == 200 && answer->body.size() <= kSeedFileMaxBytes && looksLikeSeedPool(answer->body)) {
+        if (answer->status == 200 && answer->body.size() <= kSeedFileMaxBytes &&
+            looksLikeSeedPool(answer->body)) {
             entry.body = trimmed(answer->body);
         } else {
-            race->nm->logNetwork("[Step 5/7] FAILED [" + source.name + "] - Status: " + std::to_string(answer->status) +
+            race->nm->logNetwork("[Step 5/7] FAILED [" + source.name +
+                                 "] - Status: " + std::to_string(answer->status) +
                                  (answer->status == 200 ? " (body is not a seed pool)" : ""));
         }
     } else {
-        race->nm->logNetwork("[Step 5/7] FAILED [" + source.name + "] - Error: " + std::get<HttpFailure>(outcome).message);
+        race->nm->logNetwork("[Step 5/7] FAILED [" + source.name +
+                             "] - Error: " + std::get<HttpFailure>(outcome).message);
     }
     entry.done = true;
     pickSeedSourceWinner(race, false);
@@ -159,7 +161,12 @@ std::vector<SeedSource> seedSources() {
     raw.append(settings::kRawContentHost).append("/").append(coordinates).append("/");
     raw.append(*st.seedFileBranch).append("/").append(*st.seedFilePath);
     std::string cdn = settings::kCdnMirrorBase;
-    cdn.append("/gh/").append(coordinates).append("@").append(*st.seedFileBranch).append("/").append(*st.seedFilePath);
+    cdn.append("/gh/")
+        .append(coordinates)
+        .append("@")
+        .append(*st.seedFileBranch)
+        .append("/")
+        .append(*st.seedFilePath);
     std::vector<SeedSource> sources;
     if (st.signpostRedirect && !st.signpostRedirect->empty()) {
         std::string label = "GitHub Raw (";
@@ -181,7 +188,8 @@ QCoro::Task<std::optional<std::string>> fetchSeedFile() {
     auto& nm = NetworkManager::instance();
     auto& st = nm.discovery();
     if (!st.seedFileOrg || !st.seedFileRepo || !st.seedFileBranch || !st.seedFilePath) {
-        nm.logNetwork("[Step 5/7] No coordinates from " + signpostHostName() + ", using compiled-in GitHub coordinates");
+        nm.logNetwork("[Step 5/7] No coordinates from " + signpostHostName() +
+                      ", using compiled-in GitHub coordinates");
         const auto defaults = seedFileDefaults();
         st.seedFileOrg = defaults.org;
         st.seedFileRepo = defaults.repo;
@@ -194,7 +202,8 @@ QCoro::Task<std::optional<std::string>> fetchSeedFile() {
     for (const auto& entry : race->entries)
         nm.logNetwork("[Step 5/7] Trying [" + entry.source.name + "]: " + entry.source.url);
     // The losers are not cancelled: they finish and log on their own.
-    for (std::size_t i = 0; i < race->entries.size(); ++i) base::spawn(fetchSeedSource(race, i), "NetworkManager");
+    for (std::size_t i = 0; i < race->entries.size(); ++i)
+        base::spawn(fetchSeedSource(race, i), "NetworkManager");
     while (!race->outcome.done()) co_await race->outcome.wait(std::chrono::hours(1));
     co_return *race->outcome.value();
 }
@@ -232,10 +241,12 @@ QCoro::Task<std::optional<EndpointCandidate>> tryPersistedSeedPool() {
     const auto fallbacks = fallbackSeeds();
     std::vector<std::string> lines;
     for (auto& line : seedFileLines(*pool))
-        if (std::find(fallbacks.begin(), fallbacks.end(), line) == fallbacks.end()) lines.push_back(std::move(line));
+        if (std::find(fallbacks.begin(), fallbacks.end(), line) == fallbacks.end())
+            lines.push_back(std::move(line));
     std::reverse(lines.begin(), lines.end());
     if (lines.empty()) co_return std::nullopt;
-    nm.logNetwork("[Step 6/7] Last resort: " + std::to_string(lines.size()) + " seed(s) from the persisted pool");
+    nm.logNetwork("[Step 6/7] Last resort: " + std::to_string(lines.size()) +
+                  " seed(s) from the persisted pool");
     nm.publishStep(DiscoveryStepType::verifyingEndpoint, StepStatus::inProgress);
     co_return co_await verifyCandidates(candidatesFromSeeds(lines));
 }
@@ -278,7 +289,8 @@ QCoro::Task<void> refreshSeedPoolInBackground() {
             nm->logNetwork("[Seed pool] No source answered - keeping the previous copy");
             co_return;
         }
-        stored = co_await updateSeedPool(nm->discovery().seedFileText, nm->discovery().seedWinnerIsFirstParty, false);
+        stored = co_await updateSeedPool(nm->discovery().seedFileText, nm->discovery().seedWinnerIsFirstParty,
+                                         false);
         if (!nm) co_return;
         nm->logNetwork(stored ? "[Seed pool] Refreshed via [" + *label + "]"
                               : "[Seed pool] Fetched via [" + *label +

@@ -2,12 +2,11 @@
 // Where the seeds come from: the short-link signpost that names the seed file,
 // the race of seven sources for that file, the stored pool as the last resort,
 // and the background refresh of the pool after quick starts.
-#include "app/api/discovery/endpoint_probe.h"
-
 #include <QCoro/QCoroTask>
-
 #include <optional>
 #include <string>
+
+#include "app/api/discovery/endpoint_probe.h"
 
 namespace app {
 

@@ -41,7 +41,9 @@ LegalDocument decodeLegalDocument(const base::Json& data) {
     return LegalDocument::fromJson(pickOne(data, "legal", "legals", "No legal document found"));
 }
 
-base::Json decodeReferralRule(const base::Json& data) { return pickOne(data, "rule", "rules", "No rule found"); }
+base::Json decodeReferralRule(const base::Json& data) {
+    return pickOne(data, "rule", "rules", "No rule found");
+}
 
 std::string decodeTunnelConfigText(const base::Json& data) {
     ModelReader r(data);

@@ -1,19 +1,18 @@
 #pragma once
 // What the endpoint classes share: the options of a route, and the decoders of
 // answers that several routes use.
-#include "app/api/api_response.h"
-#include "app/api/models/model_reader.h"
-#include "app/api/models/support_models.h"
-#include "app/api/root_client.h"
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "app/api/api_response.h"
+#include "app/api/models/model_reader.h"
+#include "app/api/models/support_models.h"
+#include "app/api/root_client.h"
+#include "base/json.h"
 
 namespace app {
 
@@ -27,7 +26,8 @@ inline constexpr bool kPublic = false;
 inline constexpr bool kRepeatable = true;
 inline constexpr bool kOnce = false;
 
-RequestOptions routeOptions(bool authRequired, bool idempotent, std::optional<base::Json> body = std::nullopt);
+RequestOptions routeOptions(bool authRequired, bool idempotent,
+                            std::optional<base::Json> body = std::nullopt);
 
 // "data" must be a JSON object; it is kept as it is.
 base::Json objectUnchanged(const base::Json& data);
@@ -35,7 +35,8 @@ base::Json objectUnchanged(const base::Json& data);
 // A list answer: the array under `key` of an object, else "data" itself when it
 // is an array, else an empty list. Each element must be an object.
 template <typename T>
-std::function<std::vector<T>(const base::Json&)> listAnswerParser(std::string key, T (*read)(const base::Json&)) {
+std::function<std::vector<T>(const base::Json&)> listAnswerParser(std::string key,
+                                                                  T (*read)(const base::Json&)) {
     return [key = std::move(key), read](const base::Json& data) {
         if (data.is_object()) {
             auto it = data.find(key);

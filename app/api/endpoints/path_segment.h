@@ -2,14 +2,13 @@
 // Texts placed into a route's path. Each is percent-encoded as one segment, so
 // "/", "?" or "#" in an id cannot change the route; a segment that would still
 // change it ("", ".", "..") is refused and the call is answered without a request.
-#include "app/api/api_response.h"
-
 #include <QCoro/QCoroTask>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "app/api/api_response.h"
 
 namespace app {
 

@@ -11,14 +11,15 @@ QCoro::Task<ApiResponse<ProductList>> ProductApi::fetchProducts() {
 }
 
 QCoro::Task<ApiResponse<std::vector<Order>>> OrderApi::fetchOrderList() {
-    return rootClient_.sendRequest<std::vector<Order>>("/order", listAnswerParser("orders", &orderFromJson), "GET",
-                                                       routeOptions(kSignedIn, kRepeatable));
+    return rootClient_.sendRequest<std::vector<Order>>("/order", listAnswerParser("orders", &orderFromJson),
+                                                       "GET", routeOptions(kSignedIn, kRepeatable));
 }
 
 QCoro::Task<ApiResponse<NoData>> OrderApi::deleteOrder(std::string id) {
     const auto segment = pathSegment(id);
     if (!segment) return refusedPath<NoData>();
-    return withoutData(rootClient_.sendJson("/order/" + *segment, "DELETE", routeOptions(kSignedIn, kRepeatable)));
+    return withoutData(
+        rootClient_.sendJson("/order/" + *segment, "DELETE", routeOptions(kSignedIn, kRepeatable)));
 }
 
 namespace {
@@ -34,8 +35,7 @@ RequestOptions sentOnce(std::optional<base::Json> body = std::nullopt) {
 
 QCoro::Task<ApiResponse<Order>> OrderApi::postOrder(std::string productId, std::int64_t amount) {
     CreateOrderRequest body{std::move(productId), amount};
-    return rootClient_.sendRequest<Order>("/order", &orderFromJson, "POST",
-                                          sentOnce(body.toJson()));
+    return rootClient_.sendRequest<Order>("/order", &orderFromJson, "POST", sentOnce(body.toJson()));
 }
 
 QCoro::Task<ApiResponse<Order>> OrderApi::confirmOrder(std::string id) {
@@ -59,14 +59,14 @@ QCoro::Task<ApiResponse<base::Json>> PaymentApi::postPayment(std::string method,
 }
 
 QCoro::Task<ApiResponse<base::Json>> PaymentApi::putPaymentConfirm(std::int64_t id) {
-    return rootClient_.sendRequest<base::Json>("/confirm/payment/" + std::to_string(id), &objectUnchanged, "PUT",
-                                               sentOnce());
+    return rootClient_.sendRequest<base::Json>("/confirm/payment/" + std::to_string(id), &objectUnchanged,
+                                               "PUT", sentOnce());
 }
 
 // Checking a code changes nothing on the backend.
 QCoro::Task<ApiResponse<base::Json>> PromoApi::postPromoCode(std::string code) {
-    return rootClient_.sendRequest<base::Json>("/promo", &objectUnchanged, "POST",
-                                               routeOptions(kSignedIn, kRepeatable, base::Json{{"code", code}}));
+    return rootClient_.sendRequest<base::Json>(
+        "/promo", &objectUnchanged, "POST", routeOptions(kSignedIn, kRepeatable, base::Json{{"code", code}}));
 }
 
 }  // namespace app

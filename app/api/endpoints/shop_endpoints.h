@@ -1,13 +1,13 @@
 #pragma once
 // Plans, orders, payments and promotion codes.
-#include "app/api/endpoints/endpoint_support.h"
-#include "app/api/models/catalog_models.h"
-#include "app/api/models/order.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/api/endpoints/endpoint_support.h"
+#include "app/api/models/catalog_models.h"
+#include "app/api/models/order.h"
 
 namespace app {
 

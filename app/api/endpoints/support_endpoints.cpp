@@ -30,7 +30,8 @@ QCoro::Task<ApiResponse<base::Json>> NoticeApi::postAllNoticesRead() {
 
 QCoro::Task<ApiResponse<std::vector<SupportTicket>>> TicketApi::fetchTicketList() {
     return rootClient_.sendRequest<std::vector<SupportTicket>>(
-        "/ticket", listAnswerParser("tickets", &SupportTicket::fromJson), "GET", routeOptions(kSignedIn, kRepeatable));
+        "/ticket", listAnswerParser("tickets", &SupportTicket::fromJson), "GET",
+        routeOptions(kSignedIn, kRepeatable));
 }
 
 // A ticket, a reply and a rating sent twice would appear twice: sent once.
@@ -42,8 +43,9 @@ QCoro::Task<ApiResponse<SupportTicket>> TicketApi::createTicket(std::string subj
 }
 
 QCoro::Task<ApiResponse<SupportTicket>> TicketApi::putTicketReply(std::int64_t id, std::string response) {
-    return rootClient_.sendRequest<SupportTicket>("/ticket/" + std::to_string(id), &SupportTicket::fromJson, "PUT",
-                                                  routeOptions(kSignedIn, kOnce, TicketReply{std::move(response)}.toJson()));
+    return rootClient_.sendRequest<SupportTicket>(
+        "/ticket/" + std::to_string(id), &SupportTicket::fromJson, "PUT",
+        routeOptions(kSignedIn, kOnce, TicketReply{std::move(response)}.toJson()));
 }
 
 QCoro::Task<ApiResponse<AppRating>> ReviewApi::fetchRating() {

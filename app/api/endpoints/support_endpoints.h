@@ -1,11 +1,11 @@
 #pragma once
 // Notices, support tickets and the app rating.
-#include "app/api/endpoints/endpoint_support.h"
-#include "app/api/models/support_models.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "app/api/endpoints/endpoint_support.h"
+#include "app/api/models/support_models.h"
 
 namespace app {
 

@@ -14,8 +14,9 @@ QCoro::Task<ApiResponse<std::string>> MemberApi::fetchConfigText() {
 }
 
 QCoro::Task<ApiResponse<std::vector<Server>>> ServerApi::fetchServers() {
-    return rootClient_.sendRequest<std::vector<Server>>("/public/server", listAnswerParser("servers", &Server::fromJson),
-                                                        "GET", routeOptions(kPublic, kRepeatable));
+    return rootClient_.sendRequest<std::vector<Server>>("/public/server",
+                                                        listAnswerParser("servers", &Server::fromJson), "GET",
+                                                        routeOptions(kPublic, kRepeatable));
 }
 
 }  // namespace app

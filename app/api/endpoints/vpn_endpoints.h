@@ -1,11 +1,11 @@
 #pragma once
 // The membership, the tunnel configuration and the public server list.
+#include <string>
+#include <vector>
+
 #include "app/api/endpoints/endpoint_support.h"
 #include "app/api/models/catalog_models.h"
 #include "app/api/models/membership.h"
-
-#include <string>
-#include <vector>
 
 namespace app {
 

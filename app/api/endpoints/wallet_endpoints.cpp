@@ -17,8 +17,8 @@ QCoro::Task<ApiResponse<WalletTransactions>> WalletApi::fetchWalletMovements() {
 // A withdrawal moves money: sent once, with no retry of any kind, not even one
 // that a broken pooled connection would otherwise allow.
 QCoro::Task<ApiResponse<base::Json>> WalletApi::putWithdrawal(std::string name, std::string account,
-                                                              std::string address, std::string city, std::string post,
-                                                              std::string targetCurrency) {
+                                                              std::string address, std::string city,
+                                                              std::string post, std::string targetCurrency) {
     WithdrawalRequest body{std::move(name), std::move(account), std::move(address),
                            std::move(city), std::move(post),    std::move(targetCurrency)};
     RequestOptions options = routeOptions(kSignedIn, kOnce, body.toJson());
@@ -33,8 +33,9 @@ QCoro::Task<ApiResponse<AffiliateInfo>> AffiliateApi::fetchAffiliateRecord() {
 }
 
 QCoro::Task<ApiResponse<Downline>> AffiliateApi::fetchDownlineTree(std::int64_t depth) {
-    return rootClient_.sendRequest<Downline>("/affiliate", &Downline::fromJson, "POST",
-                                             routeOptions(kSignedIn, kRepeatable, DownlineRequest{depth}.toJson()));
+    return rootClient_.sendRequest<Downline>(
+        "/affiliate", &Downline::fromJson, "POST",
+        routeOptions(kSignedIn, kRepeatable, DownlineRequest{depth}.toJson()));
 }
 
 QCoro::Task<ApiResponse<CommissionStats>> CommissionApi::fetchCommissionSummary() {
@@ -50,8 +51,8 @@ QCoro::Task<ApiResponse<CommissionHistory>> CommissionApi::fetchCommissionRecord
 QCoro::Task<ApiResponse<std::vector<Bonus>>> BonusApi::fetchUserBonuses(bool fast) {
     RequestOptions options = routeOptions(kSignedIn, kRepeatable);
     options.fast = fast;
-    return rootClient_.sendRequest<std::vector<Bonus>>("/bonus", listAnswerParser("bonuses", &Bonus::fromJson), "GET",
-                                                       std::move(options));
+    return rootClient_.sendRequest<std::vector<Bonus>>(
+        "/bonus", listAnswerParser("bonuses", &Bonus::fromJson), "GET", std::move(options));
 }
 
 // A claim grants days: it is sent once and never again by the request core,
@@ -63,8 +64,9 @@ QCoro::Task<ApiResponse<Bonus>> BonusApi::postBonusClaim(std::string name) {
 }
 
 QCoro::Task<ApiResponse<std::vector<Bonus>>> PublicApi::fetchPublicBonuses() {
-    return rootClient_.sendRequest<std::vector<Bonus>>("/public/bonus", listAnswerParser("bonuses", &Bonus::fromJson),
-                                                       "POST", routeOptions(kPublic, kRepeatable));
+    return rootClient_.sendRequest<std::vector<Bonus>>("/public/bonus",
+                                                       listAnswerParser("bonuses", &Bonus::fromJson), "POST",
+                                                       routeOptions(kPublic, kRepeatable));
 }
 
 QCoro::Task<ApiResponse<base::Json>> PublicApi::fetchPublicRule() {

@@ -1,14 +1,14 @@
 #pragma once
 // The wallet, referrals, commissions, bonuses and the public referral and legal
 // texts.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/api/endpoints/endpoint_support.h"
 #include "app/api/models/catalog_models.h"
 #include "app/api/models/referral_models.h"
 #include "app/api/models/support_models.h"
-
-#include <cstdint>
-#include <string>
-#include <vector>
 
 namespace app {
 
@@ -18,8 +18,9 @@ public:
 
     QCoro::Task<ApiResponse<WalletInfo>> fetchWallet();
     QCoro::Task<ApiResponse<WalletTransactions>> fetchWalletMovements();
-    QCoro::Task<ApiResponse<base::Json>> putWithdrawal(std::string name, std::string account, std::string address,
-                                                       std::string city, std::string post, std::string targetCurrency);
+    QCoro::Task<ApiResponse<base::Json>> putWithdrawal(std::string name, std::string account,
+                                                       std::string address, std::string city,
+                                                       std::string post, std::string targetCurrency);
 
 private:
     RootClient& rootClient_;

@@ -8,7 +8,9 @@ namespace app {
 QCoro::Task<base::Json> getMember(ApiService& service, bool fast) {
     ServiceOperation op;
     op.texts = {"get membership info", "Membership info retrieved", "Failed to get membership info"};
-    ApiService::Call<Membership> call = [fast](RootClient& client) { return MemberApi(client).fetchMember(fast); };
+    ApiService::Call<Membership> call = [fast](RootClient& client) {
+        return MemberApi(client).fetchMember(fast);
+    };
     ApiService::OnSuccess<Membership> onSuccess = [](const std::optional<Membership>& m) {
         return m ? membershipToJson(*m) : base::Json(nullptr);
     };

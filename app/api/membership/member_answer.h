@@ -1,8 +1,8 @@
 #pragma once
 // The membership read of GET /member as a service answer.
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -23,7 +23,8 @@ bool MembershipCache::isStoredMembershipExpired() const {
 
 platform::PrefWrite MembershipCache::setCachedMembership(base::Json membership) {
     std::string expiry;
-    if (membership.is_object() && membership.contains("expired_at")) expiry = base::textOf(membership["expired_at"]);
+    if (membership.is_object() && membership.contains("expired_at"))
+        expiry = base::textOf(membership["expired_at"]);
     cachedMembership_ = std::move(membership);
     if (!expiry.empty()) membershipExpiredAt_ = expiry;
     emit changed();

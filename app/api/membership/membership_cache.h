@@ -3,14 +3,13 @@
 // ("cached_membership") and its expiry ("membership_expired_at"), the public
 // server list ("server_list") and the node choice ("selected_zone"). Read once
 // when made, each key on its own; setters change memory, notify, then write.
+#include <QObject>
+#include <optional>
+#include <string>
+
 #include "app/foundation/pref_cache.h"
 #include "app/foundation/user_cache.h"
 #include "base/json.h"
-
-#include <QObject>
-
-#include <optional>
-#include <string>
 
 namespace app {
 

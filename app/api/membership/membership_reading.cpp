@@ -1,8 +1,8 @@
 #include "app/api/membership/membership_reading.h"
 
-#include "app/foundation/utc_time_text.h"
-
 #include <string>
+
+#include "app/foundation/utc_time_text.h"
 
 namespace app {
 

@@ -4,10 +4,10 @@
 // running trial and a paid period still to run count as held; a record whose
 // expiry has passed, or that has none, does not, whatever its "status" says.
 // Status texts are compared exactly ("Active" is not "active").
+#include <optional>
+
 #include "base/json.h"
 #include "base/time.h"
-
-#include <optional>
 
 namespace app {
 

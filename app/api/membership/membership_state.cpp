@@ -23,7 +23,8 @@ bool endsWith(const std::string& text, std::string_view tail) {
 }
 
 std::string withoutEvery(std::string text, std::string_view part) {
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part)) text.erase(at, part.size());
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part))
+        text.erase(at, part.size());
     return text;
 }
 
@@ -141,7 +142,8 @@ bool MembershipState::isCountryRestricted(const std::string& country) const {
     return true;
 }
 
-std::optional<std::string> MembershipState::membershipExpiryText(const std::optional<base::Json>& user) const {
+std::optional<std::string> MembershipState::membershipExpiryText(
+    const std::optional<base::Json>& user) const {
     if (user) {
         if (const base::Json* at = field(*user, "expired_at")) return base::textOf(*at);
     }

@@ -8,12 +8,12 @@
 //   app::MemberDataOutcome out = state.applyMemberData(data, cache);
 //   if (out.mark) ... put "is_membership" / "expired_at" into the user record
 //   if (out.wentOverQuota) ... refresh the tunnel configuration
+#include <optional>
+#include <string>
+
 #include "app/api/membership/usage_quota.h"
 #include "base/json.h"
 #include "base/time.h"
-
-#include <optional>
-#include <string>
 
 namespace app {
 

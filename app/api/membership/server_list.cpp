@@ -35,14 +35,18 @@ QCoro::Task<base::Json> getServers(ApiService& service) {
     ServiceOperation op;
     op.signedIn = false;
     op.texts = {"get servers", "Servers retrieved successfully", "Failed to get servers"};
-    ApiService::Call<std::vector<Server>> call = [](RootClient& client) { return ServerApi(client).fetchServers(); };
-    ApiService::OnSuccess<std::vector<Server>> onSuccess = [](const std::optional<std::vector<Server>>& list) {
-        base::Json out = base::Json::array();
-        if (list)
-            for (const Server& s : *list) out.push_back(s.toJson());
-        return out;
+    ApiService::Call<std::vector<Server>> call = [](RootClient& client) {
+        return ServerApi(client).fetchServers();
     };
-    const base::Json answer = co_await service.runOperation(std::move(op), std::move(call), std::move(onSuccess));
+    ApiService::OnSuccess<std::vector<Server>> onSuccess =
+        [](const std::optional<std::vector<Server>>& list) {
+            base::Json out = base::Json::array();
+            if (list)
+                for (const Server& s : *list) out.push_back(s.toJson());
+            return out;
+        };
+    const base::Json answer =
+        co_await service.runOperation(std::move(op), std::move(call), std::move(onSuccess));
     const std::int64_t code = answer.value("code", std::int64_t{500});
     base::Json shaped = base::Json::object();
     shaped["status"] = code == 0 ? "success" : "error";

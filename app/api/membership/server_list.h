@@ -1,11 +1,10 @@
 #pragma once
 // The public server list (GET /public/server) as server maps: what the provider
 // holds as `servers` and the settings store caches as "server_list".
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <optional>
+
+#include "base/json.h"
 
 namespace app {
 

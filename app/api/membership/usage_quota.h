@@ -1,11 +1,11 @@
 #pragma once
 // The usage block of a membership: bytes used and allowed this period, the
 // warning and over-quota flags, the countries still allowed and the reset time.
-#include "base/json.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -2,7 +2,6 @@
 
 #include "app/api/models/model_reader.h"
 
-
 namespace app {
 
 UserDevice UserDevice::fromJson(const base::Json& json) {

@@ -1,13 +1,13 @@
 #pragma once
 // The account records: the signed-in user, its bound device, the device list
 // and the answer of sign-in and registration.
-#include "app/api/models/model_time.h"
-#include "base/json.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/api/models/model_time.h"
+#include "base/json.h"
 
 namespace app {
 

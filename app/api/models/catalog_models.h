@@ -1,12 +1,12 @@
 #pragma once
 // Servers, plans and the wallet.
-#include "app/api/models/model_time.h"
-#include "base/json.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/api/models/model_time.h"
+#include "base/json.h"
 
 namespace app {
 
@@ -30,7 +30,7 @@ struct Server {
 struct Product {
     std::string id;
     std::string name;
-    std::int64_t price = 0;                      // cents
+    std::int64_t price = 0;                     // cents
     std::optional<std::int64_t> originalPrice;  // cents; written as null when none
     double period = 0.0;
     std::string status = "active";

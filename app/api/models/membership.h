@@ -1,11 +1,11 @@
 #pragma once
 // The paid period and usage quota of GET /member. Its times stay texts; the
 // membership operations read them when they need an instant.
-#include "base/json.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "base/json.h"
 
 namespace app {
 

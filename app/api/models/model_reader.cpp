@@ -1,9 +1,9 @@
 #include "app/api/models/model_reader.h"
 
-#include "app/foundation/errors.h"
-
 #include <cmath>
 #include <limits>
+
+#include "app/foundation/errors.h"
 
 namespace app {
 

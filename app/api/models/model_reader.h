@@ -3,15 +3,15 @@
 // value of the wrong type throws a type failure naming the key (the request
 // pipeline answers it with "Unexpected error: ..."), an unreadable time a
 // FormatException naming the key ("Invalid response format from server").
-#include "app/api/models/model_time.h"
-#include "base/json.h"
-
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/api/models/model_time.h"
+#include "base/json.h"
 
 namespace app {
 
@@ -77,7 +77,8 @@ private:
 
 // Each element of `array` must be an object, read by `read`.
 template <typename Read>
-auto readRecords(const base::Json& array, Read read, const char* what) -> std::vector<decltype(read(base::Json()))> {
+auto readRecords(const base::Json& array, Read read, const char* what)
+    -> std::vector<decltype(read(base::Json()))> {
     std::vector<decltype(read(base::Json()))> out;
     out.reserve(array.size());
     for (const auto& item : array) {

@@ -1,7 +1,6 @@
 #include "app/api/models/model_time.h"
 
 #include <QDateTime>
-
 #include <cctype>
 
 namespace app {
@@ -23,7 +22,8 @@ std::string cutLongFractions(std::string_view text) {
         out += text[i];
         if (text[i++] != '.') continue;
         std::size_t digits = 0;
-        while (i + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[i + digits]))) ++digits;
+        while (i + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[i + digits])))
+            ++digits;
         out.append(text.substr(i, digits < 6 ? digits : 6));
         i += digits;
     }

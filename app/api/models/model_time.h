@@ -2,11 +2,11 @@
 // Date-times of the backend's records. Most are instants in UTC; a few readers
 // take a text without zone as local wall time, and such a time is written back
 // without "Z", as it was read.
-#include "base/time.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/time.h"
 
 namespace app {
 

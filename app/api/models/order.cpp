@@ -1,8 +1,8 @@
 #include "app/api/models/order.h"
 
-#include "app/api/models/model_reader.h"
-
 #include <cctype>
+
+#include "app/api/models/model_reader.h"
 
 namespace app {
 
@@ -53,8 +53,8 @@ std::optional<Order> tryParseOrder(const base::Json& json) {
 }
 
 std::string orderText(const Order& order) {
-    return "Order(id: " + order.id + ", productId: " + order.productId + ", amount: " + std::to_string(order.amount) +
-           ", status: " + order.status + ")";
+    return "Order(id: " + order.id + ", productId: " + order.productId +
+           ", amount: " + std::to_string(order.amount) + ", status: " + order.status + ")";
 }
 
 OrderStatus orderStatusFromText(const std::string& text) {

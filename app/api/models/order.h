@@ -1,12 +1,12 @@
 #pragma once
 // One order of the signed-in user.
-#include "app/api/models/model_time.h"
-#include "base/json.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/api/models/model_time.h"
+#include "base/json.h"
 
 namespace app {
 

@@ -1,9 +1,9 @@
 #include "app/api/models/referral_models.h"
 
+#include <algorithm>
+
 #include "app/api/models/model_reader.h"
 #include "app/foundation/errors.h"
-
-#include <algorithm>
 
 namespace app {
 
@@ -115,8 +115,10 @@ CommissionStats CommissionStats::fromJson(const base::Json& json) {
             const std::int64_t amount = levels.integer(key.c_str());
             auto same = std::find_if(s.byDistance.begin(), s.byDistance.end(),
                                      [level](const auto& entry) { return entry.first == level; });
-            if (same != s.byDistance.end()) same->second = amount;
-            else s.byDistance.emplace_back(level, amount);
+            if (same != s.byDistance.end())
+                same->second = amount;
+            else
+                s.byDistance.emplace_back(level, amount);
         }
     }
     return s;

@@ -1,13 +1,13 @@
 #pragma once
 // Referral, commission and bonus records.
-#include "app/api/models/model_time.h"
-#include "base/json.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "app/api/models/model_time.h"
+#include "base/json.h"
 
 namespace app {
 

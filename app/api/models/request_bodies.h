@@ -1,11 +1,11 @@
 #pragma once
 // Request bodies, written with their keys in a fixed order; optional keys only
 // when set.
-#include "base/json.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -1,12 +1,12 @@
 #pragma once
 // Notices, support tickets, the legal documents and the app rating.
-#include "app/api/models/model_time.h"
-#include "base/json.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/api/models/model_time.h"
+#include "base/json.h"
 
 namespace app {
 
@@ -26,7 +26,7 @@ Notice copyNoticeAsRead(const Notice& notice);
 
 // One message of a ticket's conversation.
 struct TicketResponse {
-    std::string from = "user";  // any other value is the support staff
+    std::string from = "user";     // any other value is the support staff
     std::optional<DateTime> time;  // none when absent or unreadable; written as null
     std::string txt;
 

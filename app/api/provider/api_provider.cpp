@@ -61,9 +61,8 @@ void ApiProvider::attachSettings(SettingsStore* settings) {
         service_->authDeviceInfo = std::move(info);
     };
     // The store loads after it is made: the device information arrives with the load.
-    settingsLoadConnection_ = connect(settings, &SettingsStore::loadCompleted, this, [takeDeviceInfo] {
-        takeDeviceInfo(true);
-    });
+    settingsLoadConnection_ =
+        connect(settings, &SettingsStore::loadCompleted, this, [takeDeviceInfo] { takeDeviceInfo(true); });
     takeDeviceInfo(false);
 }
 
@@ -210,7 +209,8 @@ QCoro::Task<void> ApiProvider::refreshPublicData(bool force) {
     QPointer<ApiProvider> self(this);
     if (publicDataRefreshing_ && !force) co_return;
     const std::int64_t now = base::Timers::instance().monotonicMs();
-    if (!force && publicDataRefreshedAtMs_ && now - *publicDataRefreshedAtMs_ < kPublicDataMaxAgeMs) co_return;
+    if (!force && publicDataRefreshedAtMs_ && now - *publicDataRefreshedAtMs_ < kPublicDataMaxAgeMs)
+        co_return;
     publicDataRefreshing_ = true;
     // A failed step ends the run: the later ones wait for the next request.
     bool complete = co_await loadProducts();

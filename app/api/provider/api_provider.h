@@ -13,22 +13,21 @@
 //   api->attachTunnelConfig(configs);            // the connection layer's configuration
 //   api->attachAreas(areas);                     // shop, wallet, user data and caches
 //   base::spawn(api->refreshMembership());
-#include "app/api/membership/membership_cache.h"
-#include "app/api/membership/membership_state.h"
-#include "app/api/provider/provider_areas.h"
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/api/membership/membership_cache.h"
+#include "app/api/membership/membership_state.h"
+#include "app/api/provider/provider_areas.h"
+#include "base/json.h"
 
 namespace app {
 
@@ -81,7 +80,9 @@ public:
     void attachTunnelConfig(TunnelConfigAccess* configs) { config_ = configs; }
     // Puts the text under "encoded_config" of the held user record (and the
     // session's), when one is held.
-    void putConfigInUserRecord(const std::string& text) { putInUserRecord("encoded_config", base::Json(text)); }
+    void putConfigInUserRecord(const std::string& text) {
+        putInUserRecord("encoded_config", base::Json(text));
+    }
     // The settings listener removed, ApiService's streams closed.
     void disposeApiProvider();
 
@@ -163,7 +164,9 @@ public:
 
     // ---- membership and usage ----
     const std::optional<base::Json>& membership() const { return membership_.membership(); }
-    const std::optional<base::UtcTime>& membershipExpiresAt() const { return membership_.membershipExpiresAt(); }
+    const std::optional<base::UtcTime>& membershipExpiresAt() const {
+        return membership_.membershipExpiresAt();
+    }
     const UsageQuota& usage() const { return membership_.usage(); }
     bool showUsageWarning() const { return usage().showWarning; }
     bool overQuota() const { return usage().overQuota; }
@@ -171,7 +174,9 @@ public:
     qint64 capGigabytes() const { return membership_.capGigabytes(); }
     bool membershipLoading() const { return membershipLoading_; }
     bool configRefreshDue() const;
-    std::optional<std::string> membershipExpiryText() const { return membership_.membershipExpiryText(user_); }
+    std::optional<std::string> membershipExpiryText() const {
+        return membership_.membershipExpiryText(user_);
+    }
     bool hasMembershipExpired() const { return membership_.hasMembershipExpired(user_); }
     Q_INVOKABLE bool isCountryRestricted(const QString& country) const {
         return membership_.isCountryRestricted(country.toStdString());

@@ -1,9 +1,9 @@
 #pragma once
 // JSON values as QVariants for QML (maps, lists, texts, numbers, booleans).
 // Integers stay integers; QJsonDocument would turn them into doubles.
-#include "base/json.h"
-
 #include <QVariant>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -1,10 +1,9 @@
 // Read-only members over the user record, the session and the endpoint.
-#include "app/api/provider/api_provider.h"
-
+#include "app/api/membership/membership_cache.h"
 #include "app/api/models/model_reader.h"
 #include "app/api/network_manager.h"
+#include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
-#include "app/api/membership/membership_cache.h"
 
 namespace app {
 
@@ -20,7 +19,8 @@ const base::Json* valueAt(const std::optional<base::Json>& user, const char* key
 std::optional<std::string> textAt(const std::optional<base::Json>& user, const char* key) {
     const base::Json* value = valueAt(user, key);
     if (!value) return std::nullopt;
-    if (!value->is_string()) throwTypeFailure(std::string("\"") + key + "\" of the user record is not a text");
+    if (!value->is_string())
+        throwTypeFailure(std::string("\"") + key + "\" of the user record is not a text");
     return value->get<std::string>();
 }
 

@@ -2,15 +2,14 @@
 // What the provider reaches of the areas whose data lives with their screens
 // (shop, wallet, support, account). The app entry makes those objects and hands
 // them over; the provider keeps its operations and properties and forwards.
-#include "app/foundation/user_cache.h"
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/foundation/user_cache.h"
+#include "base/json.h"
 
 namespace app {
 

@@ -1,10 +1,10 @@
 #include "app/api/provider/provider_items.h"
 
+#include <cmath>
+
 #include "app/api/models/model_reader.h"
 #include "app/api/service/api_service.h"
 #include "base/timers.h"
-
-#include <cmath>
 
 namespace app {
 
@@ -41,7 +41,8 @@ bool hasDeviceSerial(const base::Json& device, const std::string& serial) {
 
 std::optional<base::Json> recentBonusStatusList(const ApiService& service) {
     if (!service.bonusStatusAtMs || !service.bonusStatus) return std::nullopt;
-    if (base::Timers::instance().wallMs() - *service.bonusStatusAtMs > kRecentBonusStatusMs) return std::nullopt;
+    if (base::Timers::instance().wallMs() - *service.bonusStatusAtMs > kRecentBonusStatusMs)
+        return std::nullopt;
     const base::Json& status = *service.bonusStatus;
     if (!status.is_object()) return std::nullopt;
     auto data = status.find("data");

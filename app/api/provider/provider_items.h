@@ -1,12 +1,12 @@
 #pragma once
 // Small list and item steps of the provider's area operations, and the test
 // over ApiService's bonus status they use.
-#include "app/api/models/support_models.h"
-#include "base/json.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "app/api/models/support_models.h"
+#include "base/json.h"
 
 namespace app {
 

@@ -1,12 +1,11 @@
 // Membership and usage, the node choice and the server list of the provider.
-#include "app/api/provider/api_provider.h"
-
 #include "app/api/guarded.h"
-#include "app/api/service/api_service.h"
 #include "app/api/membership/member_answer.h"
-#include "app/api/membership/server_list.h"
-#include "app/api/provider/tunnel_config_access.h"
 #include "app/api/membership/membership_cache.h"
+#include "app/api/membership/server_list.h"
+#include "app/api/provider/api_provider.h"
+#include "app/api/provider/tunnel_config_access.h"
+#include "app/api/service/api_service.h"
 #include "base/async.h"
 #include "base/log.h"
 
@@ -29,7 +28,8 @@ QCoro::Task<void> ApiProvider::refreshMembership() {
         self->membershipLoading_ = flag;
         emit self->changed();
     };
-    const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy));
+    const CallResult<bool> result =
+        co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy));
     if (!self) co_return;
     if (!result.success) {
         applyCachedMembership();
@@ -129,7 +129,8 @@ QCoro::Task<bool> ApiProvider::loadServers(bool force) {
     std::function<void(bool)> busy = [self](bool) {
         if (self) emit self->changed();
     };
-    const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy));
+    const CallResult<bool> result =
+        co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy));
     if (!self) co_return false;
     if (!result.success && servers_.empty()) lastError_ = kServersFailedText;
     emit changed();

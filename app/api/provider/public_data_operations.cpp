@@ -18,7 +18,9 @@ ServiceOperation publicOperation(OperationTexts texts) {
 }  // namespace
 
 QCoro::Task<base::Json> getReferralRule(ApiService& service) {
-    ApiService::Call<base::Json> call = [](RootClient& client) { return PublicApi(client).fetchPublicRule(); };
+    ApiService::Call<base::Json> call = [](RootClient& client) {
+        return PublicApi(client).fetchPublicRule();
+    };
     ApiService::OnSuccess<base::Json> onSuccess = [](const std::optional<base::Json>& rule) {
         return rule ? *rule : base::Json(nullptr);
     };
@@ -29,12 +31,14 @@ QCoro::Task<base::Json> getReferralRule(ApiService& service) {
 }
 
 QCoro::Task<base::Json> getLegalDocument(ApiService& service) {
-    ApiService::Call<LegalDocument> call = [](RootClient& client) { return PublicApi(client).fetchLegalDocument(); };
+    ApiService::Call<LegalDocument> call = [](RootClient& client) {
+        return PublicApi(client).fetchLegalDocument();
+    };
     ApiService::OnSuccess<LegalDocument> onSuccess = [](const std::optional<LegalDocument>& doc) {
         return doc ? doc->toJson() : base::Json(nullptr);
     };
-    ServiceOperation op =
-        publicOperation({"get legal documents", "Legal documents retrieved", "Failed to get legal documents"});
+    ServiceOperation op = publicOperation(
+        {"get legal documents", "Legal documents retrieved", "Failed to get legal documents"});
     base::Json answer = co_await service.runOperation(std::move(op), std::move(call), std::move(onSuccess));
     co_return answer;
 }

@@ -3,9 +3,9 @@
 // besides the shop's plans and bonuses (the shop's data loads those): the
 // referral rule and the legal documents. Each answers {code, message, data} and
 // never fails.
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -1,29 +1,31 @@
 #include "app/api/provider/session_logout.h"
 
-#include "app/api/endpoints/account_endpoints.h"
-#include "app/api/service/api_service.h"
-#include "app/api/service/answer_rules.h"
-#include "base/log.h"
-
 #include <QPointer>
+
+#include "app/api/endpoints/account_endpoints.h"
+#include "app/api/service/answer_rules.h"
+#include "app/api/service/api_service.h"
+#include "base/log.h"
 
 namespace app {
 
 namespace {
-constexpr const char* kSessionKeys[] = {"current_user", "auth_token", "current_device_id",
-                                       "user_devices", "user_bonus_status", "auth_token_timestamp"};
+constexpr const char* kSessionKeys[] = {"current_user", "auth_token",        "current_device_id",
+                                        "user_devices", "user_bonus_status", "auth_token_timestamp"};
 }  // namespace
 
 QCoro::Task<base::Json> logoutSessionLocally(ApiService& service, bool localOnly) {
     QPointer<ApiService> self(&service);
-    if (!localOnly && service.sessionToken() && service.authDeviceInfo && service.authDeviceInfo->is_object()) {
+    if (!localOnly && service.sessionToken() && service.authDeviceInfo &&
+        service.authDeviceInfo->is_object()) {
         const std::string serial = service.authDeviceInfo->value("serial", std::string());
         if (!serial.empty()) {
             try {
                 service.applySessionToken();
                 DeviceApi devices(service.rootClient());
                 const ApiResponse<NoData> removed = co_await devices.deleteDevice(serial);
-                if (removed.code != 0) base::logWarning("ApiService", "device not removed: " + removed.message);
+                if (removed.code != 0)
+                    base::logWarning("ApiService", "device not removed: " + removed.message);
             } catch (const std::exception& e) {
                 base::logWarning("ApiService", std::string("device not removed: ") + e.what());
             }

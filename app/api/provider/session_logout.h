@@ -1,9 +1,9 @@
 #pragma once
 // Signing out of the session held by ApiService: what the provider's logout
 // runs until the sign-in module installs its own (ApiProvider::setLogoutSession).
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
+
+#include "base/json.h"
 
 namespace app {
 

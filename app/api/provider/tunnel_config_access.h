@@ -3,7 +3,6 @@
 // connection layer keeps it (fetch, cache, refresh) and the app entry hands it
 // to the provider.
 #include <QCoro/QCoroTask>
-
 #include <optional>
 #include <string>
 

@@ -1,12 +1,12 @@
 #include "app/api/review/app_rating.h"
 
+#include <QPointer>
+
 #include "app/api/endpoints/support_endpoints.h"
 #include "app/api/service/answer_rules.h"
 #include "app/api/service/api_service.h"
 #include "app/foundation/errors.h"
 #include "base/log.h"
-
-#include <QPointer>
 
 namespace app {
 
@@ -18,7 +18,8 @@ struct RatingTexts {
     const char* prefix;
 };
 
-base::Json ratingAnswer(std::int64_t code, const char* status, const std::string& message, base::Json data = nullptr) {
+base::Json ratingAnswer(std::int64_t code, const char* status, const std::string& message,
+                        base::Json data = nullptr) {
     base::Json answer = base::Json::object();
     answer["code"] = code;
     answer["status"] = status;
@@ -27,7 +28,8 @@ base::Json ratingAnswer(std::int64_t code, const char* status, const std::string
     return answer;
 }
 
-QCoro::Task<base::Json> ratingCall(QPointer<ApiService> service, std::optional<std::int64_t> stars, RatingTexts texts) {
+QCoro::Task<base::Json> ratingCall(QPointer<ApiService> service, std::optional<std::int64_t> stars,
+                                   RatingTexts texts) {
     std::string failure;
     try {
         if (!service) throw StateError("ApiService disposed");
@@ -43,8 +45,10 @@ QCoro::Task<base::Json> ratingCall(QPointer<ApiService> service, std::optional<s
             answer = co_await reviews.fetchRating();
         }
         if (answer.code != 0)
-            co_return ratingAnswer(answer.code, "error", answer.message.empty() ? texts.fallback : answer.message);
-        co_return ratingAnswer(0, "success", texts.success, answer.data ? answer.data->toJson() : base::Json(nullptr));
+            co_return ratingAnswer(answer.code, "error",
+                                   answer.message.empty() ? texts.fallback : answer.message);
+        co_return ratingAnswer(0, "success", texts.success,
+                               answer.data ? answer.data->toJson() : base::Json(nullptr));
     } catch (const std::exception& error) {
         failure = errorTextForm(error);
     }
@@ -59,8 +63,9 @@ QCoro::Task<base::Json> getAppRating(ApiService& service) {
 }
 
 QCoro::Task<base::Json> sendAppRating(ApiService& service, std::int64_t stars) {
-    return ratingCall(&service, stars,
-                      {"Failed to submit rating", "Rating submitted successfully", "Failed to submit rating: "});
+    return ratingCall(
+        &service, stars,
+        {"Failed to submit rating", "Rating submitted successfully", "Failed to submit rating: "});
 }
 
 QCoro::Task<std::optional<std::int64_t>> loadAppRating(ApiService& service, bool signedIn) {

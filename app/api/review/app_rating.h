@@ -3,12 +3,11 @@
 // new rating (POST /review, sent once). The service half answers
 // {"code", "status", "message", "data"} and never fails; the provider half
 // answers the stars or none, and a success flag, and never fails either.
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <cstdint>
 #include <optional>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -23,7 +23,8 @@ base::Json errorAnswer(std::int64_t code, const std::string& message, const Oper
 }
 
 base::Json failureAnswer(const std::string& failureText, const OperationTexts& texts,
-                         const std::optional<base::Json>& cached, const std::optional<base::Json>& emptyShape) {
+                         const std::optional<base::Json>& cached,
+                         const std::optional<base::Json>& emptyShape) {
     const std::string message = "Failed to " + texts.action + ": " + failureText;
     if (cached) return answerMap(500, message + ". Using cached data.", *cached);
     return answerMap(500, message, emptyShape.value_or(base::Json(nullptr)));

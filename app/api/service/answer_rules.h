@@ -2,11 +2,11 @@
 // The answers of the service operations: a plain map {code, message, data}
 // instead of a failure, with the last good data standing in when the backend
 // rate-limits or a call fails.
-#include "app/api/api_response.h"
-#include "base/json.h"
-
 #include <optional>
 #include <string>
+
+#include "app/api/api_response.h"
+#include "base/json.h"
 
 namespace app {
 

@@ -1,9 +1,9 @@
 #include "app/api/service/api_service.h"
 
+#include <memory>
+
 #include "base/timers.h"
 #include "platform/prefs/preference_store.h"
-
-#include <memory>
 
 namespace app {
 
@@ -25,7 +25,9 @@ ApiService& ApiService::instance() {
 
 void ApiService::resetInstance() { slot().reset(); }
 
-platform::PreferenceStore* ApiService::sessionStorage() const { return storage_ ? storage_->store() : nullptr; }
+platform::PreferenceStore* ApiService::sessionStorage() const {
+    return storage_ ? storage_->store() : nullptr;
+}
 
 void ApiService::setSessionStorage(std::shared_ptr<platform::PreferenceStore> storage) {
     if (storage) {

@@ -5,25 +5,23 @@
 // {code, message, data} and never fails. The API start-up sequence lives here
 // too (startup_sequence.cpp): one shared run that settles the endpoint,
 // prefetches the start-up answers and checks the session once.
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "app/api/api_response.h"
 #include "app/api/discovery/endpoint_discovery.h"
 #include "app/api/root_client.h"
 #include "app/api/service/answer_rules.h"
 #include "app/api/service/session_storage.h"
-#include "app/foundation/errors.h"
 #include "app/api/session/session_holder.h"
+#include "app/foundation/errors.h"
 #include "base/async.h"
 #include "base/json.h"
-
-#include <QObject>
-#include <QPointer>
-
-#include <QCoro/QCoroTask>
-
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
 
 namespace app {
 
@@ -152,9 +150,9 @@ private:
     bool userStreamOpen_ = true;
     bool devicesStreamOpen_ = true;
     bool ordersStreamOpen_ = true;
-    base::Shared<void> runningStartup_;           // invalid: none
-    base::Shared<base::Json> runningAuthCheck_;   // invalid: none
-    bool bootstrapDone_ = false;                  // of the run in progress
+    base::Shared<void> runningStartup_;          // invalid: none
+    base::Shared<base::Json> runningAuthCheck_;  // invalid: none
+    bool bootstrapDone_ = false;                 // of the run in progress
     AuthCheck authCheck_;
 };
 
@@ -172,7 +170,8 @@ QCoro::Task<base::Json> ApiService::runOperation(ServiceOperation op, Call<T> ca
         ApiResponse<T> response = co_await call(RootClient::instance());
         if (!self) throw StateError("ApiService disposed");
         if (response.code == 0) {
-            answer = answerMap(0, op.texts.successText, onSuccess ? onSuccess(response.data) : base::Json(nullptr));
+            answer = answerMap(0, op.texts.successText,
+                               onSuccess ? onSuccess(response.data) : base::Json(nullptr));
         } else {
             answer = errorAnswer(response.code, response.message, op.texts, op.cached);
         }

@@ -1,12 +1,12 @@
 #include "app/api/service/referral_rule_fetch.h"
 
+#include <QPointer>
+
 #include "app/api/endpoints/wallet_endpoints.h"
 #include "app/api/service/answer_rules.h"
 #include "app/api/service/api_service.h"
 #include "app/foundation/errors.h"
 #include "base/timers.h"
-
-#include <QPointer>
 
 namespace app {
 
@@ -30,7 +30,8 @@ KeptRule& keptRule(ApiService& service) {
 }
 
 bool isFresh(const KeptRule& kept) {
-    return kept.answer && kept.atMs && base::Timers::instance().monotonicMs() - *kept.atMs < kReferralRuleMaxAgeMs;
+    return kept.answer && kept.atMs &&
+           base::Timers::instance().monotonicMs() - *kept.atMs < kReferralRuleMaxAgeMs;
 }
 
 }  // namespace
@@ -54,7 +55,8 @@ QCoro::Task<base::Json> fetchReferralRule(ApiService& service, bool force) {
             }
             co_return answer;
         }
-        co_return answerMap(response.code, response.message.empty() ? "Failed to get rule" : response.message);
+        co_return answerMap(response.code,
+                            response.message.empty() ? "Failed to get rule" : response.message);
     } catch (const std::exception& error) {
         co_return answerMap(500, "Failed to get rule: " + errorTextForm(error));
     }

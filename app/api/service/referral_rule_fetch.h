@@ -3,11 +3,10 @@
 // {code, message, data: the rule object}. Its reward tiers, payout settings,
 // display prices and short domains are read by several areas, so one fetch
 // serves them all.
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <cstdint>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -3,7 +3,6 @@
 // own: "auth_token", "current_user", "current_device_id", "auth_token_timestamp",
 // "user_devices", "user_bonus_status".
 #include <QCoro/QCoroTask>
-
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -72,7 +72,9 @@ QCoro::Task<void> ApiService::performStartupSequence() {
     RootClient::instance().closeStartupWindow();
 }
 
-QCoro::Task<void> ApiService::discoverWithProbe(EndpointProbe probe) { co_await discoverEndpoint(std::move(probe)); }
+QCoro::Task<void> ApiService::discoverWithProbe(EndpointProbe probe) {
+    co_await discoverEndpoint(std::move(probe));
+}
 
 QCoro::Task<bool> ApiService::bootstrapProbe(std::string /*baseUrl*/) {
     QPointer<ApiService> self(this);
@@ -100,7 +102,8 @@ QCoro::Task<base::Json> ApiService::minimalAuthCheck() {
     applySessionToken();
     if (!sessionToken_) co_return answerMap(0, "Not authenticated", base::Json{{"authenticated", false}});
     const ApiResponse<User> profile = co_await UserApi(RootClient::instance()).fetchUserProfile(true);
-    if (profile.code != 0) co_return answerMap(profile.code, profile.message, base::Json{{"authenticated", false}});
+    if (profile.code != 0)
+        co_return answerMap(profile.code, profile.message, base::Json{{"authenticated", false}});
     base::Json data = base::Json::object();
     data["authenticated"] = true;
     data["user"] = profile.data ? profile.data->toJson() : base::Json(nullptr);

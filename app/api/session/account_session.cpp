@@ -3,13 +3,13 @@
 #include "app/api/guarded.h"
 #include "app/api/network_manager.h"
 #include "app/api/pooled_http_client.h"
-#include "app/foundation/platform_info.h"
-#include "app/foundation/settings_store.h"
 #include "app/api/session/auth_check.h"
 #include "app/api/session/local_logout.h"
-#include "app/api/session/session_tunnel.h"
 #include "app/api/session/session_store.h"
+#include "app/api/session/session_tunnel.h"
 #include "app/api/session/sign_in.h"
+#include "app/foundation/platform_info.h"
+#include "app/foundation/settings_store.h"
 #include "base/log.h"
 #include "base/timers.h"
 
@@ -33,7 +33,8 @@ std::string messageOf(const base::Json& answer) {
 // The bonuses of the bonus status when it was stored at most 30 s ago.
 std::optional<base::Json> recentBonusStatusList(const ApiService& service) {
     if (!service.bonusStatus || !service.bonusStatusAtMs) return std::nullopt;
-    if (base::Timers::instance().wallMs() - *service.bonusStatusAtMs > kRecentBonusStatusMs) return std::nullopt;
+    if (base::Timers::instance().wallMs() - *service.bonusStatusAtMs > kRecentBonusStatusMs)
+        return std::nullopt;
     const base::Json& status = *service.bonusStatus;
     auto data = status.find("data");
     if (data == status.end() || !data->is_object()) return std::nullopt;
@@ -110,7 +111,8 @@ QCoro::Task<bool> AccountSession::login(std::string identifier, std::string pass
 QCoro::Task<bool> AccountSession::loginAction(QPointer<AccountSession> self, std::string identifier,
                                               std::string password, LoginTexts texts) {
     if (!self) co_return false;
-    const base::Json answer = co_await loginWithPassword(self->service_, std::move(identifier), std::move(password));
+    const base::Json answer =
+        co_await loginWithPassword(self->service_, std::move(identifier), std::move(password));
     if (!self) co_return false;
     const std::int64_t code = codeOf(answer);
     if (code == 0) {
@@ -147,7 +149,8 @@ QCoro::Task<bool> AccountSession::createGuestAccount() {
             co_return true;
         }
         if (codeOf(answer) != 0) {
-            base::logWarning(kTag, "[ApiProvider] Silent guest account creation failed: " + messageOf(answer));
+            base::logWarning(kTag,
+                             "[ApiProvider] Silent guest account creation failed: " + messageOf(answer));
             co_return false;
         }
         RootClient::instance().clearLastApiFailure();
@@ -194,8 +197,8 @@ QCoro::Task<void> AccountSession::refreshUserData(bool fast) {
     co_await loadAuthData(service_, fast);
     if (!self || !service_) co_return;
     const std::optional<base::Json> membership = service_->cachedMembershipAnswer;
-    if (membership && codeOf(*membership) == 0 && membership->contains("data") && (*membership)["data"].is_object() &&
-        hooks_.applyMemberData) {
+    if (membership && codeOf(*membership) == 0 && membership->contains("data") &&
+        (*membership)["data"].is_object() && hooks_.applyMemberData) {
         co_await hooks_.applyMemberData((*membership)["data"]);
         if (!self || !service_) co_return;
     }

@@ -8,21 +8,20 @@
 //   session.setTunnel(ostrel);
 //   session.setSettingsStore(settings);
 //   bool signedIn = co_await session.login("user@example.org", "secret", texts);
-#include "app/api/discovery_failure.h"
-#include "app/api/guarded.h"
-#include "app/api/service/api_service.h"
-#include "platform/prefs/preference_store.h"
-#include "app/api/session/sign_up.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
-
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "app/api/discovery_failure.h"
+#include "app/api/guarded.h"
+#include "app/api/service/api_service.h"
+#include "app/api/session/sign_up.h"
+#include "platform/prefs/preference_store.h"
 
 namespace app {
 
@@ -32,7 +31,9 @@ class SettingsStore;
 // One user text per DiscoveryFailureReason, in declaration order.
 struct ConnectionFailureTexts {
     std::array<std::string, 6> texts;
-    const std::string& textFor(DiscoveryFailureReason reason) const { return texts[static_cast<std::size_t>(reason)]; }
+    const std::string& textFor(DiscoveryFailureReason reason) const {
+        return texts[static_cast<std::size_t>(reason)];
+    }
 };
 
 // The caller's texts for a sign-in that cannot be sent or fails on the way.
@@ -114,15 +115,18 @@ signals:
     void changed();
 
 private:
-    static QCoro::Task<bool> loginAction(QPointer<AccountSession> self, std::string identifier, std::string password,
-                                         LoginTexts texts);
+    static QCoro::Task<bool> loginAction(QPointer<AccountSession> self, std::string identifier,
+                                         std::string password, LoginTexts texts);
     static QCoro::Task<bool> checkAuthAction(QPointer<AccountSession> self);
-    static QCoro::Task<bool> resetCodeAction(QPointer<AccountSession> self, std::string email, std::string password,
-                                             base::Json device, std::shared_ptr<std::optional<std::string>> message);
-    static QCoro::Task<bool> resetAction(QPointer<AccountSession> self, std::string email, std::string password,
-                                         std::string code, base::Json device);
-    static QCoro::Task<bool> registerAction(QPointer<AccountSession> self, SignUpForm form, base::Json device);
-    static QCoro::Task<bool> signupCodeAction(QPointer<AccountSession> self, SignUpForm form, base::Json device);
+    static QCoro::Task<bool> resetCodeAction(QPointer<AccountSession> self, std::string email,
+                                             std::string password, base::Json device,
+                                             std::shared_ptr<std::optional<std::string>> message);
+    static QCoro::Task<bool> resetAction(QPointer<AccountSession> self, std::string email,
+                                         std::string password, std::string code, base::Json device);
+    static QCoro::Task<bool> registerAction(QPointer<AccountSession> self, SignUpForm form,
+                                            base::Json device);
+    static QCoro::Task<bool> signupCodeAction(QPointer<AccountSession> self, SignUpForm form,
+                                              base::Json device);
     QCoro::Task<bool> runBusy(std::function<QCoro::Task<bool>()> action);
     void setBusy(bool busy);
     std::string failureTextOr(const LoginTexts& texts, const std::string& otherwise) const;

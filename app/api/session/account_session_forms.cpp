@@ -1,10 +1,9 @@
 // The account forms' operations of the session: the password reset and the sign-up.
 #include "app/api/session/account_session.h"
-
-#include "app/foundation/platform_info.h"
-#include "app/api/session/session_store.h"
 #include "app/api/session/password_reset.h"
+#include "app/api/session/session_store.h"
 #include "app/api/session/sign_up.h"
+#include "app/foundation/platform_info.h"
 
 namespace app {
 
@@ -78,7 +77,8 @@ QCoro::Task<bool> AccountSession::resetCodeAction(QPointer<AccountSession> self,
     co_return false;
 }
 
-QCoro::Task<bool> AccountSession::resetPassword(std::string email, std::string newPassword, std::string code) {
+QCoro::Task<bool> AccountSession::resetPassword(std::string email, std::string newPassword,
+                                                std::string code) {
     QPointer<AccountSession> self(this);
     const base::Json device = formDeviceInfo();
     std::function<QCoro::Task<bool>()> action = [self, email, newPassword, code, device]() {
@@ -88,11 +88,11 @@ QCoro::Task<bool> AccountSession::resetPassword(std::string email, std::string n
     co_return reset;
 }
 
-QCoro::Task<bool> AccountSession::resetAction(QPointer<AccountSession> self, std::string email, std::string password,
-                                              std::string code, base::Json device) {
+QCoro::Task<bool> AccountSession::resetAction(QPointer<AccountSession> self, std::string email,
+                                              std::string password, std::string code, base::Json device) {
     if (!self) co_return false;
-    const base::Json answer =
-        co_await resetPasswordWithCode(self->service_, std::move(email), std::move(password), std::move(code), device);
+    const base::Json answer = co_await resetPasswordWithCode(self->service_, std::move(email),
+                                                             std::move(password), std::move(code), device);
     if (!self) co_return false;
     if (codeOf(answer) != 0) {
         self->lastErrorText_ = messageOr(answer, "Password reset failed");
@@ -113,13 +113,17 @@ QCoro::Task<bool> AccountSession::registerAccount(std::optional<std::string> ema
     if (!self) co_return false;
     const base::Json device = formDeviceInfo();
     if (service_) service_->authDeviceInfo = device;
-    SignUpForm form{std::move(email), std::move(password), std::move(username), std::move(code), std::move(referrer)};
-    std::function<QCoro::Task<bool>()> action = [self, form, device]() { return registerAction(self, form, device); };
+    SignUpForm form{std::move(email), std::move(password), std::move(username), std::move(code),
+                    std::move(referrer)};
+    std::function<QCoro::Task<bool>()> action = [self, form, device]() {
+        return registerAction(self, form, device);
+    };
     const bool registered = co_await runBusy(std::move(action));
     co_return registered;
 }
 
-QCoro::Task<bool> AccountSession::registerAction(QPointer<AccountSession> self, SignUpForm form, base::Json device) {
+QCoro::Task<bool> AccountSession::registerAction(QPointer<AccountSession> self, SignUpForm form,
+                                                 base::Json device) {
     if (!self) co_return false;
     const bool invited = form.referrer && !form.referrer->empty();
     const base::Json answer = co_await app::registerAccount(self->service_, std::move(form), device);
@@ -146,12 +150,15 @@ QCoro::Task<bool> AccountSession::sendSignupCode(std::string email, std::string 
     SignUpForm form;
     form.email = std::move(email);
     form.password = std::move(password);
-    std::function<QCoro::Task<bool>()> action = [self, form, device]() { return signupCodeAction(self, form, device); };
+    std::function<QCoro::Task<bool>()> action = [self, form, device]() {
+        return signupCodeAction(self, form, device);
+    };
     const bool sent = co_await runBusy(std::move(action));
     co_return sent;
 }
 
-QCoro::Task<bool> AccountSession::signupCodeAction(QPointer<AccountSession> self, SignUpForm form, base::Json device) {
+QCoro::Task<bool> AccountSession::signupCodeAction(QPointer<AccountSession> self, SignUpForm form,
+                                                   base::Json device) {
     if (!self) co_return false;
     const base::Json answer = co_await app::registerAccount(self->service_, std::move(form), device);
     if (!self) co_return false;

@@ -4,8 +4,8 @@
 #include "app/api/endpoints/vpn_endpoints.h"
 #include "app/api/endpoints/wallet_endpoints.h"
 #include "app/api/service/answer_rules.h"
-#include "app/foundation/errors.h"
 #include "app/api/session/session_store.h"
+#include "app/foundation/errors.h"
 #include "base/timers.h"
 
 namespace app {
@@ -143,7 +143,8 @@ QCoro::Task<base::Json> loadAuthData(QPointer<ApiService> service, bool fast) {
         answer["message"] = message;
         return answer;
     };
-    if (service->authDataLoaded && service->isAuthDataFresh()) co_return shortAnswer(0, "Using cached auth data");
+    if (service->authDataLoaded && service->isAuthDataFresh())
+        co_return shortAnswer(0, "Using cached auth data");
     co_await loadSession(service);
     if (!service) co_return answerMap(500, "Failed to load authenticated data: ApiService disposed");
     service->applySessionToken();
@@ -165,8 +166,8 @@ QCoro::Task<base::Json> loadAuthData(QPointer<ApiService> service, bool fast) {
             co_return answerMap(429, kRateLimitedText, cachedAuthData(*service));
         }
         if (member.code == 0) {
-            service->cachedMembershipAnswer =
-                answerMap(0, member.message, member.data ? membershipToJson(*member.data) : base::Json(nullptr));
+            service->cachedMembershipAnswer = answerMap(
+                0, member.message, member.data ? membershipToJson(*member.data) : base::Json(nullptr));
         }
         if (bonus.code == 0) {
             base::Json list = base::Json::array();

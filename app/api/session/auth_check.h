@@ -7,10 +7,10 @@
 // memory and storage, so a dead token no longer holds back the guest account.
 // Any other failure keeps the session; a session restored at launch (or a
 // stored record, when the call itself failed) is then answered as cached.
-#include "app/api/service/api_service.h"
-
 #include <QCoro/QCoroTask>
 #include <QPointer>
+
+#include "app/api/service/api_service.h"
 
 namespace app {
 

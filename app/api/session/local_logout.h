@@ -4,10 +4,10 @@
 // cleared, the request core loses the token, the device and order lists are
 // emptied, the cached answers forgotten, the six session keys removed and the
 // emptied values published. Answers {"code": 0, "message": "Logout successful"}.
-#include "app/api/service/api_service.h"
-
 #include <QCoro/QCoroTask>
 #include <QPointer>
+
+#include "app/api/service/api_service.h"
 
 namespace app {
 

@@ -1,12 +1,12 @@
 #include "app/api/session/password_reset.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/api/endpoints/account_endpoints.h"
 #include "app/api/service/answer_rules.h"
 #include "app/api/session/sign_in.h"
 #include "app/foundation/errors.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace app {
 
@@ -31,11 +31,13 @@ bool messageMentions(const std::string& message, std::string_view word) {
     return lower.find(word) != std::string::npos;
 }
 
-QCoro::Task<base::Json> sendPasswordResetCode(std::string email, std::string password, base::Json deviceInfo) {
+QCoro::Task<base::Json> sendPasswordResetCode(std::string email, std::string password,
+                                              base::Json deviceInfo) {
     std::string failure;
     try {
-        const ApiResponse<base::Json> answer = co_await AuthApi(RootClient::instance())
-                                                   .postResetCodeRequest(deviceInfo, std::move(email), std::move(password));
+        const ApiResponse<base::Json> answer =
+            co_await AuthApi(RootClient::instance())
+                .postResetCodeRequest(deviceInfo, std::move(email), std::move(password));
         if (answer.code == 401 && messageMentions(answer.message, "verification")) {
             base::Json data = base::Json::object();
             data["verification_required"] = true;
@@ -48,8 +50,8 @@ QCoro::Task<base::Json> sendPasswordResetCode(std::string email, std::string pas
     co_return answerMap(500, std::string(kCodeFailedText) + ": " + failure);
 }
 
-QCoro::Task<base::Json> resetPasswordWithCode(QPointer<ApiService> service, std::string email, std::string password,
-                                              std::string code, base::Json deviceInfo) {
+QCoro::Task<base::Json> resetPasswordWithCode(QPointer<ApiService> service, std::string email,
+                                              std::string password, std::string code, base::Json deviceInfo) {
     AuthFlowScope flow(service);
     std::string failure;
     try {

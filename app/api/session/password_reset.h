@@ -8,12 +8,11 @@
 // token and the user record enter the session together, and only once the
 // profile call with the new token succeeded; until then the previous session
 // stays as it was.
-#include "app/api/service/api_service.h"
-
 #include <QCoro/QCoroTask>
 #include <QPointer>
-
 #include <string>
+
+#include "app/api/service/api_service.h"
 
 namespace app {
 
@@ -21,8 +20,8 @@ namespace app {
 QCoro::Task<base::Json> sendPasswordResetCode(std::string email, std::string password, base::Json deviceInfo);
 
 // Raises the session's auth flow while it runs.
-QCoro::Task<base::Json> resetPasswordWithCode(QPointer<ApiService> service, std::string email, std::string password,
-                                              std::string code, base::Json deviceInfo);
+QCoro::Task<base::Json> resetPasswordWithCode(QPointer<ApiService> service, std::string email,
+                                              std::string password, std::string code, base::Json deviceInfo);
 
 // True when the lower-cased message holds `word`.
 bool messageMentions(const std::string& message, std::string_view word);

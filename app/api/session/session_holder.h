@@ -1,11 +1,11 @@
 #pragma once
 // The session fields that start-up restores from the preference store. The API
 // service owns them; start-up reaches them only through this interface.
-#include "base/json.h"
-
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "base/json.h"
 
 namespace platform {
 class PreferenceStore;

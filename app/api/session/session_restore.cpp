@@ -1,10 +1,9 @@
 #include "app/api/session/session_restore.h"
 
-#include "platform/prefs/secret_store.h"
-
 #include "app/api/root_client.h"
 #include "platform/prefs/default_store.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/prefs/secret_store.h"
 
 namespace app {
 
@@ -30,7 +29,8 @@ void restoreDevices(SessionHolder& session, platform::PreferenceStore& store) {
 }
 
 void restoreBonusStatus(SessionHolder& session, platform::PreferenceStore& store) {
-    if (auto status = storedJson(store, "user_bonus_status", false)) session.setBonusStatus(std::move(*status));
+    if (auto status = storedJson(store, "user_bonus_status", false))
+        session.setBonusStatus(std::move(*status));
 }
 }  // namespace
 
@@ -50,7 +50,8 @@ void restoreSession(SessionHolder& session) {
 }
 
 QCoro::Task<StepResult> openStorageAndRestoreSession(SessionHolder* session, StorageHooks hooks) {
-    const StoreOpener open = hooks.openStore ? hooks.openStore : StoreOpener(platform::defaultPreferenceStore);
+    const StoreOpener open =
+        hooks.openStore ? hooks.openStore : StoreOpener(platform::defaultPreferenceStore);
     auto opened = open();
     if (!opened) co_return StepResult::failure(opened.error());
     std::shared_ptr<platform::PreferenceStore> store = opened.value();

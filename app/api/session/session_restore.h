@@ -1,15 +1,14 @@
 #pragma once
 // The storage step of start-up: open the preference store, restore the
 // persisted endpoint and the signed-in session.
-#include "app/api/session/session_holder.h"
-#include "app/foundation/store_opener.h"
-#include "base/result.h"
-
 #include <QCoro/QCoroTask>
-
 #include <functional>
 #include <memory>
 #include <variant>
+
+#include "app/api/session/session_holder.h"
+#include "app/foundation/store_opener.h"
+#include "base/result.h"
 
 namespace platform {
 class PreferenceStore;

@@ -8,8 +8,8 @@ namespace app {
 
 namespace {
 
-constexpr const char* kSessionKeys[] = {"current_user",      "auth_token",        "current_device_id",
-                                        "user_devices",      "user_bonus_status", "auth_token_timestamp"};
+constexpr const char* kSessionKeys[] = {"current_user", "auth_token",        "current_device_id",
+                                        "user_devices", "user_bonus_status", "auth_token_timestamp"};
 
 // Only the key is logged, never the value.
 void logFailed(const platform::PrefWrite& written, const std::string& key) {
@@ -28,7 +28,9 @@ std::optional<std::string> readSessionKey(ApiService& service, const std::string
 QCoro::Task<void> writeSessionKey(QPointer<ApiService> service, std::string key, std::string text) {
     if (!service || !service->storage()) co_return;
     if (platform::isSecretKey(key)) {
-        logFailed(platform::writeSecretKey(service->sessionStorage(), *platform::defaultSecretStore(), key, text), key);
+        logFailed(
+            platform::writeSecretKey(service->sessionStorage(), *platform::defaultSecretStore(), key, text),
+            key);
         co_return;
     }
     co_await service->storage()->writeStoredString(std::move(key), std::move(text));
@@ -37,7 +39,8 @@ QCoro::Task<void> writeSessionKey(QPointer<ApiService> service, std::string key,
 QCoro::Task<void> removeSessionKey(QPointer<ApiService> service, std::string key) {
     if (!service || !service->storage()) co_return;
     if (platform::isSecretKey(key)) {
-        logFailed(platform::removeSecretKey(service->sessionStorage(), *platform::defaultSecretStore(), key), key);
+        logFailed(platform::removeSecretKey(service->sessionStorage(), *platform::defaultSecretStore(), key),
+                  key);
         co_return;
     }
     co_await service->storage()->removeStoredKey(std::move(key));
@@ -45,7 +48,8 @@ QCoro::Task<void> removeSessionKey(QPointer<ApiService> service, std::string key
 
 QCoro::Task<void> loadSession(QPointer<ApiService> service) {
     if (!service) co_return;
-    if (!service->sessionToken() && service->storage()) service->setSessionToken(readSessionKey(*service, "auth_token"));
+    if (!service->sessionToken() && service->storage())
+        service->setSessionToken(readSessionKey(*service, "auth_token"));
     co_await service->ensureSessionLoaded();
 }
 
@@ -58,7 +62,8 @@ QCoro::Task<void> saveSession(QPointer<ApiService> service) {
     if (user) co_await writeSessionKey(service, "current_user", base::dumpJson(*user));
     if (token) {
         co_await writeSessionKey(service, "auth_token", *token);
-        if (service && service->storage()) co_await service->storage()->writeTokenTimestamp(sessionTimestampMs());
+        if (service && service->storage())
+            co_await service->storage()->writeTokenTimestamp(sessionTimestampMs());
     }
     if (deviceId) co_await writeSessionKey(service, "current_device_id", *deviceId);
 }

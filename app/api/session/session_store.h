@@ -4,16 +4,15 @@
 // the secret store (platform/prefs/secret_store.h), never in the clear preference
 // store; the others go through ApiService's SessionStorage. Nothing is read or
 // written while no preference store is attached.
-#include "app/api/service/api_service.h"
-#include "app/foundation/platform_info.h"
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
 #include <QPointer>
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "app/api/service/api_service.h"
+#include "app/foundation/platform_info.h"
+#include "base/json.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 
 #include "app/api/endpoints/endpoint_support.h"
 #include "app/api/service/answer_rules.h"
-#include "app/foundation/errors.h"
 #include "app/api/session/session_store.h"
+#include "app/foundation/errors.h"
 #include "base/log.h"
 
 namespace app {
@@ -30,7 +30,9 @@ base::Json guardedAnswer(const ApiService& service, const std::string& message) 
     return answer;
 }
 
-bool sessionBusy(const ApiService& service) { return service.sessionToken().has_value() || service.authFlowDepth > 0; }
+bool sessionBusy(const ApiService& service) {
+    return service.sessionToken().has_value() || service.authFlowDepth > 0;
+}
 
 // A code-0 answer that carries no token is no sign-in.
 bool hasToken(const ApiResponse<AuthResult>& answer) {
@@ -90,7 +92,8 @@ QCoro::Task<base::Json> enterSession(QPointer<ApiService> service, std::string t
     co_return data;
 }
 
-QCoro::Task<base::Json> loginWithPassword(QPointer<ApiService> service, std::string identifier, std::string password) {
+QCoro::Task<base::Json> loginWithPassword(QPointer<ApiService> service, std::string identifier,
+                                          std::string password) {
     AuthFlowScope flow(service);
     std::string failure;
     try {
@@ -127,21 +130,24 @@ QCoro::Task<base::Json> registerGuest(QPointer<ApiService> service) {
     std::string failure;
     try {
         if (!service) throw StateError("ApiService disposed");
-        if (sessionBusy(*service)) co_return guardedAnswer(*service, "Session already exists or is being established");
+        if (sessionBusy(*service))
+            co_return guardedAnswer(*service, "Session already exists or is being established");
         const base::Json device = service->authDeviceInfo.value_or(base::Json::object());
         const ApiResponse<AuthResult> registered =
             co_await AuthApi(RootClient::instance()).postGuestRegistration(device);
         if (!service) throw StateError("ApiService disposed");
-        if (sessionBusy(*service)) co_return guardedAnswer(*service, "Session established during guest registration");
+        if (sessionBusy(*service))
+            co_return guardedAnswer(*service, "Session established during guest registration");
         if (!hasToken(registered)) co_return refusedAnswer(registered, "Guest registration failed");
 
         const std::string token = registered.data->token;
-        const ApiResponse<User> profile =
-            co_await profileOfNewToken(token, "[ApiService] Failed to get profile after guest registration: ");
+        const ApiResponse<User> profile = co_await profileOfNewToken(
+            token, "[ApiService] Failed to get profile after guest registration: ");
         if (!service) throw StateError("ApiService disposed");
         // The token is not the session's until the profile succeeds, so a session
         // set up meanwhile shows as a held token or a running flow.
-        if (sessionBusy(*service)) co_return guardedAnswer(*service, "Session replaced during guest bootstrap");
+        if (sessionBusy(*service))
+            co_return guardedAnswer(*service, "Session replaced during guest bootstrap");
         if (profile.code != 0 || !profile.data)
             co_return answerMap(500, "Failed to retrieve user profile after guest registration");
 

@@ -8,13 +8,12 @@
 // succeeded. Until then the previous session (token, record, device id, stored
 // keys) stays as it was, so two sign-ins that overlap leave one account's
 // session, never one account's token with another's record.
-#include "app/api/endpoints/account_endpoints.h"
-#include "app/api/service/api_service.h"
-
 #include <QCoro/QCoroTask>
 #include <QPointer>
-
 #include <string>
+
+#include "app/api/endpoints/account_endpoints.h"
+#include "app/api/service/api_service.h"
 
 namespace app {
 
@@ -37,7 +36,8 @@ QCoro::Task<ApiResponse<User>> fetchProfileWithToken(std::string token, bool fas
 
 // POST /auth/login with the trimmed identifier ("email" when it holds "@", else
 // "username") and the password as typed, then the profile.
-QCoro::Task<base::Json> loginWithPassword(QPointer<ApiService> service, std::string identifier, std::string password);
+QCoro::Task<base::Json> loginWithPassword(QPointer<ApiService> service, std::string identifier,
+                                          std::string password);
 
 // POST /auth/register with the device only, then the profile. Stands down with
 // "guarded": true while a token is held or a sign-in flow runs, before the

@@ -16,7 +16,8 @@ bool given(const std::optional<std::string>& text) { return text && !text->empty
 
 }  // namespace
 
-QCoro::Task<base::Json> registerAccount(QPointer<ApiService> service, SignUpForm form, base::Json deviceInfo) {
+QCoro::Task<base::Json> registerAccount(QPointer<ApiService> service, SignUpForm form,
+                                        base::Json deviceInfo) {
     AuthFlowScope flow(service);
     std::string failure;
     try {
@@ -25,13 +26,14 @@ QCoro::Task<base::Json> registerAccount(QPointer<ApiService> service, SignUpForm
         std::optional<std::string> code = withCode ? form.code : std::nullopt;
         std::optional<std::string> referrer = given(form.referrer) ? form.referrer : std::nullopt;
         AuthApi auth(RootClient::instance());
-        const ApiResponse<AuthResult> answer = co_await auth.postRegistration(
-            deviceInfo, std::move(form.email), std::move(form.username), std::move(form.password), std::move(code),
-            std::move(referrer));
+        const ApiResponse<AuthResult> answer =
+            co_await auth.postRegistration(deviceInfo, std::move(form.email), std::move(form.username),
+                                           std::move(form.password), std::move(code), std::move(referrer));
         if (answer.code == 401 && !withCode && messageMentions(answer.message, "verification required"))
             co_return answerMap(0, "Verification code sent");
         if (answer.code != 0)
-            co_return answerMap(answer.code, answer.message.empty() ? kRegistrationFailedText : answer.message);
+            co_return answerMap(answer.code,
+                                answer.message.empty() ? kRegistrationFailedText : answer.message);
         // Code 0 without a token created no session.
         if (!answer.data || answer.data->token.empty()) co_return answerMap(500, kRegistrationFailedText);
 
@@ -45,7 +47,8 @@ QCoro::Task<base::Json> registerAccount(QPointer<ApiService> service, SignUpForm
         }
         if (profileRaised) co_return answerMap(500, "Failed to retrieve user profile after registration");
         if (profile.code != 0)
-            co_return answerMap(profile.code, profile.message.empty() ? "Failed to retrieve user profile" : profile.message);
+            co_return answerMap(
+                profile.code, profile.message.empty() ? "Failed to retrieve user profile" : profile.message);
         if (!profile.data) co_return answerMap(500, kRegistrationFailedText);
         if (!service) throw StateError("ApiService disposed");
         base::Json data = co_await enterSession(service, token, *profile.data);

@@ -9,13 +9,12 @@
 // record together, once the profile call with the new token succeeded. A
 // missing token or user is a failure, and until the profile succeeded the
 // previous session (a guest's, say) stays as it was.
-#include "app/api/service/api_service.h"
-
 #include <QCoro/QCoroTask>
 #include <QPointer>
-
 #include <optional>
 #include <string>
+
+#include "app/api/service/api_service.h"
 
 namespace app {
 

@@ -41,8 +41,8 @@ QCoro::Task<base::Json> getSupportTickets(ApiService& service) {
                 for (const SupportTicket& ticket : *list) out.push_back(ticket.toJson());
             return out;
         };
-    ServiceOperation op =
-        ticketOperation({"get support tickets", "Support tickets retrieved", "Failed to get support tickets"});
+    ServiceOperation op = ticketOperation(
+        {"get support tickets", "Support tickets retrieved", "Failed to get support tickets"});
     base::Json answer = co_await service.runOperation(std::move(op), std::move(call), std::move(onSuccess));
     co_return answer;
 }
@@ -53,8 +53,8 @@ QCoro::Task<base::Json> createSupportTicket(ApiService& service, std::string sub
         return TicketApi(client).createTicket(subject, content);
     };
     ApiService::OnSuccess<SupportTicket> onSuccess = &ticketOrNull;
-    ServiceOperation op = ticketOperation(
-        {"submit support ticket", "Support ticket submitted successfully", "Failed to submit support ticket"});
+    ServiceOperation op = ticketOperation({"submit support ticket", "Support ticket submitted successfully",
+                                           "Failed to submit support ticket"});
     base::Json answer = co_await service.runOperation(std::move(op), std::move(call), std::move(onSuccess));
     co_return answer;
 }
@@ -64,7 +64,8 @@ QCoro::Task<base::Json> replySupportTicket(ApiService& service, std::int64_t tic
         return TicketApi(client).putTicketReply(ticketId, text);
     };
     ApiService::OnSuccess<SupportTicket> onSuccess = &ticketOrNull;
-    ServiceOperation op = ticketOperation({"reply to ticket", "Reply sent successfully", "Failed to reply to ticket"});
+    ServiceOperation op =
+        ticketOperation({"reply to ticket", "Reply sent successfully", "Failed to reply to ticket"});
     base::Json answer = co_await service.runOperation(std::move(op), std::move(call), std::move(onSuccess));
     co_return answer;
 }

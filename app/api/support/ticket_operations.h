@@ -2,13 +2,12 @@
 // The support tickets' operations in their two layers: over ApiService, each
 // answers a map {code, message, data} and never fails; over ApiProvider, what
 // the screens call. Tickets travel as the JSON form of SupportTicket.
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 

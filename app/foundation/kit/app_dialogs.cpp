@@ -1,18 +1,16 @@
 #include "app/foundation/kit/app_dialogs.h"
 
-#include "app/foundation/kit/kit.h"
-#include "app/l10n/localization_scope.h"
-
-#include "base/log.h"
-
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-
 #include <coroutine>
 #include <memory>
+
+#include "app/foundation/kit/kit.h"
+#include "app/l10n/localization_scope.h"
+#include "base/log.h"
 
 namespace app::kit {
 
@@ -72,7 +70,8 @@ struct CloseAwaiter {
 class SheetCloseRelay : public QObject {
     Q_OBJECT
 public:
-    SheetCloseRelay(QObject* sheet, std::function<void(const QVariant&)> f) : QObject(sheet), f_(std::move(f)) {}
+    SheetCloseRelay(QObject* sheet, std::function<void(const QVariant&)> f)
+        : QObject(sheet), f_(std::move(f)) {}
 public slots:
     void onClosed(const QVariant& value) { f_(value); }
 
@@ -114,7 +113,8 @@ QObject* openAppDialog(QQuickItem* context, const AppDialogSpec& dialogSpec) {
                       {"button", buttonMap(dialogSpec.button, holder.get())}};
     if (dialogSpec.accent) props.insert("accent", *dialogSpec.accent);
     if (dialogSpec.content) props.insert("content", QVariant::fromValue<QObject*>(dialogSpec.content));
-    if (dialogSpec.secondButton) props.insert("secondButton", buttonMap(*dialogSpec.secondButton, holder.get()));
+    if (dialogSpec.secondButton)
+        props.insert("secondButton", buttonMap(*dialogSpec.secondButton, holder.get()));
     if (!dialogSpec.objectName.isEmpty()) props.insert("objectName", dialogSpec.objectName);
     QObject* sheet = openDialogSheet(context, props);
     if (sheet) holder.release()->setParent(sheet);
@@ -141,8 +141,9 @@ AppDialogSpec infoDialogSpec(QQuickItem* context, const QString& title, const QS
     dialogSpec.message = message;
     const Kit* kit = Kit::of(context);
     const AppLocalizations* l10n = kit ? kit->localizations() : nullptr;
-    dialogSpec.button.label = l10n ? QString::fromUtf8(l10n->close().data(), static_cast<qsizetype>(l10n->close().size()))
-                             : QString();
+    dialogSpec.button.label =
+        l10n ? QString::fromUtf8(l10n->close().data(), static_cast<qsizetype>(l10n->close().size()))
+             : QString();
     dialogSpec.button.objectName = QStringLiteral("info-dialog-close");
     return dialogSpec;
 }

@@ -8,11 +8,10 @@
 //
 // QML callers use Kit.showAppDialog(item, {title, icon, content, button, ...}), which
 // answers the sheet; its sheetClosed(value) tells when it has gone.
-#include <QCoro/QCoroTask>
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QVariant>
-
 #include <functional>
 #include <optional>
 

@@ -1,9 +1,9 @@
 #include "app/foundation/kit/code_input_state.h"
 
+#include <algorithm>
+
 #include "app/foundation/kit/kit.h"
 #include "app/foundation/kit/text_formatters.h"
-
-#include <algorithm>
 
 namespace app::kit {
 
@@ -33,7 +33,7 @@ QString CodeInputState::boxEdited(int index, const QString& text) {
     });
     // The digits-only filter first, so that a pasted "12-34-56" spreads like "123456".
     const TextEditValue shown = paste.format(digitsOnly(TextEditValue::caretAtEnd(text)));
-    if (pasted) return shown.text;  // the spread already reported it
+    if (pasted) return shown.text;                       // the spread already reported it
     if (shown.text == boxes_[index]) return shown.text;  // a refused character changes nothing
     boxes_[index] = shown.text;
     emit boxesChanged();

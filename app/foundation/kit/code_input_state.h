@@ -2,10 +2,11 @@
 // The six boxes of the verification-code input: what each box holds, where the
 // focus goes after an edit, and when the code is reported and completed. The QML
 // view hands every user edit of a box to boxEdited() and shows what it answers.
+#include <QtQml/qqmlregistration.h>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 namespace app::kit {
 

@@ -1,14 +1,13 @@
 #include "app/foundation/kit/drawable_flag.h"
 
-#include "app/l10n/regions/region_names.h"
-
 #include <QFont>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QTextLayout>
-
 #include <map>
 #include <vector>
+
+#include "app/l10n/regions/region_names.h"
 
 namespace app::kit {
 

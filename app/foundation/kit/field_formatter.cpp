@@ -1,7 +1,6 @@
 #include "app/foundation/kit/field_formatter.h"
 
 #include <QRegularExpression>
-
 #include <vector>
 
 namespace app::kit {
@@ -39,18 +38,28 @@ TextEditValue FieldFormatter::format(const TextEditValue& value) const {
     std::vector<TextInputFormatter> chain;
     for (const QVariant& r : rules_) {
         switch (static_cast<Rule>(r.toInt())) {
-        case DigitsOnly: chain.emplace_back(digitsOnly); break;
-        case LengthLimit: chain.emplace_back([n = maxLength_](const TextEditValue& v) { return limitLength(v, n); }); break;
-        case AllowPattern: {
-            const QRegularExpression re(QRegularExpression::anchoredPattern(allowed_));
-            chain.emplace_back([re](const TextEditValue& v) {
-                return filterCharacters(v, [&re](QChar c) { return re.match(QString(c)).hasMatch(); });
-            });
-            break;
-        }
-        case UpperCase: chain.emplace_back(upperCaseFormatter); break;
-        case CardNumber: chain.emplace_back(cardNumberFormatter); break;
-        case CardExpiry: chain.emplace_back(cardExpiryFormatter); break;
+            case DigitsOnly:
+                chain.emplace_back(digitsOnly);
+                break;
+            case LengthLimit:
+                chain.emplace_back([n = maxLength_](const TextEditValue& v) { return limitLength(v, n); });
+                break;
+            case AllowPattern: {
+                const QRegularExpression re(QRegularExpression::anchoredPattern(allowed_));
+                chain.emplace_back([re](const TextEditValue& v) {
+                    return filterCharacters(v, [&re](QChar c) { return re.match(QString(c)).hasMatch(); });
+                });
+                break;
+            }
+            case UpperCase:
+                chain.emplace_back(upperCaseFormatter);
+                break;
+            case CardNumber:
+                chain.emplace_back(cardNumberFormatter);
+                break;
+            case CardExpiry:
+                chain.emplace_back(cardExpiryFormatter);
+                break;
         }
     }
     return applyFormatters(chain, value);

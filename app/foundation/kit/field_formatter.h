@@ -3,13 +3,14 @@
 //   TextField { id: number; FieldFormatter { target: number; rules: [FieldFormatter.DigitsOnly,
 //       FieldFormatter.LengthLimit, FieldFormatter.CardNumber]; maxLength: 19 } }
 // The rules run in list order; a programmatic change of the text is left alone.
-#include "app/foundation/kit/text_formatters.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
+
+#include "app/foundation/kit/text_formatters.h"
 
 namespace app::kit {
 

@@ -1,11 +1,10 @@
 #include "app/foundation/kit/icon_registry.h"
 
-#include "base/log.h"
-
 #include <QFontDatabase>
 #include <QStringList>
-
 #include <array>
+
+#include "base/log.h"
 
 namespace app {
 
@@ -123,7 +122,7 @@ constexpr std::array kRegistry{
 struct LoadedFonts {
     bool tried = false;
     bool ok = false;
-    QString free;    // solid and regular
+    QString free;  // solid and regular
     QString brands;
 };
 
@@ -155,9 +154,12 @@ std::optional<IconData> findIcon(std::string_view name) {
 
 QString iconFontFile(IconFamily family) {
     switch (family) {
-    case IconFamily::solid: return QStringLiteral(":/kestrune/fonts/fa-solid-900.ttf");
-    case IconFamily::regular: return QStringLiteral(":/kestrune/fonts/fa-regular-400.ttf");
-    case IconFamily::brands: break;
+        case IconFamily::solid:
+            return QStringLiteral(":/kestrune/fonts/fa-solid-900.ttf");
+        case IconFamily::regular:
+            return QStringLiteral(":/kestrune/fonts/fa-regular-400.ttf");
+        case IconFamily::brands:
+            break;
     }
     return QStringLiteral(":/kestrune/fonts/fa-brands-400.ttf");
 }

@@ -4,10 +4,10 @@
 //
 //   const app::IconData& icon = app::AppConstants::circleInfo;
 //   Icon { name: "circle-info" }   // QML, through the Icons singleton
-#include <QObject>
-#include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <QObject>
+#include <QString>
 #include <optional>
 #include <span>
 #include <string_view>

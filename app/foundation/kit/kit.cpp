@@ -1,12 +1,12 @@
 #include "app/foundation/kit/kit.h"
 
-#include "app/foundation/kit/app_dialogs.h"
-#include "app/l10n/localization_scope.h"
-#include "app/l10n/message_list.h"
-
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include "app/foundation/kit/app_dialogs.h"
+#include "app/l10n/localization_scope.h"
+#include "app/l10n/message_list.h"
 
 namespace app::kit {
 
@@ -71,7 +71,8 @@ QQuickItem* Kit::sheetHostFor(QQuickItem* context) const {
 
 QObject* Kit::showAppDialog(QQuickItem* context, const QJSValue& options) {
     QVariantMap props;
-    for (const char* key : {"title", "icon", "message", "heightFraction", "dismissible", "objectName", "accent"}) {
+    for (const char* key :
+         {"title", "icon", "message", "heightFraction", "dismissible", "objectName", "accent"}) {
         const QJSValue v = options.property(QString::fromLatin1(key));
         if (!v.isUndefined() && !v.isNull()) props.insert(QString::fromLatin1(key), v.toVariant());
     }

@@ -2,13 +2,14 @@
 // The kit's services for QML, as the Kit singleton of each engine: haptics,
 // scaled sizes, the catalogue's texts and the dialog sheet. C++ parts of the
 // kit reach the Kit of the engine their object belongs to (Kit::of).
-#include "app/foundation/kit/kit_services.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QColor>
 #include <QJSValue>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
+
+#include "app/foundation/kit/kit_services.h"
 
 class QJSEngine;
 class QQmlEngine;

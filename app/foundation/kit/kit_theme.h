@@ -2,9 +2,10 @@
 // The one palette of the whole UI, light and dark, and the process-wide object
 // that QML reads it from as the KitTheme singleton (the app root's `theme` is the
 // same object). The settings' theme mode switches it.
+#include <QtQml/qqmlregistration.h>
+
 #include <QColor>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
 class QQmlEngine;
@@ -13,7 +14,7 @@ namespace app::kit {
 
 struct Palette {
     bool dark = false;
-    QColor primary;    // selection, accents, primary buttons
+    QColor primary;  // selection, accents, primary buttons
     QColor onPrimary;
     QColor secondary;  // the refresh indicator's glows
     QColor tertiary;
@@ -26,14 +27,14 @@ struct Palette {
     QColor onSurface;       // body text
     QColor muted;           // secondary text and icons
     QColor outline;
-    QColor ringAccent;  // the status orb's rings and the shell's badge
-    QColor positive;    // money in
-    QColor negative;    // money out
+    QColor ringAccent;    // the status orb's rings and the shell's badge
+    QColor positive;      // money in
+    QColor negative;      // money out
     QColor balanceStart;  // the wallet's balance card, a gradient from start to end
     QColor balanceEnd;
-    QColor onBalance;     // text and icons on the balance card
-    QColor balanceAccent; // the wallet's selected filter, on a page surface
-    QColor whatsApp;      // the share channels' own colours
+    QColor onBalance;      // text and icons on the balance card
+    QColor balanceAccent;  // the wallet's selected filter, on a page surface
+    QColor whatsApp;       // the share channels' own colours
     QColor telegram;
 };
 

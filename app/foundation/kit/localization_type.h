@@ -1,10 +1,11 @@
 #pragma once
 // The catalogue in force as a QML type (Localizations), so that QML declares the
 // object it reads its texts from; the app root makes the one in use.
-#include "app/l10n/localization_scope.h"
+#include <QtQml/qqml.h>
 
 #include <QObject>
-#include <QtQml/qqml.h>
+
+#include "app/l10n/localization_scope.h"
 
 namespace app::kit {
 

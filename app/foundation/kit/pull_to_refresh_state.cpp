@@ -67,7 +67,8 @@ double PullToRefreshState::logoRotation() const {
     return radians * 180 / std::numbers::pi;
 }
 
-QColor PullToRefreshState::glowColor(const QColor& primary, const QColor& secondary, const QColor& tertiary) const {
+QColor PullToRefreshState::glowColor(const QColor& primary, const QColor& secondary,
+                                     const QColor& tertiary) const {
     return refreshing_ ? blend(primary, secondary, spinner_) : blend(primary, tertiary, progress());
 }
 
@@ -158,7 +159,8 @@ void PullToRefreshState::updateTimer() {
         frames_.cancel();
         return;
     }
-    if (!frames_) frames_ = base::Timers::instance().periodic(base::Millis(kFrameMs), this, [this] { onFrame(); });
+    if (!frames_)
+        frames_ = base::Timers::instance().periodic(base::Millis(kFrameMs), this, [this] { onFrame(); });
 }
 
 void PullToRefreshState::onFrame() {

@@ -3,14 +3,14 @@
 // events and the content's scroll reports; it answers the band's height (pull),
 // the hint, and when to refresh. Frames run on base::Timers, so tests drive the
 // settle and spinner animations in virtual time.
-#include "base/timers.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QColor>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
-
 #include <optional>
+
+#include "base/timers.h"
 
 namespace app::kit {
 
@@ -75,7 +75,8 @@ public:
     // The reload that refreshRequested started has ended (either way).
     Q_INVOKABLE void finishRefresh();
     // The glow: primary towards tertiary with the pull, towards secondary with the spinner.
-    Q_INVOKABLE QColor glowColor(const QColor& primary, const QColor& secondary, const QColor& tertiary) const;
+    Q_INVOKABLE QColor glowColor(const QColor& primary, const QColor& secondary,
+                                 const QColor& tertiary) const;
 
 signals:
     void changed();

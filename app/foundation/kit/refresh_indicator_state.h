@@ -2,8 +2,9 @@
 // The standard refresh indicator of a page: dragging the content down past its
 // top by a quarter of the view's height arms it; letting go while armed starts a
 // refresh that lasts until the page's reload has ended.
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+#include <QObject>
 
 namespace app::kit {
 

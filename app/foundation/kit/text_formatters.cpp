@@ -40,7 +40,8 @@ TextEditValue filterCharacters(const TextEditValue& value, const std::function<b
     for (int i = 0; i < n; ++i) {
         const bool kept = keep(value.text[i]);
         if (kept) out.text.append(value.text[i]);
-        keptBefore[static_cast<std::size_t>(i) + 1] = keptBefore[static_cast<std::size_t>(i)] + (kept ? 1 : 0);
+        keptBefore[static_cast<std::size_t>(i) + 1] =
+            keptBefore[static_cast<std::size_t>(i)] + (kept ? 1 : 0);
     }
     auto map = [&](int pos) { return pos < 0 ? -1 : keptBefore[static_cast<std::size_t>(std::min(pos, n))]; };
     out.selectionBase = map(value.selectionBase);

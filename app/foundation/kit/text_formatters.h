@@ -4,7 +4,6 @@
 // each on the result of the one before. Positions are UTF-16 offsets, as the
 // views count them.
 #include <QString>
-
 #include <functional>
 #include <span>
 

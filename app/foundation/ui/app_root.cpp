@@ -1,15 +1,6 @@
 #include "app/foundation/ui/app_root.h"
 
-#include "app/foundation/kit/kit.h"
-#include "app/foundation/settings_store.h"
-#include "app/foundation/kit/icon_registry.h"
-#include "app/foundation/kit/kit_theme.h"
-#include "app/foundation/ui/ostrel_messenger.h"
-#include "app/foundation/ui/responsive_metrics.h"
-#include "app/foundation/ui/router_app.h"
-#include "app/l10n/localization_scope.h"
-#include "base/log.h"
-#include "platform/toolkit/engine.h"
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -17,7 +8,17 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
+
+#include "app/foundation/kit/icon_registry.h"
+#include "app/foundation/kit/kit.h"
+#include "app/foundation/kit/kit_theme.h"
+#include "app/foundation/settings_store.h"
+#include "app/foundation/ui/ostrel_messenger.h"
+#include "app/foundation/ui/responsive_metrics.h"
+#include "app/foundation/ui/router_app.h"
+#include "app/l10n/localization_scope.h"
+#include "base/log.h"
+#include "platform/toolkit/engine.h"
 
 Q_IMPORT_QML_PLUGIN(Kestrune_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_KitPlugin)
@@ -41,7 +42,8 @@ AppRoot::AppRoot(platform::toolkit::Engine* engine, AppRootOptions options, QObj
       engine_(engine),
       settings_(options.settings),
       routerApp_(new RouterApp(&engine->appMessenger(),
-                               options.systemLocales.empty() ? platformLocales() : options.systemLocales, this)),
+                               options.systemLocales.empty() ? platformLocales() : options.systemLocales,
+                               this)),
       router_(new AppRouter(std::move(options.signedIn), this)),
       messenger_(new OstrelMessenger(this)),
       prompt_(new SessionExpiredPrompt(std::move(options.promptSession), this)) {

@@ -11,6 +11,16 @@
 //
 // QML reaches the parts through the root's properties (appRoot.router, ...) and
 // a page its own objects through the context it is given.
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QUrl>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_router.h"
@@ -18,17 +28,6 @@
 #include "app/foundation/ui/session_expired_prompt.h"
 #include "app/l10n/localization_scope.h"
 #include "base/result.h"
-
-#include <QObject>
-#include <QtQmlIntegration/qqmlintegration.h>
-#include <QPointer>
-#include <QUrl>
-
-#include <map>
-#include <string>
-#include <vector>
-
-#include <QQuickItem>
 
 namespace platform::toolkit {
 class Engine;

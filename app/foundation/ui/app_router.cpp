@@ -11,7 +11,9 @@ AppRouter::AppRouter(SignedIn signedIn, QObject* parent) : QObject(parent), sign
 
 QString AppRouter::location() const { return QString::fromStdString(top().location); }
 
-QString AppRouter::currentName() const { return QString::fromUtf8(top().route->name.data(), top().route->name.size()); }
+QString AppRouter::currentName() const {
+    return QString::fromUtf8(top().route->name.data(), top().route->name.size());
+}
 
 bool AppRouter::go(const QString& location) { return navigate(location.toStdString(), Operation::go); }
 
@@ -66,7 +68,9 @@ QVariantMap AppRouter::entryAt(int index) const {
     if (index < 0 || index >= depth()) return {};
     const RouteEntry& entry = stack_[static_cast<std::size_t>(index)];
     const RouteDef& route = *entry.route;
-    auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
+    auto text = [](std::string_view s) {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    };
     QVariantMap params;
     if (route.name == "register") params.insert(QStringLiteral("fromPurchase"), entry.fromPurchase);
     if (route.name == "profile") params.insert(QStringLiteral("showLoginGuide"), entry.showLoginGuide);

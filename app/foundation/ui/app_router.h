@@ -6,17 +6,17 @@
 //
 //   router.go("/profile?showLoginGuide=true");
 //   router.push("/wallet");   // a signed-out user ends on "/login"
-#include "app/foundation/ui/route_table.h"
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QObject>
-#include <QtQmlIntegration/qqmlintegration.h>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-
 #include <functional>
 #include <vector>
+
+#include "app/foundation/ui/route_table.h"
 
 namespace app {
 

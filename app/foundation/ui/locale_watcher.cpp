@@ -1,11 +1,11 @@
 #include "app/foundation/ui/locale_watcher.h"
 
+#include <QQuickItem>
+
 #include "app/foundation/ui/frame_hook.h"
 #include "app/l10n/app_localizations.h"
 #include "base/async.h"
 #include "platform/toolkit/method_channel.h"
-
-#include <QQuickItem>
 
 namespace app {
 
@@ -17,7 +17,8 @@ void LocaleWatcher::syncWindowTitle(const AppLocalizations* localizations) {
     std::string title(localizations->appTitle());
     if (lastSentTitle_ == title) return;
     lastSentTitle_ = title;
-    afterNextFrame(item_.data(), this, [this, title] { base::spawn(sendWindowTitle(title), "LocaleWatcher"); });
+    afterNextFrame(item_.data(), this,
+                   [this, title] { base::spawn(sendWindowTitle(title), "LocaleWatcher"); });
 }
 
 QCoro::Task<void> LocaleWatcher::sendWindowTitle(std::string title) {

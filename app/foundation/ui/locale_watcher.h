@@ -5,11 +5,9 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
-
+#include <QQuickItem>
 #include <optional>
 #include <string>
-
-#include <QQuickItem>
 
 namespace platform::toolkit {
 class BinaryMessenger;

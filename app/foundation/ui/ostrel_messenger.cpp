@@ -3,17 +3,24 @@
 #include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/ui/haptics.h"
 
-
 namespace app {
 
 namespace {
 
 void playHaptic(OstrelMessengerType kind) {
     switch (kind) {
-    case OstrelMessengerType::success: successHaptic(); return;
-    case OstrelMessengerType::error: errorHaptic(); return;
-    case OstrelMessengerType::warning: warningHaptic(); return;
-    case OstrelMessengerType::info: tapHaptic(); return;
+        case OstrelMessengerType::success:
+            successHaptic();
+            return;
+        case OstrelMessengerType::error:
+            errorHaptic();
+            return;
+        case OstrelMessengerType::warning:
+            warningHaptic();
+            return;
+        case OstrelMessengerType::info:
+            tapHaptic();
+            return;
     }
 }
 
@@ -49,24 +56,34 @@ void OstrelMessenger::triggerAction() {
     callback();
 }
 
-QString OstrelMessenger::text() const { return current_ ? QString::fromStdString(current_->text) : QString(); }
+QString OstrelMessenger::text() const {
+    return current_ ? QString::fromStdString(current_->text) : QString();
+}
 
 QString OstrelMessenger::kindName() const {
     switch (kind()) {
-    case OstrelMessengerType::success: return QStringLiteral("success");
-    case OstrelMessengerType::error: return QStringLiteral("error");
-    case OstrelMessengerType::warning: return QStringLiteral("warning");
-    case OstrelMessengerType::info: break;
+        case OstrelMessengerType::success:
+            return QStringLiteral("success");
+        case OstrelMessengerType::error:
+            return QStringLiteral("error");
+        case OstrelMessengerType::warning:
+            return QStringLiteral("warning");
+        case OstrelMessengerType::info:
+            break;
     }
     return QStringLiteral("info");
 }
 
 QString OstrelMessenger::iconName() const {
     switch (kind()) {
-    case OstrelMessengerType::success: return QStringLiteral("circle-check");
-    case OstrelMessengerType::error: return QStringLiteral("circle-exclamation");
-    case OstrelMessengerType::warning: return QStringLiteral("triangle-exclamation");
-    case OstrelMessengerType::info: break;
+        case OstrelMessengerType::success:
+            return QStringLiteral("circle-check");
+        case OstrelMessengerType::error:
+            return QStringLiteral("circle-exclamation");
+        case OstrelMessengerType::warning:
+            return QStringLiteral("triangle-exclamation");
+        case OstrelMessengerType::info:
+            break;
     }
     return QStringLiteral("circle-info");
 }
@@ -74,10 +91,14 @@ QString OstrelMessenger::iconName() const {
 QColor OstrelMessenger::background() const {
     const kit::Palette& colors = kit::KitTheme::instance()->palette();
     switch (kind()) {
-    case OstrelMessengerType::success: return QColor(76, 175, 80);
-    case OstrelMessengerType::error: return colors.error;
-    case OstrelMessengerType::warning: return QColor(255, 152, 0);
-    case OstrelMessengerType::info: break;
+        case OstrelMessengerType::success:
+            return QColor(76, 175, 80);
+        case OstrelMessengerType::error:
+            return colors.error;
+        case OstrelMessengerType::warning:
+            return QColor(255, 152, 0);
+        case OstrelMessengerType::info:
+            break;
     }
     return colors.primary;
 }
@@ -85,9 +106,12 @@ QColor OstrelMessenger::background() const {
 QColor OstrelMessenger::foreground() const {
     const kit::Palette& colors = kit::KitTheme::instance()->palette();
     switch (kind()) {
-    case OstrelMessengerType::error: return colors.onError;
-    case OstrelMessengerType::info: return colors.onPrimary;
-    default: break;
+        case OstrelMessengerType::error:
+            return colors.onError;
+        case OstrelMessengerType::info:
+            return colors.onPrimary;
+        default:
+            break;
     }
     return QColor(Qt::white);
 }
@@ -96,7 +120,8 @@ QString OstrelMessenger::actionLabel() const {
     return hasAction() ? QString::fromStdString(current_->action->label) : QString();
 }
 
-void OstrelMessenger::showSuccess(std::string text, base::Millis duration, std::optional<MessageAction> action) {
+void OstrelMessenger::showSuccess(std::string text, base::Millis duration,
+                                  std::optional<MessageAction> action) {
     present(OstrelMessengerType::success, std::move(text), duration, std::move(action));
 }
 

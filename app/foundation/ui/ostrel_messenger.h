@@ -8,19 +8,19 @@
 //
 // OstrelMessenger is the message host the QML toast presents; the app root owns
 // the process's one and hands it to whatever shows messages.
-#include "app/foundation/error_toasts.h"
-#include "base/timers.h"
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QColor>
 #include <QObject>
-#include <QtQmlIntegration/qqmlintegration.h>
 #include <QPointer>
 #include <QString>
-
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "app/foundation/error_toasts.h"
+#include "base/timers.h"
 
 namespace app {
 

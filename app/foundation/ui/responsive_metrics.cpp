@@ -15,18 +15,24 @@ struct Size {
 Size referenceSize(DeviceType type, ScreenOrientation orientation) {
     const bool landscape = orientation == ScreenOrientation::landscape;
     switch (type) {
-    case DeviceType::mobile: return landscape ? Size{844, 390} : Size{390, 844};
-    case DeviceType::tablet: return landscape ? Size{1194, 834} : Size{834, 1194};
-    case DeviceType::desktop: break;
+        case DeviceType::mobile:
+            return landscape ? Size{844, 390} : Size{390, 844};
+        case DeviceType::tablet:
+            return landscape ? Size{1194, 834} : Size{834, 1194};
+        case DeviceType::desktop:
+            break;
     }
     return {1440, 900};
 }
 
 double clampLayoutScale(DeviceType type, double scale) {
     switch (type) {
-    case DeviceType::mobile: return std::clamp(scale, 0.85, 1.3);
-    case DeviceType::tablet: return std::clamp(scale, 0.9, 1.5);
-    case DeviceType::desktop: break;
+        case DeviceType::mobile:
+            return std::clamp(scale, 0.85, 1.3);
+        case DeviceType::tablet:
+            return std::clamp(scale, 0.9, 1.5);
+        case DeviceType::desktop:
+            break;
     }
     return std::clamp(scale, 0.8, 2.0);
 }
@@ -69,8 +75,10 @@ double ResponsiveMetrics::scaledSize(double x) const {
 
 double ResponsiveMetrics::scaledFontSize(double x) const {
     double base = layoutScale_;
-    if (isDesktop()) base = layoutScale_ * 1.1;
-    else if (isMobile()) base = std::clamp(in_.width / 390, 0.85, 1.0);
+    if (isDesktop())
+        base = layoutScale_ * 1.1;
+    else if (isMobile())
+        base = std::clamp(in_.width / 390, 0.85, 1.0);
     const double size = std::clamp(base * x, 0.8 * x, 1.2 * x);
     // Text views apply the user's scale afterwards; past 1.2 it is taken back out
     // so the rendered size stops at 1.2 times the clamped size.
@@ -85,8 +93,10 @@ double ResponsiveMetrics::scaledFontSizeWithTextScale(double x, double maxScale)
 
 double ResponsiveMetrics::scaledIconSize(double x) const {
     double a = layoutScale_;
-    if (screenSize_ == ScreenSize::compact) a = layoutScale_ * 0.85;
-    else if (screenSize_ == ScreenSize::small) a = layoutScale_ * 0.9;
+    if (screenSize_ == ScreenSize::compact)
+        a = layoutScale_ * 0.85;
+    else if (screenSize_ == ScreenSize::small)
+        a = layoutScale_ * 0.9;
     if (mobileLandscape()) a *= 0.85;
     if (isDesktop()) return std::clamp(a * x, 0.8 * x, 1.5 * x);
     return std::clamp(a * x, 0.7 * x, 1.2 * x);
@@ -94,8 +104,10 @@ double ResponsiveMetrics::scaledIconSize(double x) const {
 
 Insets ResponsiveMetrics::scaledAllInsets(double x) const {
     double v = scaledSize(x);
-    if (isDesktop()) v = std::max(v, x);
-    else if (mobileLandscape()) v *= 0.8;
+    if (isDesktop())
+        v = std::max(v, x);
+    else if (mobileLandscape())
+        v *= 0.8;
     return {v, v, v, v};
 }
 

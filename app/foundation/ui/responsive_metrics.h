@@ -5,8 +5,9 @@
 //
 // ResponsiveMetrics is a plain value computed from the window; the free functions
 // read the process-wide one that the last initResponsiveMetrics stored.
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+#include <QObject>
 
 namespace app {
 

@@ -2,7 +2,6 @@
 
 #include <QUrl>
 #include <QUrlQuery>
-
 #include <array>
 
 namespace app {
@@ -12,38 +11,104 @@ namespace {
 using enum PageTransition;
 
 constexpr std::array kRoutes{
-    RouteDef{"/", "landing", "LandingPage", fade, false, {},
-             "Landing page: finds the service, opens the session and then the dashboard. A stand-in until the "
-             "API client's landing page is built."},
+    RouteDef{
+        "/",
+        "landing",
+        "LandingPage",
+        fade,
+        false,
+        {},
+        "Landing page: finds the service, opens the session and then the dashboard. A stand-in until the "
+        "API client's landing page is built."},
     RouteDef{"/about", "about", {}, none, false, "/dashboard"},
-    RouteDef{"/login", "login", "LoginScreen", fade, false, {},
+    RouteDef{"/login",
+             "login",
+             "LoginScreen",
+             fade,
+             false,
+             {},
              "Sign-in screen. A stand-in until the account and session screens are built."},
-    RouteDef{"/register", "register", "RegisterScreen", fade, false, {},
+    RouteDef{"/register",
+             "register",
+             "RegisterScreen",
+             fade,
+             false,
+             {},
              "Registration screen. A stand-in until the account and session screens are built."},
-    RouteDef{"/wallet", "wallet", "WalletScreen", slide, false, {},
+    RouteDef{"/wallet",
+             "wallet",
+             "WalletScreen",
+             slide,
+             false,
+             {},
              "Wallet screen. A stand-in until the wallet and referral screens are built."},
-    RouteDef{"/order", "order", "OrderHistoryScreen", slide, false, {},
+    RouteDef{"/order",
+             "order",
+             "OrderHistoryScreen",
+             slide,
+             false,
+             {},
              "Order history screen. A stand-in until the shop and order screens are built."},
-    RouteDef{"/device", "device", "DevicesScreen", slide, false, {},
+    RouteDef{"/device",
+             "device",
+             "DevicesScreen",
+             slide,
+             false,
+             {},
              "Devices screen. A stand-in until the account and session screens are built."},
-    RouteDef{"/referral", "referral", "ReferralScreen", slide, false, {},
+    RouteDef{"/referral",
+             "referral",
+             "ReferralScreen",
+             slide,
+             false,
+             {},
              "Referral screen. A stand-in until the wallet and referral screens are built."},
-    RouteDef{"/support", "support", "SupportScreen", slide, false, {},
+    RouteDef{"/support",
+             "support",
+             "SupportScreen",
+             slide,
+             false,
+             {},
              "Support screen. A stand-in until the support and notice screens are built."},
-    RouteDef{"/user", "user", "AccountScreen", slide, false, {},
+    RouteDef{"/user",
+             "user",
+             "AccountScreen",
+             slide,
+             false,
+             {},
              "Account screen. A stand-in until the account and session screens are built."},
-    RouteDef{"/notices", "notices", "NoticesScreen", slide, false, {},
+    RouteDef{"/notices",
+             "notices",
+             "NoticesScreen",
+             slide,
+             false,
+             {},
              "Notices screen. A stand-in until the support and notice screens are built."},
-    RouteDef{"/dashboard", "dashboard", "DashboardScreen", none, true, {},
+    RouteDef{"/dashboard",
+             "dashboard",
+             "DashboardScreen",
+             none,
+             true,
+             {},
              "Dashboard screen. A stand-in until the dashboard is built."},
-    RouteDef{"/shop", "shop", "ShopScreen", none, true, {},
+    RouteDef{"/shop",
+             "shop",
+             "ShopScreen",
+             none,
+             true,
+             {},
              "Shop screen. A stand-in until the shop and order screens are built."},
-    RouteDef{"/profile", "profile", "ProfileScreen", none, true, {},
+    RouteDef{"/profile",
+             "profile",
+             "ProfileScreen",
+             none,
+             true,
+             {},
              "Profile screen. A stand-in until the account and session screens are built."},
 };
 
-constexpr std::array<std::string_view, 8> kPublicPaths{"/",     "/login",   "/register", "/about",
-                                                       "/support", "/dashboard", "/shop",   "/profile"};
+constexpr std::array<std::string_view, 8> kPublicPaths{"/",        "/login",     "/register", "/about",
+                                                       "/support", "/dashboard", "/shop",     "/profile"};
 
 std::string queryValue(const RouteLocation& location, const std::string& key) {
     auto it = location.query.find(key);
@@ -54,9 +119,12 @@ std::string queryValue(const RouteLocation& location, const std::string& key) {
 
 const char* pageTransitionName(PageTransition transition) {
     switch (transition) {
-    case fade: return "fade";
-    case slide: return "slide";
-    case none: break;
+        case fade:
+            return "fade";
+        case slide:
+            return "slide";
+        case none:
+            break;
     }
     return "none";
 }

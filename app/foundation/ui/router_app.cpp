@@ -1,20 +1,22 @@
 #include "app/foundation/ui/router_app.h"
 
-#include "app/foundation/money_text.h"
+#include <QGuiApplication>
+#include <QQuickItem>
+
 #include "app/foundation/kit/kit_theme.h"
+#include "app/foundation/money_text.h"
 #include "app/foundation/ui/locale_watcher.h"
 #include "app/l10n/localization_scope.h"
 #include "base/async.h"
-
-#include <QGuiApplication>
-#include <QQuickItem>
 
 namespace app {
 
 namespace {
 
 std::string_view trimmed(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;

@@ -4,13 +4,11 @@
 // and the host window's title.
 #include <QObject>
 #include <QPointer>
-
+#include <QQuickItem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <QQuickItem>
 
 namespace platform::toolkit {
 class BinaryMessenger;

@@ -1,10 +1,10 @@
 #include "app/foundation/ui/session_expired_prompt.h"
 
+#include <QQuickItem>
+
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/frame_hook.h"
 #include "base/async.h"
-
-#include <QQuickItem>
 
 namespace app {
 

@@ -6,13 +6,12 @@
 // Buttons: "Login Again" signs out on this device and opens "/login"; the
 // catalogue's "Cancel" (only with a stored tunnel configuration) and "Skip" close
 // it and keep the session, as do a tap on the barrier and the escape key.
+#include <QtQmlIntegration/qqmlintegration.h>
+
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QtQmlIntegration/qqmlintegration.h>
 #include <QPointer>
-
 #include <QQuickItem>
-
 #include <functional>
 
 namespace app {

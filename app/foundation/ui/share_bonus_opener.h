@@ -2,9 +2,9 @@
 // How a screen opens the share-bonus sheet without knowing the area that draws
 // it: the app entry hands the shop such an opener, which shows the sheet for
 // the bonus record over the item it is given.
-#include "base/json.h"
-
 #include <functional>
+
+#include "base/json.h"
 
 class QQuickItem;
 

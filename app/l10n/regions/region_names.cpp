@@ -1,13 +1,12 @@
 #include "app/l10n/regions/region_names.h"
 
-#include "app/l10n/regions/region_name_data.h"
-
 #include <QString>
 #include <QStringList>
-
 #include <deque>
 #include <memory>
 #include <mutex>
+
+#include "app/l10n/regions/region_name_data.h"
 
 namespace app {
 namespace {
@@ -19,8 +18,9 @@ std::string upper(std::string_view s) { return utf8(qt(s).toUpper()); }
 
 // Aliases that servers and zones use besides CLDR's English names.
 constexpr regiondata::NameKey kAliases[] = {
-    {"GREAT BRITAIN", "GB"}, {"UNITED STATES OF AMERICA", "US"}, {"KOREA", "KR"}, {"UAE", "AE"},
-    {"CZECH REPUBLIC", "CZ"}, {"HONG KONG", "HK"}, {"TURKEY", "TR"},
+    {"GREAT BRITAIN", "GB"}, {"UNITED STATES OF AMERICA", "US"}, {"KOREA", "KR"},
+    {"UAE", "AE"},           {"CZECH REPUBLIC", "CZ"},           {"HONG KONG", "HK"},
+    {"TURKEY", "TR"},
 };
 
 std::unique_ptr<RegionNameTable> buildTable(const regiondata::Source& source) {
@@ -28,8 +28,7 @@ std::unique_ptr<RegionNameTable> buildTable(const regiondata::Source& source) {
     for (std::size_t i = 0; i < source.count; ++i) {
         const auto& row = source.rows[i];
         RegionName r{row.code, row.name, std::nullopt};
-        if (row.shortName)
-            r.shortName = row.shortName;
+        if (row.shortName) r.shortName = row.shortName;
         entries.emplace(r.code, std::move(r));
     }
     return std::make_unique<RegionNameTable>(std::move(entries));
@@ -44,7 +43,9 @@ const RegionName* recordIn(const RegionNameTable& table, const std::string& code
 
 }  // namespace
 
-const RegionName* RegionNameTable::operator[](std::string_view code) const { return lookupRegionName(*this, code); }
+const RegionName* RegionNameTable::operator[](std::string_view code) const {
+    return lookupRegionName(*this, code);
+}
 
 const RegionNameTable& RegionNameLocale::table() const {
     struct Slot {
@@ -78,10 +79,8 @@ const std::map<std::string, const RegionNameLocale*, std::less<>>& regionNameLoc
 const std::map<std::string, std::string, std::less<>>& regionCodesByEnglishName() {
     static const auto map = [] {
         std::map<std::string, std::string, std::less<>> m;
-        for (const auto& k : regiondata::englishNameKeys())
-            m.emplace(k.key, k.code);
-        for (const auto& k : kAliases)
-            m.emplace(k.key, k.code);
+        for (const auto& k : regiondata::englishNameKeys()) m.emplace(k.key, k.code);
+        for (const auto& k : kAliases) m.emplace(k.key, k.code);
         return m;
     }();
     return map;
@@ -90,8 +89,7 @@ const std::map<std::string, std::string, std::less<>>& regionCodesByEnglishName(
 const std::set<std::string, std::less<>>& knownRegionCodes() {
     static const auto codes = [] {
         std::set<std::string, std::less<>> s;
-        for (const auto& [key, code] : regionCodesByEnglishName())
-            s.insert(code);
+        for (const auto& [key, code] : regionCodesByEnglishName()) s.insert(code);
         return s;
     }();
     return codes;
@@ -99,11 +97,9 @@ const std::set<std::string, std::less<>>& knownRegionCodes() {
 
 std::string normalizeRegionCode(std::string_view input) {
     std::string text = utf8(qt(input).trimmed().toUpper());
-    if (text == "UK")
-        return "GB";
+    if (text == "UK") return "GB";
     const auto& names = regionCodesByEnglishName();
-    if (auto it = names.find(text); it != names.end())
-        return it->second;
+    if (auto it = names.find(text); it != names.end()) return it->second;
     return text;
 }
 
@@ -132,20 +128,16 @@ std::string languageSubtagOf(std::string_view localeTag) {
 const RegionNameLocale& findRegionNameLocale(std::string_view localeTag) {
     const QStringList parts = qt(localeTag).trimmed().replace(u'-', u'_').split(u'_');
     QString key = parts.front().toLower();
-    if (parts.size() >= 2)
-        key += u'_' + parts.back().toUpper();
+    if (parts.size() >= 2) key += u'_' + parts.back().toUpper();
     const auto& locales = regionNameLocales();
-    if (auto it = locales.find(utf8(key)); it != locales.end())
-        return *it->second;
-    if (auto it = locales.find(languageSubtagOf(localeTag)); it != locales.end())
-        return *it->second;
+    if (auto it = locales.find(utf8(key)); it != locales.end()) return *it->second;
+    if (auto it = locales.find(languageSubtagOf(localeTag)); it != locales.end()) return *it->second;
     return *locales.find("en")->second;
 }
 
 std::string localizeRegionName(std::string_view input, std::string_view localeTag) {
     const std::string code = normalizeRegionCode(input);
-    if (!knownRegionCodes().contains(code))
-        return std::string(input);
+    if (!knownRegionCodes().contains(code)) return std::string(input);
     const RegionNameTable& table = findRegionNameLocale(localeTag).table();
     const RegionName* record = recordIn(table, code);
     const RegionName* english = recordIn(englishTable(), code);
@@ -153,15 +145,11 @@ std::string localizeRegionName(std::string_view input, std::string_view localeTa
     // Only Hong Kong and Macao are shown by their short forms, without "SAR China".
     if (code == "HK" || code == "MO") {
         std::optional<std::string> shortName = record ? record->shortName : std::nullopt;
-        if (!shortName && english)
-            shortName = english->shortName;
-        if (shortName && !shortName->empty())
-            return *shortName;
+        if (!shortName && english) shortName = english->shortName;
+        if (shortName && !shortName->empty()) return *shortName;
     }
-    if (record)
-        return record->name;
-    if (english)
-        return english->name;
+    if (record) return record->name;
+    if (english) return english->name;
     return std::string(input);
 }
 

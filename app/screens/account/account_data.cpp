@@ -5,7 +5,8 @@
 
 namespace app {
 
-AccountData::AccountData(ApiService& service, ApiProvider* api, QObject* parent) : QObject(parent), api_(api) {
+AccountData::AccountData(ApiService& service, ApiProvider* api, QObject* parent)
+    : QObject(parent), api_(api) {
     connect(&service, &ApiService::devicesStream, this, [this](const base::Json& devices) {
         state_.devices = devices;
         if (api_) api_->notifyListeners();

@@ -3,12 +3,11 @@
 // API provider, the notifier the screens observe. A sign-out empties it. The
 // app entry makes one for the process; the account screens extend it with their
 // operations.
-#include "app/screens/account/account_state.h"
-
-#include "app/api/provider/provider_areas.h"
-
 #include <QObject>
 #include <QPointer>
+
+#include "app/api/provider/provider_areas.h"
+#include "app/screens/account/account_state.h"
 
 namespace app {
 

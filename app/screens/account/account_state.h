@@ -1,10 +1,10 @@
 #pragma once
 // The account's data as the screens read it: the user's devices as the session
 // publishes them and the plan's device limit.
-#include "base/json.h"
-
 #include <cstdint>
 #include <optional>
+
+#include "base/json.h"
 
 namespace app {
 

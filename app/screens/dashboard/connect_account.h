@@ -3,14 +3,13 @@
 // app-wide ApiProvider): the session and membership tests, the membership
 // refresh, the tunnel configuration and the support ticket. The app entry hands
 // the dashboard one, so it depends on nothing else of the provider.
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
-
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 

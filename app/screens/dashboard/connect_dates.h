@@ -1,10 +1,10 @@
 #pragma once
 // The membership date rules of the connect checks.
-#include "base/time.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/time.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "app/screens/dashboard/connect_failure_ticket.h"
 
-#include "base/timers.h"
-
 #include <QDateTime>
+
+#include "base/timers.h"
 
 namespace app {
 
@@ -13,7 +13,8 @@ std::string valueOr(const DeviceInfo& device, const char* key, const char* fallb
 }
 }  // namespace
 
-std::string connectFailureTicketBody(const std::optional<DeviceInfo>& device, const std::optional<std::string>& email,
+std::string connectFailureTicketBody(const std::optional<DeviceInfo>& device,
+                                     const std::optional<std::string>& email,
                                      const std::string& localTimestamp) {
     std::string body = "User Email: " + email.value_or("Not logged in");
     body += "\nTimestamp: " + localTimestamp;
@@ -21,7 +22,9 @@ std::string connectFailureTicketBody(const std::optional<DeviceInfo>& device, co
     // The device map carries "system", not "os_version".
     body += device ? valueOr(*device, "name", "Unknown") + ", " + valueOr(*device, "system", "Unknown OS")
                    : std::string("Device information unavailable");
-    body += "\n\nThis ticket was automatically created when the service failed to start after user clicked Connect.\n";
+    body +=
+        "\n\nThis ticket was automatically created when the service failed to start after user clicked "
+        "Connect.\n";
     return body;
 }
 

@@ -1,5 +1,10 @@
 #include "app/screens/dashboard/dashboard_screen.h"
 
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <QGuiApplication>
+#include <QQuickItem>
+
 #include "app/api/membership/membership_cache.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_router.h"
@@ -17,10 +22,6 @@
 #include "base/log.h"
 #include "platform/system/connectivity.h"
 
-#include <QGuiApplication>
-#include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
-
 Q_IMPORT_QML_PLUGIN(Kestrune_DashboardPlugin)
 // The status orb reads the tunnel status enum from Kestrune.Vpn.
 Q_IMPORT_QML_PLUGIN(Kestrune_VpnPlugin)
@@ -34,7 +35,8 @@ bool hasText(const std::optional<std::string>& text) { return text && !text->emp
 
 // Any kind other than none is a connection; a source that cannot tell lets the connect go on.
 bool hasNetworkConnection() {
-    base::Result<std::vector<platform::ConnectionKind>> kinds = platform::connectivitySource().currentConnections();
+    base::Result<std::vector<platform::ConnectionKind>> kinds =
+        platform::connectivitySource().currentConnections();
     if (!kinds) return true;
     for (platform::ConnectionKind kind : kinds.value())
         if (kind != platform::ConnectionKind::none) return true;
@@ -43,7 +45,9 @@ bool hasNetworkConnection() {
 }  // namespace
 
 DashboardScreen::DashboardScreen(DashboardServices services, QObject* context, QObject* parent)
-    : QObject(parent), services_(std::move(services)), context_(context),
+    : QObject(parent),
+      services_(std::move(services)),
+      context_(context),
       lifecycle_([] { return QGuiApplication::applicationState(); }) {}
 
 DashboardScreen::~DashboardScreen() { dispose(); }
@@ -75,7 +79,9 @@ void DashboardScreen::dispose() {
 OstrelProvider* DashboardScreen::ostrel() const { return context_ ? services_.ostrel : listened_.data(); }
 
 SettingsStore* DashboardScreen::settings() const { return context_ ? services_.settings : nullptr; }
-MembershipCache* DashboardScreen::membershipCache() const { return context_ ? services_.membership : nullptr; }
+MembershipCache* DashboardScreen::membershipCache() const {
+    return context_ ? services_.membership : nullptr;
+}
 
 std::optional<std::string> DashboardScreen::text(Message message) const {
     const AppLocalizations* t = services_.localizations();
@@ -110,17 +116,26 @@ QString DashboardScreen::visualStateName() const {
 QString DashboardScreen::orbLabel() const {
     Message message = &AppLocalizations::statusDisconnected;
     switch (visualState()) {
-        case BrandConnectionVisualState::disconnected: message = &AppLocalizations::statusDisconnected; break;
-        case BrandConnectionVisualState::connecting: message = &AppLocalizations::statusConnecting; break;
-        case BrandConnectionVisualState::connected: message = &AppLocalizations::statusConnected; break;
-        case BrandConnectionVisualState::disconnecting: message = &AppLocalizations::statusDisconnecting; break;
+        case BrandConnectionVisualState::disconnected:
+            message = &AppLocalizations::statusDisconnected;
+            break;
+        case BrandConnectionVisualState::connecting:
+            message = &AppLocalizations::statusConnecting;
+            break;
+        case BrandConnectionVisualState::connected:
+            message = &AppLocalizations::statusConnected;
+            break;
+        case BrandConnectionVisualState::disconnecting:
+            message = &AppLocalizations::statusDisconnecting;
+            break;
     }
     return QString::fromStdString(text(message).value_or(std::string()));
 }
 
 QString DashboardScreen::orbDescription() const {
-    const Message message = visualState() == BrandConnectionVisualState::connected ? &AppLocalizations::tapToDisconnect
-                                                                                    : &AppLocalizations::tapToConnect;
+    const Message message = visualState() == BrandConnectionVisualState::connected
+                                ? &AppLocalizations::tapToDisconnect
+                                : &AppLocalizations::tapToConnect;
     return QString::fromStdString(text(message).value_or(std::string()));
 }
 
@@ -269,7 +284,8 @@ QCoro::Task<bool> DashboardScreen::confirmMembershipBeforeConnect(ConnectAccount
     try {
         co_await account->refreshMembership();
     } catch (const std::exception& e) {
-        base::logWarning(kTag, std::string("[Dashboard] membership refresh before connect failed: ") + e.what());
+        base::logWarning(kTag,
+                         std::string("[Dashboard] membership refresh before connect failed: ") + e.what());
         co_return false;
     } catch (...) {
         base::logWarning(kTag, "[Dashboard] membership refresh before connect failed: unknown error");
@@ -282,16 +298,14 @@ QCoro::Task<bool> DashboardScreen::confirmMembershipBeforeConnect(ConnectAccount
 void DashboardScreen::armFirstCheck() {
     firstCheckTimer_.cancel();
     retryCheckTimer_.cancel();
-    firstCheckTimer_ = base::Timers::instance().singleShot(kConnectCheckDelay, this, [this] {
-        base::spawn(onFirstConnectCheck(), std::string(kTag));
-    });
+    firstCheckTimer_ = base::Timers::instance().singleShot(
+        kConnectCheckDelay, this, [this] { base::spawn(onFirstConnectCheck(), std::string(kTag)); });
 }
 
 void DashboardScreen::armRetryCheck() {
     retryCheckTimer_.cancel();
-    retryCheckTimer_ = base::Timers::instance().singleShot(kConnectCheckDelay, this, [this] {
-        base::spawn(onRetryConnectCheck(), std::string(kTag));
-    });
+    retryCheckTimer_ = base::Timers::instance().singleShot(
+        kConnectCheckDelay, this, [this] { base::spawn(onRetryConnectCheck(), std::string(kTag)); });
 }
 
 QCoro::Task<void> DashboardScreen::onFirstConnectCheck() {
@@ -403,7 +417,8 @@ void DashboardScreen::updateConnectWatchdog() {
     // Once shown, an episode never shows the dialog again.
     if (stuckDialogShown_) return;
     watchdogTimer_.cancel();
-    watchdogTimer_ = base::Timers::instance().singleShot(kWatchdogDelay, this, [this] { onConnectWatchdogFired(); });
+    watchdogTimer_ =
+        base::Timers::instance().singleShot(kWatchdogDelay, this, [this] { onConnectWatchdogFired(); });
 }
 
 void DashboardScreen::onConnectWatchdogFired() {
@@ -414,13 +429,15 @@ void DashboardScreen::onConnectWatchdogFired() {
         return;
     }
     // Wait for the app to come to the front.
-    watchdogTimer_ = base::Timers::instance().singleShot(kWatchdogRecheck, this, [this] { onConnectWatchdogFired(); });
+    watchdogTimer_ =
+        base::Timers::instance().singleShot(kWatchdogRecheck, this, [this] { onConnectWatchdogFired(); });
 }
 
 void DashboardScreen::scheduleWatchdogRecheck() {
     if (!mounted()) return;
     watchdogTimer_.cancel();
-    watchdogTimer_ = base::Timers::instance().singleShot(kWatchdogRecheck, this, [this] { onConnectWatchdogFired(); });
+    watchdogTimer_ =
+        base::Timers::instance().singleShot(kWatchdogRecheck, this, [this] { onConnectWatchdogFired(); });
 }
 
 QCoro::Task<void> DashboardScreen::showStuckConnectDialog() {
@@ -472,7 +489,8 @@ QCoro::Task<void> DashboardScreen::reportConnectFailure() {
                            if (router) router->push(QStringLiteral("/support"));
                        }};
     std::optional<std::string> created = text(&AppLocalizations::supportTicketCreated);
-    if (created && services_.messenger) services_.messenger->showSuccess(*created, kTicketCreatedDuration, std::move(view));
+    if (created && services_.messenger)
+        services_.messenger->showSuccess(*created, kTicketCreatedDuration, std::move(view));
 }
 
 }  // namespace app

@@ -9,19 +9,19 @@
 //   screen->tap();                                       // the orb's tap action
 //
 // The screen lives as long as its page; dispose() (or destruction) ends its timers.
-#include "app/screens/dashboard/dashboard_services.h"
-#include "app/screens/dashboard/visual_state.h"
-#include "base/timers.h"
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QtQmlIntegration/qqmlintegration.h>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "app/screens/dashboard/dashboard_services.h"
+#include "app/screens/dashboard/visual_state.h"
+#include "base/timers.h"
 
 namespace app {
 

@@ -4,6 +4,8 @@
 
 namespace app {
 
-const AppLocalizations* DashboardServices::localizations() const { return l10n ? l10n->localizations() : nullptr; }
+const AppLocalizations* DashboardServices::localizations() const {
+    return l10n ? l10n->localizations() : nullptr;
+}
 
 }  // namespace app

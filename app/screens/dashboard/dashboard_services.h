@@ -1,13 +1,13 @@
 #pragma once
 // What the dashboard's controllers work with, handed in by the app entry: the
-// tunnel notifier, the settings, the membership and configuration caches, the account side, the router, the messenger,
-// the catalogue in force, where dialogs open, and node selection's reorder of
-// the configuration at connect. Each may be missing; what needs it then does
-// nothing. The objects outlive the controllers (they live for the process).
+// tunnel notifier, the settings, the membership and configuration caches, the account side, the router, the
+// messenger, the catalogue in force, where dialogs open, and node selection's reorder of the configuration at
+// connect. Each may be missing; what needs it then does nothing. The objects outlive the controllers (they
+// live for the process).
+#include <functional>
+
 #include "app/screens/dashboard/nodes/server_probe.h"
 #include "app/vpn/config/prepare_tunnel_config.h"
-
-#include <functional>
 
 class QQuickItem;
 

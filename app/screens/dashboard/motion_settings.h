@@ -2,8 +2,9 @@
 // The app's reduce-motion switch. Qt 6.4 cannot ask the platform, so the app
 // sets it; views read it as the singleton Motion of Kestrune.Dashboard, and
 // with it set their animations and cross-fades take no time.
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+#include <QObject>
 
 class QQmlEngine;
 class QJSEngine;

@@ -1,16 +1,15 @@
 #include "app/screens/dashboard/orb_painters.h"
 
-#include "app/screens/dashboard/orb_geometry.h"
-
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cmath>
 #include <map>
 #include <numbers>
 #include <utility>
+
+#include "app/screens/dashboard/orb_geometry.h"
 
 namespace app {
 
@@ -43,7 +42,8 @@ QPainterPath shieldPath(QPointF c, double h) {
     p.moveTo(c.x(), c.y() - h / 2);
     p.lineTo(c.x() + w / 2, c.y() - h / 2 + h * 0.16);
     p.cubicTo(c.x() + w / 2, c.y() + h * 0.1, c.x() + w * 0.3, c.y() + h * 0.35, c.x(), c.y() + h / 2);
-    p.cubicTo(c.x() - w * 0.3, c.y() + h * 0.35, c.x() - w / 2, c.y() + h * 0.1, c.x() - w / 2, c.y() - h / 2 + h * 0.16);
+    p.cubicTo(c.x() - w * 0.3, c.y() + h * 0.35, c.x() - w / 2, c.y() + h * 0.1, c.x() - w / 2,
+              c.y() - h / 2 + h * 0.16);
     p.closeSubpath();
     return p;
 }
@@ -83,7 +83,8 @@ QImage statusPicture(const QUrl& url, int width) {
     if (reader.canRead()) {
         const QSize size = reader.size();
         // Never upscaled: a smaller picture stays at its own size and is drawn stretched.
-        if (size.isValid() && size.width() >= width && size.height() >= width) reader.setScaledSize(QSize(width, width));
+        if (size.isValid() && size.width() >= width && size.height() >= width)
+            reader.setScaledSize(QSize(width, width));
         image = reader.read();
     }
     cache.emplace(key, image);
@@ -109,7 +110,8 @@ void StatusOrbRing::paint(QPainter* painter) {
         painter->drawArc(circleRect(c, dash.radius), qtAngle(dash.start), qtAngle(dash.sweep));
     if (g.busyArc) {
         painter->setPen(QPen(accentColour_, 2.5, Qt::SolidLine, Qt::RoundCap));
-        painter->drawArc(circleRect(c, g.busyArc->radius), qtAngle(g.busyArc->start), qtAngle(g.busyArc->sweep));
+        painter->drawArc(circleRect(c, g.busyArc->radius), qtAngle(g.busyArc->start),
+                         qtAngle(g.busyArc->sweep));
     }
 }
 

@@ -2,12 +2,13 @@
 // The drawn layers of the status orb: the ring with its busy arc, the picture
 // of a visual state (or the fallback disc when it cannot be loaded), the shade
 // behind the caption and the power symbol of the badge.
+#include <QtQml/qqmlregistration.h>
+
 #include <QColor>
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 namespace app {
 

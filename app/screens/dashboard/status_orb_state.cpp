@@ -1,12 +1,12 @@
 #include "app/screens/dashboard/status_orb_state.h"
 
+#include <cmath>
+
 #include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/ui/responsive_metrics.h"
 #include "app/screens/dashboard/motion_settings.h"
 #include "app/screens/dashboard/orb_geometry.h"
 #include "app/screens/dashboard/visual_state.h"
-
-#include <cmath>
 
 namespace app {
 
@@ -36,7 +36,9 @@ void StatusOrbState::setDevicePixelRatio(double v) { assign(devicePixelRatio_, v
 void StatusOrbState::setDark(bool v) { assign(dark_, v); }
 void StatusOrbState::setMetricsRevision(int v) { assign(metricsRevision_, v); }
 
-double StatusOrbState::side() const { return layoutStatusOrb(preferredSide_, maxWidth_, maxHeight_, windowWidth_).side; }
+double StatusOrbState::side() const {
+    return layoutStatusOrb(preferredSide_, maxWidth_, maxHeight_, windowWidth_).side;
+}
 double StatusOrbState::extent() const {
     return layoutStatusOrb(preferredSide_, maxWidth_, maxHeight_, windowWidth_).extent;
 }

@@ -2,14 +2,14 @@
 // The status orb's state behind its QML: the inputs of one build (status,
 // busy, enabled, preferred side, the space it gets) in, the layout, the visual
 // state, whether taps count, whether it moves and its colours out.
-#include "app/vpn/channel/tunnel_status.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QColor>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
-
 #include <limits>
+
+#include "app/vpn/channel/tunnel_status.h"
 
 namespace app {
 

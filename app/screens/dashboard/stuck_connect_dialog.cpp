@@ -1,14 +1,13 @@
 #include "app/screens/dashboard/stuck_connect_dialog.h"
 
-#include "base/log.h"
-
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-
 #include <utility>
+
+#include "base/log.h"
 
 namespace app {
 
@@ -44,14 +43,16 @@ QCoro::Task<void> presentStuckConnectDialog(QPointer<QObject> navigator, StuckDi
         base::logWarning(kTag, "[Dashboard] stuck-connect dialog has no navigator to show on");
         co_return;
     }
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Kestrune/Dashboard/StuckConnectDialog.qml")));
+    QQmlComponent component(engine,
+                            QUrl(QStringLiteral("qrc:/qt/qml/Kestrune/Dashboard/StuckConnectDialog.qml")));
     QObject* dialog = component.createWithInitialProperties(
         {{QStringLiteral("parent"), QVariant::fromValue(item->window()->contentItem())},
          {QStringLiteral("title"), QString::fromStdString(texts.title)},
          {QStringLiteral("message"), QString::fromStdString(texts.message)},
          {QStringLiteral("closeText"), QString::fromStdString(texts.close)}});
     if (!dialog) {
-        base::logWarning(kTag, "[Dashboard] stuck-connect dialog failed: " + component.errorString().toStdString());
+        base::logWarning(kTag,
+                         "[Dashboard] stuck-connect dialog failed: " + component.errorString().toStdString());
         co_return;
     }
     QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);

@@ -5,7 +5,6 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
-
 #include <coroutine>
 #include <string>
 

@@ -1,10 +1,10 @@
 #pragma once
 // What the dashboard shows of the tunnel: the status and the
 // busy-or-pending flag folded into one of four looks.
-#include "app/vpn/channel/tunnel_status.h"
-
 #include <string>
 #include <string_view>
+
+#include "app/vpn/channel/tunnel_status.h"
 
 namespace app {
 
@@ -22,7 +22,8 @@ std::string visualStateText(BrandConnectionVisualState state);
 std::string statusImagePath(BrandConnectionVisualState state);
 
 inline bool isTransitional(BrandConnectionVisualState state) {
-    return state == BrandConnectionVisualState::connecting || state == BrandConnectionVisualState::disconnecting;
+    return state == BrandConnectionVisualState::connecting ||
+           state == BrandConnectionVisualState::disconnecting;
 }
 
 }  // namespace app

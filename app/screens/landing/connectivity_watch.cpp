@@ -1,7 +1,6 @@
 #include "app/screens/landing/connectivity_watch.h"
 
 #include <QPointer>
-
 #include <algorithm>
 
 namespace app {
@@ -27,9 +26,10 @@ void ConnectivityWatch::start() {
     stop();
     connected_ = connectedNow();
     QPointer<ConnectivityWatch> self(this);
-    auto subscribed = platform::connectivitySource().subscribe([self](const platform::ConnectionList& update) {
-        if (self) self->update(isConnected(update));
-    });
+    auto subscribed =
+        platform::connectivitySource().subscribe([self](const platform::ConnectionList& update) {
+            if (self) self->update(isConnected(update));
+        });
     if (subscribed.ok()) {
         subscription_ = std::move(subscribed.value());
         return;

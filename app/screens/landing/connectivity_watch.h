@@ -2,10 +2,10 @@
 // Tells the landing page when the machine goes from no connection (or an
 // unreadable answer) to one. It follows the connectivity source's change
 // stream; a source without a stream is asked every few seconds instead.
+#include <QObject>
+
 #include "base/timers.h"
 #include "platform/system/connectivity.h"
-
-#include <QObject>
 
 namespace app {
 

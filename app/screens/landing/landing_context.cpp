@@ -19,6 +19,8 @@ LandingContext::LandingContext(std::shared_ptr<LandingServices> services, Settin
 
 LandingContext::~LandingContext() = default;
 
-const AppLocalizations* LandingContext::localizations() const { return l10n_ ? l10n_->localizations() : nullptr; }
+const AppLocalizations* LandingContext::localizations() const {
+    return l10n_ ? l10n_->localizations() : nullptr;
+}
 
 }  // namespace app

@@ -2,16 +2,16 @@
 // What the landing page is given by the app entry: the API layer's services for
 // it, the settings (version label, warm start), the router it leaves by and the
 // catalogue in force.
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
 #include "app/api/membership/membership_cache.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/l10n/localization_scope.h"
-
-#include <QObject>
-#include <QPointer>
-#include <QtQml/qqmlregistration.h>
-
-#include <memory>
 
 namespace app {
 
@@ -26,8 +26,9 @@ class LandingContext : public QObject {
     QML_UNCREATABLE("made by the app entry")
 
 public:
-    LandingContext(std::shared_ptr<LandingServices> services, SettingsStore* settings, MembershipCache* membership,
-                   AppRouter* router, const LocalizationScope* l10n, QObject* parent = nullptr);
+    LandingContext(std::shared_ptr<LandingServices> services, SettingsStore* settings,
+                   MembershipCache* membership, AppRouter* router, const LocalizationScope* l10n,
+                   QObject* parent = nullptr);
     ~LandingContext() override;
 
     const std::shared_ptr<LandingServices>& services() const { return services_; }

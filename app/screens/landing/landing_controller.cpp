@@ -1,23 +1,23 @@
 #include "app/screens/landing/landing_controller.h"
 
-#include "app/api/discovery/endpoint_discovery.h"
-#include "app/api/membership/membership_cache.h"
-#include "app/screens/landing/network_debug_card.h"
-#include "app/foundation/settings_store.h"
-#include "app/foundation/startup_trace.h"
-#include "app/foundation/ui/app_router.h"
-#include "app/foundation/ui/frame_hook.h"
-#include "app/foundation/kit/icon_registry.h"
-#include "base/log.h"
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QVariantMap>
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <algorithm>
 #include <chrono>
 #include <exception>
+
+#include "app/api/discovery/endpoint_discovery.h"
+#include "app/api/membership/membership_cache.h"
+#include "app/foundation/kit/icon_registry.h"
+#include "app/foundation/settings_store.h"
+#include "app/foundation/startup_trace.h"
+#include "app/foundation/ui/app_router.h"
+#include "app/foundation/ui/frame_hook.h"
+#include "app/screens/landing/network_debug_card.h"
+#include "base/log.h"
 
 Q_IMPORT_QML_PLUGIN(Kestrune_LandingPlugin)
 
@@ -28,8 +28,9 @@ namespace {
 using Step = DiscoveryStepType;
 using Status = StepStatus;
 
-constexpr std::array<Step, 5> kSignpostSteps{Step::detectingNetwork, Step::checkingPermission, Step::testingCloudflare,
-                                             Step::testingBitly, Step::testingGithub};
+constexpr std::array<Step, 5> kSignpostSteps{Step::detectingNetwork, Step::checkingPermission,
+                                             Step::testingCloudflare, Step::testingBitly,
+                                             Step::testingGithub};
 
 bool endpointSettled() {
     const auto& nm = NetworkManager::instance();
@@ -90,7 +91,8 @@ void LandingController::setPage(QQuickItem* page) {
     windowWait_ = connect(page, &QQuickItem::windowChanged, this, [this](QQuickWindow* window) {
         if (window) initLandingPage();
     });
-    QMetaObject::invokeMethod(this, [this] { initLandingPage(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { initLandingPage(); }, Qt::QueuedConnection);
 }
 
 void LandingController::setContext(LandingContext* context) {
@@ -132,7 +134,8 @@ QCoro::Task<void> LandingController::runLandingStartup() {
     }
     settings_ = context_->settings();
     services_ = context_->services();
-    if (settings_) settingsSubscription_ = connect(settings_, &SettingsStore::changed, this, [this] { redraw(); });
+    if (settings_)
+        settingsSubscription_ = connect(settings_, &SettingsStore::changed, this, [this] { redraw(); });
 
     co_await loadDiscoveryState();
     if (!self) co_return;
@@ -242,20 +245,23 @@ QCoro::Task<void> LandingController::bootstrapSession() { return bootstrapSessio
 QCoro::Task<void> bootstrapSessionWith(std::shared_ptr<LandingServices> services) {
     if (services->isEndpointUnavailable()) co_return;
     try {
-        const auto auth = co_await base::withTimeout(services->checkAuthStatus(true), LandingController::kAuthCheckLimit);
+        const auto auth =
+            co_await base::withTimeout(services->checkAuthStatus(true), LandingController::kAuthCheckLimit);
         if (auth.timedOut) throw std::runtime_error("auth check timed out");
         if (!services->hasSession()) {
             logLandingLine("User not authenticated, creating guest account...");
-            const auto guest =
-                co_await base::withTimeout(services->createGuestAccount(), LandingController::kGuestAccountLimit);
+            const auto guest = co_await base::withTimeout(services->createGuestAccount(),
+                                                          LandingController::kGuestAccountLimit);
             if (guest.timedOut) throw std::runtime_error("guest account timed out");
-            if (!guest.value.value_or(false)) logLandingLine("Guest account creation failed, continuing without auth");
+            if (!guest.value.value_or(false))
+                logLandingLine("Guest account creation failed, continuing without auth");
         }
     } catch (...) {
         logLandingLine("Session bootstrap failed or timed out, continuing");
     }
     try {
-        const auto shop = co_await base::withTimeout(services->loadShopData(), LandingController::kPublicDataLimit);
+        const auto shop =
+            co_await base::withTimeout(services->loadShopData(), LandingController::kPublicDataLimit);
         if (shop.timedOut) throw std::runtime_error("public data timed out");
     } catch (...) {
         logLandingLine("Public data load failed or timed out, continuing");
@@ -292,9 +298,8 @@ void LandingController::startRecovery() {
 }
 
 void LandingController::scheduleRetry() {
-    retryTimer_ = base::Timers::instance().singleShot(retryDelay_, this, [this] {
-        base::spawn(retryStartup(), "LandingPage");
-    });
+    retryTimer_ = base::Timers::instance().singleShot(retryDelay_, this,
+                                                      [this] { base::spawn(retryStartup(), "LandingPage"); });
     retryDelay_ = std::min(retryDelay_ * 2, kRetryMax);
 }
 
@@ -358,7 +363,8 @@ void LandingController::playExitThenLeave() {
     exitProgress_ = 0;
     exitTicker_ = base::Timers::instance().periodic(kExitFrame, this, [this] {
         const auto elapsed = base::Timers::instance().monotonicMs() - exitStartedAt_;
-        exitProgress_ = std::clamp(static_cast<double>(elapsed) / static_cast<double>(kExitDuration.count()), 0.0, 1.0);
+        exitProgress_ =
+            std::clamp(static_cast<double>(elapsed) / static_cast<double>(kExitDuration.count()), 0.0, 1.0);
         redraw();
         if (exitProgress_ < 1.0) return;
         exitTicker_.cancel();
@@ -394,8 +400,9 @@ void LandingController::disposeLandingPage() {
     stopRecovery();
     // A flow still waiting for the endpoint resumes once this object is gone and ends there.
     if (!readySignal_.done())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [signal = readySignal_]() mutable { signal.complete(false); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [signal = readySignal_]() mutable { signal.complete(false); },
+            Qt::QueuedConnection);
 }
 
 bool LandingController::isEndpointVerified() {
@@ -428,7 +435,8 @@ QVariantList LandingController::stepsForView() const {
         const Status status = statusOf(steps_, step);
         QVariantMap entry;
         entry["name"] = qs(discoveryStepTypeText(step).substr(sizeof("DiscoveryStepType.") - 1));
-        entry["icon"] = QString::fromUtf8(stepIconName(step).data(), static_cast<qsizetype>(stepIconName(step).size()));
+        entry["icon"] =
+            QString::fromUtf8(stepIconName(step).data(), static_cast<qsizetype>(stepIconName(step).size()));
         entry["glyph"] = iconText(icon);
         entry["family"] = iconFontFamily(icon.family);
         entry["weight"] = iconFontWeight(icon.family);
@@ -443,7 +451,9 @@ QString LandingController::title() const { return qs(landingTitle(localizations(
 
 QString LandingController::subtitle() const { return qs(landingSubtitle(localizations())); }
 
-QString LandingController::versionLabel() const { return settings_ ? qs(settings_->versionLabel()) : QString(); }
+QString LandingController::versionLabel() const {
+    return settings_ ? qs(settings_->versionLabel()) : QString();
+}
 
 QString LandingController::debugTitle() const { return qs(networkDebugTitle(localizations())); }
 
@@ -453,7 +463,8 @@ QString LandingController::hintText() const {
 
 QStringList LandingController::failureLines() const {
     QStringList out;
-    for (const auto& line : failureLogLines(NetworkManager::instance().networkLogView())) out.push_back(qs(line));
+    for (const auto& line : failureLogLines(NetworkManager::instance().networkLogView()))
+        out.push_back(qs(line));
     return out;
 }
 

@@ -9,24 +9,23 @@
 //   LandingController { id: controller; page: landingPage; context: landingPage.context }
 //
 // It starts with the page; what it works with comes from its context.
-#include "app/screens/landing/connectivity_watch.h"
-#include "app/screens/landing/landing_context.h"
-#include "app/screens/landing/landing_services.h"
-#include "app/api/network_manager.h"
-#include "base/async.h"
-#include "base/timers.h"
+#include <QtQml/qqmlregistration.h>
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
-
-#include <QCoro/QCoroTask>
-
 #include <memory>
 #include <string>
+
+#include "app/api/network_manager.h"
+#include "app/screens/landing/connectivity_watch.h"
+#include "app/screens/landing/landing_context.h"
+#include "app/screens/landing/landing_services.h"
+#include "base/async.h"
+#include "base/timers.h"
 
 namespace app {
 

@@ -1,11 +1,11 @@
 #include "app/screens/landing/landing_services.h"
 
+#include <QPointer>
+
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
 #include "app/api/session/account_session.h"
 #include "base/async.h"
-
-#include <QPointer>
 
 namespace app {
 
@@ -16,12 +16,18 @@ namespace {
 class ApiLandingServices : public LandingServices {
 public:
     ApiLandingServices(ApiProvider* provider, SessionTunnel* tunnel, ShopLoads* shop)
-        : provider_(provider), shop_(shop), shopObject_(dynamic_cast<QObject*>(shop)), hadProvider_(provider != nullptr), account_(&ApiService::instance()) {
+        : provider_(provider),
+          shop_(shop),
+          shopObject_(dynamic_cast<QObject*>(shop)),
+          hadProvider_(provider != nullptr),
+          account_(&ApiService::instance()) {
         account_.setTunnel(tunnel);
         if (provider) {
             account_.setSettingsStore(provider->settingsStore());
             AccountHooks hooks;
-            hooks.refreshMembership = [p = QPointer<ApiProvider>(provider)] { return refreshMembershipOf(p); };
+            hooks.refreshMembership = [p = QPointer<ApiProvider>(provider)] {
+                return refreshMembershipOf(p);
+            };
             hooks.clearUserCaches = [p = QPointer<ApiProvider>(provider)] {
                 return p ? p->clearUserCaches() : platform::PrefWrite(std::monostate{});
             };
@@ -48,7 +54,9 @@ public:
 
     // The plans and the bonuses, each from memory, else the shop's cache, else
     // fetched; the two fetches in parallel.
-    QCoro::Task<void> loadShopData() override { return loadShopDataOf(provider_, shopObject_ ? shop_ : nullptr); }
+    QCoro::Task<void> loadShopData() override {
+        return loadShopDataOf(provider_, shopObject_ ? shop_ : nullptr);
+    }
 
 private:
     static QCoro::Task<void> refreshMembershipOf(QPointer<ApiProvider> provider) {

@@ -3,7 +3,6 @@
 // operations, and the shared start-up sequence. The page reaches them only
 // through this interface, which the app entry makes and hands to its context.
 #include <QCoro/QCoroTask>
-
 #include <functional>
 #include <memory>
 

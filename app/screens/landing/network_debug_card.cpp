@@ -1,58 +1,82 @@
 #include "app/screens/landing/network_debug_card.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/l10n/app_localizations.h"
 #include "app/l10n/localization_scope.h"
 #include "kestrune/settings.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace app {
 
 IconData stepIcon(DiscoveryStepType step) {
     switch (step) {
-        case DiscoveryStepType::detectingNetwork: return AppConstants::wifi;
-        case DiscoveryStepType::checkingPermission: return AppConstants::shieldHalved;
-        case DiscoveryStepType::testingCloudflare: return AppConstants::cloud;
-        case DiscoveryStepType::testingBitly: return AppConstants::link;
-        case DiscoveryStepType::testingGithub: return AppConstants::code;
-        case DiscoveryStepType::discoveringEndpoint: return AppConstants::server;
-        case DiscoveryStepType::verifyingEndpoint: return AppConstants::certificate;
+        case DiscoveryStepType::detectingNetwork:
+            return AppConstants::wifi;
+        case DiscoveryStepType::checkingPermission:
+            return AppConstants::shieldHalved;
+        case DiscoveryStepType::testingCloudflare:
+            return AppConstants::cloud;
+        case DiscoveryStepType::testingBitly:
+            return AppConstants::link;
+        case DiscoveryStepType::testingGithub:
+            return AppConstants::code;
+        case DiscoveryStepType::discoveringEndpoint:
+            return AppConstants::server;
+        case DiscoveryStepType::verifyingEndpoint:
+            return AppConstants::certificate;
     }
     return AppConstants::wifi;
 }
 
 std::string_view stepIconName(DiscoveryStepType step) {
     switch (step) {
-        case DiscoveryStepType::detectingNetwork: return "wifi";
-        case DiscoveryStepType::checkingPermission: return "shield-halved";
-        case DiscoveryStepType::testingCloudflare: return "cloud";
-        case DiscoveryStepType::testingBitly: return "link";
-        case DiscoveryStepType::testingGithub: return "code";
-        case DiscoveryStepType::discoveringEndpoint: return "server";
-        case DiscoveryStepType::verifyingEndpoint: return "certificate";
+        case DiscoveryStepType::detectingNetwork:
+            return "wifi";
+        case DiscoveryStepType::checkingPermission:
+            return "shield-halved";
+        case DiscoveryStepType::testingCloudflare:
+            return "cloud";
+        case DiscoveryStepType::testingBitly:
+            return "link";
+        case DiscoveryStepType::testingGithub:
+            return "code";
+        case DiscoveryStepType::discoveringEndpoint:
+            return "server";
+        case DiscoveryStepType::verifyingEndpoint:
+            return "certificate";
     }
     return "wifi";
 }
 
 const char* stepStatusColor(StepStatus status) {
     switch (status) {
-        case StepStatus::pending: return "#61FFFFFF";  // white at 38 %
-        case StepStatus::inProgress: return "#FF14DCE9";
-        case StepStatus::success: return "#FF35D36F";
-        case StepStatus::failed: return "#FFFF5A67";
-        case StepStatus::skipped: return "#FFFFB74D";
+        case StepStatus::pending:
+            return "#61FFFFFF";  // white at 38 %
+        case StepStatus::inProgress:
+            return "#FF14DCE9";
+        case StepStatus::success:
+            return "#FF35D36F";
+        case StepStatus::failed:
+            return "#FFFF5A67";
+        case StepStatus::skipped:
+            return "#FFFFB74D";
     }
     return "#61FFFFFF";
 }
 
 const char* stepStatusName(StepStatus status) {
     switch (status) {
-        case StepStatus::pending: return "pending";
-        case StepStatus::inProgress: return "inProgress";
-        case StepStatus::success: return "success";
-        case StepStatus::failed: return "failed";
-        case StepStatus::skipped: return "skipped";
+        case StepStatus::pending:
+            return "pending";
+        case StepStatus::inProgress:
+            return "inProgress";
+        case StepStatus::success:
+            return "success";
+        case StepStatus::failed:
+            return "failed";
+        case StepStatus::skipped:
+            return "skipped";
     }
     return "pending";
 }
@@ -64,12 +88,18 @@ StepStatus statusOf(const StepMap& steps, DiscoveryStepType step) {
 
 MessageId failureHintMessage(DiscoveryFailureReason reason) {
     switch (reason) {
-        case DiscoveryFailureReason::noNetwork: return MessageId::noNetworkConnectionContactSupport;
-        case DiscoveryFailureReason::serverUnreachable: return MessageId::serverCurrentlyUnreachable;
-        case DiscoveryFailureReason::cloudflareBlocked: return MessageId::networkRestrictedCloudflareCdn;
-        case DiscoveryFailureReason::bitlyBlocked: return MessageId::networkRestrictedUrlShortener;
-        case DiscoveryFailureReason::githubBlocked: return MessageId::networkRestrictedContentDelivery;
-        case DiscoveryFailureReason::unknown: return MessageId::connectionFailedUnknownError;
+        case DiscoveryFailureReason::noNetwork:
+            return MessageId::noNetworkConnectionContactSupport;
+        case DiscoveryFailureReason::serverUnreachable:
+            return MessageId::serverCurrentlyUnreachable;
+        case DiscoveryFailureReason::cloudflareBlocked:
+            return MessageId::networkRestrictedCloudflareCdn;
+        case DiscoveryFailureReason::bitlyBlocked:
+            return MessageId::networkRestrictedUrlShortener;
+        case DiscoveryFailureReason::githubBlocked:
+            return MessageId::networkRestrictedContentDelivery;
+        case DiscoveryFailureReason::unknown:
+            return MessageId::connectionFailedUnknownError;
     }
     return MessageId::connectionFailedUnknownError;
 }
@@ -102,7 +132,8 @@ bool isFailureLogLine(std::string_view line) {
 
 std::vector<std::string> failureLogLines(const std::vector<std::string>& log) {
     std::vector<std::string> out;
-    std::copy_if(log.begin(), log.end(), std::back_inserter(out), [](const std::string& l) { return isFailureLogLine(l); });
+    std::copy_if(log.begin(), log.end(), std::back_inserter(out),
+                 [](const std::string& l) { return isFailureLogLine(l); });
     return out;
 }
 

@@ -2,24 +2,24 @@
 // What the Network Debug card draws, apart from the pixels: the icon and colour
 // of each discovery step, the hint for the last failure, and which network-log
 // lines count as failures.
-#include "app/api/network_manager.h"
-#include "app/foundation/kit/icon_registry.h"
-#include "app/l10n/message_id.h"
-
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/api/network_manager.h"
+#include "app/foundation/kit/icon_registry.h"
+#include "app/l10n/message_id.h"
+
 namespace app {
 
 class AppLocalizations;
 
 inline constexpr std::array<DiscoveryStepType, 7> kDiscoverySteps{
-    DiscoveryStepType::detectingNetwork,   DiscoveryStepType::checkingPermission,
-    DiscoveryStepType::testingCloudflare,  DiscoveryStepType::testingBitly,
-    DiscoveryStepType::testingGithub,      DiscoveryStepType::discoveringEndpoint,
+    DiscoveryStepType::detectingNetwork,  DiscoveryStepType::checkingPermission,
+    DiscoveryStepType::testingCloudflare, DiscoveryStepType::testingBitly,
+    DiscoveryStepType::testingGithub,     DiscoveryStepType::discoveringEndpoint,
     DiscoveryStepType::verifyingEndpoint,
 };
 

@@ -1,11 +1,11 @@
 #include "app/screens/shop/bonus_presentation.h"
 
-#include "app/l10n/app_localizations.h"
-
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+
+#include "app/l10n/app_localizations.h"
 
 namespace app {
 
@@ -24,7 +24,8 @@ bool flag(const base::Json& bonus, const char* key) {
 
 // Whole numbers without decimals, others with one.
 std::string oneDecimal(double value) {
-    if (std::fabs(value - std::round(value)) < 1e-9) return std::to_string(static_cast<long long>(std::round(value)));
+    if (std::fabs(value - std::round(value)) < 1e-9)
+        return std::to_string(static_cast<long long>(std::round(value)));
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.1f", value);
     return buffer;
@@ -90,6 +91,8 @@ std::string bonusKindIcon(const std::string& name) {
     return "star";
 }
 
-bool bonusUsesSecondaryAccent(const std::string& name) { return name == "welcome_bonus" || name == "refer_bonus"; }
+bool bonusUsesSecondaryAccent(const std::string& name) {
+    return name == "welcome_bonus" || name == "refer_bonus";
+}
 
 }  // namespace app

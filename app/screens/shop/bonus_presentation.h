@@ -1,9 +1,9 @@
 #pragma once
 // How the shop shows bonuses: which are shown and in which order, their
 // titles, reward texts, accents and card states. Pure functions.
-#include "base/json.h"
-
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 

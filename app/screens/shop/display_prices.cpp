@@ -1,9 +1,9 @@
 #include "app/screens/shop/display_prices.h"
 
-#include "app/foundation/distribution_channel.h"
-
 #include <cmath>
 #include <limits>
+
+#include "app/foundation/distribution_channel.h"
 
 namespace app {
 
@@ -41,7 +41,9 @@ bool isNonDirectDistribution() { return !directDistribution(); }
 
 std::string displayPricePlatform() { return directDistribution() ? "windows" : "ios"; }
 
-std::optional<std::int64_t> lookupDisplayPrice(const std::string& planName) { return lookup(planName, "_onetime"); }
+std::optional<std::int64_t> lookupDisplayPrice(const std::string& planName) {
+    return lookup(planName, "_onetime");
+}
 
 std::optional<std::int64_t> lookupDisplayPriceUsd(const std::string& planName) {
     return lookup(planName, "_onetime_usd");

@@ -3,11 +3,11 @@
 // "<platform>_onetime_usd": cents}), fed from the referral rule, and the two
 // questions on the distribution channel that decide how the shop buys and which
 // of those prices it reads.
-#include "base/json.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -1,9 +1,9 @@
 #include "app/screens/shop/membership_presentation.h"
 
+#include <algorithm>
+
 #include "app/api/models/model_time.h"
 #include "app/l10n/app_localizations.h"
-
-#include <algorithm>
 
 namespace app {
 
@@ -29,7 +29,8 @@ std::optional<base::UtcTime> membershipExpiry(const base::Json& membership) {
     return parseUtcTime(text);
 }
 
-double membershipRemainingFraction(const std::string& updatedAt, const std::string& expiredAt, base::UtcTime now) {
+double membershipRemainingFraction(const std::string& updatedAt, const std::string& expiredAt,
+                                   base::UtcTime now) {
     if (updatedAt.empty() || expiredAt.empty()) return 0;
     const auto start = parseUtcTime(updatedAt);
     const auto end = parseUtcTime(expiredAt);
@@ -41,11 +42,18 @@ double membershipRemainingFraction(const std::string& updatedAt, const std::stri
     return std::clamp(1.0 - used / total, 0.0, 1.0);
 }
 
-std::int64_t membershipDaysLeft(const base::Json& m, base::UtcTime now) { return microsLeft(m, now) / 86'400'000'000LL; }
-std::int64_t membershipHoursLeft(const base::Json& m, base::UtcTime now) { return microsLeft(m, now) / 3'600'000'000LL; }
-std::int64_t membershipMinutesLeft(const base::Json& m, base::UtcTime now) { return microsLeft(m, now) / 60'000'000LL; }
+std::int64_t membershipDaysLeft(const base::Json& m, base::UtcTime now) {
+    return microsLeft(m, now) / 86'400'000'000LL;
+}
+std::int64_t membershipHoursLeft(const base::Json& m, base::UtcTime now) {
+    return microsLeft(m, now) / 3'600'000'000LL;
+}
+std::int64_t membershipMinutesLeft(const base::Json& m, base::UtcTime now) {
+    return microsLeft(m, now) / 60'000'000LL;
+}
 
-std::string membershipTimeLeftText(const AppLocalizations& l10n, const base::Json& membership, base::UtcTime now) {
+std::string membershipTimeLeftText(const AppLocalizations& l10n, const base::Json& membership,
+                                   base::UtcTime now) {
     const std::int64_t days = membershipDaysLeft(membership, now);
     if (days > 0) return l10n.daysRemaining(days);
     const std::int64_t hours = membershipHoursLeft(membership, now);

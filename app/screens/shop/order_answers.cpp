@@ -1,10 +1,10 @@
 #include "app/screens/shop/order_answers.h"
 
+#include <QPointer>
+
 #include "app/api/endpoints/shop_endpoints.h"
 #include "app/api/service/api_service.h"
 #include "app/foundation/errors.h"
-
-#include <QPointer>
 
 namespace app {
 
@@ -36,8 +36,9 @@ QCoro::Task<base::Json> getOrders(ApiService& service) {
         if (!self) throw StateError("ApiService disposed");
         service.applySessionToken();
         if (!service.sessionToken())
-            co_return answerMap(401, "Authentication required",
-                                orderPage(service.orderList.is_array() ? service.orderList : base::Json::array(), false));
+            co_return answerMap(
+                401, "Authentication required",
+                orderPage(service.orderList.is_array() ? service.orderList : base::Json::array(), false));
         ApiResponse<std::vector<Order>> response = co_await OrderApi(service.rootClient()).fetchOrderList();
         if (!self) throw StateError("ApiService disposed");
         const bool cached = hasCachedOrders(service);
@@ -51,7 +52,8 @@ QCoro::Task<base::Json> getOrders(ApiService& service) {
             co_return answerMap(0, "Orders retrieved successfully", orderPage(orders, false));
         }
         const std::string message = response.message.empty() ? "Failed to fetch orders" : response.message;
-        co_return answerMap(response.code, message, cached ? orderPage(service.orderList, true) : base::Json(nullptr));
+        co_return answerMap(response.code, message,
+                            cached ? orderPage(service.orderList, true) : base::Json(nullptr));
     } catch (const std::exception& error) {
         failure = errorTextForm(error);
     }
@@ -71,7 +73,8 @@ QCoro::Task<base::Json> cancelOrder(ApiService& service, std::string id) {
         ApiResponse<NoData> response = co_await OrderApi(service.rootClient()).deleteOrder(id);
         if (!self) throw StateError("ApiService disposed");
         if (response.code != 0)
-            co_return answerMap(response.code, response.message.empty() ? "Failed to cancel order" : response.message);
+            co_return answerMap(response.code,
+                                response.message.empty() ? "Failed to cancel order" : response.message);
         bool marked = false;
         if (service.orderList.is_array())
             for (base::Json& order : service.orderList)

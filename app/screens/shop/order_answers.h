@@ -2,11 +2,10 @@
 // The service halves of the order history: the user's orders with the last
 // fetched list standing in when the backend cannot answer, and the cancel of a
 // pending order. Each answers {code, message, data} and never fails.
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -1,5 +1,8 @@
 #include "app/screens/shop/order_history_model.h"
 
+#include <QColor>
+#include <algorithm>
+
 #include "app/api/models/model_time.h"
 #include "app/api/models/order.h"
 #include "app/foundation/money_text.h"
@@ -10,10 +13,6 @@
 #include "app/screens/shop/order_presentation.h"
 #include "app/screens/shop/plan_presentation.h"
 #include "base/async.h"
-
-#include <QColor>
-
-#include <algorithm>
 
 namespace app {
 
@@ -33,7 +32,8 @@ std::string textAt(const base::Json& map, const char* key, const char* fallback 
 }
 
 QVariantMap row(std::string_view label, const std::string& value) {
-    return {{"label", QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()))}, {"value", q(value)}};
+    return {{"label", QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()))},
+            {"value", q(value)}};
 }
 
 }  // namespace
@@ -82,7 +82,9 @@ QString OrderHistoryModel::filter() const {
 int OrderHistoryModel::completedCount() const {
     return static_cast<int>(countOrdersWithStatus(rawOrders(), "completed"));
 }
-int OrderHistoryModel::pendingCount() const { return static_cast<int>(countOrdersWithStatus(rawOrders(), "pending")); }
+int OrderHistoryModel::pendingCount() const {
+    return static_cast<int>(countOrdersWithStatus(rawOrders(), "pending"));
+}
 
 QString OrderHistoryModel::listState() const {
     if (busy() && rawOrders().empty()) return QStringLiteral("loading");
@@ -128,9 +130,8 @@ QVariantList OrderHistoryModel::orders() const {
             const std::string status = order->status;
             card["id"] = q(order->id);
             card["productName"] = l10n ? q(orderProductName(*l10n, map, normalized)) : QString();
-            card["timeText"] = q(formatRelativeTime(order->createdAt ? std::optional(order->createdAt->instant())
-                                                                     : std::nullopt,
-                                                    now));
+            card["timeText"] = q(formatRelativeTime(
+                order->createdAt ? std::optional(order->createdAt->instant()) : std::nullopt, now));
             card["statusLabel"] = l10n ? q(orderStatusLabel(*l10n, status)) : q(status);
             card["statusIcon"] = q(orderStatusIcon(status));
             const auto color = orderStatusColor(status);
@@ -156,8 +157,9 @@ QVariantMap OrderHistoryModel::detail(int index) const {
     if (map.is_object() && map.contains("created_at")) {
         // A time without a zone is the user's local time here.
         const std::optional<DateTime> created = tryParseDate(textAt(map, "created_at"));
-        orderRows << row(l10n->created(), created ? formatRelativeTime(created->instant(), base::UtcTime::now())
-                                                  : textAt(map, "created_at"));
+        orderRows << row(l10n->created(), created
+                                              ? formatRelativeTime(created->instant(), base::UtcTime::now())
+                                              : textAt(map, "created_at"));
     }
     QVariantList productRows;
     productRows << row(l10n->productLabel(), orderProductName(*l10n, map, plans()));
@@ -169,7 +171,8 @@ QVariantMap OrderHistoryModel::detail(int index) const {
     out["productTitle"] = q(std::string(l10n->productDetails()));
     out["orderRows"] = orderRows;
     out["productRows"] = productRows;
-    out["canCancel"] = map.is_object() && map.contains("status") && map["status"].is_string() && map["status"] == "pending";
+    out["canCancel"] =
+        map.is_object() && map.contains("status") && map["status"].is_string() && map["status"] == "pending";
     out["cancelLabel"] = q(std::string(l10n->cancelOrderButton()));
     out["closeLabel"] = q(std::string(l10n->close()));
     return out;
@@ -199,7 +202,9 @@ void OrderHistoryModel::setFilter(const QString& filter) {
     context_->shop()->setOrderFilter(filter.toStdString());
 }
 
-void OrderHistoryModel::cancelOrder(const QString& id) { base::spawn(runCancel(id.toStdString()), "order cancel"); }
+void OrderHistoryModel::cancelOrder(const QString& id) {
+    base::spawn(runCancel(id.toStdString()), "order cancel");
+}
 
 QCoro::Task<void> OrderHistoryModel::runCancel(std::string id) {
     QPointer<OrderHistoryModel> self(this);

@@ -3,14 +3,15 @@
 // filtered list with relative times, the detail of one order and the cancel of
 // a pending one. Everything is read from the shop's operations at each change
 // of the provider; the page holds no orders of its own.
-#include "app/screens/shop/shop_context.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
+
+#include "app/screens/shop/shop_context.h"
 
 namespace app {
 

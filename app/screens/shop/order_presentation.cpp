@@ -1,12 +1,12 @@
 #include "app/screens/shop/order_presentation.h"
 
-#include "app/l10n/app_localizations.h"
-#include "app/api/models/order.h"
-#include "app/screens/shop/plan_presentation.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+
+#include "app/api/models/order.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/shop/plan_presentation.h"
 
 namespace app {
 
@@ -111,9 +111,12 @@ std::string orderStatusLabel(const AppLocalizations& l10n, const std::string& st
     const std::string s = lower(status);
     if (!s.empty() && s != "pending" && s != "completed" && s != "complete" && s != "refunded") return status;
     switch (orderStatusFromText(status)) {
-    case OrderStatus::completed: return std::string(l10n.statusCompleted());
-    case OrderStatus::refunded: return std::string(l10n.statusRefunded());
-    case OrderStatus::pending: break;
+        case OrderStatus::completed:
+            return std::string(l10n.statusCompleted());
+        case OrderStatus::refunded:
+            return std::string(l10n.statusRefunded());
+        case OrderStatus::pending:
+            break;
     }
     return std::string(l10n.statusPending());
 }

@@ -2,12 +2,12 @@
 // How the order history shows orders: the filter, prices, product names,
 // relative times and the status labels, glyphs and colours. Pure functions of
 // the order maps, the plan list and the catalogue.
-#include "base/json.h"
-#include "base/time.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "base/json.h"
+#include "base/time.h"
 
 namespace app {
 

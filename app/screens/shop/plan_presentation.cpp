@@ -1,15 +1,15 @@
 #include "app/screens/shop/plan_presentation.h"
 
-#include "app/foundation/money_text.h"
-#include "app/l10n/app_localizations.h"
-#include "app/screens/shop/display_prices.h"
-#include "base/log.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <regex>
+
+#include "app/foundation/money_text.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/shop/display_prices.h"
+#include "base/log.h"
 
 namespace app {
 
@@ -62,14 +62,17 @@ std::uint32_t lerpArgb(std::uint32_t a, std::uint32_t b, double t) {
 std::uint32_t planAccentColor(std::size_t index, std::size_t count, bool cheapest, bool highest) {
     if (cheapest || count == 1) return kPlanCheapestColor;
     if (highest) return kPlanHighestColor;
-    const double x = static_cast<double>(index) / static_cast<double>(std::max<std::size_t>(count - 1, 1)) * 3.0;
+    const double x =
+        static_cast<double>(index) / static_cast<double>(std::max<std::size_t>(count - 1, 1)) * 3.0;
     const int lo = std::clamp(static_cast<int>(std::floor(x)), 0, 3);
     const int hi = std::clamp(static_cast<int>(std::ceil(x)), 0, 3);
     if (lo == hi) return kRamp[static_cast<std::size_t>(lo)];
-    return lerpArgb(kRamp[static_cast<std::size_t>(lo)], kRamp[static_cast<std::size_t>(hi)], x - std::floor(x));
+    return lerpArgb(kRamp[static_cast<std::size_t>(lo)], kRamp[static_cast<std::size_t>(hi)],
+                    x - std::floor(x));
 }
 
-base::Json buildShopPlan(std::size_t index, bool cheapest, bool highest, const base::Json& plan, std::size_t count) {
+base::Json buildShopPlan(std::size_t index, bool cheapest, bool highest, const base::Json& plan,
+                         std::size_t count) {
     const double period = planNumber(plan, "period");
     const double price = planNumber(plan, "price");
     const double months = std::clamp(std::round(period / 30.0), 1.0, 1000.0);
@@ -84,10 +87,14 @@ base::Json buildShopPlan(std::size_t index, bool cheapest, bool highest, const b
     shop["period"] = period;
     shop["price"] = toCents(price);
     shop["originalPrice"] = original;
-    if (highest) shop["badge"] = "Most Popular";
-    else if (discount >= 30) shop["badge"] = "Best Value";
-    else if (discount >= 20) shop["badge"] = "Great Deal";
-    else shop["badge"] = nullptr;
+    if (highest)
+        shop["badge"] = "Most Popular";
+    else if (discount >= 30)
+        shop["badge"] = "Best Value";
+    else if (discount >= 20)
+        shop["badge"] = "Great Deal";
+    else
+        shop["badge"] = nullptr;
     shop["color"] = planAccentColor(index, count, cheapest, highest);
     return shop;
 }
@@ -141,8 +148,10 @@ std::string getProductName(const AppLocalizations& l10n, const std::string& name
     if (is({"weekly", "week"})) return std::string(l10n.weeklyPackage());
     if (is({"monthly", "month"})) return std::string(l10n.monthlyPackage());
     if (is({"quarterly", "quarter"})) return std::string(l10n.quarterlyPackage());
-    if (is({"semiannual", "semiannually", "halfyear", "halfyearly"})) return std::string(l10n.semiAnnualPackage());
-    if (is({"annual", "annually", "yearly", "year", "1year", "oneyear"})) return std::string(l10n.annualPackage());
+    if (is({"semiannual", "semiannually", "halfyear", "halfyearly"}))
+        return std::string(l10n.semiAnnualPackage());
+    if (is({"annual", "annually", "yearly", "year", "1year", "oneyear"}))
+        return std::string(l10n.annualPackage());
     if (is({"2year", "2years", "twoyear", "twoyears"})) return std::string(l10n.twoYearPackage());
     static const std::regex days("^(\\d+) Days$");
     std::smatch match;
@@ -153,10 +162,11 @@ std::string getProductName(const AppLocalizations& l10n, const std::string& name
             // Too many digits for a day count: the plain fallback below.
         }
     }
-    base::logDebug("ProductHelper", "ProductHelper.getProductName: unmatched product name \"" + name +
-                                        "\" (normalized key \"" + key +
-                                        "\") \u2014 falling back to untranslated English. Add a case above plus an "
-                                        "l10n key for it.");
+    base::logDebug("ProductHelper",
+                   "ProductHelper.getProductName: unmatched product name \"" + name +
+                       "\" (normalized key \"" + key +
+                       "\") \u2014 falling back to untranslated English. Add a case above plus an "
+                       "l10n key for it.");
     return name + " Package";
 }
 
@@ -226,8 +236,10 @@ std::optional<std::string> usdOriginalPriceText(const base::Json& plan) {
 base::Json decoratePlanForCard(const base::Json& plan, const base::Json& top) {
     base::Json card = plan;
     const std::string name = textFormOf(plan, "name");
-    if (auto display = lookupDisplayPrice(name)) card["displayPrice"] = *display;
-    else card["displayPrice"] = toCents(planNumber(plan, "price"));
+    if (auto display = lookupDisplayPrice(name))
+        card["displayPrice"] = *display;
+    else
+        card["displayPrice"] = toCents(planNumber(plan, "price"));
     if (auto usd = lookupDisplayPriceUsd(name)) card["displayPriceUsd"] = *usd;
     const bool noBadge = !plan.contains("badge") || !plan["badge"].is_string();
     if (top.is_object() && noBadge && textFormOf(plan, "id") == textFormOf(top, "id"))
@@ -236,9 +248,9 @@ base::Json decoratePlanForCard(const base::Json& plan, const base::Json& top) {
 }
 
 std::vector<std::string> membershipBenefitLines(const AppLocalizations& l10n) {
-    return {std::string(l10n.noSpeedLimits()),           std::string(l10n.accessToAllPremiumServers()),
-            std::string(l10n.unlimitedBandwidth()),      std::string(l10n.advancedSecurityFeatures()),
-            std::string(l10n.multipleDeviceSupport()),   std::string(l10n.priorityCustomerSupport())};
+    return {std::string(l10n.noSpeedLimits()),         std::string(l10n.accessToAllPremiumServers()),
+            std::string(l10n.unlimitedBandwidth()),    std::string(l10n.advancedSecurityFeatures()),
+            std::string(l10n.multipleDeviceSupport()), std::string(l10n.priorityCustomerSupport())};
 }
 
 }  // namespace app

@@ -8,12 +8,12 @@
 // A ShopPlan is a JSON object with the keys "id", "name", "period", "price",
 // "originalPrice", "badge" (text or null), "color" (32-bit ARGB); copies for the
 // cards add "displayPrice" and "displayPriceUsd", the purchase flow "quantity".
-#include "base/json.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/json.h"
 
 namespace app {
 
@@ -30,7 +30,8 @@ int comparePlans(const base::Json& a, const base::Json& b);
 // The ShopPlan list in display order: cheapest first, equal prices by the
 // shorter period. Items that are not objects are skipped.
 base::Json normalizePlans(const base::Json& plans);
-base::Json buildShopPlan(std::size_t index, bool cheapest, bool highest, const base::Json& plan, std::size_t count);
+base::Json buildShopPlan(std::size_t index, bool cheapest, bool highest, const base::Json& plan,
+                         std::size_t count);
 std::uint32_t planAccentColor(std::size_t index, std::size_t count, bool cheapest, bool highest);
 std::uint32_t lerpArgb(std::uint32_t a, std::uint32_t b, double t);
 // The plan with the highest "price", the later one on a tie; null for an empty list.

@@ -1,11 +1,11 @@
 #include "app/screens/shop/plan_purchase_model.h"
 
+#include <cmath>
+
 #include "app/foundation/money_text.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/l10n/localization_scope.h"
 #include "app/screens/shop/plan_presentation.h"
-
-#include <cmath>
 
 namespace app {
 
@@ -43,7 +43,8 @@ QString PlanPurchaseModel::totalDaysText() const {
 
 QString PlanPurchaseModel::productName() const {
     const AppLocalizations* l10n = l10n_ ? l10n_->localizations() : nullptr;
-    const std::string name = plan_.value("name", base::Json("")).is_string() ? plan_["name"].get<std::string>() : "";
+    const std::string name =
+        plan_.value("name", base::Json("")).is_string() ? plan_["name"].get<std::string>() : "";
     return l10n ? q(getProductName(*l10n, name)) : q(name);
 }
 

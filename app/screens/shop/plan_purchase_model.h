@@ -2,14 +2,15 @@
 // The state of the plan purchase sheet: the plan it was opened for, the chosen
 // quantity (1 to 12) and the texts derived from both. It does no backend work;
 // confirm hands the quantity to whoever opened the sheet.
-#include "base/json.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
+
+#include "base/json.h"
 
 namespace app {
 

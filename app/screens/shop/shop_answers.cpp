@@ -1,11 +1,11 @@
 #include "app/screens/shop/shop_answers.h"
 
+#include <QPointer>
+
 #include "app/api/endpoints/shop_endpoints.h"
 #include "app/api/endpoints/wallet_endpoints.h"
 #include "app/api/service/api_service.h"
 #include "app/foundation/errors.h"
-
-#include <QPointer>
 
 namespace app {
 
@@ -54,8 +54,10 @@ QCoro::Task<base::Json> getShopProducts(ApiService& service) {
         co_await loadSession(self);
         ApiResponse<ProductList> response = co_await ProductApi(service.rootClient()).fetchProducts();
         if (response.code == 0 && response.data)
-            co_return statusAnswer(0, "success", "Shop products retrieved", jsonList(response.data->products));
-        co_return statusAnswer(response.code, "error", orFallback(response.message, "Failed to get shop products"),
+            co_return statusAnswer(0, "success", "Shop products retrieved",
+                                   jsonList(response.data->products));
+        co_return statusAnswer(response.code, "error",
+                               orFallback(response.message, "Failed to get shop products"),
                                base::Json::array());
     } catch (const std::exception& error) {
         failure = errorTextForm(error);
@@ -69,10 +71,13 @@ QCoro::Task<base::Json> fetchBonuses(ApiService& service) {
     try {
         co_await loadSession(self);
         ApiResponse<std::vector<Bonus>> response;
-        if (service.sessionToken()) response = co_await BonusApi(service.rootClient()).fetchUserBonuses();
-        else response = co_await PublicApi(service.rootClient()).fetchPublicBonuses();
+        if (service.sessionToken())
+            response = co_await BonusApi(service.rootClient()).fetchUserBonuses();
+        else
+            response = co_await PublicApi(service.rootClient()).fetchPublicBonuses();
         if (response.code != 0)
-            co_return statusAnswer(response.code, "error", orFallback(response.message, "Failed to get bonuses"),
+            co_return statusAnswer(response.code, "error",
+                                   orFallback(response.message, "Failed to get bonuses"),
                                    base::Json::array());
         co_return statusAnswer(0, "success", "Bonuses retrieved successfully",
                                response.data ? jsonList(*response.data) : base::Json::array());
@@ -90,8 +95,8 @@ QCoro::Task<base::Json> requestBonusClaim(ApiService& service, std::string name)
         if (!service.sessionToken()) co_return statusAnswer(401, "error", "Not authenticated", nullptr);
         ApiResponse<Bonus> response = co_await BonusApi(service.rootClient()).postBonusClaim(name);
         if (response.code != 0)
-            co_return statusAnswer(response.code, "error", orFallback(response.message, "Failed to claim bonus"),
-                                   nullptr);
+            co_return statusAnswer(response.code, "error",
+                                   orFallback(response.message, "Failed to claim bonus"), nullptr);
         co_return statusAnswer(0, "success", "Bonus claimed successfully",
                                response.data ? response.data->toJson() : base::Json(nullptr));
     } catch (const std::exception& error) {

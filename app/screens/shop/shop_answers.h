@@ -1,11 +1,10 @@
 #pragma once
 // The service halves of the shop's plan and bonus operations: each answers
 // {code, status ("success" or "error"), message, data} and never fails.
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 

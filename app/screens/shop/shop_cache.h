@@ -3,13 +3,12 @@
 // the bonuses ("cached_bonuses") and the legal documents ("legal_documents"); a
 // sign-out also drops the user's bonus status ("user_bonus_status"). Read once
 // when made; setters change memory, notify, then write.
+#include <QObject>
+#include <optional>
+
 #include "app/foundation/pref_cache.h"
 #include "app/foundation/user_cache.h"
 #include "base/json.h"
-
-#include <QObject>
-
-#include <optional>
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "app/screens/shop/shop_context.h"
 
+#include "app/foundation/distribution_channel.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
-#include "app/foundation/distribution_channel.h"
 #include "app/l10n/localization_scope.h"
 #include "app/screens/shop/checkout/checkout_opener.h"
 
@@ -10,7 +10,7 @@ namespace app {
 
 CheckoutOpener sheetCheckoutOpener(ApiProvider* api, const LocalizationScope* l10n) {
     return [provider = QPointer<ApiProvider>(api), l10n](QQuickItem* page, base::Json plan, double totalCents,
-                                                          double balanceCents, int quantity) {
+                                                         double balanceCents, int quantity) {
         CheckoutInputs inputs;
         inputs.plan = std::move(plan);
         inputs.totalPrice = totalCents;
@@ -30,6 +30,8 @@ ShopContext::ShopContext(ShopOperations* shop, AppRouter* router, OstrelMessenge
 
 ShopContext::~ShopContext() = default;
 
-const AppLocalizations* ShopContext::localizations() const { return l10n_ ? l10n_->localizations() : nullptr; }
+const AppLocalizations* ShopContext::localizations() const {
+    return l10n_ ? l10n_->localizations() : nullptr;
+}
 
 }  // namespace app

@@ -2,15 +2,16 @@
 // What the shop's pages are given by the app entry: the shop's operations over
 // the API provider, the router, the messenger, the catalogue in force and, for
 // the purchase flow, the checkout opener.
-#include "app/foundation/ui/app_router.h"
-#include "app/foundation/ui/share_bonus_opener.h"
-#include "app/foundation/ui/ostrel_messenger.h"
-#include "app/l10n/localization_scope.h"
-#include "app/screens/shop/shop_operations.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
+
+#include "app/foundation/ui/app_router.h"
+#include "app/foundation/ui/ostrel_messenger.h"
+#include "app/foundation/ui/share_bonus_opener.h"
+#include "app/l10n/localization_scope.h"
+#include "app/screens/shop/shop_operations.h"
 
 class QQuickItem;
 
@@ -35,8 +36,8 @@ class ShopContext : public QObject {
     QML_UNCREATABLE("made by the app entry")
 
 public:
-    ShopContext(ShopOperations* shop, AppRouter* router, OstrelMessenger* messenger, const LocalizationScope* l10n,
-                QObject* parent = nullptr);
+    ShopContext(ShopOperations* shop, AppRouter* router, OstrelMessenger* messenger,
+                const LocalizationScope* l10n, QObject* parent = nullptr);
     ~ShopContext() override;
 
     ShopOperations* shop() const { return shop_.data(); }

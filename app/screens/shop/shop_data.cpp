@@ -56,7 +56,9 @@ void ShopData::notify() {
     if (api_) api_->notifyListeners();
 }
 
-bool ShopData::signedIn() const { return service_ && service_->currentUser.has_value() && service_->sessionToken(); }
+bool ShopData::signedIn() const {
+    return service_ && service_->currentUser.has_value() && service_->sessionToken();
+}
 
 void ShopData::resetUserData() { state_ = ShopState{}; }
 
@@ -80,7 +82,8 @@ QCoro::Task<bool> ShopData::loadProducts() {
     }
     state_.productsFailed = false;
     state_.products = answer["data"];
-    if (cache_ && !state_.products.empty()) logFailedWrite(cache_->setCachedProducts(state_.products), "plans");
+    if (cache_ && !state_.products.empty())
+        logFailedWrite(cache_->setCachedProducts(state_.products), "plans");
     notify();
     co_return true;
 }
@@ -152,7 +155,8 @@ QCoro::Task<bool> ShopData::refreshBonusList() {
     state_.bonusesFailed = false;
     state_.bonuses = bonusListOf(answer["data"]);
     state_.bonusesLoadedOnce = true;
-    if (cache_ && !state_.bonuses.empty()) logFailedWrite(cache_->setCachedBonuses(state_.bonuses), "bonuses");
+    if (cache_ && !state_.bonuses.empty())
+        logFailedWrite(cache_->setCachedBonuses(state_.bonuses), "bonuses");
     notify();
     co_return true;
 }

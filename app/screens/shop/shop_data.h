@@ -6,13 +6,13 @@
 // notifier the screens observe; a sign-out empties the user's part. The app
 // entry makes one for the process; the shop's screens, the landing page and the
 // provider's public-data refresh all load through it.
-#include "app/api/provider/provider_areas.h"
-#include "app/screens/shop/shop_cache.h"
-#include "app/screens/shop/shop_state.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+
+#include "app/api/provider/provider_areas.h"
+#include "app/screens/shop/shop_cache.h"
+#include "app/screens/shop/shop_state.h"
 
 namespace app {
 

@@ -31,8 +31,10 @@ QCoro::Task<bool> takeOrders(ApiService* service, QPointer<ShopData> shop) {
     }
     const base::Json& data = answer["data"];
     base::Json list = base::Json::array();
-    if (data.is_object() && data.contains("orders") && data["orders"].is_array()) list = objectItems(data["orders"]);
-    else if (data.is_array()) list = objectItems(data);
+    if (data.is_object() && data.contains("orders") && data["orders"].is_array())
+        list = objectItems(data["orders"]);
+    else if (data.is_array())
+        list = objectItems(data);
     if (shop) shop->state().orders = std::move(list);
     co_return true;
 }
@@ -72,7 +74,9 @@ void ShopOperations::notify() {
     if (api_) api_->notifyListeners();
 }
 
-bool ShopOperations::signedIn() const { return service_->currentUser.has_value() && service_->sessionToken(); }
+bool ShopOperations::signedIn() const {
+    return service_->currentUser.has_value() && service_->sessionToken();
+}
 
 QCoro::Task<void> ShopOperations::loadDisplayPrices() {
     QPointer<ShopOperations> self(this);
@@ -114,7 +118,8 @@ QCoro::Task<void> ShopOperations::loadOrders(std::int64_t /*offset*/, std::int64
         if (api) api->setLoadingFlag(flag);
     };
     QPointer<QObject> noContext;
-    const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), noContext, std::move(busy));
+    const CallResult<bool> result =
+        co_await runWithBusyFlag<bool>(std::move(action), noContext, std::move(busy));
     if (!result.success && api) {
         api->setLastError(result.error);
         api->notifyListeners();

@@ -3,17 +3,16 @@
 // claims, and the user's orders with their filter and the cancel of a pending
 // one. The data and its loads (plans, bonuses) live in the shop's data
 // (ShopData: its state and cache); every change is announced through the provider.
-#include "app/api/provider/api_provider.h"
-#include "app/screens/shop/shop_data.h"
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
-
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "app/api/provider/api_provider.h"
+#include "app/screens/shop/shop_data.h"
+#include "base/json.h"
 
 namespace app {
 

@@ -1,5 +1,7 @@
 #include "app/screens/shop/shop_page_model.h"
 
+#include <QCoro/QCoroSignal>
+
 #include "app/foundation/errors.h"
 #include "app/foundation/kit/app_dialogs.h"
 #include "app/foundation/money_text.h"
@@ -14,8 +16,6 @@
 #include "base/async.h"
 #include "base/log.h"
 #include "base/timers.h"
-
-#include <QCoro/QCoroSignal>
 
 namespace app {
 
@@ -35,7 +35,9 @@ std::string textAt(const base::Json& map, const char* key) {
 
 std::int64_t nowMs() { return base::Timers::instance().monotonicMs(); }
 
-QVariantMap priceLine(const std::string& text, bool struck) { return {{"text", q(text)}, {"struck", struck}}; }
+QVariantMap priceLine(const std::string& text, bool struck) {
+    return {{"text", q(text)}, {"struck", struck}};
+}
 
 }  // namespace
 
@@ -59,8 +61,8 @@ void ShopPageModel::setContext(ShopContext* context) {
         apiConnection_ = connect(context->api(), &ApiProvider::changed, this, &ShopPageModel::changed);
     // The cards' texts are the catalogue's: a new language draws them again.
     if (context && context->scope())
-        localeConnection_ =
-            connect(context->scope(), &LocalizationScope::localizationsChanged, this, &ShopPageModel::changed);
+        localeConnection_ = connect(context->scope(), &LocalizationScope::localizationsChanged, this,
+                                    &ShopPageModel::changed);
     emit contextChanged();
     emit changed();
 }
@@ -110,14 +112,15 @@ QVariantList ShopPageModel::planCards() const {
         map["id"] = q(id);
         map["key"] = q("shop-product-" + id);
         map["title"] = q(getProductName(*l10n, textAt(card, "name")));
-        map["subtitle"] = q(planPeriodLabel(*l10n, card.contains("period") ? std::optional(planNumber(card, "period"))
-                                                                            : std::nullopt));
+        map["subtitle"] = q(planPeriodLabel(
+            *l10n, card.contains("period") ? std::optional(planNumber(card, "period")) : std::nullopt));
         const bool hasBadge = card.contains("badge") && card["badge"].is_string();
         map["highlighted"] = hasBadge;
         map["badge"] = hasBadge ? q(planBadgeLabel(*l10n, card["badge"])) : QString();
         QVariantList prices;
         if (auto usdOriginal = usdOriginalPriceText(card)) prices << priceLine(*usdOriginal, true);
-        if (card.contains("displayPriceUsd")) prices << priceLine(formatUsdMoneyText(planNumber(card, "displayPriceUsd")), false);
+        if (card.contains("displayPriceUsd"))
+            prices << priceLine(formatUsdMoneyText(planNumber(card, "displayPriceUsd")), false);
         if (hasPlanDiscount(card)) prices << priceLine(originalPriceText(card), true);
         prices << priceLine(displayPriceText(card), false);
         map["prices"] = prices;
@@ -181,9 +184,7 @@ QVariantList ShopPageModel::bonusCards() const {
     return out;
 }
 
-bool ShopPageModel::membershipShown() const {
-    return context_ && context_->localizations() && signedIn();
-}
+bool ShopPageModel::membershipShown() const { return context_ && context_->localizations() && signedIn(); }
 
 QVariantMap ShopPageModel::membershipCard() const {
     QVariantMap card;
@@ -396,7 +397,8 @@ QCoro::Task<bool> ShopPageModel::purchaseMembership(base::Json plan, int quantit
     ApiProvider* api = context_->api();
     if (!api->hasSession()) {
         const AppLocalizations* l10n = context_->localizations();
-        if (context_->messenger() && l10n) context_->messenger()->showInfo(std::string(l10n->pleaseLoginFirstToPurchase()));
+        if (context_->messenger() && l10n)
+            context_->messenger()->showInfo(std::string(l10n->pleaseLoginFirstToPurchase()));
         co_return false;
     }
     if (api->isGuestUser()) {
@@ -405,7 +407,7 @@ QCoro::Task<bool> ShopPageModel::purchaseMembership(base::Json plan, int quantit
     }
     plan["quantity"] = quantity;
     const bool bought = co_await openCheckout(std::move(plan));
-    co_return self && bought;
+    co_return self&& bought;
 }
 
 QCoro::Task<bool> ShopPageModel::passGuestGate() {
@@ -415,7 +417,8 @@ QCoro::Task<bool> ShopPageModel::passGuestGate() {
     kit::AppDialogSpec dialog;
     dialog.title = q(l10n->secureYourAccountToPay());
     dialog.icon = QStringLiteral("triangle-exclamation");
-    dialog.message = q(std::string(l10n->youreOnATemporaryAccount()) + "\n\n" + std::string(l10n->linkAccountBeforePaying()));
+    dialog.message = q(std::string(l10n->youreOnATemporaryAccount()) + "\n\n" +
+                       std::string(l10n->linkAccountBeforePaying()));
     dialog.objectName = QStringLiteral("shop-guest-dialog");
     dialog.button.label = q(l10n->createAccount());
     dialog.button.objectName = QStringLiteral("shop-guest-register");
@@ -470,7 +473,8 @@ QCoro::Task<bool> ShopPageModel::openCheckout(base::Json plan) {
             co_await base::withTimeout(std::move(loading), kWalletLoadLimit);
         }
         if (!self || !context) co_return true;
-        if (ApiProvider* api = context->api()) base::spawn(api->refreshMembership(), "membership after purchase");
+        if (ApiProvider* api = context->api())
+            base::spawn(api->refreshMembership(), "membership after purchase");
         if (context->messenger()) context->messenger()->showSuccess("Purchase successful");
         if (result->value("cashback_credited", false) == true && context->router())
             context->router()->push(QStringLiteral("/wallet"));

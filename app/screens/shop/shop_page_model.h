@@ -3,19 +3,19 @@
 // cards, what keeps them fresh (first frame, return to "/shop", return to the
 // foreground, the refresh action) and the purchase flow from a plan to the
 // checkout and back.
-#include "app/screens/shop/plan_purchase_model.h"
-#include "app/screens/shop/shop_context.h"
-#include "platform/system/lifecycle/lifecycle_source.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
-#include <QVariantList>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
-
 #include <optional>
+
+#include "app/screens/shop/plan_purchase_model.h"
+#include "app/screens/shop/shop_context.h"
+#include "platform/system/lifecycle/lifecycle_source.h"
 
 namespace app {
 

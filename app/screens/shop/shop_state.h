@@ -1,10 +1,10 @@
 #pragma once
 // The shop's data as the screens read it: the plans and bonuses of the public
 // data, the user's orders and the order list's filter.
-#include "base/json.h"
-
 #include <string>
 #include <vector>
+
+#include "base/json.h"
 
 namespace app {
 

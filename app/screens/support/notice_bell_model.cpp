@@ -1,19 +1,18 @@
 #include "app/screens/support/notice_bell_model.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <algorithm>
+
 #include "app/api/provider/api_provider.h"
-#include "app/screens/support/support_data.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/support/notice_meta_text.h"
 #include "app/screens/support/notice_operations.h"
 #include "app/screens/support/notice_popup_seen_store.h"
+#include "app/screens/support/support_data.h"
 #include "base/async.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-
-#include <algorithm>
 
 namespace app {
 
@@ -46,7 +45,8 @@ std::vector<Notice> unseenNotices(const SupportData* data, const SeenIds& seen) 
 
 NoticeBellModel::NoticeBellModel(QObject* parent) : QObject(parent) {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::applicationStateChanged, this, &NoticeBellModel::onApplicationStateChanged);
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                &NoticeBellModel::onApplicationStateChanged);
     refreshTimer_ = base::Timers::instance().periodic(kRefreshInterval, this, [this] {
         refreshUnreadCountThrottled(context_ ? context_->data() : nullptr);
     });
@@ -101,7 +101,8 @@ QString NoticeBellModel::badgeText() const {
 
 QString NoticeBellModel::title() const {
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
-    return l10n ? QString::fromUtf8(l10n->noticeLabel().data(), static_cast<qsizetype>(l10n->noticeLabel().size()))
+    return l10n ? QString::fromUtf8(l10n->noticeLabel().data(),
+                                    static_cast<qsizetype>(l10n->noticeLabel().size()))
                 : QString();
 }
 
@@ -115,7 +116,8 @@ void NoticeBellModel::rebuild() {
     lastUnread_ = count;
     lastNoticeCount_ = listed;
     emit changed();
-    const bool rose = !previousUnread || *previousUnread < count || (previousListed && *previousListed < listed);
+    const bool rose =
+        !previousUnread || *previousUnread < count || (previousListed && *previousListed < listed);
     if (in && count > 0 && rose) {
         // After the current frame, and only while this bell still stands.
         QMetaObject::invokeMethod(
@@ -158,7 +160,8 @@ QCoro::Task<bool> NoticeBellModel::showNoticePopupIfDue() {
         popup.title = QString::fromStdString(shown.title);
         popup.content = QString::fromStdString(shown.content);
         popup.meta = QString::fromStdString(noticeMetaText(shown, l10n ? l10n->localeName() : "en"));
-        popup.more = further > 0 && l10n ? QString::fromStdString(l10n->moreUnreadInInbox(further)) : QString();
+        popup.more =
+            further > 0 && l10n ? QString::fromStdString(l10n->moreUnreadInInbox(further)) : QString();
         popup_ = popup;
         emit popupChanged();
         saveSeenIds(key, seen);
@@ -186,7 +189,8 @@ void NoticeBellModel::viewAllFromPopup() {
 void NoticeBellModel::tap() {
     tapHaptic();
     if (!context_ || !context_->router()) return;
-    context_->router()->push(signedIn(context_->api()) ? QStringLiteral("/notices") : QStringLiteral("/login"));
+    context_->router()->push(signedIn(context_->api()) ? QStringLiteral("/notices")
+                                                       : QStringLiteral("/login"));
 }
 
 }  // namespace app

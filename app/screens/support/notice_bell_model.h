@@ -6,18 +6,17 @@
 // newest notice this user has not been shown yet.
 //
 //   NoticeBellModel { id: model; context: bell.context }
-#include "app/screens/support/support_context.h"
-#include "base/json.h"
-#include "base/timers.h"
-
-#include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
-
+#include <QObject>
+#include <QPointer>
 #include <cstdint>
 #include <optional>
+
+#include "app/screens/support/support_context.h"
+#include "base/json.h"
+#include "base/timers.h"
 
 namespace app {
 

@@ -1,13 +1,13 @@
 #include "app/screens/support/notice_operations.h"
 
+#include <functional>
+
 #include "app/api/endpoints/support_endpoints.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/provider/provider_items.h"
 #include "app/api/service/answer_rules.h"
 #include "app/api/service/api_service.h"
 #include "app/screens/support/support_data.h"
-
-#include <functional>
 
 namespace app {
 
@@ -22,13 +22,16 @@ QCoro::Task<base::Json> noticeOperation(ApiService* service, std::string failure
         if (!self) throw StateError("ApiService disposed");
         service->applySessionToken();
         const ApiResponse<base::Json> response = co_await call(RootClient::instance());
-        co_return answerMap(response.code, response.message, response.data ? *response.data : base::Json(nullptr));
+        co_return answerMap(response.code, response.message,
+                            response.data ? *response.data : base::Json(nullptr));
     } catch (const std::exception& error) {
         co_return answerMap(500, failurePrefix + errorTextForm(error));
     }
 }
 
-bool codeIsZero(const base::Json& answer) { return answer.is_object() && answer.value("code", std::int64_t(-1)) == 0; }
+bool codeIsZero(const base::Json& answer) {
+    return answer.is_object() && answer.value("code", std::int64_t(-1)) == 0;
+}
 
 std::int64_t wholePart(const base::Json& number) { return static_cast<std::int64_t>(number.get<double>()); }
 
@@ -45,7 +48,9 @@ QCoro::Task<base::Json> getUnreadNoticeCount(ApiService& service) {
 }
 
 QCoro::Task<base::Json> setNoticeRead(ApiService& service, std::string noticeId) {
-    NoticeCall call = [id = std::move(noticeId)](RootClient& client) { return NoticeApi(client).postNoticeRead(id); };
+    NoticeCall call = [id = std::move(noticeId)](RootClient& client) {
+        return NoticeApi(client).postNoticeRead(id);
+    };
     return noticeOperation(&service, "Failed to mark notice as read: ", std::move(call));
 }
 
@@ -72,7 +77,8 @@ QCoro::Task<bool> loadNotices(SupportData& support) {
         const base::Json answer = co_await getNotices(api->apiService());
         if (!api || !owner) co_return false;
         const base::Json data = answer.value("data", base::Json(nullptr));
-        if (codeIsZero(answer) && data.is_object() && data.contains("notices") && data["notices"].is_array()) {
+        if (codeIsZero(answer) && data.is_object() && data.contains("notices") &&
+            data["notices"].is_array()) {
             std::vector<Notice> kept;
             for (const auto& item : data["notices"]) {
                 if (!item.is_object()) continue;
@@ -113,7 +119,8 @@ QCoro::Task<bool> loadUnreadNoticeCount(SupportData& support) {
     const base::Json answer = co_await getUnreadNoticeCount(api->apiService());
     if (!api || !owner || !codeIsZero(answer)) co_return false;
     const base::Json data = answer.value("data", base::Json(nullptr));
-    if (!data.is_object() || !data.contains("unread_count") || !data["unread_count"].is_number()) co_return false;
+    if (!data.is_object() || !data.contains("unread_count") || !data["unread_count"].is_number())
+        co_return false;
     owner->notices().unreadNoticeCount = wholePart(data["unread_count"]);
     api->notifyListeners();
     co_return true;
@@ -124,7 +131,8 @@ QCoro::Task<bool> markNoticeRead(SupportData& support, std::string noticeId) {
     QPointer<ApiProvider> api(support.api());
     if (!api || !owner) co_return false;
     const auto& listed = owner->notices().notices;
-    const auto it = std::find_if(listed.begin(), listed.end(), [&](const Notice& n) { return n.id == noticeId; });
+    const auto it =
+        std::find_if(listed.begin(), listed.end(), [&](const Notice& n) { return n.id == noticeId; });
     if (it == listed.end()) co_return false;
     if (it->isRead) co_return true;
     const base::Json answer = co_await setNoticeRead(api->apiService(), noticeId);

@@ -3,11 +3,10 @@
 // {code, message, data} as the backend gave them and never failing; over
 // support's data the list, the unread count and the read marks, each answering
 // whether it succeeded and notifying the provider's listeners.
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 

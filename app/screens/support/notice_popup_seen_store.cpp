@@ -1,10 +1,10 @@
 #include "app/screens/support/notice_popup_seen_store.h"
 
-#include "platform/prefs/default_store.h"
-#include "platform/prefs/preference_store.h"
-
 #include <algorithm>
 #include <map>
+
+#include "platform/prefs/default_store.h"
+#include "platform/prefs/preference_store.h"
 
 namespace app {
 
@@ -17,7 +17,9 @@ std::map<std::string, SeenIds>& fallback() {
 
 }  // namespace
 
-bool SeenIds::contains(const std::string& id) const { return std::find(ids_.begin(), ids_.end(), id) != ids_.end(); }
+bool SeenIds::contains(const std::string& id) const {
+    return std::find(ids_.begin(), ids_.end(), id) != ids_.end();
+}
 
 void SeenIds::add(const std::string& id) {
     if (!contains(id)) ids_.push_back(id);

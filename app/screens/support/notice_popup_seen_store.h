@@ -4,11 +4,11 @@
 // "dravick.kestrune.v1.notice_popup_seen_ids", followed by "." and the user key
 // when the user has one. When the preference store fails, a set in memory
 // stands in for the life of the process.
-#include "base/json.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/json.h"
 
 namespace app {
 

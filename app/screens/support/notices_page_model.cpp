@@ -1,13 +1,13 @@
 #include "app/screens/support/notices_page_model.h"
 
 #include "app/api/provider/api_provider.h"
-#include "app/screens/support/support_data.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/support/notice_meta_text.h"
 #include "app/screens/support/notice_operations.h"
+#include "app/screens/support/support_data.h"
 #include "base/async.h"
 
 namespace app {
@@ -35,7 +35,8 @@ bool NoticesPageModel::loading() const { return hasProvider() && context_->data(
 
 void NoticesPageModel::showFailure() {
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
-    if (l10n && context_->messenger()) context_->messenger()->showError(std::string(l10n->unableToRefreshNotices()));
+    if (l10n && context_->messenger())
+        context_->messenger()->showError(std::string(l10n->unableToRefreshNotices()));
 }
 
 void NoticesPageModel::reload(bool showError) { base::spawn(runReload(showError), "notices"); }

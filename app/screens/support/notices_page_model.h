@@ -5,14 +5,14 @@
 // read while unread ones are counted.
 //
 //   NoticesPageModel { id: model; context: page.context }
-#include "app/screens/support/support_context.h"
-
-#include <QObject>
-#include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+
+#include "app/screens/support/support_context.h"
 
 namespace app {
 

@@ -9,7 +9,8 @@ constexpr const char* kTicketLastSeenKey = "dravick.kestrune.v1.support_ticket_l
 constexpr const char* kOldTicketLastSeenKey = "support_ticket_last_seen";
 }  // namespace
 
-SupportCache::SupportCache(StoreOpener openStore, QObject* parent) : QObject(parent), prefs_(std::move(openStore)) {
+SupportCache::SupportCache(StoreOpener openStore, QObject* parent)
+    : QObject(parent), prefs_(std::move(openStore)) {
     cachedSupportTickets_ = prefs_.readJsonCache("cached_support_tickets", true, true);
     auto s = prefs_.store();
     if (!s) return;

@@ -4,15 +4,14 @@
 // "dravick.kestrune.v1.support_ticket_last_seen" (an older build wrote
 // "support_ticket_last_seen", still read when the newer key is missing). Read
 // once when made; setters change memory, notify, then write.
-#include "app/foundation/pref_cache.h"
-#include "app/foundation/user_cache.h"
-#include "base/json.h"
-
 #include <QObject>
-
 #include <map>
 #include <optional>
 #include <string>
+
+#include "app/foundation/pref_cache.h"
+#include "app/foundation/user_cache.h"
+#include "base/json.h"
 
 namespace app {
 

@@ -1,11 +1,11 @@
 #include "app/screens/support/support_context.h"
 
 #include "app/api/provider/api_provider.h"
-#include "app/screens/support/support_cache.h"
-#include "app/screens/support/support_data.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/l10n/localization_scope.h"
+#include "app/screens/support/support_cache.h"
+#include "app/screens/support/support_data.h"
 
 namespace app {
 
@@ -21,6 +21,8 @@ SupportCache* SupportContext::cache() const { return data_ ? data_->cache() : nu
 AppRouter* SupportContext::router() const { return router_.data(); }
 OstrelMessenger* SupportContext::messenger() const { return messenger_.data(); }
 
-const AppLocalizations* SupportContext::localizations() const { return l10n_ ? l10n_->localizations() : nullptr; }
+const AppLocalizations* SupportContext::localizations() const {
+    return l10n_ ? l10n_->localizations() : nullptr;
+}
 
 }  // namespace app

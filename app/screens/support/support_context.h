@@ -3,11 +3,12 @@
 // provider they read and load through, support's data (the notices, and the
 // cache of tickets and when each was last seen),
 // the router, the messenger for their toasts and the catalogue in force.
-#include "app/screens/support/support_data.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
+
+#include "app/screens/support/support_data.h"
 
 namespace app {
 

@@ -2,13 +2,12 @@
 // Support's data: the notices and the support cache (tickets and when each was
 // last seen). A sign-out empties the notices. The app entry makes one for the
 // process; the support and notice screens extend it with their loads.
-#include "app/screens/support/support_cache.h"
-#include "app/screens/support/support_state.h"
-
-#include "app/api/provider/provider_areas.h"
-
 #include <QObject>
 #include <QPointer>
+
+#include "app/api/provider/provider_areas.h"
+#include "app/screens/support/support_cache.h"
+#include "app/screens/support/support_state.h"
 
 namespace app {
 

@@ -1,9 +1,9 @@
 #include "app/screens/support/support_error_texts.h"
 
-#include "app/l10n/app_localizations.h"
-
 #include <charconv>
 #include <regex>
+
+#include "app/l10n/app_localizations.h"
 
 namespace app {
 
@@ -16,7 +16,9 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-bool contains(const std::string& text, std::string_view needle) { return text.find(needle) != std::string::npos; }
+bool contains(const std::string& text, std::string_view needle) {
+    return text.find(needle) != std::string::npos;
+}
 
 std::string genericError(const AppLocalizations& l10n) { return std::string(l10n.somethingWentWrong()); }
 

@@ -3,12 +3,12 @@
 #include "app/api/guarded.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/support/ticket_operations.h"
-#include "app/screens/support/support_cache.h"
 #include "app/foundation/tap_throttle.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/l10n/app_localizations.h"
+#include "app/screens/support/support_cache.h"
 #include "app/screens/support/support_error_texts.h"
 #include "app/screens/support/ticket_conversation.h"
 #include "app/screens/support/ticket_texts.h"
@@ -55,7 +55,8 @@ void SupportPageModel::setContext(SupportContext* context) {
     QObject::disconnect(cacheConnection_);
     context_ = context;
     if (context_ && context_->cache())
-        cacheConnection_ = connect(context_->cache(), &SupportCache::changed, this, &SupportPageModel::changed);
+        cacheConnection_ =
+            connect(context_->cache(), &SupportCache::changed, this, &SupportPageModel::changed);
     emit contextChanged();
     if (context_) refreshTicketList();
 }
@@ -175,7 +176,8 @@ QCoro::Task<void> SupportPageModel::submit(std::string subject, std::string cont
     if (failure) {
         if (l10n) showError(submitErrorMessage(*l10n, *failure));
     } else {
-        if (l10n && context_->messenger()) context_->messenger()->showSuccess(std::string(l10n->supportTicketCreated()));
+        if (l10n && context_->messenger())
+            context_->messenger()->showSuccess(std::string(l10n->supportTicketCreated()));
         if (created && created->is_object()) applySubmitted(*created);
     }
     submitting_ = false;
@@ -231,9 +233,8 @@ void SupportPageModel::refresh() {
 
 void SupportPageModel::startRefreshTimer() {
     stopRefreshTimer();
-    refreshTimer_ = base::Timers::instance().periodic(kRefreshInterval, this, [this] {
-        base::spawn(refreshOpenTicket(false), "support");
-    });
+    refreshTimer_ = base::Timers::instance().periodic(
+        kRefreshInterval, this, [this] { base::spawn(refreshOpenTicket(false), "support"); });
 }
 
 void SupportPageModel::stopRefreshTimer() { refreshTimer_.cancel(); }
@@ -298,9 +299,11 @@ QCoro::Task<void> SupportPageModel::reply(std::string text) {
     base::Json answer = base::Json{{"success", false}};
     if (api) answer = co_await replyToTicket(*api, integerId(*selected_), text);
     if (!self) co_return;
-    const bool ok = answer.is_boolean() ? answer.get<bool>() : answer.is_object() && answer.value("success", false);
+    const bool ok =
+        answer.is_boolean() ? answer.get<bool>() : answer.is_object() && answer.value("success", false);
     if (ok) {
-        appendLocalReply(base::Json{{"from", "user"}, {"time", base::UtcTime::now().toIso8601()}, {"txt", text}});
+        appendLocalReply(
+            base::Json{{"from", "user"}, {"time", base::UtcTime::now().toIso8601()}, {"txt", text}});
         cacheTickets();
         reply_.clear();
         emit fieldsChanged();
@@ -362,7 +365,8 @@ OpenTicketHeader SupportPageModel::openTicketForView() const {
     out.title = QStringLiteral("#") + qs(base::textOf(idOf(*selected_)));
     out.hasSubject = selected_->contains("subject");
     out.subject = qs(textMember(*selected_, "subject"));
-    out.date = qs(formatTicketDate(*l10n, selected_->value("created_at", base::Json(nullptr)), base::UtcTime::now()));
+    out.date = qs(
+        formatTicketDate(*l10n, selected_->value("created_at", base::Json(nullptr)), base::UtcTime::now()));
     out.statusLabel = qs(chip.label);
     out.statusColour = QColor(QString::fromLatin1(chip.colour));
     out.statusIcon = QString::fromLatin1(chip.icon);

@@ -7,21 +7,20 @@
 //   SupportPageModel { id: model; context: page.context }
 //
 // Setting the context opens the page: the ticket list loads.
-#include "app/screens/support/support_context.h"
-#include "base/json.h"
-#include "base/timers.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
-
-#include <QCoro/QCoroTask>
-
 #include <optional>
 #include <string>
+
+#include "app/screens/support/support_context.h"
+#include "base/json.h"
+#include "base/timers.h"
 
 namespace app {
 
@@ -51,7 +50,8 @@ class SupportPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(app::SupportContext* context READ context WRITE setContext NOTIFY contextChanged)
-    // Maps {id, idText, subject, preview, date, unread, statusLabel, statusColour, statusIcon}, in list order.
+    // Maps {id, idText, subject, preview, date, unread, statusLabel, statusColour, statusIcon}, in list
+    // order.
     Q_PROPERTY(QVariantList tickets READ ticketsForView NOTIFY changed)
     Q_PROPERTY(bool loadingTickets READ loadingTickets NOTIFY changed)
     Q_PROPERTY(bool submitting READ submitting NOTIFY changed)

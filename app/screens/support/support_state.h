@@ -1,10 +1,10 @@
 #pragma once
 // The notices as the screens read them: the list, how many are unread and
 // whether a load is under way. All of it belongs to the signed-in user.
-#include "app/api/models/support_models.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "app/api/models/support_models.h"
 
 namespace app {
 

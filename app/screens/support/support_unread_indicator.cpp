@@ -10,6 +10,8 @@ SupportUnreadIndicator::SupportUnreadIndicator(SupportCache* cache, QObject* par
     if (cache_) connect(cache_, &SupportCache::changed, this, &SupportUnread::changed);
 }
 
-bool SupportUnreadIndicator::hasUnreadSupportReply() const { return app::hasUnreadSupportReply(cache_.data()); }
+bool SupportUnreadIndicator::hasUnreadSupportReply() const {
+    return app::hasUnreadSupportReply(cache_.data());
+}
 
 }  // namespace app

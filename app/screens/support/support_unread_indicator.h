@@ -1,9 +1,9 @@
 #pragma once
 // SupportUnread over the support cache's tickets and last-seen map: it answers
 // from the cache alone, never the backend, and tells on every change of either.
-#include "app/api/support/support_unread.h"
-
 #include <QPointer>
+
+#include "app/api/support/support_unread.h"
 
 namespace app {
 

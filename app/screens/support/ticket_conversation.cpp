@@ -1,9 +1,9 @@
 #include "app/screens/support/ticket_conversation.h"
 
+#include <string>
+
 #include "app/screens/support/ticket_texts.h"
 #include "base/log.h"
-
-#include <string>
 
 namespace app {
 
@@ -44,7 +44,8 @@ base::Json buildConversation(const base::Json& ticket, bool on) {
     messages.push_back(base::Json{
         {"from", "user"},
         {"time", ticket.value("created_at", base::Json(nullptr))},
-        {"txt", stripDeviceFooter(content != ticket.end() && content->is_string() ? content->get<std::string>() : "")}});
+        {"txt", stripDeviceFooter(
+                    content != ticket.end() && content->is_string() ? content->get<std::string>() : "")}});
     const base::Json responses = ticket.value("responses", base::Json(nullptr));
     trace(on, std::string("responsesData type: ") + kindOf(responses));
     if (responses.is_string() && !responses.get_ref<const std::string&>().empty()) {

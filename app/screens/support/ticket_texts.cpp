@@ -1,11 +1,10 @@
 #include "app/screens/support/ticket_texts.h"
 
+#include <QDateTime>
+#include <regex>
+
 #include "app/foundation/utc_time_text.h"
 #include "app/l10n/app_localizations.h"
-
-#include <QDateTime>
-
-#include <regex>
 
 namespace app {
 
@@ -62,10 +61,14 @@ TicketStatusChip ticketStatusChip(const AppLocalizations& l10n, const base::Json
     const std::string text = status.is_string() ? status.get<std::string>() : std::string("unknown");
     const std::string s = lowered(text);
     TicketStatusChip chip{ticketStatusLabel(l10n, text), "#9E9E9E", "circle-question"};
-    if (s == "open") chip = {chip.label, "#4CAF50", "circle-dot"};
-    else if (s == "admin_responded") chip = {chip.label, "#2196F3", "headset"};
-    else if (s == "user_responded") chip = {chip.label, "#FF9800", "hourglass-half"};
-    else if (s == "closed") chip = {chip.label, "#E53935", "xmark"};
+    if (s == "open")
+        chip = {chip.label, "#4CAF50", "circle-dot"};
+    else if (s == "admin_responded")
+        chip = {chip.label, "#2196F3", "headset"};
+    else if (s == "user_responded")
+        chip = {chip.label, "#FF9800", "hourglass-half"};
+    else if (s == "closed")
+        chip = {chip.label, "#E53935", "xmark"};
     return chip;
 }
 
@@ -83,7 +86,8 @@ std::string formatTicketDate(const AppLocalizations& l10n, const base::Json& val
     if (elapsed < 0) return std::string(l10n.justNow());
     if (elapsed / kMicrosPerDay <= 7) return relative(l10n, elapsed);
     const QDate local = QDateTime::fromMSecsSinceEpoch(at->epochMs(), Qt::LocalTime).date();
-    return std::to_string(local.day()) + "/" + std::to_string(local.month()) + "/" + std::to_string(local.year());
+    return std::to_string(local.day()) + "/" + std::to_string(local.month()) + "/" +
+           std::to_string(local.year());
 }
 
 std::string formatMessageTime(const AppLocalizations& l10n, const base::Json& value, base::UtcTime now) {
@@ -114,9 +118,12 @@ CounterLevel replyCounterLevel(qsizetype length) {
 
 const char* counterLevelName(CounterLevel level) {
     switch (level) {
-    case CounterLevel::warning: return "warning";
-    case CounterLevel::limit: return "limit";
-    case CounterLevel::normal: break;
+        case CounterLevel::warning:
+            return "warning";
+        case CounterLevel::limit:
+            return "limit";
+        case CounterLevel::normal:
+            break;
     }
     return "normal";
 }

@@ -1,14 +1,13 @@
 #pragma once
 // The texts of the ticket list and the conversation: the status chip, the
 // content without the device footer, the relative times and the counters.
-#include "base/json.h"
-#include "base/time.h"
-
+#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <QString>
+#include "base/json.h"
+#include "base/time.h"
 
 namespace app {
 

@@ -1,9 +1,9 @@
 #include "app/screens/support/ticket_unread.h"
 
+#include <regex>
+
 #include "app/screens/support/support_cache.h"
 #include "base/log.h"
-
-#include <regex>
 
 namespace app {
 

@@ -3,13 +3,13 @@
 // what is recorded when the user has seen it. Tickets are maps in the JSON form
 // of SupportTicket; the last-seen map goes from a ticket id's text to the ISO
 // 8601 UTC time of the newest staff reply seen in it.
-#include "base/json.h"
-#include "base/time.h"
-
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/json.h"
+#include "base/time.h"
 
 namespace app {
 

@@ -1,17 +1,16 @@
 // The user's referral code and tier, the downline level by level, and the
 // referral short domains of the public rule.
-#include "app/screens/wallet/wallet_data.h"
+#include <QString>
 
 #include "app/api/guarded.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
 #include "app/api/service/referral_rule_fetch.h"
-#include "app/screens/wallet/referral_cache.h"
 #include "app/screens/wallet/referral/downline_figures.h"
+#include "app/screens/wallet/referral_cache.h"
 #include "app/screens/wallet/rewards/rewards_fetch.h"
+#include "app/screens/wallet/wallet_data.h"
 #include "base/log.h"
-
-#include <QString>
 
 namespace app {
 
@@ -20,7 +19,8 @@ namespace {
 constexpr std::string_view kTag = "WalletData";
 
 bool answeredWithData(const base::Json& answer) {
-    return answer.value("code", std::int64_t{-1}) == 0 && answer.contains("data") && !answer["data"].is_null();
+    return answer.value("code", std::int64_t{-1}) == 0 && answer.contains("data") &&
+           !answer["data"].is_null();
 }
 
 QCoro::Task<bool> readyFalse() { co_return false; }
@@ -42,7 +42,8 @@ QCoro::Task<bool> WalletData::loadReferralCodeSteps() {
     if (answeredWithData(answer)) {
         const base::Json& data = answer["data"];
         if (!data.contains("code") || !data["code"].is_string()) throw AppException("\"code\" is not a text");
-        if (!data.contains("tier") || !data["tier"].is_number_integer()) throw AppException("\"tier\" is not a number");
+        if (!data.contains("tier") || !data["tier"].is_number_integer())
+            throw AppException("\"tier\" is not a number");
         referral_.referralCode = data["code"].get<std::string>();
         referral_.referralTier = data["tier"].get<std::int64_t>();
         co_return true;
@@ -63,7 +64,8 @@ QCoro::Task<void> WalletData::loadReferralCode() {
     std::function<QCoro::Task<bool>()> action = [self]() {
         return self ? self->loadReferralCodeSteps() : readyFalse();
     };
-    const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy));
+    const CallResult<bool> result =
+        co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy));
     if (!self) co_return;
     if (!result.success) {
         if (auto code = userReferralCode()) {

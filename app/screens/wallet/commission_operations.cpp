@@ -1,12 +1,11 @@
 // The commission figures of the referral programme: totals and single records,
 // shown from the app-state cache at once and replaced when the backend answers.
-#include "app/screens/wallet/wallet_data.h"
-
 #include "app/api/guarded.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
 #include "app/screens/wallet/referral_cache.h"
 #include "app/screens/wallet/rewards/rewards_fetch.h"
+#include "app/screens/wallet/wallet_data.h"
 #include "base/log.h"
 
 namespace app {
@@ -16,7 +15,8 @@ namespace {
 constexpr std::string_view kTag = "WalletData";
 
 bool answeredWithData(const base::Json& answer) {
-    return answer.value("code", std::int64_t{-1}) == 0 && answer.contains("data") && !answer["data"].is_null();
+    return answer.value("code", std::int64_t{-1}) == 0 && answer.contains("data") &&
+           !answer["data"].is_null();
 }
 
 void logFailedWrite(const platform::PrefWrite& written, const char* what) {
@@ -36,7 +36,8 @@ QCoro::Task<bool> WalletData::loadCommissionSteps(bool force) {
     if (answeredWithData(stats)) {
         if (!stats["data"].is_object()) throw AppException("the commission stats are not a map");
         referral_.commissionStats = stats["data"];
-        if (cache_) logFailedWrite(cache_->setCachedCommissionStats(referral_.commissionStats), "commission stats");
+        if (cache_)
+            logFailedWrite(cache_->setCachedCommissionStats(referral_.commissionStats), "commission stats");
         taken = true;
     }
     if (!service_) co_return taken;
@@ -51,7 +52,9 @@ QCoro::Task<bool> WalletData::loadCommissionSteps(bool force) {
             records.push_back(item);
         }
         referral_.commissionHistory = std::move(records);
-        if (cache_) logFailedWrite(cache_->setCachedCommissionHistory(referral_.commissionHistory), "commission history");
+        if (cache_)
+            logFailedWrite(cache_->setCachedCommissionHistory(referral_.commissionHistory),
+                           "commission history");
         taken = true;
     }
     co_return taken;

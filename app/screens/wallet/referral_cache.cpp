@@ -2,7 +2,8 @@
 
 namespace app {
 
-ReferralCache::ReferralCache(StoreOpener openStore, QObject* parent) : QObject(parent), prefs_(std::move(openStore)) {
+ReferralCache::ReferralCache(StoreOpener openStore, QObject* parent)
+    : QObject(parent), prefs_(std::move(openStore)) {
     cachedReferralRules_ = prefs_.readJsonCache("cached_referral_rules", false);
     cachedDownlineData_ = prefs_.readJsonCache("cached_downline_data", false);
     cachedCommissionStats_ = prefs_.readJsonCache("cached_commission_stats", false);
@@ -10,7 +11,8 @@ ReferralCache::ReferralCache(StoreOpener openStore, QObject* parent) : QObject(p
 }
 
 bool ReferralCache::hasCachedCommissionHistory() const {
-    return cachedCommissionHistory_ && !cachedCommissionHistory_->is_null() && !cachedCommissionHistory_->empty();
+    return cachedCommissionHistory_ && !cachedCommissionHistory_->is_null() &&
+           !cachedCommissionHistory_->empty();
 }
 
 platform::PrefWrite ReferralCache::set(std::optional<base::Json>& field, const char* key, base::Json value) {

@@ -4,13 +4,12 @@
 // statistics and commission history ("cached_downline_data",
 // "cached_commission_stats", "cached_commission_history"). Read once when made;
 // setters change memory, notify, then write.
+#include <QObject>
+#include <optional>
+
 #include "app/foundation/pref_cache.h"
 #include "app/foundation/user_cache.h"
 #include "base/json.h"
-
-#include <QObject>
-
-#include <optional>
 
 namespace app {
 

@@ -1,13 +1,12 @@
 // The public referral rule's reward tiers, payout settings, first-payment rates
 // and the node picker's server count offset, from the app-state cache or the
 // backend.
-#include "app/screens/wallet/wallet_data.h"
-
 #include "app/api/guarded.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
 #include "app/api/service/referral_rule_fetch.h"
 #include "app/screens/wallet/referral_cache.h"
+#include "app/screens/wallet/wallet_data.h"
 #include "base/log.h"
 
 namespace app {
@@ -71,7 +70,7 @@ QCoro::Task<bool> WalletData::loadReferralRules(bool force) {
     co_await loadCommissionStats();
     if (!self) co_return false;
     notify();
-    co_return result.success && result.value.value_or(false);
+    co_return result.success&& result.value.value_or(false);
 }
 
 }  // namespace app

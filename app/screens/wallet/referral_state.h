@@ -3,11 +3,11 @@
 // items, downline and commissions, the reward tiers, rates and payout settings
 // of the public referral rule, and the referral short domains (the only part a
 // sign-out keeps).
-#include "base/json.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -3,20 +3,19 @@
 // the ReferralCache). Every change is announced through the API provider, the
 // notifier the screens observe; a sign-out empties what belongs to the user. The
 // app entry makes one for the process.
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <map>
+#include <optional>
+#include <string>
+
 #include "app/api/provider/provider_areas.h"
 #include "app/screens/wallet/referral_cache.h"
 #include "app/screens/wallet/referral_state.h"
 #include "app/screens/wallet/rewards/referral_rule.h"
 #include "app/screens/wallet/wallet_state.h"
 #include "base/time.h"
-
-#include <QCoro/QCoroTask>
-#include <QObject>
-#include <QPointer>
-
-#include <map>
-#include <optional>
-#include <string>
 
 namespace app {
 

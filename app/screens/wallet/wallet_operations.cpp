@@ -1,24 +1,25 @@
 // The wallet's loads: balance and transactions.
-#include "app/screens/wallet/wallet_data.h"
-
 #include "app/api/guarded.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
 #include "app/screens/wallet/rewards/rewards_fetch.h"
+#include "app/screens/wallet/wallet_data.h"
 
 namespace app {
 
 namespace {
 
 bool answeredWithData(const base::Json& answer) {
-    return answer.value("code", std::int64_t{-1}) == 0 && answer.contains("data") && !answer["data"].is_null();
+    return answer.value("code", std::int64_t{-1}) == 0 && answer.contains("data") &&
+           !answer["data"].is_null();
 }
 
 // A number the wallet must hold; a value of another type fails the load.
 std::int64_t cents(const base::Json& data, const char* key) {
     auto it = data.find(key);
     if (it == data.end() || it->is_null()) return 0;
-    if (!it->is_number_integer()) throw AppException(std::string("\"") + key + "\" is not a whole number of cents");
+    if (!it->is_number_integer())
+        throw AppException(std::string("\"") + key + "\" is not a whole number of cents");
     return it->get<std::int64_t>();
 }
 
@@ -68,7 +69,8 @@ QCoro::Task<void> WalletData::loadWallet() {
     std::function<QCoro::Task<bool>()> action = [self]() {
         return self ? self->loadWalletSteps() : readyFalse();
     };
-    const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy));
+    const CallResult<bool> result =
+        co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy));
     if (!self || !api) co_return;
     if (!result.success) api->setLastError("Failed to load wallet data");
     api->notifyListeners();

@@ -1,10 +1,10 @@
 #pragma once
 // The wallet's data as the screens read it: the wallet and its transactions and
 // the total, held and available balance. All of it belongs to the signed-in user.
-#include "base/json.h"
-
 #include <cstdint>
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -40,11 +40,12 @@ QCoro::Task<MethodReply> ask(MethodChannel channel, std::string method, Encodabl
     co_return reply;
 }
 
-QCoro::Task<bool> askBool(MethodChannel channel, std::string method, EncodableValue arguments = EncodableValue(),
+QCoro::Task<bool> askBool(MethodChannel channel, std::string method,
+                          EncodableValue arguments = EncodableValue(),
                           base::Millis limit = platform::toolkit::kDefaultCallLimit) {
     MethodReply reply = co_await ask(std::move(channel), std::move(method), std::move(arguments), limit);
     const bool* value = reply.isSuccess() ? reply.value().getIf<bool>() : nullptr;
-    co_return value != nullptr && *value;
+    co_return value != nullptr&&* value;
 }
 
 QCoro::Task<std::optional<std::string>> askText(MethodChannel channel, std::string method) {
@@ -97,11 +98,17 @@ QCoro::Task<bool> OstrelChannel::startOstrel(std::string encodedConfig) const {
 
 QCoro::Task<bool> OstrelChannel::stopOstrel() const { return askBool(core_, "stopOstrel"); }
 
-QCoro::Task<bool> OstrelChannel::checkOstrelPermission() const { return askBool(core_, "checkOstrelPermission"); }
+QCoro::Task<bool> OstrelChannel::checkOstrelPermission() const {
+    return askBool(core_, "checkOstrelPermission");
+}
 
-QCoro::Task<bool> OstrelChannel::requestOstrelPermission() const { return askBool(core_, "requestOstrelPermission"); }
+QCoro::Task<bool> OstrelChannel::requestOstrelPermission() const {
+    return askBool(core_, "requestOstrelPermission");
+}
 
-QCoro::Task<std::optional<std::string>> OstrelChannel::getRuleSetDir() const { return askText(core_, "getRuleSetDir"); }
+QCoro::Task<std::optional<std::string>> OstrelChannel::getRuleSetDir() const {
+    return askText(core_, "getRuleSetDir");
+}
 
 QCoro::Task<std::optional<std::string>> OstrelChannel::getLogFilePath() const {
     return askText(core_, "getLogFilePath");
@@ -138,10 +145,11 @@ void OstrelChannel::closeStatusStream() { closed_ = true; }
 
 void OstrelChannel::listenForStatus(int count) {
     count_ = count;
-    subscription_ = status_.listen({}, {
-                                           .onEvent = [this](const EncodableValue& e) { statusEventReceived(e); },
-                                           .onError = [this](const MethodError& e) { statusStreamFailed(e); },
-                                       });
+    subscription_ =
+        status_.listen({}, {
+                               .onEvent = [this](const EncodableValue& e) { statusEventReceived(e); },
+                               .onError = [this](const MethodError& e) { statusStreamFailed(e); },
+                           });
 }
 
 void OstrelChannel::statusEventReceived(const EncodableValue& event) {
@@ -162,7 +170,8 @@ void OstrelChannel::statusStreamFailed(const MethodError& error) {
     if (count_ >= kMaxResubscriptions) return;
     subscription_.cancel();
     const int next = count_ + 1;
-    resubscribe_ = base::Timers::instance().singleShot(kResubscribeDelay, this, [this, next] { listenForStatus(next); });
+    resubscribe_ =
+        base::Timers::instance().singleShot(kResubscribeDelay, this, [this, next] { listenForStatus(next); });
 }
 
 }  // namespace app

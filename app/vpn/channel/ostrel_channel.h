@@ -9,18 +9,16 @@
 // value of the wrong type gives the call's default (Stopped, false, none,
 // "appstore"). Status texts become TunnelStatus here. There is one object per
 // process, created by the first start().
-#include "app/foundation/distribution_channel.h"
-#include "app/vpn/channel/tunnel_status.h"
-#include "platform/toolkit/event_channel.h"
-#include "platform/toolkit/method_channel.h"
-
-#include "base/timers.h"
-
 #include <QObject>
-
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "app/foundation/distribution_channel.h"
+#include "app/vpn/channel/tunnel_status.h"
+#include "base/timers.h"
+#include "platform/toolkit/event_channel.h"
+#include "platform/toolkit/method_channel.h"
 
 namespace app {
 

@@ -1,14 +1,13 @@
 #include "app/vpn/channel/ostrel_provider.h"
 
+#include <QGuiApplication>
+
 #include "app/foundation/error_toasts.h"
 #include "app/l10n/app_localizations.h"
 #include "app/l10n/localization_scope.h"
 #include "app/vpn/channel/ostrel_channel.h"
-
 #include "base/async.h"
 #include "base/log.h"
-
-#include <QGuiApplication>
 
 namespace app {
 
@@ -16,7 +15,9 @@ namespace {
 
 constexpr std::string_view kTag = "OstrelProvider";
 
-bool isDown(TunnelStatus status) { return status == TunnelStatus::Stopped || status == TunnelStatus::Invalid; }
+bool isDown(TunnelStatus status) {
+    return status == TunnelStatus::Stopped || status == TunnelStatus::Invalid;
+}
 
 }  // namespace
 
@@ -24,7 +25,8 @@ OstrelProvider::OstrelProvider(OstrelChannel* channel, const LocalizationScope* 
                                QObject* parent)
     : QObject(parent), channel_(channel), l10n_(l10n), toasts_(toasts) {
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(application, &QGuiApplication::applicationStateChanged, this, &OstrelProvider::appLifecycleChanged);
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                &OstrelProvider::appLifecycleChanged);
     if (channel) connect(channel, &OstrelChannel::statusStream, this, &OstrelProvider::statusChanged);
     base::spawn(refreshStatus(), std::string(kTag));
     base::spawn(initServiceLogFile(), std::string(kTag));
@@ -228,7 +230,8 @@ void OstrelProvider::clearServiceLogs() {
 }
 
 QString OstrelProvider::exportServiceLogs() const {
-    const QString now = QDateTime::fromMSecsSinceEpoch(base::Timers::instance().wallMs()).toString(Qt::ISODateWithMs);
+    const QString now =
+        QDateTime::fromMSecsSinceEpoch(base::Timers::instance().wallMs()).toString(Qt::ISODateWithMs);
     return QString::fromStdString(serviceLog_.exportText(now.toStdString()));
 }
 

@@ -7,14 +7,6 @@
 //   co_await ostrel->toggleTunnel(page, encodedConfig);
 //
 // changed() follows every change; QML reads the properties below.
-#include "app/api/session/session_tunnel.h"
-#include "app/l10n/localization_scope.h"
-#include "app/vpn/channel/service_log.h"
-#include "app/vpn/channel/tunnel_status.h"
-
-#include "base/time.h"
-#include "base/timers.h"
-
 #include <QColor>
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -22,10 +14,16 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/api/session/session_tunnel.h"
+#include "app/l10n/localization_scope.h"
+#include "app/vpn/channel/service_log.h"
+#include "app/vpn/channel/tunnel_status.h"
+#include "base/time.h"
+#include "base/timers.h"
 
 namespace app {
 
@@ -110,7 +108,8 @@ private:
     QCoro::Task<void> initServiceLogFile();
     void startServiceLogTail();
     void tailServiceLog();
-    void showError(const QPointer<QObject>& context, std::string_view (AppLocalizations::*text)() const) const;
+    void showError(const QPointer<QObject>& context,
+                   std::string_view (AppLocalizations::*text)() const) const;
     void showError(const QPointer<QObject>& context, const std::string& text) const;
 
     QDateTime connectedSinceTime() const;

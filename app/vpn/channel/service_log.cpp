@@ -1,9 +1,9 @@
 #include "app/vpn/channel/service_log.h"
 
-#include "base/log.h"
-
 #include <QFile>
 #include <QString>
+
+#include "base/log.h"
 
 namespace app {
 
@@ -71,7 +71,8 @@ std::string ServiceLog::exportText(std::string_view exportedAt) const {
     out += "Exported at: " + std::string(exportedAt) + "\n";
     out += "Total entries: " + std::to_string(total) + "\n";
     if (total > kExportedLines)
-        out += "(showing last " + std::to_string(kExportedLines) + " of " + std::to_string(total) + " entries)\n";
+        out += "(showing last " + std::to_string(kExportedLines) + " of " + std::to_string(total) +
+               " entries)\n";
     out += "\n";
     const std::size_t first = total > kExportedLines ? total - kExportedLines : 0;
     for (std::size_t i = first; i < total; ++i) out += lines_[i] + "\n";

@@ -1,7 +1,5 @@
 #include "app/vpn/channel/tunnel_status.h"
 
-#include "base/log.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -9,6 +7,8 @@
 #include <set>
 #include <string>
 #include <utility>
+
+#include "base/log.h"
 
 namespace app {
 

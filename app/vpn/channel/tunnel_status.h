@@ -5,9 +5,9 @@
 //
 //   if (ostrel->status() == app::TunnelStatus::Started) ...
 //   StatusOrb { status: TunnelStatus.Started }   // QML, import Kestrune.Vpn
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <QObject>
 #include <string_view>
 
 namespace app {

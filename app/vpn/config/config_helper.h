@@ -1,10 +1,9 @@
 #pragma once
 // The rule-set step of a configuration rewrite before a start.
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 

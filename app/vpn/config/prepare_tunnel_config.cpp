@@ -6,8 +6,8 @@
 
 namespace app {
 
-QCoro::Task<std::string> prepareTunnelConfig(std::string encoded, bool global, std::optional<std::string> nodeChoice,
-                                             ConnectReorder reorder) {
+QCoro::Task<std::string> prepareTunnelConfig(std::string encoded, bool global,
+                                             std::optional<std::string> nodeChoice, ConnectReorder reorder) {
     base::Result<base::Json> decoded = decodeTunnelConfig(encoded);
     if (!decoded) co_return encoded;
     const std::string entry = nodeChoice && !nodeChoice->empty() ? *nodeChoice : "auto";

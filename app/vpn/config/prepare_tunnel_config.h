@@ -7,14 +7,13 @@
 //
 //   std::string config = co_await app::prepareTunnelConfig(*cached, settings.routeModeGlobal(),
 //                                                          settings.selectedZone(), reorder);
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 
@@ -25,7 +24,8 @@ using ConnectReorder = std::function<QCoro::Task<std::shared_ptr<const base::Jso
     std::shared_ptr<const base::Json> config, std::string entry)>;
 
 // `reorder` unset: the automatic groups keep their order.
-QCoro::Task<std::string> prepareTunnelConfig(std::string encoded, bool global, std::optional<std::string> nodeChoice,
+QCoro::Task<std::string> prepareTunnelConfig(std::string encoded, bool global,
+                                             std::optional<std::string> nodeChoice,
                                              ConnectReorder reorder = ConnectReorder());
 
 }  // namespace app

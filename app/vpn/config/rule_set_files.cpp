@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QUrl>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -23,7 +22,8 @@ std::optional<std::string> ruleSetFileName(const base::Json& entry) {
     const std::string name = QByteArray::fromPercentEncoding(path.mid(slash + 1)).toStdString();
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".srs") != 0) return std::nullopt;
     // The name becomes a path in the rule-set directory: nothing that could leave it.
-    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos || name.find("..") != std::string::npos)
+    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
+        name.find("..") != std::string::npos)
         return std::nullopt;
     return name;
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Rule-set files: the names the configuration's rule-set URLs give, the check
 // that a file holds a rule set, and whole-file replacement.
-#include "base/json.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "base/json.h"
 
 namespace app {
 

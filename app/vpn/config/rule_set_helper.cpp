@@ -1,5 +1,9 @@
 #include "app/vpn/config/rule_set_helper.h"
 
+#include <QFile>
+#include <QPointer>
+#include <filesystem>
+
 #include "app/api/pooled_http_client.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
@@ -7,11 +11,6 @@
 #include "base/log.h"
 #include "platform/prefs/default_store.h"
 #include "platform/prefs/preference_store.h"
-
-#include <QFile>
-#include <QPointer>
-
-#include <filesystem>
 
 namespace app {
 
@@ -210,7 +209,9 @@ void RuleSetHelper::seedRuleSets(const std::string& dir, const std::vector<std::
     }
 }
 
-void RuleSetHelper::requestRuleSetRefresh() { base::spawn(refreshQuietly(QPointer<RuleSetHelper>(this), urlMap_)); }
+void RuleSetHelper::requestRuleSetRefresh() {
+    base::spawn(refreshQuietly(QPointer<RuleSetHelper>(this), urlMap_));
+}
 
 QCoro::Task<int> RuleSetHelper::refreshRuleSetsOnce(RuleSetUrls urls) {
     QPointer<RuleSetHelper> self(this);
@@ -241,7 +242,8 @@ QCoro::Task<int> RuleSetHelper::refreshRuleSets(RuleSetUrls urls) {
     std::shared_ptr<PooledHttpClient> client = PooledHttpClient::create();
     int count = 0;
     for (std::size_t i = 0; i < urls.size(); ++i) {
-        if (co_await downloadRuleSet(client, store, fileIn(*dir, urls[i].first), urls[i].first, urls[i].second))
+        if (co_await downloadRuleSet(client, store, fileIn(*dir, urls[i].first), urls[i].first,
+                                     urls[i].second))
             ++count;
     }
     client->closeInnerClient();

@@ -10,19 +10,18 @@
 //   config = co_await rules.rewriteRuleSets(std::move(config));
 //
 // No operation fails towards its caller: failures skip the file concerned.
-#include "app/vpn/config/rule_set_files.h"
-#include "base/json.h"
-#include "base/result.h"
-#include "base/timers.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/vpn/config/rule_set_files.h"
+#include "base/json.h"
+#include "base/result.h"
+#include "base/timers.h"
 
 namespace platform {
 class PreferenceStore;
@@ -43,7 +42,8 @@ public:
     static constexpr base::Millis kDownloadTimeout{30'000};
 
     struct Dependencies {
-        // The host's rule-set directory (default: the core channel's cachedRuleSetDir; none without a channel).
+        // The host's rule-set directory (default: the core channel's cachedRuleSetDir; none without a
+        // channel).
         std::function<QCoro::Task<std::optional<std::string>>()> ruleSetDir;
         // Default: the process's preference store.
         std::function<base::Result<std::shared_ptr<platform::PreferenceStore>>()> openStore;

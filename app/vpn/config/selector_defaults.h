@@ -1,10 +1,10 @@
 #pragma once
 // Rewrites of an encoded configuration that follow the user's choices. Each
 // answers its input unchanged when the text or its shape does not fit.
-#include "base/json.h"
-
 #include <optional>
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 

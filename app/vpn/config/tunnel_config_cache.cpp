@@ -22,7 +22,8 @@ platform::PrefWrite TunnelConfigCache::setEncodedConfig(std::string text) {
     emit changed();
     return inOrder([&] { return prefs_.writeText("encoded_config", *encodedConfig_); },
                    [&] {
-                       return renew ? prefs_.writeInteger("encoded_config_saved_at", encodedConfigSavedAt_->epochMs())
+                       return renew ? prefs_.writeInteger("encoded_config_saved_at",
+                                                          encodedConfigSavedAt_->epochMs())
                                     : prefWritten();
                    });
 }

@@ -2,14 +2,13 @@
 // The stored tunnel configuration: the encoded text under "encoded_config" and
 // the time it was saved under "encoded_config_saved_at" (ms since the epoch).
 // Read once when made; setters change memory, notify, then write.
+#include <QObject>
+#include <optional>
+#include <string>
+
 #include "app/foundation/pref_cache.h"
 #include "app/foundation/user_cache.h"
 #include "base/time.h"
-
-#include <QObject>
-
-#include <optional>
-#include <string>
 
 namespace app {
 

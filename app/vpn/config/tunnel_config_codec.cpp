@@ -15,6 +15,8 @@ base::Result<base::Json> decodeTunnelConfig(std::string_view encoded) {
     return json;
 }
 
-std::string encodeTunnelConfig(const base::Json& config) { return base::base64Encode(base::dumpJson(config)); }
+std::string encodeTunnelConfig(const base::Json& config) {
+    return base::base64Encode(base::dumpJson(config));
+}
 
 }  // namespace app

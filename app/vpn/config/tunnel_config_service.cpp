@@ -37,8 +37,7 @@ bool TunnelConfigService::tunnelBusy() const {
 
 QCoro::Task<std::optional<std::string>> TunnelConfigService::getConfig() {
     QPointer<TunnelConfigService> self(this);
-    const std::optional<std::string> cached =
-        cache_ ? cache_->encodedConfig() : std::optional<std::string>();
+    const std::optional<std::string> cached = cache_ ? cache_->encodedConfig() : std::optional<std::string>();
     const bool refreshDue = !cache_ || isConfigStale(*cache_) || (configRefreshDue_ && !tunnelBusy());
     if (hasText(cached) && !refreshDue) co_return cached;
     const std::optional<std::string> fresh = co_await fetchConfig();
@@ -58,7 +57,7 @@ QCoro::Task<bool> TunnelConfigService::awaitEndpoint(bool persist, bool force) {
                 co_await base::withTimeout(bindings_.startupSequence(), kStartupWaitWithCache);
             if (waited.timedOut) co_return false;
         }
-        co_return self && RootClient::instance().hasEndpoint();
+        co_return self&& RootClient::instance().hasEndpoint();
     }
     if (bindings_.startupSequence) co_await bindings_.startupSequence();
     co_return static_cast<bool>(self);
@@ -101,7 +100,8 @@ void TunnelConfigService::usageWentOverQuota() {
         base::spawn(refreshConfigNow(), std::string(kTag));
         return;
     }
-    base::logInfo(kTag, "over-quota config refresh skipped: tunnel is " + std::string(tunnelStatusText(ostrel_->status())));
+    base::logInfo(kTag, "over-quota config refresh skipped: tunnel is " +
+                            std::string(tunnelStatusText(ostrel_->status())));
     configRefreshDue_ = true;
 }
 

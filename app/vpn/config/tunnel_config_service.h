@@ -8,17 +8,16 @@
 //   configs.attachCache(cache);
 //   configs.attachOstrel(ostrel);
 //   std::optional<std::string> config = co_await configs.getConfig();
-#include "app/api/provider/tunnel_config_access.h"
-#include "app/vpn/config/tunnel_config_cache.h"
-#include "base/timers.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
-
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "app/api/provider/tunnel_config_access.h"
+#include "app/vpn/config/tunnel_config_cache.h"
+#include "base/timers.h"
 
 namespace app {
 

@@ -1,19 +1,18 @@
 #include "app/vpn/latency/server_latency_test.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QSslSocket>
+#include <algorithm>
+#include <cctype>
+#include <map>
+
 #include "app/vpn/probe/node_prober.h"
 #include "app/vpn/probe/probe_connector.h"
 #include "app/vpn/probe/probe_scheduler.h"
 #include "app/vpn/probe/step_race.h"
 #include "base/async.h"
 #include "kestrune/settings.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QSslSocket>
-
-#include <algorithm>
-#include <cctype>
-#include <map>
 
 namespace app {
 
@@ -32,7 +31,7 @@ struct ConnectAttempt {
     void cleanup() {
         if (!socket) return;
         QSslSocket* s = socket.release();
-        s->abort();  // also cancels a pending name lookup or connection attempt
+        s->abort();        // also cancels a pending name lookup or connection attempt
         s->deleteLater();  // the clean-up can run inside one of the socket's own signals
     }
 };
@@ -132,8 +131,8 @@ QCoro::Task<std::optional<std::int64_t>> probeServerLatency(std::string host, Ca
     co_return result;
 }
 
-QCoro::Task<void> probeServers(std::vector<base::Json> servers, CancelTokenPtr token, ServerLatencyHandler onResult,
-                               ProbeScheduler* scheduler) {
+QCoro::Task<void> probeServers(std::vector<base::Json> servers, CancelTokenPtr token,
+                               ServerLatencyHandler onResult, ProbeScheduler* scheduler) {
     if (!token) token = CancelToken::create();
     std::vector<base::Shared<void>> all;
     // Started in round-robin order, so the scheduler runs the first of every country first.

@@ -5,18 +5,18 @@
 // count against its limit together with the node probes, and servers with the
 // same host share one measurement. Nothing is ever sent on a connection.
 //
-//   co_await app::probeServers(servers, token, [](const base::Json& server, std::optional<std::int64_t> ms) { ... });
-#include "app/vpn/probe/cancel_token.h"
-#include "base/json.h"
-#include "base/timers.h"
-
+//   co_await app::probeServers(servers, token, [](const base::Json& server, std::optional<std::int64_t> ms) {
+//   ... });
 #include <QCoro/QCoroTask>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/vpn/probe/cancel_token.h"
+#include "base/json.h"
+#include "base/timers.h"
 
 namespace app {
 
@@ -41,7 +41,7 @@ QCoro::Task<std::optional<std::int64_t>> probeServerLatency(std::string host, Ca
 
 // Completes when every server has been measured or given up. `onResult` runs
 // once per server, in completion order, and only while `token` is not cancelled.
-QCoro::Task<void> probeServers(std::vector<base::Json> servers, CancelTokenPtr token, ServerLatencyHandler onResult,
-                               ProbeScheduler* scheduler = nullptr);
+QCoro::Task<void> probeServers(std::vector<base::Json> servers, CancelTokenPtr token,
+                               ServerLatencyHandler onResult, ProbeScheduler* scheduler = nullptr);
 
 }  // namespace app

@@ -24,7 +24,8 @@ CancelToken::CallbackId CancelToken::onCancel(Callback callback) {
 }
 
 void CancelToken::removeCallback(CallbackId id) {
-    auto it = std::find_if(callbacks_.begin(), callbacks_.end(), [id](const auto& entry) { return entry.first == id; });
+    auto it = std::find_if(callbacks_.begin(), callbacks_.end(),
+                           [id](const auto& entry) { return entry.first == id; });
     if (it != callbacks_.end()) callbacks_.erase(it);
 }
 

@@ -1,13 +1,12 @@
 #include "app/vpn/probe/node_prober.h"
 
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <cstdlib>
+
 #include "app/vpn/probe/probe_connector.h"
 #include "app/vpn/probe/probe_scheduler.h"
 #include "app/vpn/probe/step_race.h"
-
-#include <QSslConfiguration>
-#include <QSslSocket>
-
-#include <cstdlib>
 
 namespace app {
 
@@ -32,7 +31,9 @@ struct ProbeSocket {
     }
 };
 
-QCoro::Task<std::optional<ProbeResult>> asOptional(QCoro::Task<ProbeResult> task) { co_return co_await std::move(task); }
+QCoro::Task<std::optional<ProbeResult>> asOptional(QCoro::Task<ProbeResult> task) {
+    co_return co_await std::move(task);
+}
 
 std::shared_ptr<ProbeConnector>& connectorSlot() {
     static auto* slot = new std::shared_ptr<ProbeConnector>(std::make_shared<ProbeConnector>());
@@ -53,7 +54,8 @@ void NodeProber::setConnector(std::shared_ptr<ProbeConnector> connector) {
 }
 
 QCoro::Task<ProbeResult> NodeProber::probeNode(std::string server, std::int64_t port, CancelTokenPtr jobToken,
-                                               std::vector<std::string> alpn, std::optional<std::string> serverName) {
+                                               std::vector<std::string> alpn,
+                                               std::optional<std::string> serverName) {
     // A port past 65535 would wrap to another port: no such node can be reached.
     if (server.empty() || port < 1 || port > 65535) co_return failure("tcp_error");
     if (!jobToken) jobToken = CancelToken::create();
@@ -75,10 +77,13 @@ QCoro::Task<ProbeResult> NodeProber::probeNode(std::string server, std::int64_t 
         QSslSocket* socket = probe->socket.get();
         QObject::connect(socket, &QAbstractSocket::connected, socket, [tcp] { tcp->succeed(); });
         QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, [tcp] { tcp->fail(); });
-        if (!abort->isCancelled()) connector->startConnection(*socket, server, static_cast<std::uint16_t>(port));
+        if (!abort->isCancelled())
+            connector->startConnection(*socket, server, static_cast<std::uint16_t>(port));
         const auto tcpError = co_await raceStep(tcp, kTcpTimeout, abort);
         if (tcpError) {
-            result = failure(*tcpError == "timeout" ? "tcp_timeout" : *tcpError == "aborted" ? "aborted" : "tcp_error");
+            result = failure(*tcpError == "timeout"   ? "tcp_timeout"
+                             : *tcpError == "aborted" ? "aborted"
+                                                      : "tcp_error");
         } else {
             result.latencyMs = base::Timers::instance().monotonicMs() - startedAt;
             if (serverName && !serverName->empty() && probe->socket) {
@@ -117,7 +122,8 @@ QCoro::Task<ProbeResult> NodeProber::probeNode(std::string server, std::int64_t 
 QCoro::Task<ProbeResult> NodeProber::runNodeProbe(OutboundNode node, CancelTokenPtr jobToken) {
     const std::int64_t wallStart = base::Timers::instance().wallMs();
     const std::int64_t clockStart = base::Timers::instance().monotonicMs();
-    auto result = co_await probeNode(node.server, node.serverPort, std::move(jobToken), node.alpn, node.probeServerName);
+    auto result = co_await probeNode(node.server, node.serverPort, std::move(jobToken), node.alpn,
+                                     node.probeServerName);
     const auto limit = std::chrono::duration_cast<base::Millis>(ProbeScheduler::kJobDeadline).count();
     const std::int64_t elapsed = base::Timers::instance().monotonicMs() - clockStart;
     const std::int64_t wallMoved = base::Timers::instance().wallMs() - wallStart;
@@ -135,10 +141,12 @@ std::string NodeProber::jobKey(const OutboundNode& node) {
     return key;
 }
 
-QCoro::Task<std::optional<ProbeResult>> NodeProber::scheduleNodeProbe(ProbeScheduler& scheduler, OutboundNode node,
-                                                                       bool high, CancelTokenPtr token) {
+QCoro::Task<std::optional<ProbeResult>> NodeProber::scheduleNodeProbe(ProbeScheduler& scheduler,
+                                                                      OutboundNode node, bool high,
+                                                                      CancelTokenPtr token) {
     auto key = jobKey(node);
-    ProbeScheduler::Task<ProbeResult> task = [node](CancelTokenPtr jobToken) -> QCoro::Task<std::optional<ProbeResult>> {
+    ProbeScheduler::Task<ProbeResult> task =
+        [node](CancelTokenPtr jobToken) -> QCoro::Task<std::optional<ProbeResult>> {
         return asOptional(runNodeProbe(node, std::move(jobToken)));
     };
     co_return co_await scheduler.run<ProbeResult>(std::move(key), std::move(task), high, std::move(token));

@@ -2,17 +2,16 @@
 // Reachability of a proxy node without the tunnel: a direct TCP connection to
 // its server and port, then, where it uses TLS, a handshake with its server name
 // and ALPN. No application data is ever sent.
-#include "app/vpn/probe/cancel_token.h"
-#include "app/vpn/probe/outbound_graph.h"
-#include "base/timers.h"
-
 #include <QCoro/QCoroTask>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/vpn/probe/cancel_token.h"
+#include "app/vpn/probe/outbound_graph.h"
+#include "base/timers.h"
 
 namespace app {
 
@@ -22,7 +21,7 @@ class ProbeScheduler;
 struct ProbeResult {
     std::optional<std::int64_t> latencyMs;  // connection attempt (name lookup included) until TCP stood
     std::optional<bool> tls;                // none: no TLS step was made
-    std::optional<std::string> error;       // "tcp_timeout", "tcp_error", "tls_timeout", "tls_error", "aborted"
+    std::optional<std::string> error;  // "tcp_timeout", "tcp_error", "tls_timeout", "tls_error", "aborted"
 
     bool operator==(const ProbeResult&) const = default;
 };
@@ -43,7 +42,8 @@ public:
 
     // Cancelling `jobToken` aborts the probe and closes its socket at once.
     static QCoro::Task<ProbeResult> probeNode(std::string server, std::int64_t port, CancelTokenPtr jobToken,
-                                              std::vector<std::string> alpn, std::optional<std::string> serverName);
+                                              std::vector<std::string> alpn,
+                                              std::optional<std::string> serverName);
 
     // The scheduled task for one node: the probe, or "aborted" when the probe
     // outlived the job deadline by the stopwatch or the wall clock (a machine that slept).
@@ -51,8 +51,9 @@ public:
     // "node|" nodeKey "|" the ALPN list joined by ",".
     static std::string jobKey(const OutboundNode& node);
     // runNodeProbe through a scheduler under the node's job key.
-    static QCoro::Task<std::optional<ProbeResult>> scheduleNodeProbe(ProbeScheduler& scheduler, OutboundNode node,
-                                                                      bool high, CancelTokenPtr token);
+    static QCoro::Task<std::optional<ProbeResult>> scheduleNodeProbe(ProbeScheduler& scheduler,
+                                                                     OutboundNode node, bool high,
+                                                                     CancelTokenPtr token);
 
     // Where every probe gets its sockets; nullptr restores the real connector.
     static std::shared_ptr<ProbeConnector> connector();

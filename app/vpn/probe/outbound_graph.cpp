@@ -1,16 +1,16 @@
 #include "app/vpn/probe/outbound_graph.h"
 
-#include "base/base64.h"
-
 #include <set>
+
+#include "base/base64.h"
 
 namespace app {
 
 namespace {
 
 bool isProxyType(const std::string& type) {
-    static const std::set<std::string> kTypes = {"anytls", "trojan", "vless", "vmess",
-                                                 "shadowsocks", "shadowtls", "http", "socks"};
+    static const std::set<std::string> kTypes = {"anytls",      "trojan",    "vless", "vmess",
+                                                 "shadowsocks", "shadowtls", "http",  "socks"};
     return kTypes.count(type) != 0;
 }
 
@@ -47,7 +47,8 @@ std::optional<std::string> probeServerNameOf(const base::Json& outbound) {
     // A pinned, self-signed or disguised handshake cannot be checked by a plain TLS probe.
     auto insecure = tls->find("insecure");
     if (insecure != tls->end() && insecure->is_boolean() && insecure->get<bool>()) return std::nullopt;
-    for (const char* key : {"certificate", "certificate_path", "certificate_public_key_sha256", "reality", "ech"}) {
+    for (const char* key :
+         {"certificate", "certificate_path", "certificate_public_key_sha256", "reality", "ech"}) {
         if (tls->contains(key)) return std::nullopt;
     }
     if (isNonEmptyText(*tls, "server_name")) return tls->at("server_name").get<std::string>();
@@ -102,7 +103,8 @@ std::optional<OutboundGraph> parseOutboundGraph(const base::Json& config) {
             graph.groups.push_back(std::move(group));
         } else if (isProxyType(kind)) {
             auto port = outbound.find("server_port");
-            if (!isNonEmptyText(outbound, "server") || port == outbound.end() || !port->is_number_integer()) continue;
+            if (!isNonEmptyText(outbound, "server") || port == outbound.end() || !port->is_number_integer())
+                continue;
             // Unsigned values past int64 are no usable port either.
             if (port->is_number_unsigned() && port->get<std::uint64_t>() > 0x7fffffffffffffffULL) continue;
             const auto portValue = port->get<std::int64_t>();

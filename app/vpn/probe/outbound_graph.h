@@ -1,8 +1,6 @@
 #pragma once
 // Read-only model of the proxy part of a tunnel configuration: which outbounds
 // are nodes that can be probed, which are selection groups, and their members.
-#include "base/json.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/json.h"
 
 namespace app {
 
@@ -24,7 +24,7 @@ struct OutboundNode {
 
 struct OutboundGroup {
     std::string tag;
-    std::string type;  // "selector" or "urltest"
+    std::string type;                  // "selector" or "urltest"
     std::vector<std::string> members;  // document order, duplicates kept
 };
 

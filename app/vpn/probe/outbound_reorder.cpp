@@ -1,11 +1,11 @@
 #include "app/vpn/probe/outbound_reorder.h"
 
-#include "app/vpn/probe/outbound_graph.h"
-#include "app/vpn/probe/outbound_validation.h"
-
 #include <algorithm>
 #include <map>
 #include <tuple>
+
+#include "app/vpn/probe/outbound_graph.h"
+#include "app/vpn/probe/outbound_validation.h"
 
 namespace app {
 
@@ -85,7 +85,8 @@ bool keepsOutboundsExceptOrder(const base::Json& given, const base::Json& copy) 
             if (base::dumpJson(x) != base::dumpJson(y)) return false;
             continue;
         }
-        if (x.value("tag", base::Json()) != y.value("tag", base::Json()) || x.size() != y.size()) return false;
+        if (x.value("tag", base::Json()) != y.value("tag", base::Json()) || x.size() != y.size())
+            return false;
         const bool urltest = x.value("type", base::Json()) == "urltest";
         for (auto it = x.begin(); it != x.end(); ++it) {
             auto other = y.find(it.key());
@@ -111,7 +112,8 @@ bool addsNoProblem(const base::Json& given, const base::Json& copy) {
 
 }  // namespace
 
-std::shared_ptr<const base::Json> applyReorder(std::shared_ptr<const base::Json> config, const ReorderPlan& plan) {
+std::shared_ptr<const base::Json> applyReorder(std::shared_ptr<const base::Json> config,
+                                               const ReorderPlan& plan) {
     if (!config || !plan.ok) return nullptr;
     const auto graph = parseOutboundGraph(*config);
     if (!graph) return nullptr;
@@ -157,7 +159,8 @@ std::shared_ptr<const base::Json> applyReorder(std::shared_ptr<const base::Json>
         for (const auto& member : it->second) list.push_back(member);
         outbound["outbounds"] = std::move(list);
     }
-    if (!keepsTopLevel(*config, *copy) || !keepsOutboundsExceptOrder(*config, *copy) || !addsNoProblem(*config, *copy)) {
+    if (!keepsTopLevel(*config, *copy) || !keepsOutboundsExceptOrder(*config, *copy) ||
+        !addsNoProblem(*config, *copy)) {
         return nullptr;
     }
     return copy;

@@ -83,7 +83,8 @@ std::vector<std::string> validateOutbounds(const base::Json& config) {
         if (!c.known.insert(name).second) c.codes.push_back("duplicate-tag:" + name);
         auto type = outbound.find("type");
         if (type != outbound.end() && type->is_string() &&
-            (type->get_ref<const std::string&>() == "selector" || type->get_ref<const std::string&>() == "urltest")) {
+            (type->get_ref<const std::string&>() == "selector" ||
+             type->get_ref<const std::string&>() == "urltest")) {
             std::vector<std::string> members;
             if (const auto* list = listAt(outbound, "outbounds")) {
                 for (const auto& member : *list) members.push_back(base::textOf(member));
@@ -138,7 +139,8 @@ std::vector<std::string> validateOutbounds(const base::Json& config) {
         if (const auto* rules = listAt(*dns, "rules")) c.rules(*rules, "dns.rules");
     }
     for (const char* list : {"endpoints", "inbounds", "services"}) c.detours(listAt(config, list), list);
-    if (auto ntp = config.find("ntp"); ntp != config.end() && ntp->is_object()) c.reference(*ntp, "detour", "ntp.detour");
+    if (auto ntp = config.find("ntp"); ntp != config.end() && ntp->is_object())
+        c.reference(*ntp, "detour", "ntp.detour");
     return c.codes;
 }
 

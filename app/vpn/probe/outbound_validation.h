@@ -1,9 +1,9 @@
 #pragma once
 // Self-check of a configuration's outbounds: problem codes in the order found.
-#include "base/json.h"
-
 #include <string>
 #include <vector>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -6,7 +6,8 @@
 
 namespace app {
 
-ProbeConnector::ProbeConnector(QList<QSslCertificate> caCertificates) : caCertificates_(std::move(caCertificates)) {}
+ProbeConnector::ProbeConnector(QList<QSslCertificate> caCertificates)
+    : caCertificates_(std::move(caCertificates)) {}
 
 ProbeConnector::~ProbeConnector() = default;
 

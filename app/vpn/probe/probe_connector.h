@@ -3,7 +3,6 @@
 // installs one that never connects, or one that watches every socket it makes.
 #include <QList>
 #include <QSslCertificate>
-
 #include <cstdint>
 #include <memory>
 #include <string>

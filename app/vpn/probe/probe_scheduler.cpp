@@ -1,12 +1,12 @@
 #include "app/vpn/probe/probe_scheduler.h"
 
-#include "base/async.h"
-
 #include <algorithm>
 #include <coroutine>
 #include <deque>
 #include <map>
 #include <vector>
+
+#include "base/async.h"
 
 namespace app {
 
@@ -215,6 +215,8 @@ QCoro::Task<std::any> ProbeScheduler::runAny(std::string key, AnyTask task, bool
 
 int ProbeScheduler::running() const { return core_->running; }
 int ProbeScheduler::runningHigh() const { return core_->runningHigh; }
-std::size_t ProbeScheduler::queued(bool high) const { return (high ? core_->highQueue : core_->lowQueue).size(); }
+std::size_t ProbeScheduler::queued(bool high) const {
+    return (high ? core_->highQueue : core_->lowQueue).size();
+}
 
 }  // namespace app

@@ -1,17 +1,16 @@
 #pragma once
 // One process-wide queue for every reachability probe: it limits how many run
 // at once, merges equal requests and drops work nobody waits for any more.
-#include "app/vpn/probe/cancel_token.h"
-#include "base/timers.h"
-
 #include <QCoro/QCoroTask>
-
 #include <any>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "app/vpn/probe/cancel_token.h"
+#include "base/timers.h"
 
 namespace app {
 
@@ -52,7 +51,9 @@ private:
     struct Core;
     template <typename T>
     static AnyTask erase(Task<T> task) {
-        return [task = std::move(task)](CancelTokenPtr jobToken) { return eraseRun<T>(task, std::move(jobToken)); };
+        return [task = std::move(task)](CancelTokenPtr jobToken) {
+            return eraseRun<T>(task, std::move(jobToken));
+        };
     }
     template <typename T>
     static QCoro::Task<std::any> eraseRun(Task<T> task, CancelTokenPtr jobToken) {

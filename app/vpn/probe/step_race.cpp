@@ -10,8 +10,8 @@ void StepRace::settle(std::optional<std::string> error) {
     if (auto h = std::exchange(waiter_, {})) h.resume();
 }
 
-QCoro::Task<std::optional<std::string>> raceStep(std::shared_ptr<StepRace> step, std::optional<base::Millis> timeout,
-                                                 CancelTokenPtr abort) {
+QCoro::Task<std::optional<std::string>> raceStep(std::shared_ptr<StepRace> step,
+                                                 std::optional<base::Millis> timeout, CancelTokenPtr abort) {
     std::weak_ptr<StepRace> weak = step;
     if (!step->decided() && abort) {
         step->abort_ = abort;

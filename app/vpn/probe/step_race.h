@@ -1,15 +1,14 @@
 #pragma once
 // One step of a probe (a connection, a handshake) raced against its time-out
 // and an abort signal: the first event decides, later ones are ignored.
-#include "app/vpn/probe/cancel_token.h"
-#include "base/timers.h"
-
 #include <QCoro/QCoroTask>
-
 #include <coroutine>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "app/vpn/probe/cancel_token.h"
+#include "base/timers.h"
 
 namespace app {
 
@@ -33,8 +32,8 @@ public:
     Awaiter operator co_await() { return Awaiter{this}; }
 
 private:
-    friend QCoro::Task<std::optional<std::string>> raceStep(std::shared_ptr<StepRace>, std::optional<base::Millis>,
-                                                            CancelTokenPtr);
+    friend QCoro::Task<std::optional<std::string>> raceStep(std::shared_ptr<StepRace>,
+                                                            std::optional<base::Millis>, CancelTokenPtr);
     void settle(std::optional<std::string> error);
 
     std::optional<std::optional<std::string>> outcome_;
@@ -45,7 +44,7 @@ private:
 };
 
 // None when the step succeeded; else "error", "timeout" or "aborted".
-QCoro::Task<std::optional<std::string>> raceStep(std::shared_ptr<StepRace> step, std::optional<base::Millis> timeout,
-                                                 CancelTokenPtr abort);
+QCoro::Task<std::optional<std::string>> raceStep(std::shared_ptr<StepRace> step,
+                                                 std::optional<base::Millis> timeout, CancelTokenPtr abort);
 
 }  // namespace app

@@ -23,8 +23,9 @@ std::string ReorderOutcome::text() const {
            " failed-last=" + std::to_string(failedLast) + " nodes=" + std::to_string(nodes);
 }
 
-ReorderPlan chooseReorder(const std::string& entry, const std::function<bool(const std::string&)>& isLocked, int stage,
-                          const OutboundGraph& graph, const std::map<std::string, LatencySample>& samples) {
+ReorderPlan chooseReorder(const std::string& entry, const std::function<bool(const std::string&)>& isLocked,
+                          int stage, const OutboundGraph& graph,
+                          const std::map<std::string, LatencySample>& samples) {
     if (!graph.group(entry)) return declined("entry-not-a-group", stage);
     std::set<std::string> locked;
     for (const auto& group : graph.groups) {
@@ -32,7 +33,8 @@ ReorderPlan chooseReorder(const std::string& entry, const std::function<bool(con
     }
     if (locked.count(entry)) return declined("entry-locked", stage);
 
-    auto candidates = expandToNodes(graph, entry, [&](const std::string& tag) { return locked.count(tag) > 0; });
+    auto candidates =
+        expandToNodes(graph, entry, [&](const std::string& tag) { return locked.count(tag) > 0; });
     if (candidates.empty()) return declined("no-candidates", stage);
 
     auto sampleOf = [&](const OutboundNode& node) -> const LatencySample* {
@@ -64,7 +66,8 @@ ReorderPlan chooseReorder(const std::string& entry, const std::function<bool(con
     const std::size_t lift = stage <= 0 ? 3 : stage == 1 ? 6 : 0;
     ReorderPlan plan;
     plan.stage = stage;
-    plan.promoted.assign(reachable.begin(), reachable.begin() + static_cast<std::ptrdiff_t>(std::min(lift, reachable.size())));
+    plan.promoted.assign(reachable.begin(),
+                         reachable.begin() + static_cast<std::ptrdiff_t>(std::min(lift, reachable.size())));
     // Known-dead nodes of the whole graph, not only of the entry's expansion.
     for (const auto& node : graph.nodes) {
         const auto* s = sampleOf(node);

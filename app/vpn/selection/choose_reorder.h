@@ -1,13 +1,13 @@
 #pragma once
 // The connect-time decision: which nodes of the entry group to lift to the front
 // of the "urltest" groups and which known-dead nodes to push back.
-#include "app/vpn/probe/node_prober.h"
-#include "app/vpn/probe/outbound_graph.h"
-#include "app/vpn/probe/outbound_reorder.h"
-
 #include <functional>
 #include <map>
 #include <string>
+
+#include "app/vpn/probe/node_prober.h"
+#include "app/vpn/probe/outbound_graph.h"
+#include "app/vpn/probe/outbound_reorder.h"
 
 namespace app {
 
@@ -26,7 +26,8 @@ struct ReorderOutcome {
 
 // A plan that is not ok carries its reason and stage with empty lists.
 // `samples` is keyed by nodeKey.
-ReorderPlan chooseReorder(const std::string& entry, const std::function<bool(const std::string&)>& isLocked, int stage,
-                          const OutboundGraph& graph, const std::map<std::string, LatencySample>& samples);
+ReorderPlan chooseReorder(const std::string& entry, const std::function<bool(const std::string&)>& isLocked,
+                          int stage, const OutboundGraph& graph,
+                          const std::map<std::string, LatencySample>& samples);
 
 }  // namespace app

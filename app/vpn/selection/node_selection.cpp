@@ -1,17 +1,16 @@
 #include "app/vpn/selection/node_selection.h"
 
+#include <QDateTime>
+#include <QPointer>
+#include <algorithm>
+#include <cctype>
+
 #include "app/vpn/config/tunnel_config_codec.h"
 #include "app/vpn/probe/outbound_reorder.h"
 #include "app/vpn/probe/probe_scheduler.h"
 #include "app/vpn/selection/choose_reorder.h"
 #include "base/log.h"
 #include "platform/prefs/default_store.h"
-
-#include <QDateTime>
-#include <QPointer>
-
-#include <algorithm>
-#include <cctype>
 
 namespace app {
 
@@ -25,14 +24,18 @@ void logNodeSelection(const std::string& text) { base::logDebug(kTag, "NodeSelec
 
 std::int64_t ms(base::Millis d) { return d.count(); }
 
-bool isStoppedStatus(TunnelStatus status) { return status == TunnelStatus::Stopped || status == TunnelStatus::Invalid; }
+bool isStoppedStatus(TunnelStatus status) {
+    return status == TunnelStatus::Stopped || status == TunnelStatus::Invalid;
+}
 
 bool isVpnLike(platform::ConnectionKind kind) {
     return kind == platform::ConnectionKind::vpn || kind == platform::ConnectionKind::other;
 }
 
 std::string localTimeText(std::int64_t epochMs) {
-    return QDateTime::fromMSecsSinceEpoch(epochMs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+    return QDateTime::fromMSecsSinceEpoch(epochMs)
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+        .toStdString();
 }
 
 // Each nodeKey once: a later node with a key already taken is left out.
@@ -52,7 +55,7 @@ NodeSelection*& instanceSlot() {
 
 NodeSelection::Dependencies NodeSelection::defaultDependencies() {
     Dependencies d;
-    d.scheduler = [] () -> ProbeScheduler& { return ProbeScheduler::shared(); };
+    d.scheduler = []() -> ProbeScheduler& { return ProbeScheduler::shared(); };
     d.nowMs = [] { return base::Timers::instance().wallMs(); };
     d.connections = [] { return platform::connectivitySource().currentConnections(); };
     d.subscribeConnections = [](platform::ConnectionsHandler handler) {
@@ -101,13 +104,16 @@ void NodeSelection::attach(NodeSelectionBindings bindings) {
     inBackground_ = false;
     lastPhysicalKinds_.reset();  // the first list after attach only records the kinds
 
-    if (bindings_->listenStatus) statusConnection_ = bindings_->listenStatus(this, [this] { onTunnelStatusChanged(); });
-    if (bindings_->listenSettings) settingsConnection_ = bindings_->listenSettings(this, [this] { onSettingsChanged(); });
+    if (bindings_->listenStatus)
+        statusConnection_ = bindings_->listenStatus(this, [this] { onTunnelStatusChanged(); });
+    if (bindings_->listenSettings)
+        settingsConnection_ = bindings_->listenSettings(this, [this] { onSettingsChanged(); });
 
     QPointer<NodeSelection> self(this);
     try {
         auto subscription = deps_.subscribeConnections([self](const platform::ConnectionList& update) {
-            if (self && update.ok()) self->onConnectivityChanged(update.value());  // stream errors are ignored
+            if (self && update.ok())
+                self->onConnectivityChanged(update.value());  // stream errors are ignored
         });
         if (subscription.ok()) connectivity_ = std::move(subscription).value();
     } catch (...) {
@@ -222,13 +228,15 @@ void NodeSelection::runResultListeners() {
 // ---- probe runs ----
 
 QCoro::Task<void> NodeSelection::probeNodes(std::string reason, std::optional<std::string> config,
-                                            std::vector<OutboundNode> extraNodes, std::optional<base::Millis> maxAge) {
+                                            std::vector<OutboundNode> extraNodes,
+                                            std::optional<base::Millis> maxAge) {
     auto run = startRun(std::move(reason), std::move(config), std::move(extraNodes), maxAge);
     co_await run;
 }
 
 base::Shared<void> NodeSelection::startRun(std::string reason, std::optional<std::string> config,
-                                           std::vector<OutboundNode> extraNodes, std::optional<base::Millis> maxAge) {
+                                           std::vector<OutboundNode> extraNodes,
+                                           std::optional<base::Millis> maxAge) {
     if (currentRun_.valid()) return currentRun_;
     const auto serial = ++runSerial_;
     base::Shared<void> run(probeRun(std::move(reason), std::move(config), std::move(extraNodes), maxAge));
@@ -242,7 +250,8 @@ base::Shared<void> NodeSelection::startRun(std::string reason, std::optional<std
 }
 
 QCoro::Task<void> NodeSelection::probeRun(std::string reason, std::optional<std::string> config,
-                                          std::vector<OutboundNode> extraNodes, std::optional<base::Millis> maxAge) {
+                                          std::vector<OutboundNode> extraNodes,
+                                          std::optional<base::Millis> maxAge) {
     QPointer<NodeSelection> self(this);
     const auto attachment = attachment_;
     std::function<QCoro::Task<TunnelStatus>()> askHost;
@@ -310,22 +319,23 @@ QCoro::Task<void> NodeSelection::probeRun(std::string reason, std::optional<std:
         freshMs = ms(maxAge.value_or(kFreshAge));
         for (const auto& candidate : candidates) {
             const auto* cached = cache_.find(nodeKey(candidate.first));
-            if (cached && cached->generation == generation && nowMs - cached->measuredAtMs < freshMs) continue;
+            if (cached && cached->generation == generation && nowMs - cached->measuredAtMs < freshMs)
+                continue;
             ++inFlight_;
             ++scheduled;
             base::spawn(awaitProbe(candidate.first, candidate.second, token, generation, attachment), kTag);
         }
         if (scheduled > 0) {
-            logNodeSelection("probing " + std::to_string(scheduled) + "/" + std::to_string(candidates.size()) +
-                             " nodes (" + reason + ")");
+            logNodeSelection("probing " + std::to_string(scheduled) + "/" +
+                             std::to_string(candidates.size()) + " nodes (" + reason + ")");
         }
     } catch (const std::exception& e) {
         base::logDebug(kTag, std::string("NodeSelection: probe run failed: ") + e.what());
     }
 }
 
-QCoro::Task<void> NodeSelection::awaitProbe(OutboundNode node, bool high, CancelTokenPtr token, int generation,
-                                            std::uint64_t attachment) {
+QCoro::Task<void> NodeSelection::awaitProbe(OutboundNode node, bool high, CancelTokenPtr token,
+                                            int generation, std::uint64_t attachment) {
     QPointer<NodeSelection> self(this);
     std::optional<ProbeResult> answer;
     try {
@@ -348,9 +358,8 @@ QCoro::Task<void> NodeSelection::awaitProbe(OutboundNode node, bool high, Cancel
 }
 
 void NodeSelection::scheduleProbeNodes(std::string reason) {
-    debounceTimer_ = base::Timers::instance().singleShot(kDebounce, this, [this, reason] {
-        base::spawn(probeNodes(reason), kTag);
-    });
+    debounceTimer_ = base::Timers::instance().singleShot(
+        kDebounce, this, [this, reason] { base::spawn(probeNodes(reason), kTag); });
 }
 
 // ---- connect time ----
@@ -420,7 +429,8 @@ QCoro::Task<std::shared_ptr<const base::Json>> NodeSelection::reorderForConnect(
         isLocked = [self](const std::string& tag) { return self && self->isLockedGroup(tag); };
         plan = chooseReorder(entry, isLocked, outcome.stage, *graph, latencySnapshot());
         if (plan.reason == "nothing-reachable" && isTunnelIdle()) {
-            auto probe = probeBeforeConnect(encodeTunnelConfig(*config), expandToNodes(*graph, entry, isLocked));
+            auto probe =
+                probeBeforeConnect(encodeTunnelConfig(*config), expandToNodes(*graph, entry, isLocked));
             co_await std::move(probe);
             if (!self) co_return result;
             plan = chooseReorder(entry, isLocked, outcome.stage, *graph, self->latencySnapshot());
@@ -455,7 +465,8 @@ QCoro::Task<std::shared_ptr<const base::Json>> NodeSelection::reorderForConnect(
     co_return result;
 }
 
-QCoro::Task<void> NodeSelection::probeBeforeConnect(std::string encoded, std::vector<OutboundNode> candidates) {
+QCoro::Task<void> NodeSelection::probeBeforeConnect(std::string encoded,
+                                                    std::vector<OutboundNode> candidates) {
     if (candidates.empty()) co_return;
     QPointer<NodeSelection> self(this);
     const std::size_t needed = std::min<std::size_t>(3, candidates.size());
@@ -505,7 +516,8 @@ void NodeSelection::onTunnelStatusChanged() {
             onStartRequested();
         } else {
             dropRecentSamples();
-            if (watchActive_ && idleReturnAt_ && now() - *idleReturnAt_ > ms(kRecentWindow)) watchActive_ = false;
+            if (watchActive_ && idleReturnAt_ && now() - *idleReturnAt_ > ms(kRecentWindow))
+                watchActive_ = false;
         }
         idleReturnAt_.reset();
     }

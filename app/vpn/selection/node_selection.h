@@ -10,6 +10,17 @@
 //
 // Everything runs on the UI event loop. Every decision is a debug line
 // "NodeSelection: ..." under the tag "NodeSelection".
+#include <QCoro/QCoroTask>
+#include <QMetaObject>
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "app/vpn/channel/tunnel_status.h"
 #include "app/vpn/probe/cancel_token.h"
 #include "app/vpn/probe/node_prober.h"
@@ -20,18 +31,6 @@
 #include "platform/system/connectivity.h"
 #include "platform/system/lifecycle/lifecycle_source.h"
 
-#include <QCoro/QCoroTask>
-#include <QMetaObject>
-#include <QObject>
-
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
 namespace app {
 
 class ProbeScheduler;
@@ -41,10 +40,10 @@ using ChangeListen = std::function<QMetaObject::Connection(QObject* context, std
 
 // Node selection's hooks into the app, all read at the moment of use.
 struct NodeSelectionBindings {
-    ChangeListen listenStatus;       // the tunnel status notifier's changes
+    ChangeListen listenStatus;  // the tunnel status notifier's changes
     std::function<TunnelStatus()> status;
-    std::function<bool()> busy;      // a start or stop in progress
-    ChangeListen listenSettings;     // the settings store's changes
+    std::function<bool()> busy;                  // a start or stop in progress
+    ChangeListen listenSettings;                 // the settings store's changes
     std::function<std::string()> encodedConfig;  // possibly empty
     std::function<std::string()> nodeChoice;     // possibly empty
     std::function<QCoro::Task<void>()> settingsLoaded;

@@ -2,7 +2,8 @@
 
 namespace app {
 
-void ProbeCache::record(const std::string& key, const ProbeResult& result, std::int64_t nowMs, int generation) {
+void ProbeCache::record(const std::string& key, const ProbeResult& result, std::int64_t nowMs,
+                        int generation) {
     entries_[key] = ProbeCacheEntry{latencySampleOf(result), nowMs, generation};
 }
 
@@ -10,7 +11,8 @@ std::map<std::string, LatencySample> ProbeCache::snapshot(std::int64_t nowMs, in
                                                           std::int64_t maxAgeMs) const {
     std::map<std::string, LatencySample> out;
     for (const auto& [key, entry] : entries_) {
-        if (entry.generation == generation && nowMs - entry.measuredAtMs <= maxAgeMs) out.emplace(key, entry.sample);
+        if (entry.generation == generation && nowMs - entry.measuredAtMs <= maxAgeMs)
+            out.emplace(key, entry.sample);
     }
     return out;
 }

@@ -1,9 +1,9 @@
 #include "app/vpn/watchers/connection_change_watcher.h"
 
+#include <QPointer>
+
 #include "app/api/pooled_http_client.h"
 #include "app/vpn/channel/ostrel_provider.h"
-
-#include <QPointer>
 
 namespace app {
 
@@ -55,7 +55,8 @@ void ConnectionChangeWatcher::attach(ChangeListen listenStatus, std::function<Tu
     QPointer<ConnectionChangeWatcher> self(this);
     try {
         auto subscription = deps_.subscribeConnections([self](const platform::ConnectionList& update) {
-            if (self && update.ok()) self->onWatcherConnectivity(update.value());  // stream errors are ignored
+            if (self && update.ok())
+                self->onWatcherConnectivity(update.value());  // stream errors are ignored
         });
         if (subscription.ok()) subscription_ = std::move(subscription).value();
     } catch (...) {
@@ -115,10 +116,13 @@ void ConnectionChangeWatcher::onWatcherLifecycle(platform::AppLifecycleState sta
                 fireConnectionChange();
             }
             break;
-        case AppLifecycleState::inactive: break;
+        case AppLifecycleState::inactive:
+            break;
         case AppLifecycleState::detached:
         case AppLifecycleState::hidden:
-        case AppLifecycleState::paused: inBackground_ = true; break;
+        case AppLifecycleState::paused:
+            inBackground_ = true;
+            break;
     }
 }
 
@@ -143,9 +147,8 @@ void startConnectionWatcher(OstrelProvider* ostrelProvider) {
         if (!provider) return QMetaObject::Connection();
         return QObject::connect(provider.data(), &OstrelProvider::changed, context, std::move(listener));
     };
-    ConnectionChangeWatcher::instance().attach(std::move(listen), [provider] {
-        return provider ? provider->status() : TunnelStatus::Unknown;
-    });
+    ConnectionChangeWatcher::instance().attach(
+        std::move(listen), [provider] { return provider ? provider->status() : TunnelStatus::Unknown; });
 }
 
 void detachConnectionWatcher() { ConnectionChangeWatcher::instance().detach(); }

@@ -5,19 +5,18 @@
 // that limit is not replayed.
 //
 //   app::startConnectionWatcher(ostrelProvider);   // by the app root, after attachNodeSelection
-#include "app/vpn/channel/tunnel_status.h"
-#include "app/vpn/selection/node_selection.h"
-#include "platform/system/connectivity.h"
-#include "platform/system/lifecycle/lifecycle_source.h"
-
 #include <QMetaObject>
 #include <QObject>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
+
+#include "app/vpn/channel/tunnel_status.h"
+#include "app/vpn/selection/node_selection.h"
+#include "platform/system/connectivity.h"
+#include "platform/system/lifecycle/lifecycle_source.h"
 
 namespace app {
 
@@ -37,7 +36,8 @@ public:
     };
     static Dependencies defaultDependencies();
 
-    explicit ConnectionChangeWatcher(Dependencies dependencies = defaultDependencies(), QObject* parent = nullptr);
+    explicit ConnectionChangeWatcher(Dependencies dependencies = defaultDependencies(),
+                                     QObject* parent = nullptr);
     ~ConnectionChangeWatcher() override;
 
     static ConnectionChangeWatcher& instance();

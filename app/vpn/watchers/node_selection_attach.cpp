@@ -1,13 +1,13 @@
 #include "app/vpn/watchers/node_selection_attach.h"
 
+#include <QPointer>
+
 #include "app/api/membership/membership_cache.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/tunnel_config_cache.h"
 #include "app/vpn/selection/node_catalogue_source.h"
 #include "app/vpn/selection/node_selection.h"
-
-#include <QPointer>
 
 namespace app {
 
@@ -18,8 +18,8 @@ QCoro::Task<TunnelStatus> askHost(QPointer<OstrelChannel> channel) {
     co_return co_await channel->getOstrelStatus();
 }
 
-QCoro::Task<std::shared_ptr<const base::Json>> reorderWithNodeSelection(std::shared_ptr<const base::Json> config,
-                                                                        std::string entry) {
+QCoro::Task<std::shared_ptr<const base::Json>> reorderWithNodeSelection(
+    std::shared_ptr<const base::Json> config, std::string entry) {
     auto reorder = NodeSelection::instance().reorderForConnect(std::move(config), std::move(entry));
     co_return co_await std::move(reorder);
 }
@@ -31,8 +31,9 @@ HostStatusQuery hostStatusOf(OstrelChannel* channel) {
     return [guarded] { return askHost(guarded); };
 }
 
-void attachNodeSelection(NodeCatalogueSource* apiProvider, TunnelConfigCache* configs, MembershipCache* membership,
-                         HostStatusQuery hostStatus, OstrelProvider* ostrelProvider) {
+void attachNodeSelection(NodeCatalogueSource* apiProvider, TunnelConfigCache* configs,
+                         MembershipCache* membership, HostStatusQuery hostStatus,
+                         OstrelProvider* ostrelProvider) {
     QPointer<OstrelProvider> provider(ostrelProvider);
     QPointer<TunnelConfigCache> store(configs);
     QPointer<MembershipCache> zones(membership);
@@ -47,7 +48,9 @@ void attachNodeSelection(NodeCatalogueSource* apiProvider, TunnelConfigCache* co
         if (!store) return QMetaObject::Connection();
         return QObject::connect(store.data(), &TunnelConfigCache::changed, context, std::move(listener));
     };
-    b.encodedConfig = [store] { return store ? store->encodedConfig().value_or(std::string()) : std::string(); };
+    b.encodedConfig = [store] {
+        return store ? store->encodedConfig().value_or(std::string()) : std::string();
+    };
     b.nodeChoice = [zones] { return zones ? zones->selectedZone().value_or(std::string()) : std::string(); };
     // Both caches are read when made: nothing to wait for.
     b.isCountryRestricted = [apiProvider](const std::string& country) {

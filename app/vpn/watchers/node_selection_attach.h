@@ -6,13 +6,12 @@
 //   app::attachNodeSelection(apiProvider, settings, app::hostStatusOf(channel), ostrel);
 //   app::startConnectionWatcher(ostrel);
 //   ConnectReorder reorder = app::nodeSelectionReorder();
-#include "app/vpn/config/prepare_tunnel_config.h"
-#include "app/vpn/channel/tunnel_status.h"
-
 #include <QCoro/QCoroTask>
-
 #include <functional>
 #include <string>
+
+#include "app/vpn/channel/tunnel_status.h"
+#include "app/vpn/config/prepare_tunnel_config.h"
 
 namespace app {
 
@@ -29,8 +28,9 @@ HostStatusQuery hostStatusOf(OstrelChannel* channel);
 // Replaces any earlier attachment. The objects must outlive the attachment
 // (they live as long as the app root; a later attach replaces this one).
 // The stored configuration comes from `configs`, the node choice from `membership`.
-void attachNodeSelection(NodeCatalogueSource* apiProvider, TunnelConfigCache* configs, MembershipCache* membership,
-                         HostStatusQuery hostStatus, OstrelProvider* ostrelProvider);
+void attachNodeSelection(NodeCatalogueSource* apiProvider, TunnelConfigCache* configs,
+                         MembershipCache* membership, HostStatusQuery hostStatus,
+                         OstrelProvider* ostrelProvider);
 void detachNodeSelection();
 
 // The process's node selection's reorderForConnect.

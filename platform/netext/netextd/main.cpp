@@ -1,16 +1,16 @@
 // netextd: the system VPN service stand-in. It detaches from whoever started
 // it, so that it outlives the host; the first process exits once the service
 // listens, or once it finds another netextd already listening.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+
 #include "base/log.h"
 #include "platform/netext/netextd/netext_daemon.h"
 #include "platform/netext/service_paths.h"
 #include "platform/netext/unix_socket.h"
-
-#include <QCoreApplication>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 using namespace platform::netext;
 

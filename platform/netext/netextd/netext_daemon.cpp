@@ -1,17 +1,16 @@
 #include "platform/netext/netextd/netext_daemon.h"
 
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <algorithm>
+
 #include "base/base64.h"
 #include "base/log.h"
 #include "platform/netext/frame_link.h"
 #include "platform/netext/netextd/tunnel_session.h"
 #include "platform/netext/peer_check.h"
 #include "platform/netext/service_paths.h"
-
-#include <QSocketNotifier>
-
-#include <unistd.h>
-
-#include <algorithm>
 
 namespace platform::netext {
 
@@ -20,17 +19,22 @@ namespace {
 using base::Json;
 
 Json failure(const Error& error) { return Json{{"error", toJson(error)}}; }
-Json unknownProfile() { return failure(serviceError(kConfigurationUnknown, "The configuration was removed")); }
+Json unknownProfile() {
+    return failure(serviceError(kConfigurationUnknown, "The configuration was removed"));
+}
 
 }  // namespace
 
 NetextDaemon::NetextDaemon(std::string folder, UniqueFd listenFd, QObject* parent)
-    : QObject(parent), folder_(std::move(folder)), listenFd_(std::move(listenFd)), store_(profilesPath(folder_)) {
+    : QObject(parent),
+      folder_(std::move(folder)),
+      listenFd_(std::move(listenFd)),
+      store_(profilesPath(folder_)) {
     store_.load();
     acceptNotifier_ = new QSocketNotifier(listenFd_.get(), QSocketNotifier::Read, this);
     connect(acceptNotifier_, &QSocketNotifier::activated, this, [this] { acceptHosts(); });
-    base::logInfo("netextd", "serving " + socketPath(folder_) + " with " + std::to_string(store_.profiles().size()) +
-                                 " profile(s)");
+    base::logInfo("netextd", "serving " + socketPath(folder_) + " with " +
+                                 std::to_string(store_.profiles().size()) + " profile(s)");
 }
 
 NetextDaemon::~NetextDaemon() = default;
@@ -48,8 +52,8 @@ void NetextDaemon::acceptHosts() {
         const auto held = std::count_if(peers_.begin(), peers_.end(),
                                         [&](const auto& entry) { return entry.second.pid == peer->pid; });
         if (static_cast<std::size_t>(held) >= kMaxLinksPerPeer) {
-            base::logWarning("netextd", "refused a connection from pid " + std::to_string(peer->pid) + ": it holds " +
-                                            std::to_string(held) + " already");
+            base::logWarning("netextd", "refused a connection from pid " + std::to_string(peer->pid) +
+                                            ": it holds " + std::to_string(held) + " already");
             continue;
         }
         auto* link = new FrameLink(std::move(fd), this);
@@ -96,7 +100,8 @@ void NetextDaemon::handle(QPointer<FrameLink> host, const Json& request) {
     host->send(out);
 }
 
-Json NetextDaemon::answer(QPointer<FrameLink> host, std::int64_t id, const std::string& op, const Json& request) {
+Json NetextDaemon::answer(QPointer<FrameLink> host, std::int64_t id, const std::string& op,
+                          const Json& request) {
     base::JsonReader r(request);
     const std::string profileId = r.text("profileId");
     if (op == "loadAll") {
@@ -123,7 +128,8 @@ Json NetextDaemon::answer(QPointer<FrameLink> host, std::int64_t id, const std::
     }
     if (op == "start") return start(profileId, request.value("options", Json()));
     if (op == "stop") {
-        if (auto it = sessions_.find(profileId); it != sessions_.end()) it->second->stop(StopReason::UserInitiated);
+        if (auto it = sessions_.find(profileId); it != sessions_.end())
+            it->second->stop(StopReason::UserInitiated);
         return Json::object();
     }
     if (op == "message") {
@@ -157,8 +163,10 @@ Json NetextDaemon::answer(QPointer<FrameLink> host, std::int64_t id, const std::
 Json NetextDaemon::start(const std::string& profileId, Json options) {
     const Profile* profile = store_.find(profileId);
     if (!profile) return unknownProfile();
-    if (!profile->enabled) return failure(serviceError(kConfigurationDisabled, "The configuration is not enabled"));
-    if (!profile->protocol) return failure(serviceError(kConfigurationInvalid, "The configuration has no tunnel protocol"));
+    if (!profile->enabled)
+        return failure(serviceError(kConfigurationDisabled, "The configuration is not enabled"));
+    if (!profile->protocol)
+        return failure(serviceError(kConfigurationInvalid, "The configuration has no tunnel protocol"));
     if (!options.is_null() && !options.is_object())
         return failure(serviceError(kConfigurationInvalid, "Start options must be a map"));
     if (auto it = sessions_.find(profileId); it != sessions_.end()) {
@@ -176,10 +184,13 @@ Json NetextDaemon::start(const std::string& profileId, Json options) {
     auto* session = new TunnelSession(*profile, *executable, this);
     TunnelSession::Hooks hooks;
     hooks.statusChanged = [this, profileId](VpnStatus) { broadcastStatus(profileId); };
-    hooks.settingsApplied = [this, profileId](const TunnelNetworkSettings& s) { appliedSettings_[profileId] = s; };
+    hooks.settingsApplied = [this, profileId](const TunnelNetworkSettings& s) {
+        appliedSettings_[profileId] = s;
+    };
     hooks.ended = [this, profileId, session](std::optional<Error> error) {
         lastErrors_[profileId] = std::move(error);
-        if (auto it = sessions_.find(profileId); it != sessions_.end() && it->second == session) sessions_.erase(it);
+        if (auto it = sessions_.find(profileId); it != sessions_.end() && it->second == session)
+            sessions_.erase(it);
         session->deleteLater();
         broadcastStatus(profileId);
     };
@@ -197,7 +208,8 @@ Json NetextDaemon::start(const std::string& profileId, Json options) {
 std::optional<Error> NetextDaemon::remove(const std::string& profileId) {
     std::string why;
     if (!store_.remove(profileId, &why)) return serviceError(kStorageFailed, why);
-    if (auto it = sessions_.find(profileId); it != sessions_.end()) it->second->stop(StopReason::ConfigurationRemoved);
+    if (auto it = sessions_.find(profileId); it != sessions_.end())
+        it->second->stop(StopReason::ConfigurationRemoved);
     broadcastStatus(profileId);
     return std::nullopt;
 }
@@ -213,7 +225,8 @@ Json NetextDaemon::profileEntry(const Profile& profile) const {
 }
 
 void NetextDaemon::broadcastStatus(const std::string& profileId) {
-    const Json event{{"event", "status"}, {"profileId", profileId}, {"status", static_cast<int>(statusOf(profileId))}};
+    const Json event{
+        {"event", "status"}, {"profileId", profileId}, {"status", static_cast<int>(statusOf(profileId))}};
     for (const auto& host : hosts_)
         if (host) host->send(event);
 }

@@ -2,19 +2,18 @@
 // netextd's service: accepts hosts of its own user on the socket, answers their
 // requests from the profile store and the running sessions, and tells every
 // host of every status change.
-#include "platform/netext/error.h"
-#include "platform/netext/netextd/profile_store.h"
-#include "platform/netext/network_settings.h"
-#include "platform/netext/unix_socket.h"
-#include "base/timers.h"
-
 #include <QObject>
 #include <QPointer>
-
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/timers.h"
+#include "platform/netext/error.h"
+#include "platform/netext/netextd/profile_store.h"
+#include "platform/netext/network_settings.h"
+#include "platform/netext/unix_socket.h"
 
 class QSocketNotifier;
 
@@ -44,7 +43,8 @@ private:
     void acceptHosts();
     void dropHost(FrameLink* link);
     void handle(QPointer<FrameLink> host, const base::Json& request);
-    base::Json answer(QPointer<FrameLink> host, std::int64_t id, const std::string& op, const base::Json& request);
+    base::Json answer(QPointer<FrameLink> host, std::int64_t id, const std::string& op,
+                      const base::Json& request);
     base::Json start(const std::string& profileId, base::Json options);
     std::optional<Error> remove(const std::string& profileId);
     void broadcastStatus(const std::string& profileId);

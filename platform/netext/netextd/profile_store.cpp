@@ -1,17 +1,17 @@
 #include "platform/netext/netextd/profile_store.h"
 
-#include "base/log.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QUuid>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
+
+#include "base/log.h"
 
 namespace platform::netext {
 
@@ -25,7 +25,8 @@ void ProfileStore::load() {
     text << in.rdbuf();
     auto parsed = base::parseJson(text.str());
     std::vector<Profile> loaded;
-    bool ok = parsed.ok() && parsed->is_object() && parsed->contains("profiles") && parsed->at("profiles").is_array();
+    bool ok = parsed.ok() && parsed->is_object() && parsed->contains("profiles") &&
+              parsed->at("profiles").is_array();
     if (ok) {
         for (const auto& item : parsed->at("profiles")) {
             auto p = profileFromJson(item);
@@ -56,7 +57,8 @@ bool ProfileStore::save(Profile& profile, std::string* error) {
         profile.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
         next.push_back(profile);
     } else {
-        auto it = std::find_if(next.begin(), next.end(), [&](const Profile& p) { return p.id == profile.id; });
+        auto it =
+            std::find_if(next.begin(), next.end(), [&](const Profile& p) { return p.id == profile.id; });
         if (it == next.end()) {
             *error = "The configuration was removed";
             return false;

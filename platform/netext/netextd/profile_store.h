@@ -1,10 +1,10 @@
 #pragma once
 // netextd's profiles on disk: one JSON file, owner-only, replaced atomically
 // at every change so that a crash leaves either the old or the new list.
-#include "platform/netext/profile.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/netext/profile.h"
 
 namespace platform::netext {
 

@@ -1,14 +1,14 @@
 #include "platform/netext/netextd/tunnel_session.h"
 
-#include "base/base64.h"
-#include "base/log.h"
-#include "platform/netext/frame_link.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QFileInfo>
 #include <QProcess>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "base/base64.h"
+#include "base/log.h"
+#include "platform/netext/frame_link.h"
 
 namespace platform::netext {
 
@@ -108,7 +108,8 @@ void TunnelSession::sendMessage(const std::string& bytes, MessageAnswer answer) 
         std::optional<std::string> bytes;
         if (data.is_string()) bytes = base::base64Decode(data.get<std::string>());
         if (!data.is_null() && !bytes) {
-            answer(Answer::failure(serviceError(kProviderFailed, "The tunnel provider sent a malformed reply")));
+            answer(
+                Answer::failure(serviceError(kProviderFailed, "The tunnel provider sent a malformed reply")));
             return;
         }
         answer(Answer::success(std::move(bytes)));
@@ -145,7 +146,8 @@ void TunnelSession::received(const Json& message) {
         if (error.is_null())
             stopping_ = true;  // a cancel without error is a clean end
         else
-            endError_ = errorFromJson(error).value_or(serviceError(kProviderFailed, "The tunnel provider failed"));
+            endError_ =
+                errorFromJson(error).value_or(serviceError(kProviderFailed, "The tunnel provider failed"));
         base::logInfo("netextd", "the provider cancelled the tunnel of " + profile_.id);
         setStatus(VpnStatus::Disconnecting);
         link_->close();
@@ -188,7 +190,8 @@ void TunnelSession::startAnswered(const Json& reply) {
         setStatus(VpnStatus::Connected);
         return;
     }
-    endError_ = errorFromJson(error).value_or(serviceError(kProviderFailed, "The tunnel provider failed to start"));
+    endError_ =
+        errorFromJson(error).value_or(serviceError(kProviderFailed, "The tunnel provider failed to start"));
     setStatus(VpnStatus::Disconnecting);
     link_->close();
     linkClosed();
@@ -218,8 +221,10 @@ void TunnelSession::processEnded() {
     }
     tunnelEnd_.reset();
     std::optional<Error> error = endError_;
-    if (!error && !stopping_) error = serviceError(kProviderFailed, "The tunnel provider exited unexpectedly");
-    base::logInfo("netextd", "the tunnel of " + profile_.id + " ended" + (error ? ": " + error->description : ""));
+    if (!error && !stopping_)
+        error = serviceError(kProviderFailed, "The tunnel provider exited unexpectedly");
+    base::logInfo("netextd",
+                  "the tunnel of " + profile_.id + " ended" + (error ? ": " + error->description : ""));
     setStatus(VpnStatus::Disconnected);
     if (hooks_.ended) hooks_.ended(error);
 }

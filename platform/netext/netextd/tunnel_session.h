@@ -6,17 +6,16 @@
 // The session ends when the extension process has ended; a closed link alone
 // moves it to Disconnecting and gives the process a grace period before it is
 // killed, so no run lingers for ever.
+#include <QObject>
+#include <functional>
+#include <map>
+#include <optional>
+
 #include "base/timers.h"
 #include "platform/netext/error.h"
 #include "platform/netext/network_settings.h"
 #include "platform/netext/profile.h"
 #include "platform/netext/unix_socket.h"
-
-#include <QObject>
-
-#include <functional>
-#include <map>
-#include <optional>
 
 class QProcess;
 

@@ -1,8 +1,8 @@
 #pragma once
 // A life-cycle source for tests: delivers the states it is told.
-#include "platform/system/lifecycle/lifecycle_source.h"
-
 #include <map>
+
+#include "platform/system/lifecycle/lifecycle_source.h"
 
 namespace platform {
 

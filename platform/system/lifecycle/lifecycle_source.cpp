@@ -2,28 +2,36 @@
 
 #include <QGuiApplication>
 #include <QMetaObject>
-
 #include <map>
 
 namespace platform {
 
 const char* lifecycleStateName(AppLifecycleState state) {
     switch (state) {
-        case AppLifecycleState::detached: return "detached";
-        case AppLifecycleState::resumed: return "resumed";
-        case AppLifecycleState::inactive: return "inactive";
-        case AppLifecycleState::hidden: return "hidden";
-        case AppLifecycleState::paused: return "paused";
+        case AppLifecycleState::detached:
+            return "detached";
+        case AppLifecycleState::resumed:
+            return "resumed";
+        case AppLifecycleState::inactive:
+            return "inactive";
+        case AppLifecycleState::hidden:
+            return "hidden";
+        case AppLifecycleState::paused:
+            return "paused";
     }
     return "detached";
 }
 
 AppLifecycleState lifecycleStateOf(Qt::ApplicationState state) {
     switch (state) {
-        case Qt::ApplicationActive: return AppLifecycleState::resumed;
-        case Qt::ApplicationInactive: return AppLifecycleState::inactive;
-        case Qt::ApplicationHidden: return AppLifecycleState::hidden;
-        case Qt::ApplicationSuspended: return AppLifecycleState::paused;
+        case Qt::ApplicationActive:
+            return AppLifecycleState::resumed;
+        case Qt::ApplicationInactive:
+            return AppLifecycleState::inactive;
+        case Qt::ApplicationHidden:
+            return AppLifecycleState::hidden;
+        case Qt::ApplicationSuspended:
+            return AppLifecycleState::paused;
     }
     return AppLifecycleState::inactive;
 }

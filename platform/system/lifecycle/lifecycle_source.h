@@ -3,7 +3,6 @@
 // active and inactive, so hidden and paused never come from the system source
 // there; the fake delivers every state.
 #include <Qt>
-
 #include <cstdint>
 #include <functional>
 #include <memory>

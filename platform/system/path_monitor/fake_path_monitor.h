@@ -1,10 +1,10 @@
 #pragma once
 // Path monitors for tests: the factory hands out monitors that deliver only
 // what the test pushes, on the pushing thread.
-#include "platform/system/path_monitor/path_monitor.h"
-
 #include <mutex>
 #include <vector>
+
+#include "platform/system/path_monitor/path_monitor.h"
 
 namespace platform {
 

@@ -82,7 +82,8 @@ std::vector<LinkState> readLinks(int fd, std::uint32_t sequence) {
         auto* info = static_cast<ifinfomsg*>(NLMSG_DATA(h));
         LinkState link;
         link.index = static_cast<std::uint32_t>(info->ifi_index);
-        link.usable = (info->ifi_flags & IFF_UP) && (info->ifi_flags & IFF_RUNNING) && !(info->ifi_flags & IFF_LOOPBACK);
+        link.usable = (info->ifi_flags & IFF_UP) && (info->ifi_flags & IFF_RUNNING) &&
+                      !(info->ifi_flags & IFF_LOOPBACK);
         int left = static_cast<int>(IFLA_PAYLOAD(h));
         for (auto* a = IFLA_RTA(info); RTA_OK(a, left); a = RTA_NEXT(a, left))
             if (a->rta_type == IFLA_IFNAME)
@@ -93,7 +94,8 @@ std::vector<LinkState> readLinks(int fd, std::uint32_t sequence) {
     return links;
 }
 
-void readDefaultRoutes(int fd, std::uint8_t family, std::uint32_t sequence, std::vector<DefaultRoute>& routes) {
+void readDefaultRoutes(int fd, std::uint8_t family, std::uint32_t sequence,
+                       std::vector<DefaultRoute>& routes) {
     dump(fd, RTM_GETROUTE, family, sequence, [&](nlmsghdr* h) {
         if (h->nlmsg_type != RTM_NEWROUTE) return;
         auto* route = static_cast<rtmsg*>(NLMSG_DATA(h));

@@ -1,9 +1,10 @@
 #include "app/api/guarded.h"
-#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QObject>
+
+#include "tests/support/wait.h"
 
 using namespace std::chrono_literals;
 
@@ -15,7 +16,8 @@ TEST(DescribeError, Table) {
         std::string in, out;
     };
     const Case cases[] = {
-        {"SocketException: Connection refused", "Network connection error. Please check your internet connection."},
+        {"SocketException: Connection refused",
+         "Network connection error. Please check your internet connection."},
         {"TimeoutException after 0:00:30", "Request timed out. Please try again."},
         {"FormatException: bad json", "Invalid data format received from server."},
         {"HTTP 401", "Authentication failed. Please login again."},
@@ -24,7 +26,8 @@ TEST(DescribeError, Table) {
         {"Forbidden", "You do not have permission to perform this action."},
         {"404", "The requested resource was not found."},
         {"Not Found", "The requested resource was not found."},
-        {"Exception: code 500", "Server error occurred. Please try again later."},  // before the Exception: row
+        {"Exception: code 500",
+         "Server error occurred. Please try again later."},  // before the Exception: row
         {"Internal Server Error", "Server error occurred. Please try again later."},
         {"Exception: insufficient balance", "Insufficient balance to complete this transaction."},
         {"Exception: Failed to load devices", "Failed to load devices"},
@@ -61,7 +64,8 @@ TEST(RunGuarded, SuccessFailureAndTimeoutWithToast) {
                       std::optional<app::CallResult<int>>* out) -> QCoro::Task<void> {
         out->emplace(co_await app::runGuarded<int>(std::move(a), ctx, shownBy));
     };
-    auto run = [&](std::function<QCoro::Task<int>()> a, QPointer<QObject> ctx, std::optional<app::CallResult<int>>* out) {
+    auto run = [&](std::function<QCoro::Task<int>()> a, QPointer<QObject> ctx,
+                   std::optional<app::CallResult<int>>* out) {
         return runWith(&sink, std::move(a), std::move(ctx), out);
     };
 
@@ -81,7 +85,8 @@ TEST(RunGuarded, SuccessFailureAndTimeoutWithToast) {
     vt.advance(30s);
     ASSERT_TRUE(r && !r->success);
     EXPECT_EQ(r->error, "Request timed out. Please try again.");
-    EXPECT_EQ(toasts, (std::vector<std::string>{"Failed to load devices", "Request timed out. Please try again."}));
+    EXPECT_EQ(toasts,
+              (std::vector<std::string>{"Failed to load devices", "Request timed out. Please try again."}));
 
     // No toast through a screen that is gone.
     r.reset();
@@ -99,7 +104,8 @@ TEST(RunWithBusyFlag, AlwaysTrueThenFalse) {
     std::optional<app::CallResult<int>> r;
     auto run = [](std::vector<bool>* f, std::optional<app::CallResult<int>>* out) -> QCoro::Task<void> {
         std::function<void(bool)> setBusy = [f](bool b) { f->push_back(b); };
-        out->emplace(co_await app::runWithBusyFlag<int>([] { return throwing(); }, nullptr, std::move(setBusy)));
+        out->emplace(
+            co_await app::runWithBusyFlag<int>([] { return throwing(); }, nullptr, std::move(setBusy)));
     };
     run(&flags, &r);
     vt.advance(1ms);

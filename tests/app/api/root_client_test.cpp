@@ -1,15 +1,16 @@
 // RootClient against the development backend over real HTTPS, with every
 // time-out and back-off on the virtual clock.
-#include "app/api/network_manager.h"
 #include "app/api/root_client.h"
-#include "app/foundation/errors.h"
-#include "devbackend/connection.h"
-#include "tests/support/backend/backend_fixture.h"
-#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "app/api/network_manager.h"
+#include "app/foundation/errors.h"
+#include "devbackend/connection.h"
+#include "tests/support/backend/backend_fixture.h"
+#include "tests/support/wait.h"
 
 using namespace std::chrono_literals;
 using devbackend::Answer;
@@ -22,7 +23,8 @@ protected:
         app::RootClient::resetInstance();
         app::NetworkManager::resetInstance();
         app::resetSharedHttpClient();
-        for (const auto& name : testsupport::loopbackNames()) app::mapHostForTests(name, "127.0.0.1", backend.port());
+        for (const auto& name : testsupport::loopbackNames())
+            app::mapHostForTests(name, "127.0.0.1", backend.port());
         app::NetworkManager::instance().setBaseUrl(backend.apiBaseUrl());
         client().setRoomId();
     }
@@ -38,7 +40,8 @@ protected:
         out.reset();
         auto call = [](std::string m, std::string p, app::RequestOptions o,
                        std::optional<app::ApiResponse<base::Json>>* result) -> QCoro::Task<void> {
-            result->emplace(co_await app::RootClient::instance().sendJson(std::move(p), std::move(m), std::move(o)));
+            result->emplace(
+                co_await app::RootClient::instance().sendJson(std::move(p), std::move(m), std::move(o)));
         };
         call(std::move(method), std::move(path), std::move(options), &out);
     }
@@ -51,12 +54,12 @@ protected:
 
 TEST_F(RootClientTest, HeadersInOrderWithTokenAndRoute) {
     std::vector<std::string> names;
-    client().requestInterceptors().push_back([&names](const std::string&, const std::string&, const base::Json& body,
-                                                      const base::Json& headers) {
-        names.clear();
-        for (const auto& [k, v] : headers.items()) names.push_back(k);
-        return base::Json{{"body", body}, {"headers", headers}};
-    });
+    client().requestInterceptors().push_back(
+        [&names](const std::string&, const std::string&, const base::Json& body, const base::Json& headers) {
+            names.clear();
+            for (const auto& [k, v] : headers.items()) names.push_back(k);
+            return base::Json{{"body", body}, {"headers", headers}};
+        });
     client().setBearerToken("tok-123");
     client().setRouteModeGlobal(true);
     app::RequestOptions o;
@@ -65,8 +68,8 @@ TEST_F(RootClientTest, HeadersInOrderWithTokenAndRoute) {
     start("get", "/public/server", o);
     ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
     EXPECT_EQ(out->code, 0) << out->message;
-    EXPECT_EQ(names, (std::vector<std::string>{"Content-Type", "Accept", "X-Extra", "Authorization", "X-Room-Id",
-                                               "X-Platform", "X-Route-Mode"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Content-Type", "Accept", "X-Extra", "Authorization",
+                                               "X-Room-Id", "X-Platform", "X-Route-Mode"}));
     auto sent = backend->requestsTo("GET /public/server");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].header("Authorization"), "Bearer tok-123");
@@ -101,8 +104,10 @@ TEST_F(RootClientTest, TimeoutOnEveryTryBacksOffThenAnswers408) {
     // Tries start at 0, 32, 66 and 102 s.
     const base::Millis steps[] = {29s, 3s, 29s, 5s, 29s, 7s, 29s};
     for (int i = 0; i < 7; ++i) {
-        ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo("GET /public/server") == std::size_t(expectedTries[i]); }))
-            << "step " << i;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return requestsTo("GET /public/server") == std::size_t(expectedTries[i]);
+        })) << "step "
+            << i;
         EXPECT_FALSE(out.has_value());
         vt.advance(steps[i]);
     }
@@ -231,7 +236,8 @@ TEST_F(RootClientTest, DroppedWriteFailsAtOnceWhateverTheConnectionCarries) {
             backend->script("GET /public/server", Answer::pass().after(100ms));
             for (auto& a : alongside) get(&a);
             start("POST", "/order", o);
-            ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }, 5s)) << "the dropped write hangs";
+            ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }, 5s))
+                << "the dropped write hangs";
             EXPECT_EQ(out->code, -1) << out->message;
             EXPECT_LE(requestsTo("POST /order"), std::size_t(round));
             ASSERT_TRUE(testsupport::waitUntil([&] { return allIn(alongside); }));
@@ -301,7 +307,9 @@ TEST_F(RootClientTest, WithoutBaseUrlTheCallFails) {
     try {
         testsupport::run(client().sendJson("/public/server", "GET"));
     } catch (const app::StateError& e) {
-        EXPECT_EQ(e.message(), "RootClient not initialized. Call initialize() first and ensure it completes successfully.");
+        EXPECT_EQ(
+            e.message(),
+            "RootClient not initialized. Call initialize() first and ensure it completes successfully.");
     }
 }
 

@@ -1,9 +1,10 @@
 #include "app/api/tls_trust.h"
-#include "kestrune/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <QSslCertificate>
+
+#include "kestrune/settings.h"
 
 namespace {
 

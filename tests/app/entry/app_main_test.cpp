@@ -1,24 +1,24 @@
-#include "platform/prefs/data_root.h"
-#include "platform/prefs/secret_store.h"
-#include "platform/prefs/secret_store_fake.h"
-#include "platform/prefs/store_recovery.h"
-#include "app/api/root_client.h"
 #include "app/entry/app_main.h"
-#include "app/foundation/distribution_channel.h"
-#include "app/foundation/startup_trace.h"
-#include "base/log.h"
-#include "platform/toolkit/engine.h"
-#include "tests/app/foundation/store_fixture.h"
-#include "tests/support/host/fake_host.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+
+#include "app/api/root_client.h"
+#include "app/foundation/distribution_channel.h"
+#include "app/foundation/startup_trace.h"
+#include "base/log.h"
+#include "platform/prefs/data_root.h"
+#include "platform/prefs/secret_store.h"
+#include "platform/prefs/secret_store_fake.h"
+#include "platform/prefs/store_recovery.h"
+#include "platform/toolkit/engine.h"
+#include "tests/app/foundation/store_fixture.h"
+#include "tests/support/host/fake_host.h"
 
 using namespace std::chrono_literals;
 using base::Json;
@@ -46,7 +46,9 @@ public:
         h.messenger = &engine.appMessenger();
         h.session = &session;
         auto store = prefs;
-        h.storage.openStore = [store] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
+        h.storage.openStore = [store] {
+            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
+        };
         h.storage.loadRootClientState = [this]() -> QCoro::Task<void> {
             steps.push_back("endpoint");
             co_return;
@@ -121,7 +123,9 @@ TEST_F(AppMainTest, NoHostOnTheChannelGivesAppStore) {
 
 TEST_F(AppMainTest, AStoreThatCannotOpenStopsBeforeTheAppRoot) {
     auto h = hooks();
-    h.storage.openStore = [] { return base::Result<std::shared_ptr<platform::PreferenceStore>>::failure("locked"); };
+    h.storage.openStore = [] {
+        return base::Result<std::shared_ptr<platform::PreferenceStore>>::failure("locked");
+    };
     base::LogCapture log;
     const auto result = testsupport::run(app::runAppMain(h));
     EXPECT_FALSE(result.ok());
@@ -175,8 +179,7 @@ void seedSession(AppMainTest& t, const char* token, const char* user) {
     t.store("current_device_id", "dev-1");
 }
 
-class RestoreSessionTest : public AppMainTest,
-                           public ::testing::WithParamInterface<RestoreCase> {};
+class RestoreSessionTest : public AppMainTest, public ::testing::WithParamInterface<RestoreCase> {};
 
 TEST_P(RestoreSessionTest, FollowsTheRestoreRules) {
     const RestoreCase& c = GetParam();
@@ -206,56 +209,112 @@ void seedExtras(AppMainTest& t) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreSessionTest,
-    ::testing::Values(
-        RestoreCase{"stored session, devices and bonus status",
-                    [](AppMainTest& t) {
-                        seedSession(t, "tok", R"({"id":7,"email":"a@b.c"})");
-                        seedExtras(t);
-                    },
-                    {}, kUser, "tok", "dev-1", kDevices, 1, kBonus},
-        RestoreCase{"empty token", [](AppMainTest& t) {
-                        seedSession(t, "", R"({"id":7})");
-                        seedExtras(t);
-                    },
-                    {}, std::nullopt, std::nullopt, std::nullopt, kDevices, 1, kBonus},
-        RestoreCase{"user is a list", [](AppMainTest& t) {
-                        seedSession(t, "tok", "[1]");
-                        seedExtras(t);
-                    },
-                    {}, std::nullopt, std::nullopt, std::nullopt, kDevices, 1, kBonus},
-        RestoreCase{"user is not JSON", [](AppMainTest& t) {
-                        seedSession(t, "tok", "{oops");
-                        seedExtras(t);
-                    },
-                    {}, std::nullopt, std::nullopt, std::nullopt, kDevices, 1, kBonus},
-        RestoreCase{"no stored user", [](AppMainTest& t) { t.store("auth_token", "tok"); },
-                    {}, std::nullopt, std::nullopt, std::nullopt, kNoDevices, 0, kNoBonus},
-        RestoreCase{"devices are a map", [](AppMainTest& t) {
-                        t.store("user_devices", R"({"serial":"a"})");
-                        t.store("user_bonus_status", R"({"share_bonus":true})");
-                    },
-                    {}, std::nullopt, std::nullopt, std::nullopt, kNoDevices, 0, kBonus},
-        RestoreCase{"a device is not a map, bonus status is a list", [](AppMainTest& t) {
-                        t.store("user_devices", R"([{"serial":"a"}, 3])");
-                        t.store("user_bonus_status", "[]");
-                    },
-                    {}, std::nullopt, std::nullopt, std::nullopt, kNoDevices, 0, kNoBonus},
-        RestoreCase{"no stored device id", [](AppMainTest& t) {
-                        t.store("auth_token", "tok");
-                        t.store("current_user", R"({"id":7,"email":"a@b.c"})");
-                    },
-                    {}, kUser, "tok", std::nullopt, kNoDevices, 0, kNoBonus},
-        RestoreCase{"a user already in memory is left alone",
-                    [](AppMainTest& t) { seedSession(t, "tok", R"({"id":7})"); },
-                    [](app::BasicSessionHolder& s) { s.restoreUser(Json{{"id", 1}}); },
-                    Json{{"id", 1}}, std::nullopt, std::nullopt, kNoDevices, 0, kNoBonus},
-        RestoreCase{"a newer token in memory wins",
-                    [](AppMainTest& t) { seedSession(t, "tok", R"({"id":7})"); },
-                    [](app::BasicSessionHolder& s) {
-                        s.setSessionToken("fresh");
-                        s.setCurrentDeviceId("dev-9");
-                    },
-                    std::nullopt, "fresh", "dev-9", kNoDevices, 0, kNoBonus}),
+    ::testing::Values(RestoreCase{"stored session, devices and bonus status",
+                                  [](AppMainTest& t) {
+                                      seedSession(t, "tok", R"({"id":7,"email":"a@b.c"})");
+                                      seedExtras(t);
+                                  },
+                                  {},
+                                  kUser,
+                                  "tok",
+                                  "dev-1",
+                                  kDevices,
+                                  1,
+                                  kBonus},
+                      RestoreCase{"empty token",
+                                  [](AppMainTest& t) {
+                                      seedSession(t, "", R"({"id":7})");
+                                      seedExtras(t);
+                                  },
+                                  {},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kDevices,
+                                  1,
+                                  kBonus},
+                      RestoreCase{"user is a list",
+                                  [](AppMainTest& t) {
+                                      seedSession(t, "tok", "[1]");
+                                      seedExtras(t);
+                                  },
+                                  {},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kDevices,
+                                  1,
+                                  kBonus},
+                      RestoreCase{"user is not JSON",
+                                  [](AppMainTest& t) {
+                                      seedSession(t, "tok", "{oops");
+                                      seedExtras(t);
+                                  },
+                                  {},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kDevices,
+                                  1,
+                                  kBonus},
+                      RestoreCase{"no stored user",
+                                  [](AppMainTest& t) { t.store("auth_token", "tok"); },
+                                  {},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kNoDevices,
+                                  0,
+                                  kNoBonus},
+                      RestoreCase{"devices are a map",
+                                  [](AppMainTest& t) {
+                                      t.store("user_devices", R"({"serial":"a"})");
+                                      t.store("user_bonus_status", R"({"share_bonus":true})");
+                                  },
+                                  {},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kNoDevices,
+                                  0,
+                                  kBonus},
+                      RestoreCase{"a device is not a map, bonus status is a list",
+                                  [](AppMainTest& t) {
+                                      t.store("user_devices", R"([{"serial":"a"}, 3])");
+                                      t.store("user_bonus_status", "[]");
+                                  },
+                                  {},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kNoDevices,
+                                  0,
+                                  kNoBonus},
+                      RestoreCase{"no stored device id",
+                                  [](AppMainTest& t) {
+                                      t.store("auth_token", "tok");
+                                      t.store("current_user", R"({"id":7,"email":"a@b.c"})");
+                                  },
+                                  {},
+                                  kUser,
+                                  "tok",
+                                  std::nullopt,
+                                  kNoDevices,
+                                  0,
+                                  kNoBonus},
+                      RestoreCase{"a user already in memory is left alone",
+                                  [](AppMainTest& t) { seedSession(t, "tok", R"({"id":7})"); },
+                                  [](app::BasicSessionHolder& s) {
+                                      s.restoreUser(Json{{"id", 1}});
+                                  },
+                                  Json{{"id", 1}}, std::nullopt, std::nullopt, kNoDevices, 0, kNoBonus},
+                      RestoreCase{"a newer token in memory wins",
+                                  [](AppMainTest& t) { seedSession(t, "tok", R"({"id":7})"); },
+                                  [](app::BasicSessionHolder& s) {
+                                      s.setSessionToken("fresh");
+                                      s.setCurrentDeviceId("dev-9");
+                                  },
+                                  std::nullopt, "fresh", "dev-9", kNoDevices, 0, kNoBonus}),
     [](const ::testing::TestParamInfo<RestoreCase>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace

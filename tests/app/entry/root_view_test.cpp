@@ -1,6 +1,18 @@
 // The app root's real QML as the app entry composes it, on the offscreen
 // platform: pages found by objectName and clicked, the session-expired prompt,
 // the window title and one picture.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "app/api/provider/api_provider.h"
 #include "app/api/root_client.h"
 #include "app/api/service/api_service.h"
@@ -24,19 +36,6 @@
 #include "tests/support/quick_items.h"
 #include "tests/support/wait.h"
 
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
 namespace {
 
 using platform::toolkit::Engine;
@@ -47,21 +46,24 @@ class RootView : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        auto opened = platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "prefs.db");
+        auto opened =
+            platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "prefs.db");
         ASSERT_TRUE(opened.ok()) << opened.error();
         prefs = opened.value();
-        branding.setMethodCallHandler([this](const platform::toolkit::MethodCall& call,
-                                             platform::toolkit::MethodResult result) {
-            const auto* title = call.arguments.getIf<std::string>();
-            titles.push_back(call.method + ":" + (title ? *title : std::string("?")));
-            result.success();
-        });
+        branding.setMethodCallHandler(
+            [this](const platform::toolkit::MethodCall& call, platform::toolkit::MethodResult result) {
+                const auto* title = call.arguments.getIf<std::string>();
+                titles.push_back(call.method + ":" + (title ? *title : std::string("?")));
+                result.success();
+            });
         engine.view()->resize(390, 844);
         engine.view()->show();
 
         app::ApiService::resetInstance();
         app::AppCompositionOptions options;
-        options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
+        options.openStore = [store = prefs] {
+            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
+        };
         options.systemLocales = {"en-AU"};
         composed = std::make_unique<app::AppComposition>(&engine, std::move(options));
         root = composed.get();
@@ -85,8 +87,12 @@ protected:
     }
 
     QQuickWindow* window() { return engine.view(); }
-    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
-    QString localeName() { return root->root()->property("l10n").value<QObject*>()->property("localeName").toString(); }
+    QQuickItem* item(const QString& name) {
+        return testsupport::findShownItem(window()->contentItem(), name);
+    }
+    QString localeName() {
+        return root->root()->property("l10n").value<QObject*>()->property("localeName").toString();
+    }
     QObject* dialog() { return engine.rootItem()->findChild<QObject*>("session-expired-dialog"); }
     bool dialogOpen() { return dialog()->property("opened").toBool(); }
     bool idle() { return !item("root-navigator")->property("busy").toBool(); }
@@ -107,7 +113,8 @@ protected:
     // The dialog's buttons on screen.
     int visibleButtons() {
         int n = 0;
-        for (const char* name : {"session-expired-login-again", "session-expired-cancel", "session-expired-skip"})
+        for (const char* name :
+             {"session-expired-login-again", "session-expired-cancel", "session-expired-skip"})
             n += onScreen(item(name)) ? 1 : 0;
         return n;
     }
@@ -149,7 +156,10 @@ TEST_F(RootView, StartsOnTheLandingPageWithItsContext) {
 TEST_F(RootView, ARouteWithoutAViewShowsTheStandInPage) {
     const app::RouteDef* without = nullptr;
     for (const app::RouteDef& route : app::routeTable())
-        if (route.redirect.empty() && root->root()->viewOf(QString::fromUtf8(route.name.data(), qsizetype(route.name.size()))).isEmpty())
+        if (route.redirect.empty() &&
+            root->root()
+                ->viewOf(QString::fromUtf8(route.name.data(), qsizetype(route.name.size())))
+                .isEmpty())
             without = &route;
     if (!without) GTEST_SKIP() << "every route has its view";
     signIn();
@@ -309,11 +319,13 @@ TEST(RootViewStart, ADamagedStoreIsReportedOnceAndTheNextStartSaysNothing) {
         auto shown = [&](const QString& name) {
             return onScreen(testsupport::findShownItem(engine.view()->contentItem(), name));
         };
-        ASSERT_TRUE(waitUntil([&] { return composed->settingsStore()->loaded().done() && shown("page-landing"); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return composed->settingsStore()->loaded().done() && shown("page-landing"); }));
         if (start == 0) {
             ASSERT_TRUE(waitUntil([&] { return shown("app-toast"); }));
-            EXPECT_EQ(testsupport::findShownItem(engine.view()->contentItem(), "app-toast-text")->property("text"),
-                      note);
+            EXPECT_EQ(
+                testsupport::findShownItem(engine.view()->contentItem(), "app-toast-text")->property("text"),
+                note);
         }
         notes.push_back(told);
         composed.reset();

@@ -2,6 +2,12 @@
 // profile written by a build that kept them all in the settings store reads the
 // same through them, each key falling back on its own; what a setter writes the
 // next start reads; the sign-out drops every per-user key and keeps the settings.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
 #include "app/api/membership/membership_cache.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
@@ -17,12 +23,6 @@
 #include "platform/prefs/secret_store.h"
 #include "platform/prefs/secret_store_fake.h"
 #include "tests/app/foundation/store_fixture.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <map>
-#include <memory>
 
 using base::Json;
 using namespace std::chrono_literals;
@@ -57,7 +57,9 @@ protected:
         app::ApiService::resetInstance();
         StoreTest::TearDown();
     }
-    Json storedJson(const char* key) { return base::parseJson(prefs->getText(key).value_or("null")).valueOr(nullptr); }
+    Json storedJson(const char* key) {
+        return base::parseJson(prefs->getText(key).value_or("null")).valueOr(nullptr);
+    }
 };
 
 TEST_F(UserCachesTest, AProfileOfThePreviousBuildOpensSignedInWithEveryCache) {
@@ -79,7 +81,9 @@ TEST_F(UserCachesTest, AProfileOfThePreviousBuildOpensSignedInWithEveryCache) {
     ASSERT_TRUE(prefs->setText("cached_commission_stats", R"({"total":5})").ok());
     ASSERT_TRUE(prefs->setText("cached_commission_history", R"([{"amount":5}])").ok());
     ASSERT_TRUE(prefs->setText("cached_support_tickets", R"([{"id":9}])").ok());
-    ASSERT_TRUE(prefs->setText("dravick.kestrune.v1.support_ticket_last_seen", R"({"7":"2026-01-01T00:00:00Z","8":12})")
+    ASSERT_TRUE(prefs
+                    ->setText("dravick.kestrune.v1.support_ticket_last_seen",
+                              R"({"7":"2026-01-01T00:00:00Z","8":12})")
                     .ok());
     ASSERT_TRUE(prefs->setText("support_ticket_last_seen", R"({"1":"old"})").ok());
 
@@ -125,8 +129,7 @@ struct LoadCase {
 };
 
 const LoadCase kLoadCases[] = {
-    {"fresh install",
-     [](auto&) {},
+    {"fresh install", [](auto&) {},
      [](const Caches& c) {
          EXPECT_FALSE(c.config().encodedConfig() || c.config().encodedConfigSavedAt());
          EXPECT_FALSE(c.membership().serverList() || c.membership().selectedZone());
@@ -188,7 +191,8 @@ TEST_F(UserCachesTest, EachKeyFallsBackOnItsOwn) {
 
 TEST_F(UserCachesTest, WithoutAStoreMemoryStillChangesAndTheFailureIsAnswered) {
     const Caches c([] { return base::Result<std::shared_ptr<platform::PreferenceStore>>::failure("gone"); });
-    EXPECT_FALSE(c.shop().cachedProducts() || c.config().encodedConfig() || c.membership().cachedMembership());
+    EXPECT_FALSE(c.shop().cachedProducts() || c.config().encodedConfig() ||
+                 c.membership().cachedMembership());
     EXPECT_FALSE(c.shop().setCachedProducts(Json::array()).ok());
     EXPECT_EQ(c.shop().cachedProducts(), Json::array());
     base::LogCapture log;
@@ -270,8 +274,12 @@ TEST_F(UserCachesTest, MembershipWithoutExpiryKeepsThePreviousOne) {
 TEST_F(UserCachesTest, StoredMembershipExpiryReadsZoneLessTimesAsUtc) {
     // The virtual wall clock stands at 2026-01-01T00:00:00Z.
     const std::pair<const char*, bool> cases[] = {
-        {"2026-01-01T00:00:01Z", false}, {"2025-12-31T23:59:59Z", true}, {"2026-01-01T00:00:01", false},
-        {"2025-12-31T23:59:59", true},   {"2026-01-01T08:00:01+08:00", false}, {"", true},
+        {"2026-01-01T00:00:01Z", false},
+        {"2025-12-31T23:59:59Z", true},
+        {"2026-01-01T00:00:01", false},
+        {"2025-12-31T23:59:59", true},
+        {"2026-01-01T08:00:01+08:00", false},
+        {"", true},
         {"soon", true},
     };
     const Caches c;
@@ -316,11 +324,13 @@ TEST_F(UserCachesTest, TicketSeenKeepsTheLaterTime) {
 }
 
 TEST_F(UserCachesTest, SignOutDropsEveryPerUserCacheAndKeepsTheSettings) {
-    app::SettingsStore settings([this] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(prefs); });
+    app::SettingsStore settings(
+        [this] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(prefs); });
     ASSERT_TRUE(testsupport::waitUntil([&] { return settings.loaded().done(); }));
     app::ApiProvider api(&app::ApiService::instance());
     QObject holder;
-    const app::AreaObjects o = app::makeAreaObjects(app::ApiService::instance(), &api, &settings, {}, &holder);
+    const app::AreaObjects o =
+        app::makeAreaObjects(app::ApiService::instance(), &api, &settings, {}, &holder);
     ASSERT_TRUE(settings.toggleThemeMode().ok());
     ASSERT_TRUE(settings.setAppLanguage("de").ok());
     settings.setRouteModeGlobal(true);
@@ -352,12 +362,12 @@ TEST_F(UserCachesTest, SignOutDropsEveryPerUserCacheAndKeepsTheSettings) {
                  o.referralCache->cachedCommissionStats() || o.referralCache->cachedCommissionHistory());
     EXPECT_FALSE(o.supportCache->cachedSupportTickets() || settings.showServiceLogs());
     EXPECT_TRUE(o.supportCache->ticketLastSeen().empty());
-    for (const char* key : {"encoded_config", "encoded_config_saved_at", "server_list", "selected_zone",
-                            "cached_membership", "membership_expired_at", "cached_products", "cached_bonuses",
-                            "cached_referral_rules", "cached_downline_data", "cached_commission_stats",
-                            "cached_commission_history", "cached_support_tickets",
-                            "dravick.kestrune.v1.support_ticket_last_seen", "support_ticket_last_seen",
-                            "legal_documents", "user_bonus_status", "show_service_logs"}) {
+    for (const char* key :
+         {"encoded_config", "encoded_config_saved_at", "server_list", "selected_zone", "cached_membership",
+          "membership_expired_at", "cached_products", "cached_bonuses", "cached_referral_rules",
+          "cached_downline_data", "cached_commission_stats", "cached_commission_history",
+          "cached_support_tickets", "dravick.kestrune.v1.support_ticket_last_seen",
+          "support_ticket_last_seen", "legal_documents", "user_bonus_status", "show_service_logs"}) {
         EXPECT_FALSE(prefs->contains(key)) << key;
     }
     EXPECT_EQ(settings.themeMode(), app::ThemeMode::light);

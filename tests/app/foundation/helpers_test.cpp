@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "app/foundation/app_locale.h"
 #include "app/foundation/edge_damped_scroll_physics.h"
 #include "app/foundation/entrance_animation.h"
@@ -8,8 +10,6 @@
 #include "app/foundation/tap_throttle.h"
 #include "app/foundation/utc_time_text.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 using base::UtcTime;
@@ -34,7 +34,7 @@ TEST_F(TapThrottleTest, AcceptsOncePerWindowAndKey) {
     const Tap taps[] = {
         {0, "login_button", 500ms, true},
         {300, "login_button", 500ms, false},
-        {600, "login_button", 500ms, true},  // 600 ms after the first accepted tap
+        {600, "login_button", 500ms, true},    // 600 ms after the first accepted tap
         {600, "product_card_1", 500ms, true},  // other keys never throttle each other
         {600, "product_card_2", 500ms, true},
         {1000, "resend_code_button", 1000ms, true},
@@ -174,9 +174,9 @@ TEST(EdgeDampedScrollPhysics, HalvesDragsPastTheEndsOnly) {
         double pixels, offset, expected;
     };
     const Case cases[] = {
-        {0, -10, -5}, {-3, -10, -5}, {0, 10, 10},      // at the minimum extent
-        {500, 10, 5}, {520, 10, 5},  {500, -10, -10},  // at the maximum extent
-        {250, 10, 10}, {250, -10, -10},                // in between
+        {0, -10, -5},  {-3, -10, -5},   {0, 10, 10},      // at the minimum extent
+        {500, 10, 5},  {520, 10, 5},    {500, -10, -10},  // at the maximum extent
+        {250, 10, 10}, {250, -10, -10},                   // in between
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(physics.applyPhysicsToUserOffset({c.pixels, 0, 500}, c.offset), c.expected)
@@ -208,8 +208,8 @@ TEST(StoredLocale, ParsesTagsAndReplacesDeprecatedCodes) {
     EXPECT_EQ(app::parseLocaleTag("fr"), (app::StoredLocale{"fr", ""}));
     EXPECT_EQ(app::parseLocaleTag("sr_RS_latin"), (app::StoredLocale{"sr", "RS"}));
     const std::pair<app::StoredLocale, const char*> tags[] = {
-        {{"en", ""}, "en"}, {{"zh", "SG"}, "zh_SG"}, {{"iw", "BU"}, "he_MM"}, {{"in", ""}, "id"},
-        {{"mo", "ZR"}, "ro_CD"}, {{"jw", ""}, "jv"}, {{"ji", "DD"}, "yi_DE"}, {{"de", "FX"}, "de_FR"},
+        {{"en", ""}, "en"},      {{"zh", "SG"}, "zh_SG"}, {{"iw", "BU"}, "he_MM"}, {{"in", ""}, "id"},
+        {{"mo", "ZR"}, "ro_CD"}, {{"jw", ""}, "jv"},      {{"ji", "DD"}, "yi_DE"}, {{"de", "FX"}, "de_FR"},
     };
     for (const auto& [locale, tag] : tags) EXPECT_EQ(app::localeTagOf(locale), tag);
 }
@@ -224,11 +224,20 @@ TEST(DeviceInfo, MapsTheReadersDetailsAndFallsBackWhenItFails) {
     };
     const DeviceInfo unknown{{"name", "Unknown Device"}, {"serial", "unknown"}, {"system", "unknown"}};
     const std::vector<Case> cases = {
-        {"version numbers only", [] { return DeviceDetails{"Mac14,2", "GUID-1", 14, 5}; },
+        {"version numbers only",
+         [] {
+             return DeviceDetails{"Mac14,2", "GUID-1", 14, 5};
+         },
          {{"name", "Mac14,2"}, {"serial", "GUID-1"}, {"system", "macos 14.5"}}},
-        {"the system's own name", [] { return DeviceDetails{"deskbox", "ab12", 12, 0, "Debian GNU/Linux 12 (bookworm)"}; },
+        {"the system's own name",
+         [] {
+             return DeviceDetails{"deskbox", "ab12", 12, 0, "Debian GNU/Linux 12 (bookworm)"};
+         },
          {{"name", "deskbox"}, {"serial", "ab12"}, {"system", "Debian GNU/Linux 12 (bookworm)"}}},
-        {"no serial", [] { return DeviceDetails{"deskbox", std::nullopt, 0, 0, "Linux"}; },
+        {"no serial",
+         [] {
+             return DeviceDetails{"deskbox", std::nullopt, 0, 0, "Linux"};
+         },
          {{"name", "deskbox"}, {"serial", "unknown"}, {"system", "Linux"}}},
         {"a failing reader", []() -> DeviceDetails { throw std::runtime_error("unreadable"); }, unknown},
         {"no reader", {}, unknown},

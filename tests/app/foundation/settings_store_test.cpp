@@ -1,13 +1,14 @@
-#include "app/api/root_client.h"
-#include "app/api/route_mode_sync.h"
 #include "app/foundation/settings_store.h"
-#include "base/log.h"
-#include "tests/app/foundation/store_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+
+#include "app/api/root_client.h"
+#include "app/api/route_mode_sync.h"
+#include "base/log.h"
+#include "tests/app/foundation/store_fixture.h"
 
 using namespace std::chrono_literals;
 using app::SettingsStore;
@@ -47,8 +48,7 @@ struct LoadCase {
 };
 
 const LoadCase kLoadCases[] = {
-    {"fresh install",
-     [](auto&) {},
+    {"fresh install", [](auto&) {},
      [](const SettingsStore& s) {
          EXPECT_EQ(s.themeMode(), ThemeMode::dark);
          EXPECT_FALSE(s.hasThemePreference());
@@ -57,8 +57,9 @@ const LoadCase kLoadCases[] = {
          EXPECT_EQ(s.versionLabel(), "v2.4.1");
          EXPECT_FALSE(s.showServiceLogs());
          EXPECT_FALSE(s.routeModeGlobal());
-         EXPECT_EQ(*s.deviceInfo(),
-                   (app::DeviceInfo{{"name", "Unknown Device"}, {"serial", "unknown"}, {"system", "unknown"}}));
+         EXPECT_EQ(
+             *s.deviceInfo(),
+             (app::DeviceInfo{{"name", "Unknown Device"}, {"serial", "unknown"}, {"system", "unknown"}}));
      }},
     {"chosen light theme",
      [](auto& p) {
@@ -75,8 +76,7 @@ const LoadCase kLoadCases[] = {
          (void)p.setText("theme_mode", "sepia");
      },
      [](const SettingsStore& s) { EXPECT_EQ(s.themeMode(), ThemeMode::system); }},
-    {"theme without preference stays dark",
-     [](auto& p) { (void)p.setText("theme_mode", "light"); },
+    {"theme without preference stays dark", [](auto& p) { (void)p.setText("theme_mode", "light"); },
      [](const SettingsStore& s) { EXPECT_EQ(s.themeMode(), ThemeMode::dark); }},
     {"mistyped theme preference",
      [](auto& p) {
@@ -84,17 +84,16 @@ const LoadCase kLoadCases[] = {
          (void)p.setText("theme_mode", "light");
      },
      [](const SettingsStore& s) { EXPECT_EQ(s.themeMode(), ThemeMode::dark); }},
-    {"language with region",
-     [](auto& p) { (void)p.setText("app_language", "zh_CN"); },
+    {"language with region", [](auto& p) { (void)p.setText("app_language", "zh_CN"); },
      [](const SettingsStore& s) {
          EXPECT_EQ(s.locale(), (app::StoredLocale{"zh", "CN"}));
          EXPECT_EQ(s.localeTag(), "zh_CN");
      }},
-    {"older language key",
-     [](auto& p) { (void)p.setText("language_code", "fr"); },
-     [](const SettingsStore& s) { EXPECT_EQ(s.locale(), (app::StoredLocale{"fr", ""})); }},
-    {"mistyped language",
-     [](auto& p) { (void)p.setInteger("app_language", 7); },
+    {"older language key", [](auto& p) { (void)p.setText("language_code", "fr"); },
+     [](const SettingsStore& s) {
+         EXPECT_EQ(s.locale(), (app::StoredLocale{"fr", ""}));
+     }},
+    {"mistyped language", [](auto& p) { (void)p.setInteger("app_language", 7); },
      [](const SettingsStore& s) { EXPECT_FALSE(s.locale()); }},
     {"flags",
      [](auto& p) {
@@ -140,7 +139,8 @@ TEST_F(SettingsStoreTest, LoadRunsAfterConstructionAndSignalsOnce) {
 }
 
 TEST_F(SettingsStoreTest, WithoutAStoreEveryLoadFallsBackAndLoadedStillCompletes) {
-    auto store = loadedStore([] { return base::Result<std::shared_ptr<platform::PreferenceStore>>::failure("gone"); });
+    auto store =
+        loadedStore([] { return base::Result<std::shared_ptr<platform::PreferenceStore>>::failure("gone"); });
     EXPECT_EQ(store->themeMode(), ThemeMode::dark);
     EXPECT_FALSE(store->locale());
     EXPECT_EQ(store->appVersion(), "2.4.1");

@@ -1,19 +1,17 @@
 // The cross-language declarations of the message areas (data/*.json) hold for
 // English and for every language that already has a text of its own.
-#include "app/l10n/catalogue.h"
-#include "app/l10n/message_list.h"
-
-#include "base/json.h"
-
-#include <QString>
-
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include "app/l10n/catalogue.h"
+#include "app/l10n/message_list.h"
+#include "base/json.h"
 
 namespace {
 
@@ -21,7 +19,8 @@ using app::Language;
 using app::MessageId;
 using base::Json;
 
-const char* const kAreas[] = {"general", "connection", "account", "shop", "wallet", "withdrawal_fields", "referral", "support"};
+const char* const kAreas[] = {"general", "connection",        "account",  "shop",
+                              "wallet",  "withdrawal_fields", "referral", "support"};
 
 std::string dataDir() {
     const char* root = std::getenv("KESTRUNE_SOURCE_DIR");
@@ -56,7 +55,9 @@ MessageId message(const Json& name) {
 }
 
 // Whether the language answers the message from a table other than English's.
-bool translated(Language l, MessageId id) { return l == Language::en || app::l10n::answer(l, id).language != Language::en; }
+bool translated(Language l, MessageId id) {
+    return l == Language::en || app::l10n::answer(l, id).language != Language::en;
+}
 
 const app::MessageText& entry(Language l, MessageId id) { return *app::l10n::answer(l, id).text; }
 
@@ -189,26 +190,43 @@ void checkMessage(const std::string& name, const Json& decl) {
                 for (Language l : langs(rel["languages"])) {
                     if (!translated(l, id) || !translated(l, other)) continue;
                     SCOPED_TRACE(app::languageInfo(l).code);
-                    if (key == "sameTextAs") { EXPECT_EQ(pattern(l, id), pattern(l, other)); }
-                    if (key == "differentTextFrom") { EXPECT_NE(pattern(l, id), pattern(l, other)); }
-                    if (key == "appearsIn") { EXPECT_NE(pattern(l, other).find(pattern(l, id)), std::string::npos); }
+                    if (key == "sameTextAs") {
+                        EXPECT_EQ(pattern(l, id), pattern(l, other));
+                    }
+                    if (key == "differentTextFrom") {
+                        EXPECT_NE(pattern(l, id), pattern(l, other));
+                    }
+                    if (key == "appearsIn") {
+                        EXPECT_NE(pattern(l, other).find(pattern(l, id)), std::string::npos);
+                    }
                 }
             }
         } else if (key == "pieces") {
             for (const auto& [code, pieces] : v.items())
-                each({lang(code)}, [&](Language l) { EXPECT_TRUE(inOrder(pattern(l, id), pieces)) << pattern(l, id); });
-        } else if (key == "startsWithArgument" || key == "notStartingWithArgument" || key == "endsWithArgument" ||
-                   key == "notEndingWithArgument" || key == "argumentInside") {
+                each({lang(code)},
+                     [&](Language l) { EXPECT_TRUE(inOrder(pattern(l, id), pieces)) << pattern(l, id); });
+        } else if (key == "startsWithArgument" || key == "notStartingWithArgument" ||
+                   key == "endsWithArgument" || key == "notEndingWithArgument" || key == "argumentInside") {
             const auto [formName, list] = formAndLanguages(v);
             each(list, [&](Language l) {
                 const std::string p = pattern(l, id, formName);
                 const bool starts = startsWithArgument(p, info);
                 const bool ends = endsWithArgument(p, info);
-                if (key == "startsWithArgument") { EXPECT_TRUE(starts) << p; }
-                if (key == "notStartingWithArgument") { EXPECT_FALSE(starts) << p; }
-                if (key == "endsWithArgument") { EXPECT_TRUE(ends) << p; }
-                if (key == "notEndingWithArgument") { EXPECT_FALSE(ends) << p; }
-                if (key == "argumentInside") { EXPECT_TRUE(!starts && !ends) << p; }
+                if (key == "startsWithArgument") {
+                    EXPECT_TRUE(starts) << p;
+                }
+                if (key == "notStartingWithArgument") {
+                    EXPECT_FALSE(starts) << p;
+                }
+                if (key == "endsWithArgument") {
+                    EXPECT_TRUE(ends) << p;
+                }
+                if (key == "notEndingWithArgument") {
+                    EXPECT_FALSE(ends) << p;
+                }
+                if (key == "argumentInside") {
+                    EXPECT_TRUE(!starts && !ends) << p;
+                }
             });
         } else if (key == "startsWith" || key == "endsWith" || key == "contains" || key == "lacks") {
             for (const Json& rule : v) {
@@ -216,12 +234,20 @@ void checkMessage(const std::string& name, const Json& decl) {
                 const std::string formName = rule.value("form", std::string("other"));
                 each(langs(rule["languages"]), [&](Language l) {
                     const std::string p = pattern(l, id, formName);
-                    if (key == "startsWith") { EXPECT_EQ(p.rfind(text, 0), 0u) << p; }
-                    if (key == "endsWith") {
-                        EXPECT_TRUE(p.size() >= text.size() && p.compare(p.size() - text.size(), text.size(), text) == 0) << p;
+                    if (key == "startsWith") {
+                        EXPECT_EQ(p.rfind(text, 0), 0u) << p;
                     }
-                    if (key == "contains") { EXPECT_NE(p.find(text), std::string::npos) << p; }
-                    if (key == "lacks") { EXPECT_EQ(p.find(text), std::string::npos) << p; }
+                    if (key == "endsWith") {
+                        EXPECT_TRUE(p.size() >= text.size() &&
+                                    p.compare(p.size() - text.size(), text.size(), text) == 0)
+                            << p;
+                    }
+                    if (key == "contains") {
+                        EXPECT_NE(p.find(text), std::string::npos) << p;
+                    }
+                    if (key == "lacks") {
+                        EXPECT_EQ(p.find(text), std::string::npos) << p;
+                    }
                 });
             }
         } else if (key == "allCapitals" || key == "notAllCapitals") {
@@ -250,8 +276,7 @@ TEST(Declarations, EveryAreaFileNamesItsOwnMessages) {
             const auto id = app::findMessage(name);
             ASSERT_TRUE(id) << name;
             // The area enum and the file names follow one list, so compare by position.
-            EXPECT_EQ(static_cast<std::size_t>(app::messageInfo(*id).area),
-                      index)
+            EXPECT_EQ(static_cast<std::size_t>(app::messageInfo(*id).area), index)
                 << name << " is not a message of " << area;
         }
     }

@@ -1,10 +1,9 @@
 // Locale resolution: which class a locale gets, the app root's callback, the
 // standard matching and the delegate.
-#include "app/l10n/app_localizations.h"
-
-#include "tests/support/wait.h"
-
 #include <gtest/gtest.h>
+
+#include "app/l10n/app_localizations.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -32,8 +31,8 @@ TEST(CreateLocalizations, PicksByLanguageAndChineseCountry) {
     };
     const Case cases[] = {
         {AppLocale("zh", "SG"), "zh_SG"},
-        {AppLocale("zh"), "zh"},  // no script, no country: Traditional characters
-        {AppLocale("zh", "CN"), "zh"},  // only SG picks zh_SG here; resolution maps CN first
+        {AppLocale("zh"), "zh"},                       // no script, no country: Traditional characters
+        {AppLocale("zh", "CN"), "zh"},                 // only SG picks zh_SG here; resolution maps CN first
         {AppLocale::fromSubtags("zh", "Hans"), "zh"},  // the script plays no part
         {AppLocale("pt", "BR"), "pt"},
         {AppLocale("en", "GB"), "en"},
@@ -70,13 +69,16 @@ TEST(CreateLocalizations, UnsupportedLocaleErrorNamesTheLocale) {
 
 TEST(AppLocale, DeprecatedAndRetiredCodesAreReplaced) {
     const std::pair<std::string, std::string> languages[] = {
-        {"in", "id"}, {"jw", "jv"}, {"iw", "he"}, {"ji", "yi"}, {"mo", "ro"}, {"aam", "aas"}, {"IN", "IN"}, {"de", "de"},
+        {"in", "id"}, {"jw", "jv"},   {"iw", "he"}, {"ji", "yi"},
+        {"mo", "ro"}, {"aam", "aas"}, {"IN", "IN"}, {"de", "de"},
     };
     for (const auto& [given, read] : languages) EXPECT_EQ(AppLocale(given).languageCode(), read) << given;
     const std::pair<std::string, std::string> countries[] = {
-        {"BU", "MM"}, {"DD", "DE"}, {"FX", "FR"}, {"TP", "TL"}, {"YD", "YE"}, {"ZR", "CD"}, {"bu", "bu"}, {"SG", "SG"},
+        {"BU", "MM"}, {"DD", "DE"}, {"FX", "FR"}, {"TP", "TL"},
+        {"YD", "YE"}, {"ZR", "CD"}, {"bu", "bu"}, {"SG", "SG"},
     };
-    for (const auto& [given, read] : countries) EXPECT_EQ(AppLocale("xx", given).countryCode(), read) << given;
+    for (const auto& [given, read] : countries)
+        EXPECT_EQ(AppLocale("xx", given).countryCode(), read) << given;
     EXPECT_EQ(AppLocale("in", "BU").toString(), "id_MM");
 }
 
@@ -167,14 +169,16 @@ TEST(LocaleInForce, ResolutionThenStandardMatching) {
     };
     for (const Case& c : cases) {
         const AppLocale inForce = app::localeInForce(c.appLanguage, c.preferred);
-        EXPECT_EQ(inForce.toString(), c.expected) << (c.preferred.empty() ? "" : c.preferred.front().toString());
+        EXPECT_EQ(inForce.toString(), c.expected)
+            << (c.preferred.empty() ? "" : c.preferred.front().toString());
         EXPECT_EQ(classOf(inForce), c.expected);
     }
 }
 
 TEST(Delegate, SupportsByLanguageAndLoadsAtOnce) {
     const auto& delegate = app::AppLocalizations::delegate();
-    for (const AppLocale& yes : {AppLocale("zh", "SG"), AppLocale("pt", "BR"), AppLocale("en", "GB"), AppLocale("in")})
+    for (const AppLocale& yes :
+         {AppLocale("zh", "SG"), AppLocale("pt", "BR"), AppLocale("en", "GB"), AppLocale("in")})
         EXPECT_TRUE(delegate.isLocaleSupported(yes)) << yes.toString();
     for (const AppLocale& no : {AppLocale("he"), AppLocale("nl"), AppLocale("iw"), AppLocale("zh_SG")})
         EXPECT_FALSE(delegate.isLocaleSupported(no)) << no.toString();

@@ -1,18 +1,17 @@
 // Every message against the curated English list, the tables' shape, and the
 // answer of languages that have no text of their own yet.
-#include "app/l10n/app_localizations.h"
-#include "app/l10n/area_texts.h"
-#include "app/l10n/catalogue.h"
-#include "app/l10n/message_list.h"
-
-#include "base/json.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include "app/l10n/app_localizations.h"
+#include "app/l10n/area_texts.h"
+#include "app/l10n/catalogue.h"
+#include "app/l10n/message_list.h"
+#include "base/json.h"
 
 namespace {
 
@@ -38,7 +37,8 @@ const base::Json& curated() {
 
 std::vector<std::string> placeholders(std::string_view pattern) {
     std::vector<std::string> out;
-    for (std::size_t open = pattern.find('{'); open != std::string_view::npos; open = pattern.find('{', open + 1)) {
+    for (std::size_t open = pattern.find('{'); open != std::string_view::npos;
+         open = pattern.find('{', open + 1)) {
         const std::size_t close = pattern.find('}', open);
         if (close == std::string_view::npos) break;
         out.emplace_back(pattern.substr(open + 1, close - open - 1));
@@ -115,7 +115,8 @@ TEST(Messages, EveryMessageAnswersItsEnglishTextWithArgumentsInPlace) {
         }
         if (info.kind == MessageKind::plural) {
             for (std::int64_t n : {0, 1, 2, 3, 11, 21, 100, -1, -7}) {
-                const std::string expected = replaceAll(englishForm(m["forms"], n), "{count}", std::to_string(n));
+                const std::string expected =
+                    replaceAll(englishForm(m["forms"], n), "{count}", std::to_string(n));
                 EXPECT_EQ(en.plural(id, n), expected) << n;
                 EXPECT_EQ(en.format(id, {MessageArg(n)}), expected) << n;
             }
@@ -146,7 +147,8 @@ TEST(Messages, EveryMessageAnswersItsEnglishTextWithArgumentsInPlace) {
 TEST(Messages, TablesAreWellFormed) {
     for (std::size_t area = 0; area < app::kMessageAreaCount; ++area) {
         std::set<app::Language> languages;
-        for (const app::l10n::LanguageTexts& texts : app::l10n::areaTexts(static_cast<app::MessageArea>(area))) {
+        for (const app::l10n::LanguageTexts& texts :
+             app::l10n::areaTexts(static_cast<app::MessageArea>(area))) {
             const char* code = app::languageInfo(texts.language).code;
             EXPECT_TRUE(languages.insert(texts.language).second) << code << " listed twice in one area";
             std::set<MessageId> seen;
@@ -197,9 +199,11 @@ TEST(Messages, EveryLanguageAnswersEveryMessageAndUntranslatedOnesReadAsTheirFal
             const app::MessageInfo& info = app::messageInfo(id);
             SCOPED_TRACE(std::string(lang.code) + " " + info.name);
             std::optional<app::Language> fallback = lang.language;
-            while (fallback && !app::l10n::ownText(*fallback, id)) fallback = app::l10n::fallbackLanguage(*fallback);
+            while (fallback && !app::l10n::ownText(*fallback, id))
+                fallback = app::l10n::fallbackLanguage(*fallback);
             ASSERT_TRUE(fallback);
-            const auto answering = app::createLocalizations(app::localeFromTag(app::languageInfo(*fallback).code)).value();
+            const auto answering =
+                app::createLocalizations(app::localeFromTag(app::languageInfo(*fallback).code)).value();
             for (std::int64_t n : {0, 1, 2, 5, 21, 111}) {
                 Sample s = sampleArgs(info, n);
                 const std::string text = loc->format(id, s.args);
@@ -238,7 +242,8 @@ TEST(Messages, ArgumentsAndTextsAsWritten) {
     EXPECT_EQ(en.noStatusOrdersFound("Pending"), "No Pending orders found");
     EXPECT_EQ(en.earnUpToPercent(20).substr(0, 14), "Earn up to 20%");
     EXPECT_EQ(en.percentCreditedBackAfterPayment(5).substr(0, 2), "5%");
-    EXPECT_EQ(en.cashbackCreditedAfterPayment(""), "Cashback of  will be credited to your wallet after payment.");
+    EXPECT_EQ(en.cashbackCreditedAfterPayment(""),
+              "Cashback of  will be credited to your wallet after payment.");
     EXPECT_EQ(en.useMyReferralCodeWebsite("", "https://w.example"),
               "Use my referral code : check official website https://w.example");
     EXPECT_EQ(en.useMyReferralCodeDownload("K1", "s", "w"),
@@ -266,7 +271,8 @@ TEST(Messages, ArgumentsAndTextsAsWritten) {
     // Integers stay ASCII in scripts with digits of their own, negatives included.
     const app::AppLocalizationsAr ar;
     const app::AppLocalizationsFa fa;
-    for (const AppLocalizations* loc : {static_cast<const AppLocalizations*>(&ar), static_cast<const AppLocalizations*>(&fa)}) {
+    for (const AppLocalizations* loc :
+         {static_cast<const AppLocalizations*>(&ar), static_cast<const AppLocalizations*>(&fa)}) {
         EXPECT_NE(loc->minutesShort(-42).find("-42"), std::string::npos);
         EXPECT_NE(loc->logEntries(-7).find("-7"), std::string::npos);
     }

@@ -1,15 +1,14 @@
 // Plural categories against ICU's rules, and the choice of forms with its fallbacks.
-#include "app/l10n/app_localizations.h"
-#include "app/l10n/plural_rules.h"
-
+#include <gtest/gtest.h>
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>
 #include <unicode/unistr.h>
 
-#include <gtest/gtest.h>
-
 #include <limits>
 #include <memory>
+
+#include "app/l10n/app_localizations.h"
+#include "app/l10n/plural_rules.h"
 
 namespace {
 
@@ -34,7 +33,8 @@ TEST(PluralCategory, AgreesWithIcuForIntegerCounts) {
     for (const app::LanguageInfo& info : app::languages()) {
         const std::string icuLocale = info.language == Language::zhSg ? "zh" : info.code;
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(icu::Locale(icuLocale.c_str()), status));
+        std::unique_ptr<icu::PluralRules> rules(
+            icu::PluralRules::forLocale(icu::Locale(icuLocale.c_str()), status));
         ASSERT_TRUE(U_SUCCESS(status)) << info.code;
         for (std::int64_t n : counts) {
             const std::string ours = nameOf(app::pluralCategory(info.language, n));
@@ -52,12 +52,29 @@ TEST(PluralCategory, TableOfNamedCases) {
     };
     using enum PluralCategory;
     const Case cases[] = {
-        {Language::ar, 0, zero},  {Language::ar, 1, one},   {Language::ar, 2, two},     {Language::ar, 3, few},
-        {Language::ar, 11, many}, {Language::ar, 100, other}, {Language::ar, 103, few}, {Language::ja, 1, other},
-        {Language::fil, 5, one},  {Language::fil, 10, one}, {Language::fil, 4, other},  {Language::fil, 26, other},
-        {Language::ru, 21, one},  {Language::ru, 22, few},  {Language::ru, 11, many},   {Language::ru, 12, many},
-        {Language::ru, 0, many},  {Language::hi, 0, one},   {Language::en, 0, other},   {Language::fr, 0, one},
-        {Language::es, 0, other}, {Language::pt, 1000000, many}, {Language::it, 1000000, many},
+        {Language::ar, 0, zero},
+        {Language::ar, 1, one},
+        {Language::ar, 2, two},
+        {Language::ar, 3, few},
+        {Language::ar, 11, many},
+        {Language::ar, 100, other},
+        {Language::ar, 103, few},
+        {Language::ja, 1, other},
+        {Language::fil, 5, one},
+        {Language::fil, 10, one},
+        {Language::fil, 4, other},
+        {Language::fil, 26, other},
+        {Language::ru, 21, one},
+        {Language::ru, 22, few},
+        {Language::ru, 11, many},
+        {Language::ru, 12, many},
+        {Language::ru, 0, many},
+        {Language::hi, 0, one},
+        {Language::en, 0, other},
+        {Language::fr, 0, one},
+        {Language::es, 0, other},
+        {Language::pt, 1000000, many},
+        {Language::it, 1000000, many},
         {Language::zhSg, 1, other},
         {Language::en, std::numeric_limits<std::int64_t>::min(), other},
     };
@@ -74,9 +91,10 @@ TEST(ChoosePluralForm, ExactCountsThenCategoryThenFallbacks) {
     EXPECT_STREQ(app::choosePluralForm(english, Language::en, 2), "X");
 
     const app::PluralForms arabic{.zero = "0", .one = "1", .two = "2", .few = "F", .many = "M", .other = "X"};
-    const std::pair<std::int64_t, const char*> arabicCases[] = {{0, "0"}, {1, "1"}, {2, "2"}, {3, "F"},
+    const std::pair<std::int64_t, const char*> arabicCases[] = {{0, "0"},  {1, "1"},   {2, "2"},  {3, "F"},
                                                                 {11, "M"}, {100, "X"}, {111, "M"}};
-    for (const auto& [n, form] : arabicCases) EXPECT_STREQ(app::choosePluralForm(arabic, Language::ar, n), form) << n;
+    for (const auto& [n, form] : arabicCases)
+        EXPECT_STREQ(app::choosePluralForm(arabic, Language::ar, n), form) << n;
 
     // Without the exact forms the category decides; a missing form falls back.
     const app::PluralForms fewOnly{.few = "F", .other = "X"};

@@ -1,7 +1,5 @@
 // The catalogue in force, and what QML reads from it.
-#include "app/l10n/localization_scope.h"
-
-#include "tests/support/wait.h"
+#include <gtest/gtest.h>
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -9,7 +7,8 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 
-#include <gtest/gtest.h>
+#include "app/l10n/localization_scope.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -36,7 +35,8 @@ TEST(LocalizationScope, UnchangedLocaleKeepsItsObject) {
     EXPECT_EQ(scope.localizations(), first);
     EXPECT_EQ(changed.count(), 1);
 
-    ASSERT_TRUE(testsupport::run(scope.load(AppLocale("fr", "CA"))));  // another locale, same class: a new object
+    ASSERT_TRUE(
+        testsupport::run(scope.load(AppLocale("fr", "CA"))));  // another locale, same class: a new object
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(scope.localeName(), "fr");
 

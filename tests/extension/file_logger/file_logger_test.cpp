@@ -1,3 +1,5 @@
+#include "extension/file_logger/file_logger.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -10,7 +12,6 @@
 
 #include "base/json.h"
 #include "base/log.h"
-#include "extension/file_logger/file_logger.h"
 #include "extension/file_logger/log_pull.h"
 #include "tests/support/wait.h"
 
@@ -62,7 +63,8 @@ protected:
     }
 
     QTemporaryDir dir_;
-    std::filesystem::path container_ = std::filesystem::path(dir_.path().toStdString()) / "group" / "container";
+    std::filesystem::path container_ =
+        std::filesystem::path(dir_.path().toStdString()) / "group" / "container";
     std::atomic<bool> containerAvailable_{true};
     base::LogCapture systemLog_{true};
     testsupport::VirtualTime time_;
@@ -195,7 +197,8 @@ TEST_F(FileLoggerTest, ConcurrentFirstCallsEmptyAnOversizedFileOnce) {
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&start, t] {
             start.arrive_and_wait();
-            for (int i = 0; i < kLines; ++i) FileLogger::log("I", "thread " + std::to_string(t) + " line " + std::to_string(i));
+            for (int i = 0; i < kLines; ++i)
+                FileLogger::log("I", "thread " + std::to_string(t) + " line " + std::to_string(i));
         });
     for (auto& t : threads) t.join();
 
@@ -228,9 +231,14 @@ TEST_F(FileLoggerTest, TheRelayBufferKeepsTheNewest3000Lines) {
         std::size_t count;
         std::string first;
     };
-    for (const auto& c : std::vector<Case>{{100, 3000, "n500"}, {4000, 3000, "n500"}, {-1, 3000, "n500"},
-                                           {499, 3000, "n500"}, {500, 3000, "n500"}, {3400, 100, "n3400"},
-                                           {3499, 1, "n3499"}, {3500, 0, ""}}) {
+    for (const auto& c : std::vector<Case>{{100, 3000, "n500"},
+                                           {4000, 3000, "n500"},
+                                           {-1, 3000, "n500"},
+                                           {499, 3000, "n500"},
+                                           {500, 3000, "n500"},
+                                           {3400, 100, "n3400"},
+                                           {3499, 1, "n3499"},
+                                           {3500, 0, ""}}) {
         SCOPED_TRACE(c.cursor);
         const auto slice = FileLogger::relaySince(c.cursor);
         EXPECT_EQ(slice.next, 3500);
@@ -265,9 +273,11 @@ TEST_F(FileLoggerTest, AnswersLogPulls) {
 
 TEST_F(FileLoggerTest, EchoesEveryOtherMessageIncludingBadCursors) {
     FileLogger::log("I", "something");
-    for (const std::string& message : std::vector<std::string>{"log:", "log:abc", "hello", "LOG:1", "log: 1", "log:1 ", "log:+", "log:-", "log:+-1", "log:--1", "log:1.5",
-          "log:0x10", "log:99999999999999999999", "log:-99999999999999999999", "log:9223372036854775808",
-          std::string("log:1\0", 6), std::string("log:\xff\xfe", 6), std::string("\xc3\x28log:1", 7), ""}) {
+    for (const std::string& message : std::vector<std::string>{
+             "log:", "log:abc", "hello", "LOG:1", "log: 1", "log:1 ", "log:+", "log:-", "log:+-1", "log:--1",
+             "log:1.5", "log:0x10", "log:99999999999999999999", "log:-99999999999999999999",
+             "log:9223372036854775808", std::string("log:1\0", 6), std::string("log:\xff\xfe", 6),
+             std::string("\xc3\x28log:1", 7), ""}) {
         EXPECT_EQ(extension::appMessageReply(message), message) << message;
         EXPECT_FALSE(extension::logPullCursor(message));
     }
@@ -276,7 +286,8 @@ TEST_F(FileLoggerTest, EchoesEveryOtherMessageIncludingBadCursors) {
     // Extreme cursors that fit fall outside the buffer and give every line.
     const auto all = extension::appMessageReply("log:9223372036854775807");
     EXPECT_EQ(base::parseJson(all).value()["lines"].size(), 2u);
-    EXPECT_EQ(base::parseJson(extension::appMessageReply("log:-9223372036854775808")).value()["lines"].size(), 2u);
+    EXPECT_EQ(base::parseJson(extension::appMessageReply("log:-9223372036854775808")).value()["lines"].size(),
+              2u);
 }
 
 }  // namespace

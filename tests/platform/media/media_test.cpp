@@ -1,11 +1,7 @@
 // The QR and poster renderers read back by a QR decoder, the photo library's
 // albums under a pictures folder of the test's own, and the desktop share
 // sheet's hand-over of a file and a text.
-#include "platform/media/photo_library.h"
-#include "platform/media/poster_renderer.h"
-#include "platform/media/qr_renderer.h"
-#include "platform/system/share_sheet.h"
-#include "tests/support/qr_decode.h"
+#include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QCoro/QCoroTask>
@@ -17,19 +13,25 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <optional>
+
+#include "platform/media/photo_library.h"
+#include "platform/media/poster_renderer.h"
+#include "platform/media/qr_renderer.h"
+#include "platform/system/share_sheet.h"
+#include "tests/support/qr_decode.h"
 
 namespace {
 
-QCoro::Task<void> into(std::optional<base::Result<std::string>>& out, QCoro::Task<base::Result<std::string>> task) {
+QCoro::Task<void> into(std::optional<base::Result<std::string>>& out,
+                       QCoro::Task<base::Result<std::string>> task) {
     out.emplace(co_await task);
 }
 
 bool run(QCoro::Task<bool> task) { return QCoro::waitFor(std::move(task)); }
-platform::FileShareResult run(QCoro::Task<platform::FileShareResult> task) { return QCoro::waitFor(std::move(task)); }
+platform::FileShareResult run(QCoro::Task<platform::FileShareResult> task) {
+    return QCoro::waitFor(std::move(task));
+}
 
 base::Result<std::string> run(QCoro::Task<base::Result<std::string>> task) {
     std::optional<base::Result<std::string>> out;
@@ -80,7 +82,8 @@ TEST(PosterRenderer, ImageHasTheLogicalSizeAndItsQrCodeReadsBack) {
             EXPECT_EQ(image.width(), width);
             EXPECT_EQ(image.height(), static_cast<int>(std::ceil(platform::posterHeight(content, width))));
             EXPECT_EQ(image.devicePixelRatio(), 1.0);
-            EXPECT_EQ(testsupport::decodeQrCodes(image), QStringList{link}) << link.toStdString() << " at " << width;
+            EXPECT_EQ(testsupport::decodeQrCodes(image), QStringList{link})
+                << link.toStdString() << " at " << width;
             // The PNG holds the same picture.
             QImage back;
             ASSERT_TRUE(back.loadFromData(platform::encodePng(image), "PNG"));
@@ -119,7 +122,8 @@ TEST(PhotoLibrary, SavesIntoTheAlbumFolderOnly) {
     const QByteArray png("\x89PNG fake", 9);
     const auto saved = run(library.savePng(png, "Kestrune", "ostrel_referral_ANN42_1700000000000"));
     ASSERT_TRUE(saved.ok()) << saved.error();
-    EXPECT_EQ(QString::fromStdString(saved.value()), root.path() + "/Pictures/Kestrune/ostrel_referral_ANN42_1700000000000.png");
+    EXPECT_EQ(QString::fromStdString(saved.value()),
+              root.path() + "/Pictures/Kestrune/ostrel_referral_ANN42_1700000000000.png");
     QFile file(QString::fromStdString(saved.value()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), png);
@@ -129,7 +133,8 @@ TEST(PhotoLibrary, SavesIntoTheAlbumFolderOnly) {
         EXPECT_FALSE(run(library.savePng(png, "Kestrune", bad)).ok()) << bad;
         EXPECT_FALSE(run(library.savePng(png, bad, "ok")).ok()) << bad;
     }
-    EXPECT_EQ(filesUnder(root.path()), QStringList{"Pictures/Kestrune/ostrel_referral_ANN42_1700000000000.png"});
+    EXPECT_EQ(filesUnder(root.path()),
+              QStringList{"Pictures/Kestrune/ostrel_referral_ANN42_1700000000000.png"});
 }
 
 TEST(PhotoLibrary, ARefusedFolderGetsNothing) {
@@ -154,7 +159,8 @@ TEST(ShareSheet, DesktopWritesTheFileAndPutsTheTextOnTheClipboard) {
         run(sheet.shareFiles("https://go.example.test/27272727/ANN42", std::move(files), QRect(0, 0, 1, 1)));
     EXPECT_EQ(result.outcome, platform::ShareOutcome::unknown);
     ASSERT_EQ(result.savedPaths.size(), 1u);
-    EXPECT_EQ(QString::fromStdString(result.savedPaths[0]), folder.path() + "/out/poster.png") << "no folders from the name";
+    EXPECT_EQ(QString::fromStdString(result.savedPaths[0]), folder.path() + "/out/poster.png")
+        << "no folders from the name";
     EXPECT_EQ(filesUnder(folder.path()), QStringList{"out/poster.png"});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://go.example.test/27272727/ANN42");
 }

@@ -1,9 +1,9 @@
 // The same cases against both implementations of the host-side service: the
 // in-process fake and netextd with the provider double.
+#include <gtest/gtest.h>
+
 #include "tests/platform/netext/harness.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,9 +17,10 @@ using testsupport::waitUntil;
 class StatusLog {
 public:
     StatusLog(TunnelService& host, std::string id) {
-        QObject::connect(&host, &TunnelService::statusDidChange, &context_, [this, &host, id](const QString& p) {
-            if (p.toStdString() == id) seen.push_back(host.status(id));
-        });
+        QObject::connect(&host, &TunnelService::statusDidChange, &context_,
+                         [this, &host, id](const QString& p) {
+                             if (p.toStdString() == id) seen.push_back(host.status(id));
+                         });
     }
     std::vector<VpnStatus> seen;
 
@@ -180,7 +181,8 @@ TYPED_TEST(TunnelServiceContract, ProviderMessagesRoundTrip) {
     this->startConnected(*host, p.id);
     const std::string binary("log:\0\xff\n", 7);
     EXPECT_EQ(run(host->sendProviderMessage(p.id, "log:0")).value, std::optional<std::string>("echo:log:0"));
-    EXPECT_EQ(run(host->sendProviderMessage(p.id, binary)).value, std::optional<std::string>("echo:" + binary));
+    EXPECT_EQ(run(host->sendProviderMessage(p.id, binary)).value,
+              std::optional<std::string>("echo:" + binary));
     auto silent = run(host->sendProviderMessage(p.id, "silent"));
     ASSERT_TRUE(silent.ok());
     EXPECT_FALSE(*silent.value);
@@ -198,8 +200,8 @@ TYPED_TEST(TunnelServiceContract, StatusNotificationsReachEveryHost) {
     second->stopTunnel(p.id);
     ASSERT_TRUE(this->reaches(*first, p.id, VpnStatus::Disconnected));
     ASSERT_TRUE(this->reaches(*second, p.id, VpnStatus::Disconnected));
-    const std::vector<VpnStatus> expected{VpnStatus::Connecting, VpnStatus::Connected, VpnStatus::Disconnecting,
-                                          VpnStatus::Disconnected};
+    const std::vector<VpnStatus> expected{VpnStatus::Connecting, VpnStatus::Connected,
+                                          VpnStatus::Disconnecting, VpnStatus::Disconnected};
     EXPECT_EQ(firstLog.seen, expected);
     EXPECT_EQ(secondLog.seen, expected);
 }

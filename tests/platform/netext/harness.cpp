@@ -1,13 +1,13 @@
 #include "tests/platform/netext/harness.h"
 
+#include <csignal>
+#include <fstream>
+
 #include "kestrune/settings.h"
 #include "platform/netext/peer_check.h"
 #include "platform/netext/service_paths.h"
 #include "platform/netext/unix_socket.h"
 #include "tests/support/wait.h"
-
-#include <csignal>
-#include <fstream>
 
 namespace netexttest {
 
@@ -18,8 +18,9 @@ Error cancelError(const std::string& text) { return Error{"double", 2, text}; }
 Error startError(const std::string& text) { return Error{"double", 1, text}; }
 
 Profile extensionProfile(Json providerConfiguration, bool enabled) {
-    return Profile{"", "Kestrune", enabled,
-                   TunnelProviderProtocol{settings::kSluicewayBundleId, "Kestrune", std::move(providerConfiguration)}};
+    return Profile{
+        "", "Kestrune", enabled,
+        TunnelProviderProtocol{settings::kSluicewayBundleId, "Kestrune", std::move(providerConfiguration)}};
 }
 
 bool hasEntry(const std::vector<Json>& journal, const std::string& entry) {
@@ -31,7 +32,8 @@ bool hasEntry(const std::vector<Json>& journal, const std::string& entry) {
 // --- fake
 
 FakeHarness::FakeHarness() : system_(std::make_shared<FakeVpnSystem>()) {
-    system_->setMessageHandler([this](const std::string& id, const std::string& m) -> std::optional<std::string> {
+    system_->setMessageHandler([this](const std::string& id,
+                                      const std::string& m) -> std::optional<std::string> {
         if (m.rfind("cancel:", 0) == 0) {
             system_->endTunnel(id, cancelError(m.substr(7)));
             return std::nullopt;
@@ -45,7 +47,9 @@ FakeHarness::FakeHarness() : system_(std::make_shared<FakeVpnSystem>()) {
     });
 }
 
-std::unique_ptr<TunnelService> FakeHarness::makeHost() { return std::make_unique<FakeTunnelService>(system_); }
+std::unique_ptr<TunnelService> FakeHarness::makeHost() {
+    return std::make_unique<FakeTunnelService>(system_);
+}
 
 Json FakeHarness::providerConfiguration() const { return Json{{"config", "profile-config"}}; }
 
@@ -59,7 +63,8 @@ std::vector<Json> FakeHarness::journal() const {
         out.push_back(Json{{"entry", "start"},
                            {"options", s.options},
                            {"providerConfiguration", s.profile.protocol->providerConfiguration}});
-    for (const auto& s : system_->stops()) out.push_back(Json{{"entry", "stop"}, {"reason", static_cast<int>(s.reason)}});
+    for (const auto& s : system_->stops())
+        out.push_back(Json{{"entry", "stop"}, {"reason", static_cast<int>(s.reason)}});
     return out;
 }
 
@@ -73,7 +78,8 @@ NetextdHarness::NetextdHarness() {
 NetextdHarness::~NetextdHarness() { stopService(folder_); }
 
 std::unique_ptr<NetextdClient> NetextdHarness::makeClient() {
-    return std::make_unique<NetextdClient>(NetextdClient::Options{NETEXTD_PATH, folder_, PROVIDER_DOUBLE_PATH});
+    return std::make_unique<NetextdClient>(
+        NetextdClient::Options{NETEXTD_PATH, folder_, PROVIDER_DOUBLE_PATH});
 }
 
 std::unique_ptr<TunnelService> NetextdHarness::makeHost() { return makeClient(); }
@@ -97,7 +103,8 @@ std::vector<Json> NetextdHarness::journal() const {
         if (!parsed) continue;
         Json entry = *parsed;
         if (entry.value("entry", "") == "settings") continue;  // only netextd's own tests look at these
-        if (entry.value("entry", "") == "start" && entry["options"].is_object()) entry["options"].erase("failStart");
+        if (entry.value("entry", "") == "start" && entry["options"].is_object())
+            entry["options"].erase("failStart");
         out.push_back(std::move(entry));
     }
     return out;

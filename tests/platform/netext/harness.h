@@ -2,14 +2,13 @@
 // One way to reach each implementation of the host-side service, so that the
 // same contract cases run against the in-process fake and against netextd with
 // the provider double.
-#include "platform/netext/fake_tunnel_service.h"
-#include "platform/netext/netextd_client.h"
-
 #include <QTemporaryDir>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/netext/fake_tunnel_service.h"
+#include "platform/netext/netextd_client.h"
 
 namespace netexttest {
 
@@ -28,7 +27,8 @@ public:
     base::Json providerConfiguration() const;
     base::Json startOptions(base::Json options);
     void failNextStart(const std::string& text);
-    // What reached the extension: {"entry": "start", "options", "providerConfiguration"} and {"entry": "stop", "reason"}.
+    // What reached the extension: {"entry": "start", "options", "providerConfiguration"} and {"entry":
+    // "stop", "reason"}.
     std::vector<base::Json> journal() const;
 
 private:

@@ -1,18 +1,17 @@
 // netextd's socket against clients that misbehave: malformed requests, a flood
 // of idle connections from one process. The service runs in this process so the
 // idle limit runs on virtual time.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cerrno>
+#include <optional>
+#include <vector>
+
 #include "platform/netext/frame_codec.h"
 #include "platform/netext/netextd/netext_daemon.h"
 #include "platform/netext/unix_socket.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-
-#include <cerrno>
-#include <optional>
-#include <vector>
 
 namespace {
 
@@ -23,7 +22,9 @@ using testsupport::waitUntil;
 // One raw client connection; reads run the event loop so the service can answer.
 class RawClient {
 public:
-    explicit RawClient(const std::string& path) : fd_(connectUnix(path, nullptr)) { setNonBlocking(fd_.get(), true); }
+    explicit RawClient(const std::string& path) : fd_(connectUnix(path, nullptr)) {
+        setNonBlocking(fd_.get(), true);
+    }
 
     bool valid() const { return fd_.valid(); }
     void send(const Json& message) {
@@ -42,10 +43,12 @@ public:
     }
     // Whether the service has closed its end, after letting it run.
     bool closedByService() {
-        waitUntil([&] {
-            pump();
-            return closed_;
-        }, std::chrono::milliseconds(2000));
+        waitUntil(
+            [&] {
+                pump();
+                return closed_;
+            },
+            std::chrono::milliseconds(2000));
         return closed_;
     }
     bool closedNow() {
@@ -130,7 +133,8 @@ TEST_F(NetextdSocketTest, AFloodOfIdleLinksIsCappedAndDroppedThenANormalConnectW
     ASSERT_TRUE(working.next());
 
     std::vector<std::unique_ptr<RawClient>> idle;
-    for (std::size_t i = 0; i + 1 < NetextDaemon::kMaxLinksPerPeer; ++i) idle.push_back(std::make_unique<RawClient>(path));
+    for (std::size_t i = 0; i + 1 < NetextDaemon::kMaxLinksPerPeer; ++i)
+        idle.push_back(std::make_unique<RawClient>(path));
     RawClient beyond(path);
     EXPECT_TRUE(beyond.closedByService());
     for (auto& link : idle) EXPECT_FALSE(link->closedNow());

@@ -1,19 +1,19 @@
 // What only the real stand-in does: processes, the folder on disk, the tunnel
 // descriptor, sleep and wake, a netextd that dies, and the peer check.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+
 #include "platform/netext/frame_codec.h"
 #include "platform/netext/peer_check.h"
 #include "platform/netext/service_paths.h"
 #include "platform/netext/unix_socket.h"
 #include "tests/platform/netext/harness.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <fstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -162,7 +162,8 @@ TEST_F(NetextdTest, AConnectionFromAnotherUserIsRefused) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(10);
         UniqueFd fd = connectUnix(socket, nullptr);
         if (!fd.valid()) _exit(11);
-        [[maybe_unused]] auto sent = sendSome(fd.get(), request.data(), request.size(), -1);  // no SIGPIPE when refused first
+        [[maybe_unused]] auto sent =
+            sendSome(fd.get(), request.data(), request.size(), -1);  // no SIGPIPE when refused first
         char byte;
         _exit(::read(fd.get(), &byte, 1) <= 0 ? 0 : 12);  // closed (or reset) without an answer
     }

@@ -5,11 +5,11 @@
 // the start, "exitOnStop" ends the process at stop without answering.
 // Messages: "cancel:<text>" cancels with that error, "crash" exits at once,
 // "silent" gives no reply, anything else is answered with "echo:" and itself.
-#include "base/json.h"
-#include "platform/netext/provider_runtime.h"
-
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "base/json.h"
+#include "platform/netext/provider_runtime.h"
 
 using namespace platform::netext;
 using base::Json;

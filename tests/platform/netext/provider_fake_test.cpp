@@ -1,11 +1,11 @@
 // The extension-side fake with a provider that blocks on its settings, as the
 // real extension does.
-#include "platform/netext/fake_provider_system.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <thread>
-#include <unistd.h>
+
+#include "platform/netext/fake_provider_system.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ TEST(NetextProviderFake, AnswersSettingsAsScriptedAndHandsOutADescriptor) {
 
     system.setSettingsOutcome(std::nullopt);
     std::optional<Error> accepted = Error{};
-    std::thread entry([&] { provider.startTunnel(Json::object(), [&](std::optional<Error> e) { accepted = e; }); });
+    std::thread entry(
+        [&] { provider.startTunnel(Json::object(), [&](std::optional<Error> e) { accepted = e; }); });
     entry.join();
     EXPECT_FALSE(accepted);
     ASSERT_EQ(system.appliedSettings().size(), 1u);

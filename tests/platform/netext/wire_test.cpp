@@ -1,11 +1,11 @@
 // The wire forms: frames as they arrive in pieces, broken streams, and the
 // JSON of profiles and network settings, which come from other processes.
+#include <gtest/gtest.h>
+
 #include "platform/netext/error.h"
 #include "platform/netext/frame_codec.h"
 #include "platform/netext/network_settings.h"
 #include "platform/netext/profile.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,7 +13,8 @@ using namespace platform::netext;
 using base::Json;
 
 TEST(NetextFrames, MessagesSurviveAnySplitOfTheStream) {
-    const std::string stream = encodeFrame(Json{{"a", 1}}) + encodeFrame(Json{{"b", "ü"}}) + encodeFrame(Json::array());
+    const std::string stream =
+        encodeFrame(Json{{"a", 1}}) + encodeFrame(Json{{"b", "ü"}}) + encodeFrame(Json::array());
     for (std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(7), stream.size()}) {
         FrameDecoder decoder;
         std::vector<Json> got;
@@ -47,7 +48,8 @@ TEST(NetextFrames, BrokenStreamsFailForGood) {
 }
 
 TEST(NetextJson, ProfilesRoundTripAndMalformedOnesAreRefused) {
-    Profile p{"id-1", "Kestrune", true, TunnelProviderProtocol{"b.id", "Kestrune", Json{{"config", "x"}, {"n", 3}}}};
+    Profile p{"id-1", "Kestrune", true,
+              TunnelProviderProtocol{"b.id", "Kestrune", Json{{"config", "x"}, {"n", 3}}}};
     EXPECT_EQ(profileFromJson(toJson(p)), p);
     Profile bare{"id-2", "", false, std::nullopt};
     EXPECT_EQ(profileFromJson(toJson(bare)), bare);
@@ -63,7 +65,9 @@ TEST(NetextJson, NetworkSettingsRoundTripAndMalformedOnesAreRefused) {
     TunnelNetworkSettings s;
     s.tunnelRemoteAddress = "127.0.0.1";
     s.mtu = 1500;
-    s.ipv4 = IPv4Settings{{"172.19.0.1"}, {"255.255.255.252"}, {{"0.0.0.0", "0.0.0.0"}},
+    s.ipv4 = IPv4Settings{{"172.19.0.1"},
+                          {"255.255.255.252"},
+                          {{"0.0.0.0", "0.0.0.0"}},
                           {{"17.0.0.0", "255.0.0.0"}, {"224.0.0.0", "240.0.0.0"}}};
     s.ipv6 = IPv6Settings{{"fdfe::1"}, {126}, {{"::", 0}}, {{"ff00::", 8}}};
     s.dns = DnsSettings{{"172.19.0.2"}, {""}, true};

@@ -90,7 +90,9 @@ protected:
         OstrelResetTestState();
         liveAtStart_ = OstrelLiveStringCount();
     }
-    void TearDown() override { EXPECT_EQ(OstrelLiveStringCount(), liveAtStart_) << "a returned text was not given back"; }
+    void TearDown() override {
+        EXPECT_EQ(OstrelLiveStringCount(), liveAtStart_) << "a returned text was not given back";
+    }
 
     std::int64_t liveAtStart_ = 0;
 };
@@ -132,7 +134,8 @@ TEST_F(OstrelTest, TunnelOptionsComeFromTheTunInbound) {
           {"address", {"172.19.0.1/30", "fdfe:dcba:9876::1/126"}},
           {"route_address", {"10.0.0.0/8", "2001:db8::/32", "192.168.0.0/16"}},
           {"dns_server", "172.19.0.2"},
-          {"platform", {{"http_proxy", {{"enabled", true}, {"server", "127.0.0.1"}, {"server_port", 7890}}}}}},
+          {"platform",
+           {{"http_proxy", {{"enabled", true}, {"server", "127.0.0.1"}, {"server_port", 7890}}}}}},
          {{"mtu", 9000},
           {"autoRoute", true},
           {"dnsServerAddress", "172.19.0.2"},
@@ -173,13 +176,15 @@ TEST_F(OstrelTest, InvalidConfigurationsAreRefusedWithAReadableError) {
         {"[1, 2]", "invalid configuration: configuration must be a JSON object"},
         {R"({"inbounds": {"type": "tun"}})", "invalid configuration: inbounds must be a list"},
         {R"({"inbounds": [{"tag": "x"}]})", "invalid configuration: inbounds[0].type must be a text"},
-        {R"({"inbounds": [{"type": "tun"}, {"type": "tun"}]})", "invalid configuration: more than one tun inbound"},
+        {R"({"inbounds": [{"type": "tun"}, {"type": "tun"}]})",
+         "invalid configuration: more than one tun inbound"},
         {config({}, {{"mtu", "1400"}}), "invalid configuration: inbounds[1].mtu must be an integer"},
         {config({}, {{"mtu", 100}}), "invalid configuration: inbounds[1].mtu must be between 576 and 65535"},
         {config({}, {{"address", {"172.19.0.1"}}}),
          "invalid configuration: inbounds[1].address: \"172.19.0.1\" is not an address with a prefix length"},
         {config({}, {{"route_address", "10.0.0.0/33"}}),
-         "invalid configuration: inbounds[1].route_address: \"10.0.0.0/33\" is not an address with a prefix length"},
+         "invalid configuration: inbounds[1].route_address: \"10.0.0.0/33\" is not an address with a prefix "
+         "length"},
         {config({}, {{"dns_server", "dns.example"}}),
          "invalid configuration: inbounds[1].dns_server: \"dns.example\" is not an IP address"},
         {config({}, {{"platform", {{"http_proxy", {{"enabled", true}}}}}}),
@@ -245,7 +250,7 @@ TEST_F(OstrelTest, ServicesGetDistinctIdsAboveZeroAndMoveThroughTheirStates) {
     EXPECT_EQ(OstrelServiceState(a), 4);
     EXPECT_EQ(take(ServiceClose(a)), "service " + std::to_string(a) + " is already closed");
     EXPECT_EQ(take(ServiceStart(a)), "service " + std::to_string(a) + " is closed");
-    EXPECT_FALSE(take(ServiceClose(b)));  // closing one never started is fine
+    EXPECT_FALSE(take(ServiceClose(b)));                       // closing one never started is fine
     EXPECT_EQ(NewService(text.c_str(), 5, &platform), b + 1);  // ids are never reused
     EXPECT_FALSE(take(ServiceClose(b + 1)));
 }
@@ -253,8 +258,8 @@ TEST_F(OstrelTest, ServicesGetDistinctIdsAboveZeroAndMoveThroughTheirStates) {
 TEST_F(OstrelTest, WifiStateIsWantedWhenARuleMatchesOnWifi) {
     const PlatformInterface platform = recordingPlatform();
     const std::string plain = config();
-    const std::string wifi =
-        config({{"route", {{"rules", {{{"domain", "a.example"}}, {{"wifi_ssid", {"home"}}, {"outbound", "x"}}}}}}});
+    const std::string wifi = config(
+        {{"route", {{"rules", {{{"domain", "a.example"}}, {{"wifi_ssid", {"home"}}, {"outbound", "x"}}}}}}});
     const std::int64_t a = NewService(plain.c_str(), 5, &platform);
     const std::int64_t b = NewService(wifi.c_str(), 5, &platform);
     EXPECT_FALSE(ServiceNeedWIFIState(a));
@@ -303,9 +308,7 @@ TEST_F(OstrelTest, FaultsFailTheCallsTheConfigurationNames) {
          4,
          {"NewService: injected fault: NewService call 1", "NewService: injected fault: NewService call 2",
           "NewService: injected fault: NewService call 3"}},
-        {{{"service_start", {1, 3}}},
-         2,
-         {"ServiceStart: injected fault: ServiceStart call 1"}},
+        {{{"service_start", {1, 3}}}, 2, {"ServiceStart: injected fault: ServiceStart call 1"}},
         {{{"get_tunnel_options", {2}}, {"service_start", 1}},
          3,
          {"ServiceStart: injected fault: ServiceStart call 1",
@@ -316,7 +319,8 @@ TEST_F(OstrelTest, FaultsFailTheCallsTheConfigurationNames) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.faults.dump());
         // Counters are kept per configuration text: a fresh text starts at call 1.
-        const auto [at, failures] = startLikeTheExtension(config({{"x_test_faults", c.faults}, {"run", i}}), platform);
+        const auto [at, failures] =
+            startLikeTheExtension(config({{"x_test_faults", c.faults}, {"run", i}}), platform);
         EXPECT_EQ(at, c.succeededAt);
         if (c.succeededAt > 0) {
             EXPECT_EQ(failures, c.failures);
@@ -365,8 +369,10 @@ TEST_F(OstrelTest, CallbacksComeFromTheCoresOwnThreadAndEndWithTheClose) {
     std::vector<std::string> mine;
     std::thread::id coreThread;
     for (const auto& c : calls) {
-        if (c.what.find("service " + sid + " ") == std::string::npos && c.what.find(" " + sid) == std::string::npos &&
-            c.what.find("ostrel: default") == std::string::npos && c.what.find("ostrel: no usable") == std::string::npos)
+        if (c.what.find("service " + sid + " ") == std::string::npos &&
+            c.what.find(" " + sid) == std::string::npos &&
+            c.what.find("ostrel: default") == std::string::npos &&
+            c.what.find("ostrel: no usable") == std::string::npos)
             continue;
         mine.push_back(c.what);
         EXPECT_NE(c.thread, std::this_thread::get_id()) << c.what;

@@ -1,5 +1,7 @@
 // The secret store: owner-only files for the bearer token, and the move of a
 // token that an older build left in the clear preference store.
+#include "platform/prefs/secret_store.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include "base/log.h"
 #include "platform/prefs/data_root.h"
 #include "platform/prefs/preference_store.h"
-#include "platform/prefs/secret_store.h"
 #include "platform/prefs/secret_store_fake.h"
 #include "platform/prefs/secret_store_file.h"
 #include "temp_root.h"
@@ -92,7 +93,8 @@ TEST_F(SecretStoreTest, WrittenTokenNeverReachesThePreferenceFiles) {
     EXPECT_FALSE(prefs->contains("auth_token"));
     EXPECT_EQ(platform::readSecretKey(prefs.get(), secrets, "auth_token"), "tok-visible-marker");
     for (const std::string suffix : {"", "-wal"}) {
-        EXPECT_EQ(bytesOf(prefs->file().string() + suffix).find("tok-visible-marker"), std::string::npos) << suffix;
+        EXPECT_EQ(bytesOf(prefs->file().string() + suffix).find("tok-visible-marker"), std::string::npos)
+            << suffix;
     }
 }
 

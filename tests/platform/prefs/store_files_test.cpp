@@ -1,10 +1,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
-
-#include <unistd.h>
 
 #include "base/log.h"
 #include "platform/prefs/data_root.h"
@@ -117,11 +116,13 @@ TEST_F(StoreFilesTest, DamagedStandardStoreIsKeptAsideAndReplacedSecretsUntouche
     };
     const std::vector<Case> cases = {
         {"truncated to nothing", [&](const std::string&) { fs::resize_file(file, 0); }, false},
-        {"truncated to half", [&](const std::string& sound) { fs::resize_file(file, sound.size() / 2); }, true},
+        {"truncated to half", [&](const std::string& sound) { fs::resize_file(file, sound.size() / 2); },
+         true},
         {"garbage header", [&](const std::string&) { writeBytes(file, std::string(100, '\x5a')); }, true},
-        {"bad page", [&](const std::string&) { writeBytes(file, std::string(4096, '\xab'), 2 * 4096); }, true},
-        {"garbage WAL", [&](const std::string&) { writeBytes(file.string() + "-wal", std::string(9000, '\x33')); },
-         false},
+        {"bad page", [&](const std::string&) { writeBytes(file, std::string(4096, '\xab'), 2 * 4096); },
+         true},
+        {"garbage WAL",
+         [&](const std::string&) { writeBytes(file.string() + "-wal", std::string(9000, '\x33')); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +132,8 @@ TEST_F(StoreFilesTest, DamagedStandardStoreIsKeptAsideAndReplacedSecretsUntouche
         writeBytes(root() / "data" / "secrets" / "auth_token", "tok-kept");
         {
             auto store = PreferenceStore::openStandard().value();
-            for (int i = 0; i < 400; ++i) ASSERT_TRUE(store->setText("key." + std::to_string(i), std::string(64, 'x')));
+            for (int i = 0; i < 400; ++i)
+                ASSERT_TRUE(store->setText("key." + std::to_string(i), std::string(64, 'x')));
         }
         std::ifstream in(file, std::ios::binary);
         const std::string sound((std::istreambuf_iterator<char>(in)), {});

@@ -1,12 +1,12 @@
 // Activation requests as the host sees them: scripted outcomes in order and
 // never inside the submit call, a request left in flight, a delegate gone, and
 // the development run approving by itself on the virtual clock.
+#include <gtest/gtest.h>
+
 #include "kestrune/settings.h"
 #include "platform/sysext/development_extension_manager.h"
 #include "platform/sysext/scripted_extension_manager.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -46,18 +46,30 @@ TEST(SysextScripted, PlaysTheScriptInOrderOnLaterTurns) {
     };
     const ExtensionProperties old{"x", "1", "1.0"}, fresh{"x", "2", "2.0"};
     const Case cases[] = {
-        {"approval then done", {std::nullopt, true, ActivationResult::Completed, std::nullopt}, ReplacementAction::Replace,
+        {"approval then done",
+         {std::nullopt, true, ActivationResult::Completed, std::nullopt},
+         ReplacementAction::Replace,
          {"approval", "finished 0"}},
-        {"after reboot", {std::nullopt, false, ActivationResult::WillCompleteAfterReboot, std::nullopt},
-         ReplacementAction::Replace, {"finished 1"}},
-        {"unknown result", {std::nullopt, false, static_cast<ActivationResult>(7), std::nullopt},
-         ReplacementAction::Replace, {"finished 7"}},
-        {"failure", {std::nullopt, false, std::nullopt, ActivationError{kErrorDomain, 3, "not in Applications"}},
-         ReplacementAction::Replace, {"failed 3 not in Applications"}},
-        {"replaced", {std::make_pair(old, fresh), false, ActivationResult::Completed, std::nullopt},
-         ReplacementAction::Replace, {"replace 1.0->2.0", "finished 0"}},
-        {"replacement declined", {std::make_pair(old, fresh), true, ActivationResult::Completed, std::nullopt},
-         ReplacementAction::Cancel, {"replace 1.0->2.0", "failed 11 The request was canceled"}},
+        {"after reboot",
+         {std::nullopt, false, ActivationResult::WillCompleteAfterReboot, std::nullopt},
+         ReplacementAction::Replace,
+         {"finished 1"}},
+        {"unknown result",
+         {std::nullopt, false, static_cast<ActivationResult>(7), std::nullopt},
+         ReplacementAction::Replace,
+         {"finished 7"}},
+        {"failure",
+         {std::nullopt, false, std::nullopt, ActivationError{kErrorDomain, 3, "not in Applications"}},
+         ReplacementAction::Replace,
+         {"failed 3 not in Applications"}},
+        {"replaced",
+         {std::make_pair(old, fresh), false, ActivationResult::Completed, std::nullopt},
+         ReplacementAction::Replace,
+         {"replace 1.0->2.0", "finished 0"}},
+        {"replacement declined",
+         {std::make_pair(old, fresh), true, ActivationResult::Completed, std::nullopt},
+         ReplacementAction::Cancel,
+         {"replace 1.0->2.0", "failed 11 The request was canceled"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

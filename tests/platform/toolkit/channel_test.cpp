@@ -1,12 +1,11 @@
-#include "platform/toolkit/event_channel.h"
-#include "platform/toolkit/method_channel.h"
-#include "tests/support/wait.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-
 #include <stdexcept>
+
+#include "platform/toolkit/event_channel.h"
+#include "platform/toolkit/method_channel.h"
+#include "tests/support/wait.h"
 
 using namespace platform::toolkit;
 using testsupport::run;
@@ -68,14 +67,16 @@ TEST_F(Channels, InvokeGetsValueErrorAndNotImplemented) {
 
     auto error = run(appCore.invoke("startOstrel", EncodableMap{{"config", 5}}));
     ASSERT_TRUE(error.isError());
-    EXPECT_EQ(error.error(), (MethodError{"INVALID_ARGS", "Configuration is required", EncodableMap{{"config", 5}}}));
+    EXPECT_EQ(error.error(),
+              (MethodError{"INVALID_ARGS", "Configuration is required", EncodableMap{{"config", 5}}}));
 
     std::optional<MethodReply> viaCallback;
     appCore.invokeMethod("stopOstrel", {}, [&](const MethodReply& r) { viaCallback = r; });
     ASSERT_TRUE(waitUntil([&] { return viaCallback.has_value(); }));
     EXPECT_EQ(viaCallback->error(), (MethodError{"NO_MANAGER", "Ostrel manager not initialized", {}}));
 
-    EXPECT_TRUE(run(appCore.invoke("selectOutbound", EncodableMap{{"groupTag", "Proxy"}})).isNotImplemented());
+    EXPECT_TRUE(
+        run(appCore.invoke("selectOutbound", EncodableMap{{"groupTag", "Proxy"}})).isNotImplemented());
     EXPECT_TRUE(run(MethodChannel(&pair.app(), "nobody/listens").invoke("x")).isNotImplemented());
 
     std::optional<MessengerPair> gone(std::in_place);
@@ -118,7 +119,8 @@ TEST_F(Channels, ACallNeverAnsweredEndsWithATimeoutErrorAndALateAnswerIsDropped)
     hostCore.setMethodCallHandler([&](const MethodCall&, MethodResult result) { held.push_back(result); });
     base::Shared<MethodReply> waiting(appCore.invoke("getOstrelStatus"));
     std::optional<MethodReply> longer;
-    appCore.invokeMethod("startOstrel", {}, [&](const MethodReply& r) { longer = r; }, base::Millis(60000));
+    appCore.invokeMethod(
+        "startOstrel", {}, [&](const MethodReply& r) { longer = r; }, base::Millis(60000));
     ASSERT_TRUE(waitUntil([&] { return held.size() == 2; }));
 
     time.advance(kDefaultCallLimit - base::Millis(1));
@@ -154,7 +156,8 @@ TEST_F(Channels, ReplacedHandlerReceivesNoCallsInFlight) {
     EXPECT_EQ(a.value(), EncodableValue("first"));
 
     std::vector<MethodReply> replies;
-    for (const char* m : {"b", "c"}) appCore.invokeMethod(m, {}, [&](const MethodReply& r) { replies.push_back(r); });
+    for (const char* m : {"b", "c"})
+        appCore.invokeMethod(m, {}, [&](const MethodReply& r) { replies.push_back(r); });
     // Replaced while "b" and "c" are on their way.
     hostCore.setMethodCallHandler([&](const MethodCall& c, MethodResult r) {
         second.push_back(c.method);
@@ -170,7 +173,9 @@ TEST_F(Channels, ReplacedHandlerReceivesNoCallsInFlight) {
 }
 
 TEST_F(Channels, MalformedBytesBecomeDecodingErrors) {
-    pair.host().setMessageHandler(kCore, [](const Bytes&, BinaryReply reply) { reply(Bytes{0, 7, 200, 'x'}); });
+    pair.host().setMessageHandler(kCore, [](const Bytes&, BinaryReply reply) {
+        reply(Bytes{0, 7, 200, 'x'});
+    });
     auto reply = run(appCore.invoke("getOstrelStatus"));
     ASSERT_TRUE(reply.isError());
     EXPECT_EQ(reply.error().code, kDecodeErrorCode);
@@ -238,8 +243,8 @@ TEST_F(Streams, EventsInOrderUntilCancel) {
     sink.error("BROKEN", "status lost", 3);
     sink.success(status("STOPPING"));
     ASSERT_TRUE(waitUntil([&] { return rec.events.size() == 4; }));
-    EXPECT_EQ(rec.events, (std::vector<EncodableValue>{status("STOPPED"), status("STARTING"), status("STARTED"),
-                                                       status("STOPPING")}));
+    EXPECT_EQ(rec.events, (std::vector<EncodableValue>{status("STOPPED"), status("STARTING"),
+                                                       status("STARTED"), status("STOPPING")}));
     EXPECT_EQ(rec.errors, (std::vector<MethodError>{{"BROKEN", "status lost", 3}}));
 
     sink.success(status("STOPPED"));  // on its way while the app cancels

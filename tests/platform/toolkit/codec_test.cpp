@@ -1,10 +1,10 @@
-#include "platform/toolkit/standard_codec.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
+
+#include "platform/toolkit/standard_codec.h"
 
 using namespace platform::toolkit;
 
@@ -30,7 +30,8 @@ EncodableValue everyKind() {
         {"text", "héllo 世界"},
         {EncodableList{1, "x"}, Bytes{0, 1, 255}},
         {EncodableMap{{"k", 1}}, std::vector<std::int32_t>{1, -2, 3}},
-        {std::vector<std::int64_t>{std::numeric_limits<std::int64_t>::min()}, std::vector<double>{0.5, -1e300}},
+        {std::vector<std::int64_t>{std::numeric_limits<std::int64_t>::min()},
+         std::vector<double>{0.5, -1e300}},
     };
 }
 
@@ -170,15 +171,16 @@ TEST(StandardMethodCodec, CallsAndReplies) {
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(back->method, "startOstrel");
     EXPECT_EQ(back->arguments, call.arguments);
-    EXPECT_FALSE(decodeMethodCall(encodeMessage(5)).ok());                  // no method name
-    EXPECT_FALSE(decodeMethodCall(hex({3, 1, 0, 0, 0, 0})).ok());           // name is not a text
-    EXPECT_FALSE(decodeMethodCall(hex({7, 1, 'm', 0, 0})).ok());            // trailing bytes
+    EXPECT_FALSE(decodeMethodCall(encodeMessage(5)).ok());         // no method name
+    EXPECT_FALSE(decodeMethodCall(hex({3, 1, 0, 0, 0, 0})).ok());  // name is not a text
+    EXPECT_FALSE(decodeMethodCall(hex({7, 1, 'm', 0, 0})).ok());   // trailing bytes
 
     auto success = decodeReply(encodeReply(MethodReply::success(EncodableList{1, 2})));
     ASSERT_TRUE(success.isSuccess());
     EXPECT_EQ(success.value(), EncodableValue(EncodableList{1, 2}));
 
-    auto error = decodeReply(encodeReply(MethodReply::failure("NO_MANAGER", "Ostrel manager not initialized", 7)));
+    auto error =
+        decodeReply(encodeReply(MethodReply::failure("NO_MANAGER", "Ostrel manager not initialized", 7)));
     ASSERT_TRUE(error.isError());
     EXPECT_EQ(error.error(), (MethodError{"NO_MANAGER", "Ostrel manager not initialized", 7}));
 
@@ -193,15 +195,15 @@ TEST(StandardMethodCodec, CallsAndReplies) {
 
 TEST(StandardMethodCodec, MalformedRepliesAreDecodingErrors) {
     const std::vector<Bytes> bad = {
-        hex({2}),                            // unknown envelope
-        hex({0}),                            // success without a value
-        hex({0, 3, 1}),                      // truncated value
-        hex({0, 0, 0}),                      // trailing bytes
-        hex({1, 3, 1, 0, 0, 0, 0, 0}),       // code is not a text
+        hex({2}),                               // unknown envelope
+        hex({0}),                               // success without a value
+        hex({0, 3, 1}),                         // truncated value
+        hex({0, 0, 0}),                         // trailing bytes
+        hex({1, 3, 1, 0, 0, 0, 0, 0}),          // code is not a text
         hex({1, 7, 1, 'E', 3, 1, 0, 0, 0, 0}),  // message is not a text
-        hex({1, 7, 1, 'E', 0}),              // details missing
-        hex({1, 7, 1, 'E', 0, 0, 1}),        // stack trace is not a text
-        hex({1, 7, 1, 'E', 0, 0, 0, 0}),     // trailing bytes after the trace
+        hex({1, 7, 1, 'E', 0}),                 // details missing
+        hex({1, 7, 1, 'E', 0, 0, 1}),           // stack trace is not a text
+        hex({1, 7, 1, 'E', 0, 0, 0, 0}),        // trailing bytes after the trace
     };
     for (const auto& bytes : bad) {
         auto r = decodeReply(bytes);

@@ -1,6 +1,4 @@
 #include "platform/toolkit/engine.h"
-#include "platform/toolkit/method_channel.h"
-#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +6,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include "platform/toolkit/method_channel.h"
+#include "tests/support/wait.h"
 
 using namespace platform::toolkit;
 using testsupport::waitUntil;
@@ -28,10 +29,11 @@ TEST(Engine, RunsAppEntryFromItsLibrary) {
     Engine engine(Engine::Mode::Headless);
     engine.setObjectName("engine-under-test");
     std::vector<MethodCall> calls;
-    MethodChannel(&engine.messenger(), "test/entry").setMethodCallHandler([&](const MethodCall& c, MethodResult r) {
-        calls.push_back(c);
-        r.success();
-    });
+    MethodChannel(&engine.messenger(), "test/entry")
+        .setMethodCallHandler([&](const MethodCall& c, MethodResult r) {
+            calls.push_back(c);
+            r.success();
+        });
     auto ran = engine.runLibrary(KESTRUNE_TEST_ENTRY_LIBRARY);
     ASSERT_TRUE(ran.ok()) << ran.error();
     EXPECT_EQ(*ran, 7);

@@ -1,12 +1,13 @@
-#include "platform/toolkit/engine.h"
 #include "tests/support/host/fake_host.h"
-#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "platform/toolkit/engine.h"
+#include "tests/support/wait.h"
 
 using namespace platform::toolkit;
 using testsupport::FakeHost;
@@ -35,7 +36,8 @@ TEST_F(FakeHostTest, AnswersLikeAnIdleHostAndRecordsCalls) {
     EXPECT_EQ(call("stopOstrel").value(), EncodableValue(true));
     EXPECT_EQ(call("getOstrelStatus").value(), EncodableValue("STOPPED"));
     EXPECT_EQ(call("getDistributionChannel").value(), EncodableValue("appstore"));
-    EXPECT_TRUE(call("selectOutbound", EncodableMap{{"groupTag", "Proxy"}, {"outboundTag", "jp"}}).isNotImplemented());
+    EXPECT_TRUE(call("selectOutbound", EncodableMap{{"groupTag", "Proxy"}, {"outboundTag", "jp"}})
+                    .isNotImplemented());
 
     auto log = call("getLogFilePath").value();
     auto rules = call("getRuleSetDir").value();

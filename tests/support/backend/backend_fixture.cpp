@@ -1,11 +1,11 @@
 #include "tests/support/backend/backend_fixture.h"
 
-#include "kestrune/settings.h"
-
 #include <httplib.h>
 
 #include <algorithm>
 #include <stdexcept>
+
+#include "kestrune/settings.h"
 
 namespace testsupport {
 
@@ -42,7 +42,9 @@ std::string DevBackend::baseUrl(std::string_view name) const {
     return "https://" + std::string(name) + ":" + std::to_string(port());
 }
 
-std::string DevBackend::apiBaseUrl(std::string_view label) const { return baseUrl(devbackend::apiHost(label)) + "/v1"; }
+std::string DevBackend::apiBaseUrl(std::string_view label) const {
+    return baseUrl(devbackend::apiHost(label)) + "/v1";
+}
 
 std::unique_ptr<httplib::SSLClient> DevBackend::apiClient(std::string_view label) const {
     return client(devbackend::apiHost(label));

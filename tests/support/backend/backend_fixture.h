@@ -18,9 +18,6 @@
 // layer does the same through its test-only resolver hook. URLs without a port
 // (as the settings hold them) are mapped to the fixture's port by that hook; the
 // URLs below carry the port.
-#include "devbackend/hosts.h"
-#include "devbackend/server.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -28,6 +25,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "devbackend/hosts.h"
+#include "devbackend/server.h"
 
 namespace testsupport {
 
@@ -57,7 +57,9 @@ public:
     std::string baseUrl(std::string_view name) const;
     // The API base URL of a label: "https://api.<label>.test:<port>/v1".
     std::string apiBaseUrl(std::string_view label = "dev") const;
-    std::unique_ptr<httplib::SSLClient> client(std::string_view name) const { return httpsClient(name, port()); }
+    std::unique_ptr<httplib::SSLClient> client(std::string_view name) const {
+        return httpsClient(name, port());
+    }
     // A client for the API host of `label`.
     std::unique_ptr<httplib::SSLClient> apiClient(std::string_view label = "dev") const;
 

@@ -1,18 +1,17 @@
 #include "tests/support/backend/backend_process.h"
 
-#include "tests/support/backend/backend_fixture.h"
-
-#include "devbackend/state.h"
-
-#include <httplib.h>
-
-#include <csignal>
 #include <fcntl.h>
+#include <httplib.h>
 #include <poll.h>
 #include <spawn.h>
-#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <stdexcept>
+
+#include "devbackend/state.h"
+#include "tests/support/backend/backend_fixture.h"
 
 extern char** environ;
 
@@ -25,8 +24,8 @@ std::string firstLine(int fd, int limitMs) {
     std::string line;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (line.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
@@ -94,15 +93,16 @@ devbackend::Json BackendProcess::control(const std::string& method, const std::s
     return std::move(json).value();
 }
 
-void BackendProcess::script(const std::string& route, const devbackend::Answer& answer, const std::string& host,
-                            int times) {
+void BackendProcess::script(const std::string& route, const devbackend::Answer& answer,
+                            const std::string& host, int times) {
     devbackend::Json body = devbackend::Json::object();
     body["route"] = route;
     body["host"] = host;
     body["times"] = times;
     body["answer"] = answer.toJson();
     const auto reply = control("POST", "script", base::dumpJson(body));
-    if (reply.value("code", -1) != 0) throw std::runtime_error("script refused: " + reply.value("message", ""));
+    if (reply.value("code", -1) != 0)
+        throw std::runtime_error("script refused: " + reply.value("message", ""));
 }
 
 std::vector<devbackend::RecordedRequest> BackendProcess::requests() {
@@ -116,7 +116,8 @@ std::vector<devbackend::RecordedRequest> BackendProcess::requests() {
         req.query = r.value("query", "");
         req.route = r.value("route", "");
         req.host = r.value("host", "");
-        for (const auto& h : r["headers"]) req.headers.emplace_back(h[0].get<std::string>(), h[1].get<std::string>());
+        for (const auto& h : r["headers"])
+            req.headers.emplace_back(h[0].get<std::string>(), h[1].get<std::string>());
         req.body = r.value("body", "");
         out.push_back(std::move(req));
     }

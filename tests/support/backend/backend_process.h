@@ -2,12 +2,13 @@
 // The development backend as its own process: the executable started on a free
 // (or a given) port with a control token only this object knows, driven through its control
 // route, and ended (SIGTERM, then waited for) when the object goes.
-#include "devbackend/answer.h"
-#include "devbackend/request_log.h"
+#include <sys/types.h>
 
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include "devbackend/answer.h"
+#include "devbackend/request_log.h"
 
 namespace testsupport {
 
@@ -29,7 +30,8 @@ public:
     void reset();
     // A control call: "GET requests", "POST reset", ... (see devbackend/control.h).
     // Answers the envelope; throws std::runtime_error without one.
-    devbackend::Json control(const std::string& method, const std::string& route, const std::string& body = "");
+    devbackend::Json control(const std::string& method, const std::string& route,
+                             const std::string& body = "");
 
 private:
     pid_t pid_ = -1;

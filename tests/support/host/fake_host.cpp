@@ -2,15 +2,16 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <stdexcept>
 
 namespace testsupport {
 
 using namespace platform::toolkit;
 
-FakeHost::FakeHost(BinaryMessenger& hostEnd) : core_(&hostEnd, kCoreChannel), status_(&hostEnd, kStatusChannel) {
-    if (!dir_.isValid() || !QDir(dir_.path()).mkpath("working/rules")) throw std::runtime_error("no temporary dir");
+FakeHost::FakeHost(BinaryMessenger& hostEnd)
+    : core_(&hostEnd, kCoreChannel), status_(&hostEnd, kStatusChannel) {
+    if (!dir_.isValid() || !QDir(dir_.path()).mkpath("working/rules"))
+        throw std::runtime_error("no temporary dir");
     QFile log(QString::fromStdString(logFilePath()));
     if (!log.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot create debug.log");
 
@@ -53,10 +54,12 @@ FakeHost::~FakeHost() {
 }
 
 void FakeHost::answer(const std::string& method, EncodableValue value) {
-    respond(method, [value = std::move(value)](const MethodCall&, MethodResult result) { result.success(value); });
+    respond(method,
+            [value = std::move(value)](const MethodCall&, MethodResult result) { result.success(value); });
 }
 
-void FakeHost::fail(const std::string& method, std::string code, std::string message, EncodableValue details) {
+void FakeHost::fail(const std::string& method, std::string code, std::string message,
+                    EncodableValue details) {
     respond(method, [code = std::move(code), message = std::move(message), details = std::move(details)](
                         const MethodCall&, MethodResult result) { result.error(code, message, details); });
 }
@@ -65,7 +68,9 @@ void FakeHost::notImplemented(const std::string& method) {
     respond(method, [](const MethodCall&, MethodResult result) { result.notImplemented(); });
 }
 
-void FakeHost::respond(const std::string& method, Responder responder) { responders_[method] = std::move(responder); }
+void FakeHost::respond(const std::string& method, Responder responder) {
+    responders_[method] = std::move(responder);
+}
 
 void FakeHost::setStatus(std::string text) {
     currentStatus_ = std::move(text);
@@ -78,7 +83,9 @@ void FakeHost::sendStatus() {
     if (currentStatus_) sink_.success(EncodableMap{{"type", "status"}, {"data", *currentStatus_}});
 }
 
-void FakeHost::sendStatusError(std::string code, std::string message) { sink_.error(std::move(code), std::move(message)); }
+void FakeHost::sendStatusError(std::string code, std::string message) {
+    sink_.error(std::move(code), std::move(message));
+}
 
 std::string FakeHost::containerDir() const { return dir_.path().toStdString(); }
 

@@ -14,17 +14,16 @@
 // current status ("STOPPED" while none was set), getLogFilePath and getRuleSetDir
 // the temporary paths, getDistributionChannel "appstore"; any other method is not
 // implemented.
-#include "platform/toolkit/event_channel.h"
-#include "platform/toolkit/method_channel.h"
-
 #include <QTemporaryDir>
-
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/toolkit/event_channel.h"
+#include "platform/toolkit/method_channel.h"
 
 namespace testsupport {
 

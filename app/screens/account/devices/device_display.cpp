@@ -1,10 +1,10 @@
 #include "app/screens/account/devices/device_display.h"
 
-#include "app/l10n/app_localizations.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+
+#include "app/l10n/app_localizations.h"
 
 namespace app {
 
@@ -34,8 +34,10 @@ double easeOutCubic(double x) {
     double lo = 0, hi = 1, t = x;
     for (int i = 0; i < 40; ++i) {
         t = (lo + hi) / 2;
-        if (bezier(t, x1, x2) < x) lo = t;
-        else hi = t;
+        if (bezier(t, x1, x2) < x)
+            lo = t;
+        else
+            hi = t;
     }
     return bezier(t, y1, y2);
 }
@@ -47,7 +49,8 @@ std::string maskDeviceSerial(std::string_view serial) {
     if (starts.size() <= 8) return std::string(serial);
     const std::size_t headEnd = starts[4];
     const std::size_t tailStart = starts[starts.size() - 4];
-    return std::string(serial.substr(0, headEnd)) + "\u2022\u2022\u2022\u2022" + std::string(serial.substr(tailStart));
+    return std::string(serial.substr(0, headEnd)) + "\u2022\u2022\u2022\u2022" +
+           std::string(serial.substr(tailStart));
 }
 
 DeviceIcon deviceIconFor(std::string_view system) {
@@ -62,11 +65,16 @@ DeviceIcon deviceIconFor(std::string_view system) {
 
 const char* deviceIconName(DeviceIcon icon) {
     switch (icon) {
-    case DeviceIcon::phoneWithHomeButton: return "tablet-button";
-    case DeviceIcon::android: return "android";
-    case DeviceIcon::laptop: return "laptop";
-    case DeviceIcon::desktop: return "desktop";
-    case DeviceIcon::phone: break;
+        case DeviceIcon::phoneWithHomeButton:
+            return "tablet-button";
+        case DeviceIcon::android:
+            return "android";
+        case DeviceIcon::laptop:
+            return "laptop";
+        case DeviceIcon::desktop:
+            return "desktop";
+        case DeviceIcon::phone:
+            break;
     }
     return "mobile-screen";
 }

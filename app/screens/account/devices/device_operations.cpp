@@ -1,12 +1,12 @@
 #include "app/screens/account/devices/device_operations.h"
 
+#include <charconv>
+#include <stdexcept>
+
 #include "app/api/guarded.h"
 #include "app/api/provider/api_provider.h"
 #include "app/screens/account/account_data.h"
 #include "base/log.h"
-
-#include <charconv>
-#include <stdexcept>
 
 namespace app {
 
@@ -60,32 +60,33 @@ QCoro::Task<void> DeviceOperations::loadDevices() {
         if (api) api->setLoadingFlag(flag);
     };
     QPointer<QObject> context(this);
-    const CallResult<bool> result = co_await runWithBusyFlag<bool>(std::move(action), std::move(context), std::move(busy));
+    const CallResult<bool> result =
+        co_await runWithBusyFlag<bool>(std::move(action), std::move(context), std::move(busy));
     if (!self || !api) co_return;
     if (!result.success) api->setLastError(result.error);
     api->notifyListeners();
 }
 
 QCoro::Task<bool> DeviceOperations::loadAction(QPointer<DeviceOperations> self) {
-        if (!self) throw std::runtime_error("the device list is gone");
-        const base::Json answer = co_await self->service_.fetchDeviceList();
-        if (!self || !self->api_ || !self->data_) throw std::runtime_error("the device list is gone");
-        if (codeOf(answer) != 0) {
-            const std::string message = messageOf(answer);
-            throw std::runtime_error(message.empty() ? "Failed to load devices" : message);
-        }
-        const base::Json data = answer.value("data", base::Json());
-        base::Json devices = base::Json::array();
-        if (data.is_array()) {
-            devices = data;
-        } else if (data.is_object()) {
-            const auto listed = data.find("devices");
-            if (listed != data.end() && listed->is_array()) devices = *listed;
-            if (auto limit = limitOf(data)) self->data_->state().deviceLimit = limit;
-        }
-        self->data_->state().devices = std::move(devices);
-        co_await self->loadCurrentDevice();
-        co_return true;
+    if (!self) throw std::runtime_error("the device list is gone");
+    const base::Json answer = co_await self->service_.fetchDeviceList();
+    if (!self || !self->api_ || !self->data_) throw std::runtime_error("the device list is gone");
+    if (codeOf(answer) != 0) {
+        const std::string message = messageOf(answer);
+        throw std::runtime_error(message.empty() ? "Failed to load devices" : message);
+    }
+    const base::Json data = answer.value("data", base::Json());
+    base::Json devices = base::Json::array();
+    if (data.is_array()) {
+        devices = data;
+    } else if (data.is_object()) {
+        const auto listed = data.find("devices");
+        if (listed != data.end() && listed->is_array()) devices = *listed;
+        if (auto limit = limitOf(data)) self->data_->state().deviceLimit = limit;
+    }
+    self->data_->state().devices = std::move(devices);
+    co_await self->loadCurrentDevice();
+    co_return true;
 }
 
 QCoro::Task<bool> DeviceOperations::removeDevice(std::string serial) {
@@ -126,7 +127,8 @@ QCoro::Task<void> DeviceOperations::loadCurrentDevice() {
     std::function<QCoro::Task<bool>()> action = [self] { return currentAction(self); };
     QPointer<QObject> context(this);
     const CallResult<bool> result = co_await runGuarded<bool>(std::move(action), std::move(context));
-    if (!result.success && result.error) base::logWarning(kTag, "Error loading current device: " + *result.error);
+    if (!result.success && result.error)
+        base::logWarning(kTag, "Error loading current device: " + *result.error);
 }
 
 }  // namespace app

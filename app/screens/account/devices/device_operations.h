@@ -6,16 +6,15 @@
 //   app::DeviceOperations devices(&app::ApiService::instance(), api);
 //   co_await devices.loadDevices();
 //   bool removed = co_await devices.removeDevice("C02XL0GZJG5J");
-#include "app/screens/account/devices/device_service.h"
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "app/screens/account/devices/device_service.h"
+#include "base/json.h"
 
 namespace app {
 

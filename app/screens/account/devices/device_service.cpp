@@ -74,19 +74,23 @@ QCoro::Task<base::Json> DeviceService::fetchDeviceList() {
                     if (!self || !service_) co_return answerMap(500, "Failed to fetch devices");
                 }
                 service_->publishDevices();
-                co_return answerMap(0, "Devices retrieved successfully", listData(service_->deviceList, false, true));
+                co_return answerMap(0, "Devices retrieved successfully",
+                                    listData(service_->deviceList, false, true));
             }
-            if (held) co_return answerMap(answer.code, answer.message, listData(service_->deviceList, true, true));
+            if (held)
+                co_return answerMap(answer.code, answer.message, listData(service_->deviceList, true, true));
         } catch (const std::exception&) {
             failed = true;
         }
         if (failed && self && service_) {
             if (!service_->deviceList.empty())
-                co_return answerMap(0, "Devices retrieved from cache", listData(service_->deviceList, true, false));
+                co_return answerMap(0, "Devices retrieved from cache",
+                                    listData(service_->deviceList, true, false));
             if (std::optional<base::Json> stored = storedDevices()) {
                 service_->deviceList = *stored;
                 service_->publishDevices();
-                co_return answerMap(0, "Devices retrieved from cache", listData(service_->deviceList, true, true));
+                co_return answerMap(0, "Devices retrieved from cache",
+                                    listData(service_->deviceList, true, true));
             }
         }
     }
@@ -120,7 +124,8 @@ QCoro::Task<base::Json> DeviceService::removeDeviceBySerial(std::string serial) 
         const ApiResponse<NoData> answer = co_await api.deleteDevice(serial);
         if (!self || !service_) co_return answerMap(500, "Failed to remove device: the session is gone");
         if (answer.code != 0)
-            co_return answerMap(answer.code, answer.message.empty() ? "Failed to remove device" : answer.message);
+            co_return answerMap(answer.code,
+                                answer.message.empty() ? "Failed to remove device" : answer.message);
         base::Json kept = base::Json::array();
         for (const base::Json& device : service_->deviceList) {
             const auto it = device.is_object() ? device.find("serial") : device.end();

@@ -4,15 +4,14 @@
 // of a device record by its serial. Each answers {code, message, data} and never
 // fails. The limit the backend last reported is held here for the answers that
 // carry none; a sign-out forgets it.
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -1,15 +1,15 @@
 #include "app/screens/account/devices/devices_page_model.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "app/api/provider/api_provider.h"
-#include "app/screens/account/account_data.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
+#include "app/screens/account/account_data.h"
 #include "app/screens/account/devices/device_display.h"
 #include "app/screens/account/devices/device_operations.h"
 #include "base/async.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace app {
 
@@ -56,7 +56,9 @@ const AccountState* DevicesPageModel::state() const {
     return data ? &data->state() : nullptr;
 }
 
-bool DevicesPageModel::showEmpty() const { return api_ && state() && !showError() && state()->devices.empty(); }
+bool DevicesPageModel::showEmpty() const {
+    return api_ && state() && !showError() && state()->devices.empty();
+}
 
 QString DevicesPageModel::countText() const {
     if (!api_ || !state()) return {};
@@ -85,7 +87,8 @@ QVariantList DevicesPageModel::devices() const {
 }
 
 void DevicesPageModel::start() {
-    if (context_ && context_->services().devices) base::spawn(context_->services().devices->loadDevices(), "Devices");
+    if (context_ && context_->services().devices)
+        base::spawn(context_->services().devices->loadDevices(), "Devices");
 }
 
 void DevicesPageModel::refresh() { start(); }
@@ -93,7 +96,8 @@ void DevicesPageModel::refresh() { start(); }
 void DevicesPageModel::copySerial(const QString& serial) {
     tapHaptic();
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(serial);
-    if (context_ && context_->messenger()) context_->messenger()->showSuccess(context_->text("copiedToClipboard"));
+    if (context_ && context_->messenger())
+        context_->messenger()->showSuccess(context_->text("copiedToClipboard"));
 }
 
 void DevicesPageModel::removeDevice(const QString& serial) {
@@ -116,6 +120,8 @@ void DevicesPageModel::removeDevice(const QString& serial) {
     base::spawn(removal(self, operations, serial.toStdString()), "Devices");
 }
 
-double DevicesPageModel::cardValue(int index, double progress) const { return deviceCardValue(index, progress); }
+double DevicesPageModel::cardValue(int index, double progress) const {
+    return deviceCardValue(index, progress);
+}
 
 }  // namespace app

@@ -5,13 +5,14 @@
 //
 //   DevicesPageModel { id: model; context: page.context; localeName: appRoot.l10n.localeName }
 //   Repeater { model: model.devices; delegate: DeviceCard { entry: modelData } }
-#include "app/screens/account/user/account_context.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
+
+#include "app/screens/account/user/account_context.h"
 
 namespace app {
 

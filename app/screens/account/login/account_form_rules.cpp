@@ -6,12 +6,17 @@ namespace app {
 
 namespace {
 
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool isAsciiAlnum(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+bool isBlank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool isAsciiAlnum(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 bool isWordOrHyphen(unsigned char c) { return isAsciiAlnum(c) || c == '_' || c == '-'; }
 
 bool allOf(std::string_view text, bool (*keep)(unsigned char)) {
-    return std::all_of(text.begin(), text.end(), [keep](char c) { return keep(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin(), text.end(),
+                       [keep](char c) { return keep(static_cast<unsigned char>(c)); });
 }
 
 // A password travels as typed, so only what no keyboard types is refused: a
@@ -34,8 +39,8 @@ std::string trimBlanks(std::string_view text) {
 }
 
 std::size_t characterCount(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool matchesEmailPattern(std::string_view text) {
@@ -66,7 +71,8 @@ bool matchesUsername(std::string_view text) {
 FieldMessage validateLoginIdentifier(std::string_view value) {
     const std::string text = trimBlanks(value);
     if (text.empty()) return MessageId::pleaseEnterEmailOrUsername;
-    const bool valid = text.find('@') != std::string::npos ? matchesEmailPattern(text) : matchesUsername(text);
+    const bool valid =
+        text.find('@') != std::string::npos ? matchesEmailPattern(text) : matchesUsername(text);
     if (valid) return std::nullopt;
     return MessageId::enterValidEmailOrUsername;
 }
@@ -80,7 +86,8 @@ FieldMessage validateLoginPassword(std::string_view value) {
 FieldMessage validateResetEmail(std::string_view value) {
     const std::string text = trimBlanks(value);
     if (text.empty()) return MessageId::pleaseEnterYourEmail;
-    if (text.find('@') == std::string::npos && matchesUsername(text)) return MessageId::usernameAccountCannotReset;
+    if (text.find('@') == std::string::npos && matchesUsername(text))
+        return MessageId::usernameAccountCannotReset;
     // Tested as typed: a blank around the address is refused here.
     if (matchesEmailPattern(value)) return std::nullopt;
     return MessageId::pleaseEnterAValidEmail;
@@ -126,7 +133,8 @@ QString filterUsernameInput(const QString& text) {
 QString filterInvitationCodeInput(const QString& text) {
     QString kept;
     for (QChar c : text.left(kInvitationCodeMaxLength))
-        if (c.unicode() < 0x80 && (isAsciiAlnum(static_cast<unsigned char>(c.unicode())) || c == u'-')) kept.append(c);
+        if (c.unicode() < 0x80 && (isAsciiAlnum(static_cast<unsigned char>(c.unicode())) || c == u'-'))
+            kept.append(c);
     return kept.toUpper();
 }
 

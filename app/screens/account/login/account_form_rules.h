@@ -5,13 +5,12 @@
 // the forms run them only when their action button is pressed. Every pattern is
 // an explicit ASCII class checked by a linear scan: no locale decides what a
 // letter is, and no input is long enough to exhaust a regular expression's stack.
-#include "app/l10n/message_id.h"
-
 #include <QString>
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "app/l10n/message_id.h"
 
 namespace app {
 

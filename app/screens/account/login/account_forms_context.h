@@ -5,18 +5,17 @@
 // the registration form reads.
 // Without a session (none handed in) the pages show the service-unavailable
 // text instead of calling.
-#include "app/l10n/localization_scope.h"
-#include "base/json.h"
-
-#include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
-
+#include <QObject>
+#include <QPointer>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "app/l10n/localization_scope.h"
+#include "base/json.h"
 
 namespace app {
 

@@ -1,5 +1,7 @@
 #include "app/screens/account/login/login_controller.h"
 
+#include <kestrune/settings.h>
+
 #include "app/api/session/account_session.h"
 #include "app/foundation/tap_throttle.h"
 #include "app/foundation/ui/app_router.h"
@@ -9,8 +11,6 @@
 #include "app/screens/account/login/account_form_rules.h"
 #include "base/async.h"
 
-#include <kestrune/settings.h>
-
 namespace app {
 
 namespace {
@@ -19,12 +19,18 @@ std::string utf8(const QString& text) { return text.toStdString(); }
 
 MessageId failureHint(DiscoveryFailureReason reason) {
     switch (reason) {
-        case DiscoveryFailureReason::noNetwork: return MessageId::noNetworkConnectionContactSupport;
-        case DiscoveryFailureReason::serverUnreachable: return MessageId::serverCurrentlyUnreachable;
-        case DiscoveryFailureReason::cloudflareBlocked: return MessageId::networkRestrictedCloudflareCdn;
-        case DiscoveryFailureReason::bitlyBlocked: return MessageId::networkRestrictedUrlShortener;
-        case DiscoveryFailureReason::githubBlocked: return MessageId::networkRestrictedContentDelivery;
-        case DiscoveryFailureReason::unknown: break;
+        case DiscoveryFailureReason::noNetwork:
+            return MessageId::noNetworkConnectionContactSupport;
+        case DiscoveryFailureReason::serverUnreachable:
+            return MessageId::serverCurrentlyUnreachable;
+        case DiscoveryFailureReason::cloudflareBlocked:
+            return MessageId::networkRestrictedCloudflareCdn;
+        case DiscoveryFailureReason::bitlyBlocked:
+            return MessageId::networkRestrictedUrlShortener;
+        case DiscoveryFailureReason::githubBlocked:
+            return MessageId::networkRestrictedContentDelivery;
+        case DiscoveryFailureReason::unknown:
+            break;
     }
     return MessageId::connectionFailedUnknownError;
 }
@@ -35,7 +41,8 @@ ConnectionFailureTexts connectionFailureTexts(const AppLocalizations* l10n) {
     ConnectionFailureTexts texts;
     if (!l10n) return texts;
     for (std::size_t i = 0; i < texts.texts.size(); ++i)
-        texts.texts[i] = l10n->format(failureHint(static_cast<DiscoveryFailureReason>(i)), {settings::kSupportContactAddress});
+        texts.texts[i] = l10n->format(failureHint(static_cast<DiscoveryFailureReason>(i)),
+                                      {settings::kSupportContactAddress});
     return texts;
 }
 
@@ -48,7 +55,8 @@ void LoginController::setContext(AccountFormsContext* context) {
     disconnect(sessionConnection_);
     context_ = context;
     if (context_ && context_->session())
-        sessionConnection_ = connect(context_->session(), &AccountSession::changed, this, &LoginController::changed);
+        sessionConnection_ =
+            connect(context_->session(), &AccountSession::changed, this, &LoginController::changed);
     emit contextChanged();
     emit changed();
 }
@@ -131,7 +139,8 @@ QCoro::Task<void> LoginController::loginFlow(QPointer<LoginController> self, std
     texts.connectionErrorText = self->messageText(MessageId::unableToConnectToServer);
     texts.failureTexts = connectionFailureTexts(self->context_->localizations());
     QPointer<AccountSession> session = self->context_->session();
-    const bool signedIn = co_await session->login(std::move(identifier), std::move(password), std::move(texts));
+    const bool signedIn =
+        co_await session->login(std::move(identifier), std::move(password), std::move(texts));
     if (!self || !self->context_) co_return;
     OstrelMessenger* messenger = self->context_->messenger();
     if (!signedIn) {
@@ -141,13 +150,15 @@ QCoro::Task<void> LoginController::loginFlow(QPointer<LoginController> self, std
     }
     if (messenger) messenger->showSuccess(self->messageText(MessageId::welcomeBack));
     co_await base::Timers::instance().sleep(kSuccessPause);
-    if (self && self->context_ && self->context_->router()) self->context_->router()->go(QStringLiteral("/dashboard"));
+    if (self && self->context_ && self->context_->router())
+        self->context_->router()->go(QStringLiteral("/dashboard"));
 }
 
 void LoginController::openResetFlow() {
     tapHaptic();
     const std::string identifier = trimBlanks(utf8(identifier_));
-    const bool username = !identifier.empty() && identifier.find('@') == std::string::npos && matchesUsername(identifier);
+    const bool username =
+        !identifier.empty() && identifier.find('@') == std::string::npos && matchesUsername(identifier);
     if (username && context_ && context_->messenger())
         context_->messenger()->showInfo(messageText(MessageId::usernameAccountCannotReset));
     showResetFlow_ = true;
@@ -230,8 +241,9 @@ QCoro::Task<void> LoginController::sendCodeFlow(QPointer<LoginController> self, 
     const CodeRequestResult sent = co_await session->sendResetCode(std::move(email), std::move(password));
     if (!self || !self->context_) co_return;
     if (!sent.success) {
-        self->showError(sent.message && !sent.message->empty() ? *sent.message
-                                                               : self->messageText(MessageId::passwordResetFailed));
+        self->showError(sent.message && !sent.message->empty()
+                            ? *sent.message
+                            : self->messageText(MessageId::passwordResetFailed));
         co_return;
     }
     if (OstrelMessenger* messenger = self->context_->messenger())
@@ -251,14 +263,16 @@ void LoginController::resetPasswordPressed(const QString& code) {
     base::spawn(resetFlow(this, trimBlanks(utf8(resetEmail_)), utf8(newPassword_), digits), "LoginScreen");
 }
 
-QCoro::Task<void> LoginController::resetFlow(QPointer<LoginController> self, std::string email, std::string password,
-                                             std::string code) {
+QCoro::Task<void> LoginController::resetFlow(QPointer<LoginController> self, std::string email,
+                                             std::string password, std::string code) {
     QPointer<AccountSession> session = self->context_->session();
-    const bool reset = co_await session->resetPassword(std::move(email), std::move(password), std::move(code));
+    const bool reset =
+        co_await session->resetPassword(std::move(email), std::move(password), std::move(code));
     if (!self || !self->context_) co_return;
     if (!reset) {
         const auto& error = session ? session->lastErrorText() : std::nullopt;
-        self->showError(error && !error->empty() ? *error : self->messageText(MessageId::passwordResetFailed));
+        self->showError(error && !error->empty() ? *error
+                                                 : self->messageText(MessageId::passwordResetFailed));
         co_return;
     }
     if (OstrelMessenger* messenger = self->context_->messenger())

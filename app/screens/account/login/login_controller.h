@@ -8,18 +8,18 @@
 //
 // Results that come back after the page has gone are dropped: the controller
 // dies with the page and every flow checks it still lives after each wait.
-#include "app/screens/account/login/account_forms_context.h"
-#include "app/l10n/message_id.h"
-#include "base/timers.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
-
 #include <optional>
 #include <string>
+
+#include "app/l10n/message_id.h"
+#include "app/screens/account/login/account_forms_context.h"
+#include "base/timers.h"
 
 namespace app {
 
@@ -101,10 +101,12 @@ signals:
     void clearCodeRequested();
 
 private:
-    static QCoro::Task<void> loginFlow(QPointer<LoginController> self, std::string identifier, std::string password);
-    static QCoro::Task<void> sendCodeFlow(QPointer<LoginController> self, std::string email, std::string password);
-    static QCoro::Task<void> resetFlow(QPointer<LoginController> self, std::string email, std::string password,
-                                       std::string code);
+    static QCoro::Task<void> loginFlow(QPointer<LoginController> self, std::string identifier,
+                                       std::string password);
+    static QCoro::Task<void> sendCodeFlow(QPointer<LoginController> self, std::string email,
+                                          std::string password);
+    static QCoro::Task<void> resetFlow(QPointer<LoginController> self, std::string email,
+                                       std::string password, std::string code);
     static QCoro::Task<void> closeResetFlow(QPointer<LoginController> self);
     void sendResetCodePressed();
     void resetPasswordPressed(const QString& code);

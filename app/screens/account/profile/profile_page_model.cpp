@@ -1,5 +1,9 @@
 #include "app/screens/account/profile/profile_page_model.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPalette>
+
 #include "app/api/endpoints/support_endpoints.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
@@ -16,10 +20,6 @@
 #include "base/log.h"
 #include "base/timers.h"
 #include "kestrune/settings.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QPalette>
 
 namespace app {
 
@@ -50,7 +50,8 @@ void ProfilePageModel::setContext(AccountContext* context) {
     api_ = context ? context->api() : nullptr;
     settings_ = context ? context->settings() : nullptr;
     if (api_) apiConnection_ = connect(api_, &ApiProvider::changed, this, &ProfilePageModel::changed);
-    if (settings_) settingsConnection_ = connect(settings_, &SettingsStore::changed, this, &ProfilePageModel::changed);
+    if (settings_)
+        settingsConnection_ = connect(settings_, &SettingsStore::changed, this, &ProfilePageModel::changed);
     emit contextChanged();
     emit changed();
 }
@@ -78,7 +79,9 @@ void ProfilePageModel::setShowLoginGuide(bool shown) {
 ApiProvider* ProfilePageModel::api() const { return api_.data(); }
 SettingsStore* ProfilePageModel::settings() const { return settings_.data(); }
 
-std::string ProfilePageModel::text(std::string_view name) const { return context_ ? context_->text(name) : ""; }
+std::string ProfilePageModel::text(std::string_view name) const {
+    return context_ ? context_->text(name) : "";
+}
 
 void ProfilePageModel::toastSuccess(const std::string& text) {
     if (context_ && context_->messenger()) context_->messenger()->showSuccess(text);
@@ -128,7 +131,9 @@ QString ProfilePageModel::accountValue() const {
 }
 
 QString ProfilePageModel::userId() const { return api_ ? q(api_->userUuidOf()) : QString(); }
-QString ProfilePageModel::maskedUserId() const { return api_ ? q(maskUserId(api_->userUuidOf())) : QString(); }
+QString ProfilePageModel::maskedUserId() const {
+    return api_ ? q(maskUserId(api_->userUuidOf())) : QString();
+}
 
 QString ProfilePageModel::registeredDate() const {
     if (!api_) return {};
@@ -154,9 +159,11 @@ QString ProfilePageModel::languageLabel() const {
 QVariantList ProfilePageModel::languageRows() const {
     const std::string current = currentLanguageChoice();
     QVariantList rows;
-    rows.push_back(QVariantMap{{"label", q(text("systemDefault"))}, {"code", "system"}, {"current", current == "system"}});
+    rows.push_back(QVariantMap{
+        {"label", q(text("systemDefault"))}, {"code", "system"}, {"current", current == "system"}});
     for (const LanguageName& language : languageNames)
-        rows.push_back(QVariantMap{{"label", q(language.name)}, {"code", q(language.code)}, {"current", current == language.code}});
+        rows.push_back(QVariantMap{
+            {"label", q(language.name)}, {"code", q(language.code)}, {"current", current == language.code}});
     return rows;
 }
 
@@ -249,7 +256,8 @@ QCoro::Task<void> ProfilePageModel::logoutRun(QPointer<ProfilePageModel> self, b
     if (!self) co_return;
     if (success) {
         self->toastSuccess(self->text("loggedOutSuccessfully"));
-        if (self->context_ && self->context_->router()) self->context_->router()->go(QStringLiteral("/profile"));
+        if (self->context_ && self->context_->router())
+            self->context_->router()->go(QStringLiteral("/profile"));
         co_return;
     }
     const std::string message = answer.value("message", std::string());
@@ -274,7 +282,9 @@ void ProfilePageModel::chooseLanguage(const QString& code) {
     emit languageChosen();
 }
 
-void ProfilePageModel::openLegalDocument(const QString& key) { base::spawn(legalRun(this, key.toStdString()), std::string(kTag)); }
+void ProfilePageModel::openLegalDocument(const QString& key) {
+    base::spawn(legalRun(this, key.toStdString()), std::string(kTag));
+}
 
 QCoro::Task<void> ProfilePageModel::legalRun(QPointer<ProfilePageModel> self, std::string key) {
     if (!self) co_return;
@@ -340,14 +350,16 @@ void ProfilePageModel::tapAboutCard() {
     if (settings_) {
         if (auto counted = settings_->registerServiceLogTap(); !counted)
             base::logWarning(kTag, "service-log switch not stored: " + counted.error());
-        if (settings_->serviceLogTapCount() == 5 && settings_->showServiceLogs() && context_ && context_->messenger()) {
+        if (settings_->serviceLogTapCount() == 5 && settings_->showServiceLogs() && context_ &&
+            context_->messenger()) {
             QPointer<AccountContext> context = context_;
-            context_->messenger()->showInfo(text("developerModeActivated"), base::Millis(3000),
-                                            MessageAction{text("viewDetails"), [context] {
-                                                tapHaptic();
-                                                if (context && context->router())
-                                                    context->router()->go(QStringLiteral("/dashboard"));
-                                            }});
+            context_->messenger()->showInfo(
+                text("developerModeActivated"), base::Millis(3000),
+                MessageAction{text("viewDetails"), [context] {
+                                  tapHaptic();
+                                  if (context && context->router())
+                                      context->router()->go(QStringLiteral("/dashboard"));
+                              }});
         }
     }
     aboutExpanded_ = !aboutExpanded_;

@@ -6,7 +6,7 @@
 //
 //   ProfilePageModel { id: model; context: page.context; showLoginGuide: page.entry.showLoginGuide }
 //   MembershipCard { visible: model.signedIn; name: model.cardName }
-#include "app/screens/account/user/account_context.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -14,9 +14,9 @@
 #include <QQuickItem>
 #include <QString>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
-
 #include <string>
+
+#include "app/screens/account/user/account_context.h"
 
 namespace app {
 

@@ -1,5 +1,9 @@
 #include "app/screens/account/register/register_controller.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 #include "app/api/provider/api_provider.h"
 #include "app/api/session/account_session.h"
 #include "app/foundation/tap_throttle.h"
@@ -9,10 +13,6 @@
 #include "app/l10n/app_localizations.h"
 #include "app/screens/account/login/account_form_rules.h"
 #include "base/async.h"
-
-#include <algorithm>
-#include <cctype>
-#include <cmath>
 
 namespace app {
 
@@ -41,7 +41,8 @@ void RegisterController::setContext(AccountFormsContext* context) {
     disconnect(apiConnection_);
     context_ = context;
     if (context_ && context_->session())
-        sessionConnection_ = connect(context_->session(), &AccountSession::changed, this, &RegisterController::changed);
+        sessionConnection_ =
+            connect(context_->session(), &AccountSession::changed, this, &RegisterController::changed);
     if (context_ && context_->api())
         apiConnection_ = connect(context_->api(), &ApiProvider::changed, this, &RegisterController::changed);
     emit contextChanged();
@@ -137,7 +138,8 @@ void RegisterController::showError(const std::string& text) const {
 
 std::string RegisterController::lastErrorOr(MessageId fallback) const {
     const AccountSession* session = context_ ? context_->session() : nullptr;
-    if (session && session->lastErrorText() && !session->lastErrorText()->empty()) return *session->lastErrorText();
+    if (session && session->lastErrorText() && !session->lastErrorText()->empty())
+        return *session->lastErrorText();
     return messageText(fallback);
 }
 
@@ -183,17 +185,19 @@ void RegisterController::submitPressed() {
     if (emailMode_) {
         base::spawn(codeRequestFlow(this, trimBlanks(utf8(email_)), utf8(password_)), "RegisterScreen");
     } else {
-        base::spawn(registerFlow(this, trimBlanks(utf8(username_)), utf8(password_), referrer()), "RegisterScreen");
+        base::spawn(registerFlow(this, trimBlanks(utf8(username_)), utf8(password_), referrer()),
+                    "RegisterScreen");
     }
 }
 
 QCoro::Task<void> RegisterController::registerFlow(QPointer<RegisterController> self, std::string username,
-                                                   std::string password, std::optional<std::string> referrer) {
+                                                   std::string password,
+                                                   std::optional<std::string> referrer) {
     QPointer<AccountSession> session = self->context_->session();
     std::optional<std::string> noEmail, noCode;
     std::optional<std::string> name = std::move(username);
-    const bool registered = co_await session->registerAccount(std::move(noEmail), std::move(password), std::move(name),
-                                                              std::move(noCode), std::move(referrer));
+    const bool registered = co_await session->registerAccount(
+        std::move(noEmail), std::move(password), std::move(name), std::move(noCode), std::move(referrer));
     if (!self || !self->context_) co_return;
     if (registered) {
         co_await leaveAfterSuccess(self);
@@ -277,9 +281,8 @@ QCoro::Task<void> RegisterController::verifyFlow(QPointer<RegisterController> se
     std::optional<std::string> noUsername;
     std::optional<std::string> digits = std::move(code);
     std::optional<std::string> referrer = self->referrer();
-    const bool registered = co_await session->registerAccount(std::move(email), std::move(password),
-                                                              std::move(noUsername), std::move(digits),
-                                                              std::move(referrer));
+    const bool registered = co_await session->registerAccount(
+        std::move(email), std::move(password), std::move(noUsername), std::move(digits), std::move(referrer));
     if (!self || !self->context_) co_return;
     if (registered) {
         co_await leaveAfterSuccess(self);
@@ -371,7 +374,8 @@ void RegisterController::openPrivacyPolicy() {
     base::spawn(openLegal(this, "privacy_policy", MessageId::privacyPolicy), "RegisterScreen");
 }
 
-QCoro::Task<void> RegisterController::openLegal(QPointer<RegisterController> self, std::string key, MessageId title) {
+QCoro::Task<void> RegisterController::openLegal(QPointer<RegisterController> self, std::string key,
+                                                MessageId title) {
     if (!self->context_) co_return;
     QPointer<AccountFormsContext> context = self->context_;
     const std::optional<std::string> text = co_await context->legalText(std::move(key));

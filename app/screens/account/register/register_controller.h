@@ -7,18 +7,18 @@
 // sign-up and with false when the user backs out.
 //
 //   RegisterController { id: controller; context: page.context; fromPurchase: page.fromPurchase }
-#include "app/l10n/message_id.h"
-#include "app/screens/account/login/account_forms_context.h"
-#include "base/timers.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
-
 #include <optional>
 #include <string>
+
+#include "app/l10n/message_id.h"
+#include "app/screens/account/login/account_forms_context.h"
+#include "base/timers.h"
 
 namespace app {
 
@@ -116,11 +116,13 @@ signals:
     void legalDocumentRequested(const QString& title, const QString& text);
 
 private:
-    static QCoro::Task<void> registerFlow(QPointer<RegisterController> self, std::string username, std::string password,
-                                          std::optional<std::string> referrer);
-    static QCoro::Task<void> codeRequestFlow(QPointer<RegisterController> self, std::string email, std::string password);
+    static QCoro::Task<void> registerFlow(QPointer<RegisterController> self, std::string username,
+                                          std::string password, std::optional<std::string> referrer);
+    static QCoro::Task<void> codeRequestFlow(QPointer<RegisterController> self, std::string email,
+                                             std::string password);
     static QCoro::Task<void> verifyFlow(QPointer<RegisterController> self, std::string code);
-    static QCoro::Task<void> resendFlow(QPointer<RegisterController> self, std::string email, std::string password);
+    static QCoro::Task<void> resendFlow(QPointer<RegisterController> self, std::string email,
+                                        std::string password);
     static QCoro::Task<void> countdown(QPointer<RegisterController> self, int generation);
     static QCoro::Task<void> closeCodeStep(QPointer<RegisterController> self);
     static QCoro::Task<void> focusLater(QPointer<RegisterController> self);

@@ -1,7 +1,6 @@
 #include "app/screens/account/user/account_card_texts.h"
 
 #include <QString>
-
 #include <vector>
 
 namespace app {
@@ -12,7 +11,8 @@ std::string maskUserId(std::string_view id) {
     std::size_t start = 0;
     while (true) {
         const std::size_t dash = id.find('-', start);
-        parts.push_back(id.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
+        parts.push_back(
+            id.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
         if (dash == std::string_view::npos) break;
         start = dash + 1;
     }
@@ -20,12 +20,16 @@ std::string maskUserId(std::string_view id) {
     return std::string(parts[0]) + "-****-" + std::string(parts[4]);
 }
 
-std::string accountStatusText(const std::optional<base::Json>& membership, bool refreshing, base::UtcTime now) {
+std::string accountStatusText(const std::optional<base::Json>& membership, bool refreshing,
+                              base::UtcTime now) {
     if (!membership && refreshing) return {};
     switch (membershipStanding(membership, now)) {
-    case MembershipStanding::member: return "Member";
-    case MembershipStanding::trial: return "Trial";
-    case MembershipStanding::expired: break;
+        case MembershipStanding::member:
+            return "Member";
+        case MembershipStanding::trial:
+            return "Trial";
+        case MembershipStanding::expired:
+            break;
     }
     return "Expired";
 }

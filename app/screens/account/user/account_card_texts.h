@@ -1,11 +1,11 @@
 #pragma once
 // The texts the account card of the profile tab and the account page derive
 // from the user record and the membership.
-#include "app/api/membership/membership_reading.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "app/api/membership/membership_reading.h"
 
 namespace app {
 

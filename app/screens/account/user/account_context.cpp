@@ -25,7 +25,9 @@ SettingsStore* AccountContext::settings() const { return settings_.data(); }
 AppRouter* AccountContext::router() const { return router_.data(); }
 OstrelMessenger* AccountContext::messenger() const { return messenger_.data(); }
 
-const AppLocalizations* AccountContext::localizations() const { return l10n_ ? l10n_->localizations() : nullptr; }
+const AppLocalizations* AccountContext::localizations() const {
+    return l10n_ ? l10n_->localizations() : nullptr;
+}
 
 std::string AccountContext::text(std::string_view name) const {
     const AppLocalizations* l10n = localizations();

@@ -3,15 +3,15 @@
 // page) are given by the app entry: the notifiers they read, the operations
 // they call, the router they leave by, the messenger for their toasts and the
 // catalogue in force. Each may be missing; what needs it then does nothing.
-#include "base/json.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
-
 #include <functional>
 #include <string>
+
+#include "base/json.h"
 
 class QQuickItem;
 

@@ -1,5 +1,9 @@
 #include "app/screens/account/user/account_page_model.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <cctype>
+
 #include "app/api/membership/membership_reading.h"
 #include "app/api/provider/api_provider.h"
 #include "app/foundation/tap_throttle.h"
@@ -9,10 +13,6 @@
 #include "app/screens/account/user/account_card_texts.h"
 #include "app/screens/account/user/account_removal.h"
 #include "base/async.h"
-
-#include <QClipboard>
-#include <cctype>
-#include <QGuiApplication>
 
 namespace app {
 
@@ -69,14 +69,19 @@ void AccountPageModel::providerChanged() {
         Qt::QueuedConnection);
 }
 
-std::string AccountPageModel::text(std::string_view name) const { return context_ ? context_->text(name) : ""; }
+std::string AccountPageModel::text(std::string_view name) const {
+    return context_ ? context_->text(name) : "";
+}
 
 void AccountPageModel::toast(int kind, const std::string& text) {
     OstrelMessenger* messenger = context_ ? context_->messenger() : nullptr;
     if (!messenger) return;
-    if (kind == success) messenger->showSuccess(text);
-    else if (kind == info) messenger->showInfo(text);
-    else messenger->showError(text);
+    if (kind == success)
+        messenger->showSuccess(text);
+    else if (kind == info)
+        messenger->showInfo(text);
+    else
+        messenger->showError(text);
 }
 
 // ---- details ----
@@ -103,7 +108,9 @@ QString AccountPageModel::loginValue() const {
 }
 
 QString AccountPageModel::userId() const { return api_ ? q(api_->userUuidOf()) : QString(); }
-QString AccountPageModel::maskedUserId() const { return api_ ? q(maskUserId(api_->userUuidOf())) : QString(); }
+QString AccountPageModel::maskedUserId() const {
+    return api_ ? q(maskUserId(api_->userUuidOf())) : QString();
+}
 
 QString AccountPageModel::registered() const {
     if (!api_) return QStringLiteral("-");
@@ -122,13 +129,19 @@ QString AccountPageModel::referral() const {
     return {};
 }
 
-bool AccountPageModel::active() const { return api_ && holdsMembership(membershipStanding(api_->membership())); }
+bool AccountPageModel::active() const {
+    return api_ && holdsMembership(membershipStanding(api_->membership()));
+}
 
-QColor AccountPageModel::statusColor() const { return active() ? QColor(0xFF, 0xD7, 0x00) : QColor(0x9E, 0x9E, 0x9E); }
+QColor AccountPageModel::statusColor() const {
+    return active() ? QColor(0xFF, 0xD7, 0x00) : QColor(0x9E, 0x9E, 0x9E);
+}
 QColor AccountPageModel::ringColor() const {
     return active() ? QColor(0xFF, 0xD7, 0x00, 0x4D) : QColor(0x9E, 0x9E, 0x9E, 0x33);
 }
-QColor AccountPageModel::glowColor() const { return active() ? QColor(0xFF, 0xD7, 0x00, 0x4D) : QColor(0, 0, 0, 0x1A); }
+QColor AccountPageModel::glowColor() const {
+    return active() ? QColor(0xFF, 0xD7, 0x00, 0x4D) : QColor(0, 0, 0, 0x1A);
+}
 
 void AccountPageModel::copy(const QString& value, const char* message) {
     selectionHaptic();
@@ -168,7 +181,8 @@ QCoro::Task<void> AccountPageModel::guestLeaveRun(QPointer<AccountPageModel> sel
     if (!self || !self->api_) co_return;
     QPointer<ApiProvider> api = self->api_;
     co_await api->logout(true);
-    if (self && self->context_ && self->context_->router()) self->context_->router()->go(QStringLiteral("/profile"));
+    if (self && self->context_ && self->context_->router())
+        self->context_->router()->go(QStringLiteral("/profile"));
 }
 
 void AccountPageModel::continueDeletion() {
@@ -204,7 +218,8 @@ QCoro::Task<void> AccountPageModel::continueRun(QPointer<AccountPageModel> self)
         co_return;
     }
     const auto message = sent.find("message");
-    const std::string reason = message != sent.end() && message->is_string() ? message->get<std::string>() : "";
+    const std::string reason =
+        message != sent.end() && message->is_string() ? message->get<std::string>() : "";
     self->toast(error, reason.empty() ? self->text("accountDeletionFailed") : reason);
 }
 
@@ -212,7 +227,8 @@ QCoro::Task<void> AccountPageModel::deletedRun(QPointer<AccountPageModel> self) 
     if (!self) co_return;
     self->toast(success, self->text("accountDeletedSuccessfully"));
     co_await base::sleepFor(kDeletedNavigationDelay);
-    if (self && self->context_ && self->context_->router()) self->context_->router()->go(QStringLiteral("/profile"));
+    if (self && self->context_ && self->context_->router())
+        self->context_->router()->go(QStringLiteral("/profile"));
 }
 
 void AccountPageModel::verifyFromButton(const QString& code) {
@@ -273,7 +289,8 @@ QCoro::Task<void> AccountPageModel::resendRun(QPointer<AccountPageModel> self) {
         co_return;
     }
     const auto message = sent.find("message");
-    const std::string reason = message != sent.end() && message->is_string() ? message->get<std::string>() : "";
+    const std::string reason =
+        message != sent.end() && message->is_string() ? message->get<std::string>() : "";
     self->toast(error, reason.empty() ? self->text("accountDeletionFailed") : reason);
 }
 

@@ -6,14 +6,15 @@
 //
 //   AccountPageModel { id: model; context: page.context }
 //   DeletionWarning { visible: model.showDeletionView && !model.showCodeStep }
-#include "app/screens/account/user/account_context.h"
-#include "base/timers.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
+
+#include "app/screens/account/user/account_context.h"
+#include "base/timers.h"
 
 namespace app {
 

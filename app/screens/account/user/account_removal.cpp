@@ -1,5 +1,7 @@
 #include "app/screens/account/user/account_removal.h"
 
+#include <cctype>
+
 #include "app/api/endpoints/account_endpoints.h"
 #include "app/api/endpoints/path_segment.h"
 #include "app/api/guarded.h"
@@ -8,8 +10,6 @@
 #include "app/api/session/session_store.h"
 #include "app/foundation/platform_info.h"
 #include "base/log.h"
-
-#include <cctype>
 
 namespace app {
 
@@ -100,12 +100,14 @@ QCoro::Task<base::Json> sendAccountDeletionCode(QPointer<ApiService> service, ba
     if (answer.code == 401 && lowerCase(answer.message).find("verification") != std::string::npos)
         co_return answerMap(0, "Verification code sent to your email", verificationData());
     if (answer.code != 0)
-        co_return answerMap(answer.code, answer.message.empty() ? "Failed to send verification code" : answer.message);
-    co_return answerMap(0, answer.message.empty() ? "Verification code sent" : answer.message, verificationData());
+        co_return answerMap(answer.code,
+                            answer.message.empty() ? "Failed to send verification code" : answer.message);
+    co_return answerMap(0, answer.message.empty() ? "Verification code sent" : answer.message,
+                        verificationData());
 }
 
-QCoro::Task<base::Json> deleteAccountByCode(QPointer<ApiService> service, base::Json deviceInfo, std::string email,
-                                            std::string password, std::string code) {
+QCoro::Task<base::Json> deleteAccountByCode(QPointer<ApiService> service, base::Json deviceInfo,
+                                            std::string email, std::string password, std::string code) {
     if (!service) co_return answerMap(500, "Account deletion error: the session is gone");
     AuthApi auth(service->rootClient());
     ApiResponse<base::Json> answer =
@@ -132,7 +134,8 @@ ApiProvider::LogoutSession AccountRemoval::logoutSessionHook() const {
 }
 
 base::Json AccountRemoval::deviceInfo() const {
-    if (service_ && service_->authDeviceInfo && service_->authDeviceInfo->is_object()) return *service_->authDeviceInfo;
+    if (service_ && service_->authDeviceInfo && service_->authDeviceInfo->is_object())
+        return *service_->authDeviceInfo;
     return deviceInfoJson(collectDeviceInfo());
 }
 
@@ -188,8 +191,8 @@ QCoro::Task<CallResult<base::Json>> AccountRemoval::runBusy(std::function<QCoro:
         if (api) api->setLoadingFlag(flag);
     };
     QPointer<QObject> context(this);
-    CallResult<base::Json> result = co_await runWithBusyFlag<base::Json>(std::move(action), std::move(context),
-                                                                         std::move(busy));
+    CallResult<base::Json> result =
+        co_await runWithBusyFlag<base::Json>(std::move(action), std::move(context), std::move(busy));
     co_return result;
 }
 

@@ -8,16 +8,15 @@
 //   app::AccountRemoval removal(&app::ApiService::instance(), api);
 //   api->setLogoutSession(removal.logoutSessionHook());
 //   base::Json sent = co_await removal.requestAccountDeletionCode("secret");
-#include "app/api/guarded.h"
-#include "app/api/provider/api_provider.h"
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
-
 #include <functional>
 #include <string>
+
+#include "app/api/guarded.h"
+#include "app/api/provider/api_provider.h"
+#include "base/json.h"
 
 namespace app {
 

@@ -1,10 +1,9 @@
 #include "app/screens/dashboard/nodes/country_groups.h"
 
-#include "app/l10n/regions/region_names.h"
-
 #include <QString>
-
 #include <algorithm>
+
+#include "app/l10n/regions/region_names.h"
 
 namespace app {
 

@@ -1,12 +1,12 @@
 #pragma once
 // Servers grouped by their "country" text, and the countries in the order of
 // their names in the user's language.
-#include "base/json.h"
-
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/json.h"
 
 namespace app {
 

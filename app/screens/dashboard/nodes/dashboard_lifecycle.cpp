@@ -1,5 +1,10 @@
 #include "app/screens/dashboard/nodes/dashboard_lifecycle.h"
 
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <QGuiApplication>
+#include <QQuickItem>
+
 #include "app/foundation/startup_trace.h"
 #include "app/foundation/ui/frame_hook.h"
 #include "app/screens/dashboard/dashboard_screen.h"
@@ -7,17 +12,16 @@
 #include "app/screens/dashboard/nodes/node_choice_controller.h"
 #include "base/async.h"
 
-#include <QGuiApplication>
-#include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
-
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 
 namespace app {
 
 DashboardLifecycle::DashboardLifecycle(DashboardServices services, QObject* context, QObject* parent)
-    : QObject(parent), context_(context), screen_(new DashboardScreen(services, context, this)),
-      nodes_(new NodeChoiceController(services, context, this)), expiry_(new ExpiryGuard(services, context, this)) {}
+    : QObject(parent),
+      context_(context),
+      screen_(new DashboardScreen(services, context, this)),
+      nodes_(new NodeChoiceController(services, context, this)),
+      expiry_(new ExpiryGuard(services, context, this)) {}
 
 DashboardLifecycle::~DashboardLifecycle() { dispose(); }
 

@@ -8,10 +8,10 @@
 //   life->init();        // at set-up
 //   ...
 //   life->dispose();     // when the page goes (also on destruction)
-#include "app/screens/dashboard/dashboard_services.h"
-
 #include <QObject>
 #include <QPointer>
+
+#include "app/screens/dashboard/dashboard_services.h"
 
 namespace app {
 

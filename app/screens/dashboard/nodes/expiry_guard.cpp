@@ -33,7 +33,8 @@ void ExpiryGuard::attachApiProviderWatch() {
         }
     }
     expiryTimer_.cancel();
-    expiryTimer_ = base::Timers::instance().periodic(kCheckInterval, this, [this] { checkExpiryDisconnect(); });
+    expiryTimer_ =
+        base::Timers::instance().periodic(kCheckInterval, this, [this] { checkExpiryDisconnect(); });
     checkExpiryDisconnect();
 }
 
@@ -119,7 +120,8 @@ QCoro::Task<void> ExpiryGuard::expiryDisconnect(OstrelProvider* provider) {
     expiryDisconnectRunning_ = false;
     if (!confirmed) {
         base::logWarning(kTag,
-                         "[Dashboard] expiry disconnect not confirmed (tunnel still STARTED); will retry on the next check");
+                         "[Dashboard] expiry disconnect not confirmed (tunnel still STARTED); will retry on "
+                         "the next check");
         co_return;
     }
     if (expiryNoticeShown_ || !notice) co_return;
@@ -136,7 +138,8 @@ QCoro::Task<void> ExpiryGuard::refreshMembershipAfterExpiry() {
     try {
         co_await account->refreshMembership();
     } catch (const std::exception& e) {
-        base::logWarning(kTag, std::string("[Dashboard] membership refresh after expiry failed: ") + e.what());
+        base::logWarning(kTag,
+                         std::string("[Dashboard] membership refresh after expiry failed: ") + e.what());
     } catch (...) {
         base::logWarning(kTag, "[Dashboard] membership refresh after expiry failed: unknown error");
     }

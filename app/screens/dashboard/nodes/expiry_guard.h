@@ -8,17 +8,16 @@
 //   expiry->attachApiProviderWatch();   // after the first frame
 //   ...
 //   expiry->dispose();
-#include "app/screens/dashboard/dashboard_services.h"
-#include "app/vpn/channel/tunnel_status.h"
-#include "base/timers.h"
-
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
-
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "app/screens/dashboard/dashboard_services.h"
+#include "app/vpn/channel/tunnel_status.h"
+#include "base/timers.h"
 
 namespace app {
 

@@ -3,15 +3,14 @@
 // ask of the account side (the app-wide ApiProvider) beyond the connect road:
 // the server list and node choice, fresh configurations, the public-data
 // refresh, and the provider's change notifications.
-#include "app/screens/dashboard/connect_account.h"
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/screens/dashboard/connect_account.h"
+#include "base/json.h"
 
 class QObject;
 

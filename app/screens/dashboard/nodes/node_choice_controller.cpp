@@ -19,7 +19,6 @@ constexpr std::string_view kTag = "Dashboard";
 
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
-
 // The background list load of the picker: its errors change nothing.
 QCoro::Task<void> loadServersQuietly(NodeAccount* account) {
     try {
@@ -46,7 +45,8 @@ SettingsStore* NodeChoiceController::settings() const { return context_ ? servic
 
 void NodeChoiceController::sayError(std::string_view (AppLocalizations::*message)() const) const {
     if (!mounted() || !services_.messenger) return;
-    if (const AppLocalizations* t = services_.localizations()) services_.messenger->showError(std::string((t->*message)()));
+    if (const AppLocalizations* t = services_.localizations())
+        services_.messenger->showError(std::string((t->*message)()));
 }
 
 QCoro::Task<void> NodeChoiceController::applyConfigAndRestart(ApplyConfigOptions options) {
@@ -110,7 +110,8 @@ QCoro::Task<void> NodeChoiceController::restartWith(OstrelProvider* provider, st
             co_await tunnel->toggleTunnel(context, prepared);
         } else if (!stopped) {
             // The old tunnel would stay down without a word: tell the user the start did not happen.
-            base::logWarning(kTag, "Error restarting service with new config: the tunnel did not stop in time");
+            base::logWarning(kTag,
+                             "Error restarting service with new config: the tunnel did not stop in time");
             sayError(&AppLocalizations::failedToStartService);
         }
     } catch (const std::exception& e) {
@@ -136,8 +137,8 @@ QCoro::Task<void> NodeChoiceController::switchRouteMode(bool global) {
             if (!self || !mounted()) co_return;
         }
         // A host that cannot switch the running tunnel gets the new mode by a restart.
-        ApplyConfigOptions refetch{.zone = std::nullopt, .fresh = true, .keepNode = true,
-                                   .restart = wasStarted && !switchedLive};
+        ApplyConfigOptions refetch{
+            .zone = std::nullopt, .fresh = true, .keepNode = true, .restart = wasStarted && !switchedLive};
         co_await applyConfigAndRestart(std::move(refetch));
         if (!self || !mounted()) co_return;
         routeModeSwitching_ = false;
@@ -194,8 +195,9 @@ QCoro::Task<void> NodeChoiceController::runServerLatencyTest(bool force) {
         if (!self || !self->mounted() || !self->latencyProgress_) return;
         self->latencyProgress_->report(latencyMs);
     };
-    base::spawn(probeServerList(std::move(servers), latencyCancelToken_, std::move(report), services_.serverProber),
-                std::string(kTag));
+    base::spawn(
+        probeServerList(std::move(servers), latencyCancelToken_, std::move(report), services_.serverProber),
+        std::string(kTag));
 }
 
 QCoro::Task<void> NodeChoiceController::openNodePicker() {
@@ -218,7 +220,9 @@ void NodeChoiceController::showRouteModeDialog() {
 
 void NodeChoiceController::openPicker() { base::spawn(openNodePicker(), std::string(kTag)); }
 
-void NodeChoiceController::chooseRouteMode(bool global) { base::spawn(switchRouteMode(global), std::string(kTag)); }
+void NodeChoiceController::chooseRouteMode(bool global) {
+    base::spawn(switchRouteMode(global), std::string(kTag));
+}
 
 void NodeChoiceController::refresh() { base::spawn(refreshDashboard(), std::string(kTag)); }
 

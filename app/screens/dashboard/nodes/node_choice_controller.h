@@ -7,18 +7,17 @@
 //
 //   auto* nodes = new app::NodeChoiceController(services, pageItem, screen);
 //   co_await nodes->applyConfigAndRestart({.zone = "DE"});
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "app/screens/dashboard/dashboard_services.h"
 #include "app/screens/dashboard/nodes/probe_progress.h"
 #include "app/vpn/probe/cancel_token.h"
 #include "base/timers.h"
-
-#include <QCoro/QCoroTask>
-#include <QObject>
-#include <QPointer>
-
-#include <functional>
-#include <optional>
-#include <string>
 
 namespace app {
 

@@ -1,5 +1,10 @@
 #include "app/screens/dashboard/nodes/node_dialogs.h"
 
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
 #include "app/foundation/kit/app_dialogs.h"
 #include "app/l10n/app_localizations.h"
 #include "app/l10n/localization_scope.h"
@@ -7,17 +12,14 @@
 #include "app/screens/dashboard/nodes/node_picker_model.h"
 #include "base/log.h"
 
-#include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-
 namespace app {
 
 namespace {
 constexpr std::string_view kTag = "Dashboard";
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QCoro::Task<void> applyThrough(QPointer<NodeChoiceController> controller, ApplyConfigOptions options) {
     if (controller) co_await controller->applyConfigAndRestart(std::move(options));
@@ -34,8 +36,8 @@ struct OpenedDialog {
     QObject* content = nullptr;
 };
 
-OpenedDialog openWithContent(QObject* context, const AppLocalizations* t, const char* url, QString title, QString icon,
-                             QString objectName) {
+OpenedDialog openWithContent(QObject* context, const AppLocalizations* t, const char* url, QString title,
+                             QString icon, QString objectName) {
     auto* item = qobject_cast<QQuickItem*>(context);
     QQmlEngine* engine = item ? qmlEngine(item) : nullptr;
     if (!engine) return {};
@@ -67,7 +69,8 @@ OpenedDialog openWithContent(QObject* context, const AppLocalizations* t, const 
 class RouteModeChoice : public QObject {
     Q_OBJECT
 public:
-    RouteModeChoice(QObject* sheet, NodeChoiceController* controller) : QObject(sheet), sheet_(sheet), controller_(controller) {}
+    RouteModeChoice(QObject* sheet, NodeChoiceController* controller)
+        : QObject(sheet), sheet_(sheet), controller_(controller) {}
 
 public slots:
     void onChosen(bool global) {
@@ -84,8 +87,9 @@ private:
 
 QCoro::Task<void> presentNodePicker(QObject* context, NodeChoiceController* controller) {
     const AppLocalizations* t = controller->services().localizations();
-    OpenedDialog opened = openWithContent(context, t, kNodePickerUrl, t ? qs(t->selectServerLocation()) : QString(),
-                                          QStringLiteral("server"), QStringLiteral("node-picker-dialog"));
+    OpenedDialog opened =
+        openWithContent(context, t, kNodePickerUrl, t ? qs(t->selectServerLocation()) : QString(),
+                        QStringLiteral("server"), QStringLiteral("node-picker-dialog"));
     if (!opened.sheet || !opened.content) co_return;
     QPointer<QObject> sheet(opened.sheet);
     QPointer<NodeChoiceController> target(controller);
@@ -99,8 +103,9 @@ QCoro::Task<void> presentNodePicker(QObject* context, NodeChoiceController* cont
 
 void presentRouteModeDialog(QObject* context, NodeChoiceController* controller, bool global) {
     const AppLocalizations* t = controller->services().localizations();
-    OpenedDialog opened = openWithContent(context, t, kRouteModeOptionsUrl, t ? qs(t->routingMode()) : QString(),
-                                          QStringLiteral("star"), QStringLiteral("route-mode-dialog"));
+    OpenedDialog opened =
+        openWithContent(context, t, kRouteModeOptionsUrl, t ? qs(t->routingMode()) : QString(),
+                        QStringLiteral("star"), QStringLiteral("route-mode-dialog"));
     if (!opened.sheet || !opened.content) return;
     QObject* options = opened.content;
     options->setProperty("global", global);

@@ -10,7 +10,8 @@ namespace app {
 class NodeChoiceController;
 
 inline constexpr const char* kNodePickerUrl = "qrc:/qt/qml/Kestrune/Dashboard/Nodes/NodePicker.qml";
-inline constexpr const char* kRouteModeOptionsUrl = "qrc:/qt/qml/Kestrune/Dashboard/Nodes/RouteModeOptions.qml";
+inline constexpr const char* kRouteModeOptionsUrl =
+    "qrc:/qt/qml/Kestrune/Dashboard/Nodes/RouteModeOptions.qml";
 
 // Opens the picker with a fresh NodePickerModel whose apply is `controller`'s
 // applyConfigAndRestart; completes once it is open (at once without a window).

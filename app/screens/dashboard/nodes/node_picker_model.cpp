@@ -1,5 +1,7 @@
 #include "app/screens/dashboard/nodes/node_picker_model.h"
 
+#include <QQuickItem>
+
 #include "app/foundation/kit/app_dialogs.h"
 #include "app/foundation/kit/drawable_flag.h"
 #include "app/foundation/ui/frame_hook.h"
@@ -12,20 +14,24 @@
 #include "app/screens/dashboard/nodes/server_probe.h"
 #include "base/async.h"
 
-#include <QQuickItem>
-
 namespace app {
 
 namespace {
 constexpr std::string_view kTag = "Dashboard";
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 }  // namespace
 
 NodePickerModel::NodePickerModel(DashboardServices services, QObject* context, QObject* view, Apply onApply,
                                  std::function<void()> closeDialog, QObject* parent)
-    : QAbstractListModel(parent), services_(std::move(services)), context_(context), view_(view),
-      onApply_(std::move(onApply)), closeDialog_(std::move(closeDialog)) {}
+    : QAbstractListModel(parent),
+      services_(std::move(services)),
+      context_(context),
+      view_(view),
+      onApply_(std::move(onApply)),
+      closeDialog_(std::move(closeDialog)) {}
 
 NodePickerModel::~NodePickerModel() { dispose(); }
 
@@ -189,16 +195,26 @@ QVariant NodePickerModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
-        case countryRole: return qs(row.country);
-        case nameRole: return qs(row.name);
-        case flagRole: return qs(row.flag);
-        case subtitleRole: return qs(row.subtitle);
-        case selectedRole: return row.selected;
-        case restrictedRole: return row.restricted;
-        case chipSymbolRole: return QString::fromLatin1(latencySymbolName(latencyChipLook(progressOf(row.country)).symbol));
-        case chipColorRole: return qs(latencyChipLook(progressOf(row.country)).color);
-        case chipTextRole: return qs(latencyChipLook(progressOf(row.country)).text);
-        default: return {};
+        case countryRole:
+            return qs(row.country);
+        case nameRole:
+            return qs(row.name);
+        case flagRole:
+            return qs(row.flag);
+        case subtitleRole:
+            return qs(row.subtitle);
+        case selectedRole:
+            return row.selected;
+        case restrictedRole:
+            return row.restricted;
+        case chipSymbolRole:
+            return QString::fromLatin1(latencySymbolName(latencyChipLook(progressOf(row.country)).symbol));
+        case chipColorRole:
+            return qs(latencyChipLook(progressOf(row.country)).color);
+        case chipTextRole:
+            return qs(latencyChipLook(progressOf(row.country)).text);
+        default:
+            return {};
     }
 }
 

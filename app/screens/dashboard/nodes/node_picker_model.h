@@ -4,22 +4,21 @@
 // server count, the latency of its best server and whether the usage quota
 // still allows it. The picker runs its own reachability test once per opening.
 //
-//   auto* picker = new app::NodePickerModel(services, dashboardItem, pickerItem, onApply, closeDialog, sheet);
-//   picker->build();   // QML reads the rows; taps call chooseAutomatic / chooseCountry
-#include "app/screens/dashboard/nodes/node_choice_controller.h"
-#include "app/screens/dashboard/nodes/probe_progress.h"
-#include "app/vpn/probe/cancel_token.h"
-#include "base/json.h"
-
+//   auto* picker = new app::NodePickerModel(services, dashboardItem, pickerItem, onApply, closeDialog,
+//   sheet); picker->build();   // QML reads the rows; taps call chooseAutomatic / chooseCountry
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
 #include <QPointer>
-
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/screens/dashboard/nodes/node_choice_controller.h"
+#include "app/screens/dashboard/nodes/probe_progress.h"
+#include "app/vpn/probe/cancel_token.h"
+#include "base/json.h"
 
 namespace app {
 

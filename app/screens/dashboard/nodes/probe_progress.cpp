@@ -21,10 +21,14 @@ LatencyChipLook latencyChipLook(const std::optional<ProbeProgress>& progress) {
 
 const char* latencySymbolName(LatencySymbol symbol) {
     switch (symbol) {
-        case LatencySymbol::spinner: return "spinner";
-        case LatencySymbol::noSignal: return "noSignal";
-        case LatencySymbol::weakSignal: return "weakSignal";
-        case LatencySymbol::fullSignal: return "fullSignal";
+        case LatencySymbol::spinner:
+            return "spinner";
+        case LatencySymbol::noSignal:
+            return "noSignal";
+        case LatencySymbol::weakSignal:
+            return "weakSignal";
+        case LatencySymbol::fullSignal:
+            return "fullSignal";
     }
     return "spinner";
 }

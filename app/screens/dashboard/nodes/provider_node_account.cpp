@@ -10,13 +10,17 @@ namespace app {
 bool ProviderNodeAccount::hasSession() const { return api_ && api_->hasSession(); }
 bool ProviderNodeAccount::isMember() const { return api_ && api_->isMember(); }
 bool ProviderNodeAccount::isMembershipLapsed() const { return !api_ || api_->hasMembershipExpired(); }
-bool ProviderNodeAccount::isCachedMembershipExpired() const { return !api_ || api_->isCachedMembershipExpired(); }
+bool ProviderNodeAccount::isCachedMembershipExpired() const {
+    return !api_ || api_->isCachedMembershipExpired();
+}
 
 std::optional<std::string> ProviderNodeAccount::membershipExpiryText() const {
     return api_ ? api_->membershipExpiryText() : std::nullopt;
 }
 
-std::optional<std::string> ProviderNodeAccount::userEmail() const { return api_ ? api_->emailOf() : std::nullopt; }
+std::optional<std::string> ProviderNodeAccount::userEmail() const {
+    return api_ ? api_->emailOf() : std::nullopt;
+}
 
 QCoro::Task<void> ProviderNodeAccount::refreshMembership() {
     QPointer<ApiProvider> api = api_;
@@ -75,7 +79,9 @@ std::vector<base::Json> ProviderNodeAccount::serverList() const {
     return out;
 }
 
-std::string ProviderNodeAccount::selectedNodeLabel() const { return api_ ? api_->nodeChoice() : std::string("All"); }
+std::string ProviderNodeAccount::selectedNodeLabel() const {
+    return api_ ? api_->nodeChoice() : std::string("All");
+}
 bool ProviderNodeAccount::isAutoNode() const { return !api_ || api_->isAutoNode(); }
 
 bool ProviderNodeAccount::isCountryRestricted(const std::string& country) const {

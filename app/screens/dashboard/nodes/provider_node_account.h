@@ -2,9 +2,9 @@
 // The account side of the dashboard over the app-wide ApiProvider. It serves
 // both the connect road (ConnectAccount) and node choice (NodeAccount); the app
 // entry makes one and hands it to the dashboard's services.
-#include "app/screens/dashboard/nodes/node_account.h"
-
 #include <QPointer>
+
+#include "app/screens/dashboard/nodes/node_account.h"
 
 namespace app {
 

@@ -1,12 +1,13 @@
 #pragma once
 // What the dashboard page and the app shell are given by the app entry: the
 // dashboard's services and the API provider whose account the page shows.
-#include "app/api/provider/api_provider.h"
-#include "app/screens/dashboard/dashboard_services.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
+
+#include "app/api/provider/api_provider.h"
+#include "app/screens/dashboard/dashboard_services.h"
 
 namespace app {
 

@@ -52,16 +52,23 @@ LogLineTone logLineToneOf(std::string_view line) {
     return LogLineTone::plain;
 }
 
-bool isChosenNode(bool isAutoNode, std::string_view label) { return !isAutoNode && !label.empty() && label != "Auto"; }
+bool isChosenNode(bool isAutoNode, std::string_view label) {
+    return !isAutoNode && !label.empty() && label != "Auto";
+}
 
 std::string_view statusChipMessage(TunnelStatus status) {
     switch (status) {
-        case TunnelStatus::Stopped: return "statusStoppedCaps";
-        case TunnelStatus::Started: return "statusConnectedCaps";
-        case TunnelStatus::Starting: return "statusConnectingCaps";
-        case TunnelStatus::Stopping: return "statusDisconnectingCaps";
+        case TunnelStatus::Stopped:
+            return "statusStoppedCaps";
+        case TunnelStatus::Started:
+            return "statusConnectedCaps";
+        case TunnelStatus::Starting:
+            return "statusConnectingCaps";
+        case TunnelStatus::Stopping:
+            return "statusDisconnectingCaps";
         case TunnelStatus::Invalid:
-        case TunnelStatus::Unknown: break;
+        case TunnelStatus::Unknown:
+            break;
     }
     return {};
 }

@@ -1,21 +1,21 @@
 #pragma once
 // The dashboard's and the shell's layout rules on plain numbers, so that they
 // are checked without pixels. Widths are logical window pixels, unscaled.
-#include "app/vpn/channel/tunnel_status.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "app/vpn/channel/tunnel_status.h"
 
 namespace app {
 
 // The connection stage card, from its inner width and the screen height.
 struct StageLayout {
-    bool wide = false;          // the two columns side by side
-    double buttonCap = 0;       // 40 % of the screen height, 190..290
-    double preferredSide = 0;   // the orb's preferred side
-    double controlHeight = 0;   // the box keyed "dashboard-connection-control"
-    double columnWidth = 0;     // each column's width (the whole width when narrow)
+    bool wide = false;         // the two columns side by side
+    double buttonCap = 0;      // 40 % of the screen height, 190..290
+    double preferredSide = 0;  // the orb's preferred side
+    double controlHeight = 0;  // the box keyed "dashboard-connection-control"
+    double columnWidth = 0;    // each column's width (the whole width when narrow)
 };
 inline constexpr double kStageWideFrom = 600;
 inline constexpr double kStageColumnGap = 28;

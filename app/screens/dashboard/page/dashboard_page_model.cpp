@@ -1,5 +1,10 @@
 #include "app/screens/dashboard/page/dashboard_page_model.h"
 
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "app/api/provider/api_provider.h"
 #include "app/foundation/kit/app_dialogs.h"
 #include "app/foundation/kit/drawable_flag.h"
@@ -19,10 +24,6 @@
 #include "app/vpn/config/tunnel_config_cache.h"
 #include "base/async.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QtQml/qqmlextensionplugin.h>
-
 Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_PagePlugin)
 
 namespace app {
@@ -32,10 +33,14 @@ QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 
 const char* toneName(LogLineTone tone) {
     switch (tone) {
-    case LogLineTone::error: return "error";
-    case LogLineTone::warning: return "warning";
-    case LogLineTone::debug: return "debug";
-    case LogLineTone::plain: break;
+        case LogLineTone::error:
+            return "error";
+        case LogLineTone::warning:
+            return "warning";
+        case LogLineTone::debug:
+            return "debug";
+        case LogLineTone::plain:
+            break;
     }
     return "plain";
 }
@@ -97,7 +102,9 @@ void DashboardPageModel::bind() {
         if (held == found) return;
         if (held) disconnect(held, nullptr, this, nullptr);
         held = found;
-        if (found) connect(found, &std::remove_pointer_t<decltype(found)>::changed, this, &DashboardPageModel::changed);
+        if (found)
+            connect(found, &std::remove_pointer_t<decltype(found)>::changed, this,
+                    &DashboardPageModel::changed);
     };
     const bool bound = view_ && context_;
     follow(ostrel_, bound ? context_->services().ostrel : nullptr);
@@ -129,7 +136,9 @@ std::string DashboardPageModel::message(std::string_view name) const {
 
 QString DashboardPageModel::text(const QString& name) const { return q(message(name.toStdString())); }
 
-TunnelStatus DashboardPageModel::status() const { return ostrel() ? ostrel()->status() : TunnelStatus::Stopped; }
+TunnelStatus DashboardPageModel::status() const {
+    return ostrel() ? ostrel()->status() : TunnelStatus::Stopped;
+}
 
 bool DashboardPageModel::orbBusy() const { return screen_ && screen_->busyOrPending(); }
 
@@ -144,17 +153,25 @@ QString DashboardPageModel::orbCaption() const { return screen_ ? screen_->orbLa
 QString DashboardPageModel::stageCaption() const {
     if (!ostrel() || !screen_) return {};
     switch (screen_->visualState()) {
-    case BrandConnectionVisualState::disconnected: return q(message("tapToConnect"));
-    case BrandConnectionVisualState::connecting: return q(message("statusConnecting"));
-    case BrandConnectionVisualState::connected: return q(message("tapToDisconnect"));
-    case BrandConnectionVisualState::disconnecting: return q(message("statusDisconnecting"));
+        case BrandConnectionVisualState::disconnected:
+            return q(message("tapToConnect"));
+        case BrandConnectionVisualState::connecting:
+            return q(message("statusConnecting"));
+        case BrandConnectionVisualState::connected:
+            return q(message("tapToDisconnect"));
+        case BrandConnectionVisualState::disconnecting:
+            return q(message("statusDisconnecting"));
     }
     return {};
 }
 
-bool DashboardPageModel::tickerActive() const { return ostrel() && ostrel()->status() == TunnelStatus::Started; }
+bool DashboardPageModel::tickerActive() const {
+    return ostrel() && ostrel()->status() == TunnelStatus::Started;
+}
 
-QColor DashboardPageModel::statusColor() const { return ostrel() ? ostrel()->statusColor().primary : QColor(); }
+QColor DashboardPageModel::statusColor() const {
+    return ostrel() ? ostrel()->statusColor().primary : QColor();
+}
 
 QString DashboardPageModel::chipText() const {
     const std::string_view name = statusChipMessage(status());
@@ -173,7 +190,9 @@ QString DashboardPageModel::configText() const {
     return {};
 }
 
-bool DashboardPageModel::showCopyConfig() const { return status() == TunnelStatus::Stopped && !configText().isEmpty(); }
+bool DashboardPageModel::showCopyConfig() const {
+    return status() == TunnelStatus::Stopped && !configText().isEmpty();
+}
 
 bool DashboardPageModel::nodeChosen() const {
     if (!api()) return false;
@@ -183,7 +202,8 @@ bool DashboardPageModel::nodeChosen() const {
 
 QString DashboardPageModel::serverValue() const {
     if (!nodeChosen()) return q(message("smartSelection"));
-    return q(localizeRegionName(readPageAccount(api()).selectedNodeLabel, localeTagOf(localeName_.toStdString())));
+    return q(
+        localizeRegionName(readPageAccount(api()).selectedNodeLabel, localeTagOf(localeName_.toStdString())));
 }
 
 QString DashboardPageModel::serverBadge() const {
@@ -218,8 +238,9 @@ QVariantList DashboardPageModel::logLines() const {
     QVariantList lines;
     if (!ostrel()) return lines;
     for (const std::string& line : ostrel()->serviceLogs())
-        lines.push_back(QVariantMap{{QStringLiteral("text"), q(line)},
-                                    {QStringLiteral("tone"), QString::fromLatin1(toneName(logLineToneOf(line)))}});
+        lines.push_back(
+            QVariantMap{{QStringLiteral("text"), q(line)},
+                        {QStringLiteral("tone"), QString::fromLatin1(toneName(logLineToneOf(line)))}});
     return lines;
 }
 
@@ -280,13 +301,16 @@ void DashboardPageModel::openNodePicker() {
 
 void DashboardPageModel::registerAccount() {
     tapHaptic();
-    if (AppRouter* router = context_ ? context_->services().router : nullptr) router->push(QStringLiteral("/register"));
+    if (AppRouter* router = context_ ? context_->services().router : nullptr)
+        router->push(QStringLiteral("/register"));
 }
 
 // The same two texts as the node picker's usage notice, in an info dialog.
 void DashboardPageModel::showUsageLimitNotice() {
     tapHaptic();
-    if (view_) kit::openAppDialog(view_, kit::infoDialogSpec(view_, q(message("monthlyUsageLimit")), q(message("monthlyUsageUsedUp"))));
+    if (view_)
+        kit::openAppDialog(view_, kit::infoDialogSpec(view_, q(message("monthlyUsageLimit")),
+                                                      q(message("monthlyUsageUsedUp"))));
 }
 
 void DashboardPageModel::showRouteModeDialog() {

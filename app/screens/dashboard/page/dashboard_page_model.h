@@ -6,9 +6,7 @@
 //
 //   DashboardPageModel { id: model; view: page; context: page.context; localeName: appRoot.l10n.localeName }
 //   StatusOrb { status: model.status; onTapped: model.tapOrb() }
-#include "app/screens/dashboard/dashboard_screen.h"
-#include "app/screens/dashboard/page/dashboard_context.h"
-#include "app/vpn/channel/tunnel_status.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QColor>
 #include <QObject>
@@ -16,10 +14,12 @@
 #include <QQuickItem>
 #include <QString>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
-
 #include <string>
 #include <string_view>
+
+#include "app/screens/dashboard/dashboard_screen.h"
+#include "app/screens/dashboard/page/dashboard_context.h"
+#include "app/vpn/channel/tunnel_status.h"
 
 namespace app {
 

@@ -33,7 +33,8 @@ void ElapsedTimeTicker::syncElapsedTicker() {
     // The monotonic clock: a change of the wall clock must not make the count jump.
     if (!sinceMs_) sinceMs_ = timers.monotonicMs();
     // The handle is a member: a ticker that is gone takes its timer with it.
-    if (!redrawTimer_.active()) redrawTimer_ = timers.periodic(kRedrawInterval, this, [this] { emit textChanged(); });
+    if (!redrawTimer_.active())
+        redrawTimer_ = timers.periodic(kRedrawInterval, this, [this] { emit textChanged(); });
 }
 
 QString ElapsedTimeTicker::text() const {

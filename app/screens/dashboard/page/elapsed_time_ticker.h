@@ -3,15 +3,15 @@
 // The ticker keeps its own clock: it counts from the moment it became active.
 //
 //   ElapsedTimeTicker { active: dash.tickerActive }   // text: "00:00:00", then "00:00:01", ...
-#include "base/timers.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "base/timers.h"
 
 namespace app {
 

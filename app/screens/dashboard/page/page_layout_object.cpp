@@ -1,9 +1,9 @@
 #include "app/screens/dashboard/page/page_layout_object.h"
 
-#include "app/screens/dashboard/page/dashboard_layout.h"
-#include "app/foundation/ui/responsive_metrics.h"
-
 #include <algorithm>
+
+#include "app/foundation/ui/responsive_metrics.h"
+#include "app/screens/dashboard/page/dashboard_layout.h"
 
 namespace app {
 
@@ -21,7 +21,9 @@ QVariantMap PageLayoutObject::shell(double windowWidth) const {
     return {{QStringLiteral("sideNavigation"), s.sideNavigation}, {QStringLiteral("sideWidth"), s.sideWidth}};
 }
 
-bool PageLayoutObject::showsTaglineStrip(double windowWidth) const { return app::showsTaglineStrip(windowWidth); }
+bool PageLayoutObject::showsTaglineStrip(double windowWidth) const {
+    return app::showsTaglineStrip(windowWidth);
+}
 
 int PageLayoutObject::destinationIndexOf(const QString& location) const {
     return app::destinationIndexOf(location.toStdString());

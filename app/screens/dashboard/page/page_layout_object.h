@@ -1,11 +1,12 @@
 #pragma once
 // QML's view of the layout rules (the singleton PageLayout of
 // Kestrune.Dashboard.Page).
+#include <QtQml/qqmlregistration.h>
+
 #include <QColor>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 namespace app {
 

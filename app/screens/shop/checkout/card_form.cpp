@@ -1,10 +1,9 @@
 #include "app/screens/shop/checkout/card_form.h"
 
-#include "app/foundation/kit/text_formatters.h"
-
 #include <QVariantMap>
-
 #include <array>
+
+#include "app/foundation/kit/text_formatters.h"
 
 namespace app {
 
@@ -22,13 +21,20 @@ QString formatted(const QString& text, std::initializer_list<kit::TextInputForma
 
 const char* iconOf(CardType type) {
     switch (type) {
-        case CardType::visa: return "cc-visa";
-        case CardType::mastercard: return "cc-mastercard";
-        case CardType::amex: return "cc-amex";
-        case CardType::discover: return "cc-discover";
-        case CardType::jcb: return "cc-jcb";
-        case CardType::unionpay: return "credit-card";
-        case CardType::unknown: break;
+        case CardType::visa:
+            return "cc-visa";
+        case CardType::mastercard:
+            return "cc-mastercard";
+        case CardType::amex:
+            return "cc-amex";
+        case CardType::discover:
+            return "cc-discover";
+        case CardType::jcb:
+            return "cc-jcb";
+        case CardType::unionpay:
+            return "credit-card";
+        case CardType::unknown:
+            break;
     }
     return "";
 }
@@ -53,7 +59,8 @@ QVariantList CardForm::acceptedBrandList() {
     QVariantList out;
     for (const auto& brand : acceptedCardBrands()) {
         QVariantMap entry;
-        entry["icon"] = QString("cc-") + QString::fromUtf8(brand.id.data(), static_cast<qsizetype>(brand.id.size()));
+        entry["icon"] =
+            QString("cc-") + QString::fromUtf8(brand.id.data(), static_cast<qsizetype>(brand.id.size()));
         entry["color"] = colourOf(brand.colour);
         out.push_back(entry);
     }
@@ -61,9 +68,10 @@ QVariantList CardForm::acceptedBrandList() {
 }
 
 void CardForm::editNumber(const QString& text, bool focused) {
-    const QString shown = formatted(text, {kit::digitsOnly,
-                                           [](const kit::TextEditValue& v) { return kit::limitLength(v, kNumberFieldLimit); },
-                                           kit::cardNumberFormatter});
+    const QString shown =
+        formatted(text, {kit::digitsOnly,
+                         [](const kit::TextEditValue& v) { return kit::limitLength(v, kNumberFieldLimit); },
+                         kit::cardNumberFormatter});
     if (shown != number_) {
         number_ = shown;
         emit numberChanged();
@@ -83,9 +91,10 @@ void CardForm::editNumber(const QString& text, bool focused) {
 }
 
 void CardForm::editExpiry(const QString& text, bool focused) {
-    const QString shown = formatted(text, {kit::digitsOnly,
-                                           [](const kit::TextEditValue& v) { return kit::limitLength(v, kExpiryFieldLimit); },
-                                           kit::cardExpiryFormatter});
+    const QString shown =
+        formatted(text, {kit::digitsOnly,
+                         [](const kit::TextEditValue& v) { return kit::limitLength(v, kExpiryFieldLimit); },
+                         kit::cardExpiryFormatter});
     if (shown != expiry_) {
         expiry_ = shown;
         emit expiryChanged();
@@ -106,8 +115,9 @@ void CardForm::editCvc(const QString& text) {
 
 void CardForm::setCvcText(const QString& text) {
     const int length = cvcLength();
-    const QString shown =
-        formatted(text, {kit::digitsOnly, [length](const kit::TextEditValue& v) { return kit::limitLength(v, length); }});
+    const QString shown = formatted(text, {kit::digitsOnly, [length](const kit::TextEditValue& v) {
+                                               return kit::limitLength(v, length);
+                                           }});
     if (shown != cvc_) {
         cvc_ = shown;
         emit cvcChanged();

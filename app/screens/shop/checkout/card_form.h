@@ -8,15 +8,15 @@
 //   Connections { target: card; function onFocusRequested(field) { ... } }
 //
 // The values are overwritten and dropped by clear() and when the form goes.
-#include "app/screens/shop/checkout/card_rules.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QColor>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
-
 #include <string>
+
+#include "app/screens/shop/checkout/card_rules.h"
 
 namespace app {
 

@@ -1,12 +1,11 @@
 #include "app/screens/shop/checkout/card_rules.h"
 
-#include "base/timers.h"
-
 #include <QDateTime>
-
 #include <array>
 #include <charconv>
 #include <optional>
+
+#include "base/timers.h"
 
 namespace app {
 
@@ -59,13 +58,20 @@ bool prefixMatches(std::string_view digits, std::string_view prefix) {
 
 std::string_view cardTypeName(CardType type) {
     switch (type) {
-        case CardType::visa: return "visa";
-        case CardType::mastercard: return "mastercard";
-        case CardType::amex: return "amex";
-        case CardType::discover: return "discover";
-        case CardType::jcb: return "jcb";
-        case CardType::unionpay: return "unionpay";
-        case CardType::unknown: break;
+        case CardType::visa:
+            return "visa";
+        case CardType::mastercard:
+            return "mastercard";
+        case CardType::amex:
+            return "amex";
+        case CardType::discover:
+            return "discover";
+        case CardType::jcb:
+            return "jcb";
+        case CardType::unionpay:
+            return "unionpay";
+        case CardType::unknown:
+            break;
     }
     return "unknown";
 }
@@ -116,7 +122,8 @@ bool isValidCardNumber(std::string_view text) {
 }
 
 CalendarMonth currentLocalMonth() {
-    const QDate today = QDateTime::fromMSecsSinceEpoch(base::Timers::instance().wallMs(), Qt::LocalTime).date();
+    const QDate today =
+        QDateTime::fromMSecsSinceEpoch(base::Timers::instance().wallMs(), Qt::LocalTime).date();
     return {today.year(), today.month()};
 }
 

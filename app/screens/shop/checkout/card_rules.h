@@ -43,7 +43,7 @@ CardType detectCardType(std::string_view text);
 bool isValidCardNumber(std::string_view text);
 
 struct CalendarMonth {
-    int year = 0;  // four digits
+    int year = 0;   // four digits
     int month = 0;  // 1 to 12
 };
 // The local date's month, read from base::Timers' wall clock.

@@ -1,13 +1,12 @@
 #include "app/screens/shop/checkout/card_token_request.h"
 
+#include <QByteArray>
+#include <vector>
+
 #include "app/api/pooled_http_client.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "kestrune/settings.h"
-
-#include <QByteArray>
-
-#include <vector>
 
 namespace app {
 
@@ -28,14 +27,17 @@ std::vector<std::string_view> splitAtSlash(std::string_view text) {
     std::size_t start = 0;
     for (;;) {
         const auto slash = text.find('/', start);
-        parts.push_back(text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        parts.push_back(
+            text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos) return parts;
         start = slash + 1;
     }
 }
 
 std::string formEncode(std::string_view text) {
-    return QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())).toPercentEncoding().toStdString();
+    return QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()))
+        .toPercentEncoding()
+        .toStdString();
 }
 
 std::string lastFourOf(const std::string& digits) {

@@ -4,14 +4,13 @@
 // goes on a client of its own, outside the API's request pipeline and network
 // log, follows no redirect, is sent at most once and waits at most 30 s. The log
 // names the card only by its last four digits.
-#include "app/screens/shop/checkout/card_form.h"
-
 #include <QCoro/QCoroTask>
 #include <QUrl>
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "app/screens/shop/checkout/card_form.h"
 
 namespace app {
 

@@ -1,12 +1,12 @@
 #include "app/screens/shop/checkout/checkout_client.h"
 
+#include <stdexcept>
+
 #include "app/api/discovery/endpoint_discovery.h"
 #include "app/api/provider/api_provider.h"
 #include "app/api/root_client.h"
 #include "base/base64.h"
 #include "kestrune/settings.h"
-
-#include <stdexcept>
 
 namespace app {
 

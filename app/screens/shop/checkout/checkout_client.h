@@ -2,13 +2,12 @@
 // What each checkout step does before its backend call, and the card key an
 // order carries. The checkout calls the endpoint classes over RootClient
 // directly with the signed-in user's token, not through ApiService.
-#include "app/api/models/order.h"
-
 #include <QCoro/QCoroTask>
 #include <QPointer>
-
 #include <optional>
 #include <string>
+
+#include "app/api/models/order.h"
 
 namespace app {
 

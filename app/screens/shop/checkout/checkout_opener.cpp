@@ -1,18 +1,17 @@
 #include "app/screens/shop/checkout/checkout_opener.h"
 
-#include "app/foundation/kit/app_dialogs.h"
-#include "app/foundation/kit/kit.h"
-#include "app/l10n/localization_scope.h"
-#include "base/log.h"
-
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-
 #include <coroutine>
 #include <memory>
+
+#include "app/foundation/kit/app_dialogs.h"
+#include "app/foundation/kit/kit.h"
+#include "app/l10n/localization_scope.h"
+#include "base/log.h"
 
 namespace app {
 

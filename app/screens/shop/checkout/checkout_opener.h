@@ -8,11 +8,10 @@
 // Neither a tap outside nor a drag closes the sheet: only its own buttons and
 // steps. A payment refused for its method closes it without a result and shows
 // the method-unavailable dialog.
-#include "app/screens/shop/checkout/checkout_sheet_state.h"
-
 #include <QCoro/QCoroTask>
-
 #include <optional>
+
+#include "app/screens/shop/checkout/checkout_sheet_state.h"
 
 class QQuickItem;
 

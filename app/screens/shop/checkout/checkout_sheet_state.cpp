@@ -81,12 +81,15 @@ QCoro::Task<void> CheckoutSheetState::createOrder() {
     setState(PaymentState::processing);
     const CheckoutClientState client = co_await prepareCheckoutClient(services_.provider);
     if (!self || !self->current(epoch)) co_return;
-    if (client == CheckoutClientState::noProvider) co_return failCheckout(text(&AppLocalizations::serviceUnavailable));
-    if (client == CheckoutClientState::noToken) co_return failCheckout(text(&AppLocalizations::pleaseLoginToContinue));
+    if (client == CheckoutClientState::noProvider)
+        co_return failCheckout(text(&AppLocalizations::serviceUnavailable));
+    if (client == CheckoutClientState::noToken)
+        co_return failCheckout(text(&AppLocalizations::pleaseLoginToContinue));
 
     const std::string productId = planIdOf(inputs_.plan);
     try {
-        base::logDebug(kTag, "createOrder: productId=" + productId + ", quantity=" + std::to_string(inputs_.quantity));
+        base::logDebug(
+            kTag, "createOrder: productId=" + productId + ", quantity=" + std::to_string(inputs_.quantity));
         auto call = OrderApi().postOrder(productId, inputs_.quantity);
         const ApiResponse<Order> answer = co_await call;
         if (!self || !self->current(epoch)) co_return;
@@ -128,20 +131,24 @@ void CheckoutSheetState::selectMethod(const QString& id) {
 QCoro::Task<void> CheckoutSheetState::createPayment(std::optional<std::string> token) {
     if (!orderId_ || !selectedMethod_) co_return;
     const std::string method = *selectedMethod_;
-    if (method == "balance" && appliedPromoCode_) co_return failCheckout(text(&AppLocalizations::promoNotWithBalance));
-    if (method == "card" && !token && !isFreeOrder(promoDiscount_)) co_return setState(PaymentState::cardInput);
+    if (method == "balance" && appliedPromoCode_)
+        co_return failCheckout(text(&AppLocalizations::promoNotWithBalance));
+    if (method == "card" && !token && !isFreeOrder(promoDiscount_))
+        co_return setState(PaymentState::cardInput);
 
     QPointer<CheckoutSheetState> self(this);
     const std::uint64_t epoch = epoch_;
     setState(PaymentState::processing);
     const CheckoutClientState client = co_await prepareCheckoutClient(services_.provider);
     if (!self || !self->current(epoch)) co_return;
-    if (client != CheckoutClientState::ready) co_return failCheckout(text(&AppLocalizations::pleaseLoginToContinue));
+    if (client != CheckoutClientState::ready)
+        co_return failCheckout(text(&AppLocalizations::pleaseLoginToContinue));
 
     const std::string orderId = *orderId_;
     try {
-        base::logDebug(kTag, "createPayment: orderId=" + orderId + ", method=" + method + ", hasToken=" +
-                                 flag(token.has_value()) + ", hasPromo=" + flag(appliedPromoCode_.has_value()));
+        base::logDebug(kTag, "createPayment: orderId=" + orderId + ", method=" + method +
+                                 ", hasToken=" + flag(token.has_value()) +
+                                 ", hasPromo=" + flag(appliedPromoCode_.has_value()));
         auto call = PaymentApi().postPayment(method, orderId, appliedPromoCode_, std::move(token));
         const ApiResponse<base::Json> answer = co_await call;
         if (!self || !self->current(epoch)) co_return;
@@ -154,8 +161,10 @@ QCoro::Task<void> CheckoutSheetState::createPayment(std::optional<std::string> t
         }
         paymentId_ = integerAt(data, "id");
         auto url = data.find("redirect_url");
-        if (url != data.end() && !url->is_null()) redirectUrl_ = base::textOf(*url);
-        else redirectUrl_.reset();
+        if (url != data.end() && !url->is_null())
+            redirectUrl_ = base::textOf(*url);
+        else
+            redirectUrl_.reset();
         if (auto discount = integerAt(data, "promo_discount")) promoDiscount_ = discount;
         const std::string status = textAt(data, "status");
         if (isPaidStatus(status)) co_return co_await confirmAndComplete(epoch);
@@ -173,7 +182,8 @@ QCoro::Task<void> CheckoutSheetState::payByCard() {
     QPointer<CheckoutSheetState> self(this);
     const std::uint64_t epoch = epoch_;
     setState(PaymentState::processing);
-    CardTokenTexts texts{text(&AppLocalizations::paymentConfigurationError), text(&AppLocalizations::invalidExpiryDate),
+    CardTokenTexts texts{text(&AppLocalizations::paymentConfigurationError),
+                         text(&AppLocalizations::invalidExpiryDate),
                          text(&AppLocalizations::failedToProcessCard)};
     auto call = createStripeToken(publishableKey_, card_.details(), std::move(texts));
     CardTokenOutcome outcome = co_await call;
@@ -211,13 +221,15 @@ void CheckoutSheetState::openPaymentRedirect() {
 void CheckoutSheetState::startPolling() {
     pollCount_ = 0;
     countdownTimer_.cancel();
-    base::logDebug(kTag, "startPolling: paymentId=" + (paymentId_ ? std::to_string(*paymentId_) : std::string()) +
-                             ", interval=15s");
+    base::logDebug(kTag, "startPolling: paymentId=" +
+                             (paymentId_ ? std::to_string(*paymentId_) : std::string()) + ", interval=15s");
     nextCheckAtMs_ = base::Timers::instance().monotonicMs() + kCheckInterval.count();
     secondsToNextCheck_ = static_cast<int>(kCheckInterval.count() / 1000);
     countdownTimer_ = base::Timers::instance().periodic(kTick, this, [this] { tick(); });
-    if (state_ != PaymentState::qrCode && state_ != PaymentState::redirecting) setState(PaymentState::polling);
-    else emit changed();
+    if (state_ != PaymentState::qrCode && state_ != PaymentState::redirecting)
+        setState(PaymentState::polling);
+    else
+        emit changed();
 }
 
 void CheckoutSheetState::stopCountdown() {
@@ -406,8 +418,11 @@ void CheckoutSheetState::primaryAction() {
             mediumHaptic();
             base::spawn(payByCard(), kTag);
             break;
-        case PaymentState::error: retryCheckout(); break;
-        default: break;
+        case PaymentState::error:
+            retryCheckout();
+            break;
+        default:
+            break;
     }
 }
 

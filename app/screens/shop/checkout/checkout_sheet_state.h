@@ -11,23 +11,23 @@
 //   connect(state, &CheckoutSheetState::closeRequested, ...);   // then closeResult()
 //
 // Once the sheet has closed, answers still under way change nothing.
-#include "app/screens/shop/checkout/card_form.h"
-#include "app/screens/shop/checkout/payment_rules.h"
-#include "base/json.h"
-#include "base/timers.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/screens/shop/checkout/card_form.h"
+#include "app/screens/shop/checkout/payment_rules.h"
+#include "base/json.h"
+#include "base/timers.h"
 
 namespace app {
 

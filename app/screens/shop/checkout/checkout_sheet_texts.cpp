@@ -7,7 +7,9 @@
 namespace app {
 
 namespace {
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 }  // namespace
 
 #define KESTRUNE_TEXT(name) (l10n() ? qs(l10n()->name()) : QString())
@@ -19,14 +21,22 @@ QString CheckoutSheetState::stateName() const {
 
 QString CheckoutSheetState::title() const {
     switch (state_) {
-        case PaymentState::selectMethod: return KESTRUNE_TEXT(selectPaymentMethod);
-        case PaymentState::processing: return KESTRUNE_TEXT(processingTitle);
-        case PaymentState::cardInput: return KESTRUNE_TEXT(enterCardDetails);
-        case PaymentState::qrCode: return KESTRUNE_TEXT(scanToPay);
-        case PaymentState::redirecting: return KESTRUNE_TEXT(redirectingTitle);
-        case PaymentState::polling: return KESTRUNE_TEXT(confirmingPayment);
-        case PaymentState::success: return KESTRUNE_TEXT(paymentSuccessful);
-        case PaymentState::error: return KESTRUNE_TEXT(paymentFailed);
+        case PaymentState::selectMethod:
+            return KESTRUNE_TEXT(selectPaymentMethod);
+        case PaymentState::processing:
+            return KESTRUNE_TEXT(processingTitle);
+        case PaymentState::cardInput:
+            return KESTRUNE_TEXT(enterCardDetails);
+        case PaymentState::qrCode:
+            return KESTRUNE_TEXT(scanToPay);
+        case PaymentState::redirecting:
+            return KESTRUNE_TEXT(redirectingTitle);
+        case PaymentState::polling:
+            return KESTRUNE_TEXT(confirmingPayment);
+        case PaymentState::success:
+            return KESTRUNE_TEXT(paymentSuccessful);
+        case PaymentState::error:
+            return KESTRUNE_TEXT(paymentFailed);
     }
     return {};
 }
@@ -40,13 +50,17 @@ QString CheckoutSheetState::primaryLabel() const {
     if (!t) return {};
     switch (state_) {
         case PaymentState::selectMethod:
-        case PaymentState::cardInput: return qs(t->payNow());
+        case PaymentState::cardInput:
+            return qs(t->payNow());
         case PaymentState::processing:
-        case PaymentState::success: return qs(t->processingTitle());
+        case PaymentState::success:
+            return qs(t->processingTitle());
         case PaymentState::qrCode:
         case PaymentState::redirecting:
-        case PaymentState::polling: return QString::fromStdString(t->pleaseWaitSeconds(secondsToNextCheck_));
-        case PaymentState::error: return qs(t->tryAgain());
+        case PaymentState::polling:
+            return QString::fromStdString(t->pleaseWaitSeconds(secondsToNextCheck_));
+        case PaymentState::error:
+            return qs(t->tryAgain());
     }
     return {};
 }
@@ -54,15 +68,20 @@ QString CheckoutSheetState::primaryLabel() const {
 bool CheckoutSheetState::primaryEnabled() const {
     if (closed_) return false;
     switch (state_) {
-        case PaymentState::selectMethod: return hasSelectedMethod();
-        case PaymentState::cardInput: return card_.complete();
-        case PaymentState::error: return true;
-        default: return false;
+        case PaymentState::selectMethod:
+            return hasSelectedMethod();
+        case PaymentState::cardInput:
+            return card_.complete();
+        case PaymentState::error:
+            return true;
+        default:
+            return false;
     }
 }
 
 QString CheckoutSheetState::secondaryLabel() const {
-    const bool closing = state_ == PaymentState::error || (state_ == PaymentState::success && activationPending_);
+    const bool closing =
+        state_ == PaymentState::error || (state_ == PaymentState::success && activationPending_);
     return closing ? KESTRUNE_TEXT(close) : KESTRUNE_TEXT(cancel);
 }
 
@@ -77,7 +96,8 @@ QVariantList CheckoutSheetState::methods() const {
 }
 
 QString CheckoutSheetState::noMethodsText() const {
-    return state_ == PaymentState::selectMethod && methods().isEmpty() ? KESTRUNE_TEXT(notAvailable) : QString();
+    return state_ == PaymentState::selectMethod && methods().isEmpty() ? KESTRUNE_TEXT(notAvailable)
+                                                                       : QString();
 }
 
 QString CheckoutSheetState::promoTitle() const { return KESTRUNE_TEXT(promoCode); }
@@ -111,7 +131,8 @@ QString CheckoutSheetState::qrCaption() const {
 QString CheckoutSheetState::giftNote() const {
     const AppLocalizations* t = l10n();
     if (!t || !appliedPromoCode_ || !isCashbackDiscount(promoDiscount_)) return {};
-    const std::string amount = formatMoneyText(static_cast<double>(cashbackCents(inputs_.totalPrice, *promoDiscount_)));
+    const std::string amount =
+        formatMoneyText(static_cast<double>(cashbackCents(inputs_.totalPrice, *promoDiscount_)));
     return QString::fromStdString(t->cashbackCreditedAfterPayment(amount));
 }
 

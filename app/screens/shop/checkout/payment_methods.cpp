@@ -1,12 +1,11 @@
 #include "app/screens/shop/checkout/payment_methods.h"
 
+#include <QVariantMap>
+#include <array>
+
 #include "app/foundation/money_text.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/shop/checkout/card_form.h"
-
-#include <QVariantMap>
-
-#include <array>
 
 namespace app {
 
@@ -24,13 +23,15 @@ constexpr std::array<PaymentMethodStyle, 9> kStyles{{
     {PaymentMethod::zip, "zip", "letter-z", 0xFF5A31F4},
 }};
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
 std::string paymentMethodText(PaymentMethod method) {
-    static constexpr std::array<const char*, 9> kNames{"balance", "card", "alipay", "wechat", "klarna",
-                                                       "afterpay", "auBecsDebit", "link", "zip"};
+    static constexpr std::array<const char*, 9> kNames{
+        "balance", "card", "alipay", "wechat", "klarna", "afterpay", "auBecsDebit", "link", "zip"};
     return std::string("PaymentMethod.") + kNames[static_cast<std::size_t>(method)];
 }
 
@@ -59,14 +60,21 @@ QVariantList methodTiles(const MethodListInput& input, const AppLocalizations& l
             case PaymentMethod::balance:
                 title = qs(l10n.balance());
                 enabled = balanceCovers(input.totalPrice, input.walletBalance);
-                subtitle = enabled ? qs(l10n.available()) + ": " +
-                                         QString::fromStdString(formatMoneyText(input.walletBalance.value_or(0)))
-                                   : qs(l10n.insufficientBalance());
+                subtitle = enabled
+                               ? qs(l10n.available()) + ": " +
+                                     QString::fromStdString(formatMoneyText(input.walletBalance.value_or(0)))
+                               : qs(l10n.insufficientBalance());
                 subtitleIsError = !enabled;
                 break;
-            case PaymentMethod::card: title = qs(l10n.creditCard()); break;
-            case PaymentMethod::alipay: title = qs(l10n.alipay()); break;
-            case PaymentMethod::wechat: title = qs(l10n.weChatPay()); break;
+            case PaymentMethod::card:
+                title = qs(l10n.creditCard());
+                break;
+            case PaymentMethod::alipay:
+                title = qs(l10n.alipay());
+                break;
+            case PaymentMethod::wechat:
+                title = qs(l10n.weChatPay());
+                break;
             case PaymentMethod::klarna:
                 title = "Klarna";
                 subtitle = qs(l10n.buyNowPayLater());
@@ -94,7 +102,8 @@ QVariantList methodTiles(const MethodListInput& input, const AppLocalizations& l
         tile["subtitleIsError"] = subtitleIsError;
         tile["icon"] = qs(style->icon);
         tile["color"] = style->colour ? QColor::fromRgba(style->colour) : QColor();
-        tile["brands"] = style->method == PaymentMethod::card ? CardForm::acceptedBrandList() : QVariantList();
+        tile["brands"] =
+            style->method == PaymentMethod::card ? CardForm::acceptedBrandList() : QVariantList();
         tile["enabled"] = enabled;
         tile["selected"] = input.selectedMethod && *input.selectedMethod == id;
         tiles.push_back(tile);

@@ -3,7 +3,6 @@
 // with, and the tiles of an order's method list.
 #include <QColor>
 #include <QVariantList>
-
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -1,7 +1,6 @@
 #include "app/screens/shop/checkout/payment_rules.h"
 
 #include <QUrl>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -23,26 +22,35 @@ bool contains(const std::string& text, std::string_view part) { return text.find
 
 std::string paymentStateText(PaymentState state) {
     switch (state) {
-        case PaymentState::selectMethod: return "PaymentState.selectMethod";
-        case PaymentState::processing: return "PaymentState.processing";
-        case PaymentState::cardInput: return "PaymentState.cardInput";
-        case PaymentState::qrCode: return "PaymentState.qrCode";
-        case PaymentState::redirecting: return "PaymentState.redirecting";
-        case PaymentState::polling: return "PaymentState.polling";
-        case PaymentState::success: return "PaymentState.success";
-        case PaymentState::error: return "PaymentState.error";
+        case PaymentState::selectMethod:
+            return "PaymentState.selectMethod";
+        case PaymentState::processing:
+            return "PaymentState.processing";
+        case PaymentState::cardInput:
+            return "PaymentState.cardInput";
+        case PaymentState::qrCode:
+            return "PaymentState.qrCode";
+        case PaymentState::redirecting:
+            return "PaymentState.redirecting";
+        case PaymentState::polling:
+            return "PaymentState.polling";
+        case PaymentState::success:
+            return "PaymentState.success";
+        case PaymentState::error:
+            return "PaymentState.error";
     }
     return "PaymentState.error";
 }
 
 bool isWaitingState(PaymentState state) {
-    return state == PaymentState::qrCode || state == PaymentState::redirecting || state == PaymentState::polling;
+    return state == PaymentState::qrCode || state == PaymentState::redirecting ||
+           state == PaymentState::polling;
 }
 
 bool isPaymentMethodError(std::string_view message) {
     const std::string m = lowerCase(message);
-    if (contains(m, "invalid payment_method") || contains(m, "payment_method_data") || contains(m, "must be one of") ||
-        contains(m, "validation error"))
+    if (contains(m, "invalid payment_method") || contains(m, "payment_method_data") ||
+        contains(m, "must be one of") || contains(m, "validation error"))
         return true;
     return contains(m, "method") && contains(m, "min");
 }
@@ -51,8 +59,8 @@ RedirectView redirectViewFor(std::string_view url, bool phonePlatform) {
     const QUrl parsed(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())), QUrl::StrictMode);
     const std::string scheme = parsed.isValid() ? lowerCase(parsed.scheme().toStdString()) : "";
     if (scheme == "https") return phonePlatform ? RedirectView::browser : RedirectView::qrCode;
-    static constexpr std::array<std::string_view, 8> kRefused{"", "http", "javascript", "vbscript", "data",
-                                                              "file", "blob", "about"};
+    static constexpr std::array<std::string_view, 8> kRefused{"",     "http", "javascript", "vbscript",
+                                                              "data", "file", "blob",       "about"};
     if (std::find(kRefused.begin(), kRefused.end(), scheme) != kRefused.end()) return RedirectView::refused;
     return RedirectView::qrCode;
 }
@@ -65,7 +73,9 @@ bool isFailedStatus(std::string_view status) {
 
 bool isFreeOrder(std::optional<std::int64_t> discount) { return discount == 100; }
 
-bool isCashbackDiscount(std::optional<std::int64_t> discount) { return discount && *discount >= 1 && *discount <= 99; }
+bool isCashbackDiscount(std::optional<std::int64_t> discount) {
+    return discount && *discount >= 1 && *discount <= 99;
+}
 
 std::int64_t cashbackCents(double totalCents, std::int64_t discount) {
     return static_cast<std::int64_t>(std::llround(totalCents * static_cast<double>(discount) / 100.0));

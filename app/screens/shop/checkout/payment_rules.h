@@ -2,9 +2,9 @@
 // The checkout's small rules: the state names, which backend refusals mean
 // "this method is not available", how a payment page's address is shown, and
 // what a promotion discount means.
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <QObject>
 #include <cstdint>
 #include <optional>
 #include <string>

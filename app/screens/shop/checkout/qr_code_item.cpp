@@ -1,9 +1,8 @@
 #include "app/screens/shop/checkout/qr_code_item.h"
 
-#include <QPainter>
-
 #include <qrencode.h>
 
+#include <QPainter>
 #include <algorithm>
 #include <memory>
 
@@ -53,7 +52,8 @@ void QrCodeItem::paint(QPainter* painter) {
     for (int y = 0; y < matrix_.size; ++y)
         for (int x = 0; x < matrix_.size; ++x)
             if (matrix_.at(x, y))
-                painter->drawEllipse(QRectF((x + kQuietZone) * module, (y + kQuietZone) * module, module, module));
+                painter->drawEllipse(
+                    QRectF((x + kQuietZone) * module, (y + kQuietZone) * module, module, module));
 }
 
 }  // namespace app

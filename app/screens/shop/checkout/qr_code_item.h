@@ -1,11 +1,11 @@
 #pragma once
 // A QR code of a text, drawn as round modules in one colour on a white square
 // with its quiet zone:   QrCode { text: state.redirectUrl; width: 220; height: 220 }
+#include <QtQml/qqmlregistration.h>
+
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
-
 #include <vector>
 
 namespace app {

@@ -1,10 +1,10 @@
 #include "app/screens/wallet/page/transaction_texts.h"
 
-#include "app/foundation/money_text.h"
-
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+
+#include "app/foundation/money_text.h"
 
 namespace app {
 
@@ -49,14 +49,19 @@ std::string transactionAmountText(const base::Json& transaction) {
 
 TransactionTone transactionTone(const base::Json& transaction) {
     const std::int64_t amount = transactionAmount(transaction);
-    return amount > 0 ? TransactionTone::credit : amount < 0 ? TransactionTone::debit : TransactionTone::neutral;
+    return amount > 0   ? TransactionTone::credit
+           : amount < 0 ? TransactionTone::debit
+                        : TransactionTone::neutral;
 }
 
 const char* transactionToneName(TransactionTone tone) {
     switch (tone) {
-        case TransactionTone::credit: return "credit";
-        case TransactionTone::debit: return "debit";
-        case TransactionTone::neutral: break;
+        case TransactionTone::credit:
+            return "credit";
+        case TransactionTone::debit:
+            return "debit";
+        case TransactionTone::neutral:
+            break;
     }
     return "neutral";
 }
@@ -87,7 +92,8 @@ std::string transactionStatusLabel(const AppLocalizations& texts, const base::Js
     if (status.empty() || status == "completed" || status == "complete" || status == "success")
         return std::string(texts.text(statusCompleted));
     if (status == "pending" || status == "processing") return std::string(texts.text(statusPending));
-    if (status == "held" || status == "clearing" || status == "holding") return std::string(texts.text(clearing));
+    if (status == "held" || status == "clearing" || status == "holding")
+        return std::string(texts.text(clearing));
     if (status == "refunded") return std::string(texts.text(statusRefunded));
     return textMember(transaction, "status");
 }
@@ -109,11 +115,11 @@ bool hasMatchingId(const base::Json& item, const base::Json& id) {
     return it != item.end() && *it == id;
 }
 
-std::string transactionTitle(const AppLocalizations& texts, const base::Json& transaction, const base::Json& plans,
-                             const PlanNamer& planName) {
+std::string transactionTitle(const AppLocalizations& texts, const base::Json& transaction,
+                             const base::Json& plans, const PlanNamer& planName) {
     const std::string reason = textMember(transaction, "reason");
-    const bool hasReference = transaction.is_object() && transaction.contains("reference") &&
-                              transaction["reference"].is_string();
+    const bool hasReference =
+        transaction.is_object() && transaction.contains("reference") && transaction["reference"].is_string();
     if (reason == "purchase" && hasReference) {
         const auto productId = productIdFromReference(transaction["reference"].get<std::string>());
         if (productId && plans.is_array()) {
@@ -129,7 +135,8 @@ std::string transactionTitle(const AppLocalizations& texts, const base::Json& tr
     return transactionReasonLabel(texts, reason);
 }
 
-std::string relativeTimeText(const AppLocalizations& texts, const std::optional<std::string>& text, base::UtcTime now) {
+std::string relativeTimeText(const AppLocalizations& texts, const std::optional<std::string>& text,
+                             base::UtcTime now) {
     if (!text || text->empty()) return "";
     const std::string withZone = text->back() == 'Z' ? *text : *text + "Z";
     const auto when = base::parseIso8601(withZone);

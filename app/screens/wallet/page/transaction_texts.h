@@ -2,15 +2,15 @@
 // How a wallet transaction reads on the wallet page: its filter, sign, colour,
 // icon, title and the time since it happened. A transaction is the backend's map:
 // "id", "amount" (signed cents), "reason", "reference", "created_at".
-#include "app/l10n/app_localizations.h"
-#include "base/json.h"
-#include "base/time.h"
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "app/l10n/app_localizations.h"
+#include "base/json.h"
+#include "base/time.h"
 
 namespace app {
 
@@ -40,8 +40,8 @@ std::string transactionStatusLabel(const AppLocalizations& texts, const base::Js
 using PlanNamer = std::function<std::string(const std::string& planName)>;
 // A purchase names its plan when the reference holds "product:<id>" of a known
 // plan; a promo cashback its label; anything else the reason label.
-std::string transactionTitle(const AppLocalizations& texts, const base::Json& transaction, const base::Json& plans,
-                             const PlanNamer& planName);
+std::string transactionTitle(const AppLocalizations& texts, const base::Json& transaction,
+                             const base::Json& plans, const PlanNamer& planName);
 // The rest of the first ","-separated part that begins with "product:".
 std::optional<std::string> productIdFromReference(std::string_view reference);
 // A map whose "id" equals `id` (a text id never equals a number).
@@ -51,6 +51,7 @@ bool hasMatchingId(const base::Json& item, const base::Json& id);
 // "Yesterday", "2 weeks ago", ...), each count in its language's plural form; ""
 // for none or "", the text itself when it does not read as a UTC time ("Z" is
 // appended when missing, so an offset makes it unreadable).
-std::string relativeTimeText(const AppLocalizations& texts, const std::optional<std::string>& text, base::UtcTime now);
+std::string relativeTimeText(const AppLocalizations& texts, const std::optional<std::string>& text,
+                             base::UtcTime now);
 
 }  // namespace app

@@ -8,12 +8,14 @@
 
 namespace app {
 
-WalletContext::WalletContext(WalletData* data, ApiProvider* api, AppRouter* router, OstrelMessenger* messenger,
-                             const LocalizationScope* l10n, QObject* parent)
+WalletContext::WalletContext(WalletData* data, ApiProvider* api, AppRouter* router,
+                             OstrelMessenger* messenger, const LocalizationScope* l10n, QObject* parent)
     : QObject(parent), data_(data), api_(api), router_(router), messenger_(messenger), l10n_(l10n) {}
 
 WalletContext::~WalletContext() = default;
 
-const AppLocalizations* WalletContext::localizations() const { return l10n_ ? l10n_->localizations() : nullptr; }
+const AppLocalizations* WalletContext::localizations() const {
+    return l10n_ ? l10n_->localizations() : nullptr;
+}
 
 }  // namespace app

@@ -3,18 +3,18 @@
 // API provider, the router, the messenger, the catalogue in force and, from the
 // shop, the plan list and the plans' shown names (for the titles of purchases)
 // and the bonus list (the referral poster's refer-bonus days).
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
 #include "app/api/provider/api_provider.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/l10n/localization_scope.h"
 #include "app/screens/wallet/page/transaction_texts.h"
 #include "app/screens/wallet/wallet_data.h"
-
-#include <QObject>
-#include <QPointer>
-#include <QtQml/qqmlregistration.h>
-
-#include <functional>
 
 namespace app {
 

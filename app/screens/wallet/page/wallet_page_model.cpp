@@ -1,5 +1,8 @@
 #include "app/screens/wallet/page/wallet_page_model.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "app/api/models/model_reader.h"
 #include "app/api/provider/api_provider.h"
 #include "app/foundation/money_text.h"
@@ -10,9 +13,6 @@
 #include "app/screens/wallet/page/withdrawal_request.h"
 #include "app/screens/wallet/wallet_data.h"
 #include "base/async.h"
-
-#include <cmath>
-#include <cstdio>
 
 namespace app {
 
@@ -57,14 +57,22 @@ void WalletPageModel::setContext(WalletContext* context) {
 bool WalletPageModel::serviceAvailable() const { return context_ && context_->api() && context_->data(); }
 bool WalletPageModel::busy() const { return serviceAvailable() && context_->api()->loading(); }
 
-QString WalletPageModel::walletId() const { return serviceAvailable() ? q(context_->data()->wallet().walletId) : QString(); }
-QString WalletPageModel::currencyCode() const { return q(audLabel().empty() ? std::string("AUD") : audLabel()); }
+QString WalletPageModel::walletId() const {
+    return serviceAvailable() ? q(context_->data()->wallet().walletId) : QString();
+}
+QString WalletPageModel::currencyCode() const {
+    return q(audLabel().empty() ? std::string("AUD") : audLabel());
+}
 
 QString WalletPageModel::balanceText() const {
     return money(serviceAvailable() ? context_->data()->wallet().totalBalance : 0);
 }
-bool WalletPageModel::showBreakdown() const { return serviceAvailable() && context_->data()->wallet().heldBalance > 0; }
-QString WalletPageModel::heldText() const { return money(serviceAvailable() ? context_->data()->wallet().heldBalance : 0); }
+bool WalletPageModel::showBreakdown() const {
+    return serviceAvailable() && context_->data()->wallet().heldBalance > 0;
+}
+QString WalletPageModel::heldText() const {
+    return money(serviceAvailable() ? context_->data()->wallet().heldBalance : 0);
+}
 QString WalletPageModel::availableText() const {
     return money(serviceAvailable() ? context_->data()->wallet().availableBalance : 0);
 }
@@ -99,7 +107,8 @@ QVariantList WalletPageModel::transactions() const {
         tile["tone"] = QString::fromLatin1(transactionToneName(transactionTone(t)));
         tile["title"] = q(transactionTitle(*l10n, t, plans, namer));
         const std::string created = textAt(t, "created_at");
-        tile["timeText"] = q(relativeTimeText(*l10n, created.empty() ? std::nullopt : std::optional(created), now));
+        tile["timeText"] =
+            q(relativeTimeText(*l10n, created.empty() ? std::nullopt : std::optional(created), now));
         tile["amountText"] = q(transactionAmountText(t));
         out.push_back(tile);
     }
@@ -186,7 +195,8 @@ QCoro::Task<void> WalletPageModel::openWithdrawAndWait() {
         co_return;
     }
     std::int64_t minimum = kDefaultMinimumCents;
-    if (auto it = payout.find("min_withdraw_config"); it != payout.end() && it->is_number()) minimum = truncateNumber(*it);
+    if (auto it = payout.find("min_withdraw_config"); it != payout.end() && it->is_number())
+        minimum = truncateNumber(*it);
     const std::int64_t available = data->wallet().availableBalance;
     if (available < minimum) {
         showError(std::string(l10n->text(minimumWithdrawalBalance)) + ": " +
@@ -198,7 +208,8 @@ QCoro::Task<void> WalletPageModel::openWithdrawAndWait() {
         return self ? self->submitWithdrawal(std::move(submission)) : noWithdrawal();
     };
     WithdrawDialogModel::Recheck recheck = [data]() { return data ? data->loadWallet() : nothingToDo(); };
-    auto* model = new WithdrawDialogModel(available, payout, *l10n, std::move(submit), std::move(recheck), this);
+    auto* model =
+        new WithdrawDialogModel(available, payout, *l10n, std::move(submit), std::move(recheck), this);
     dialog_ = model;
     connect(model, &WithdrawDialogModel::accepted, this, [self] {
         if (self) base::spawn(self->withdrawalAccepted(), "wallet withdrawal accepted");
@@ -207,7 +218,8 @@ QCoro::Task<void> WalletPageModel::openWithdrawAndWait() {
 }
 
 QCoro::Task<WithdrawalResult> WalletPageModel::submitWithdrawal(WithdrawalSubmission submission) {
-    const std::optional<std::string> token = serviceAvailable() ? context_->api()->authTokenOf() : std::nullopt;
+    const std::optional<std::string> token =
+        serviceAvailable() ? context_->api()->authTokenOf() : std::nullopt;
     if (!token) co_return WithdrawalResult{};
     WithdrawalResult result = co_await sendWithdrawal(*token, std::move(submission));
     co_return result;

@@ -3,15 +3,16 @@
 // transaction filter and list, a transaction's details and the withdrawal
 // dialog's opening. Everything is read from the wallet's data at each change of
 // the provider; the page keeps only its filter.
-#include "app/screens/wallet/page/wallet_context.h"
-#include "app/screens/wallet/page/withdraw_dialog_model.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
+
+#include "app/screens/wallet/page/wallet_context.h"
+#include "app/screens/wallet/page/withdraw_dialog_model.h"
 
 namespace app {
 

@@ -1,12 +1,11 @@
 #include "app/screens/wallet/page/withdraw_dialog_model.h"
 
-#include "app/foundation/money_text.h"
-#include "base/async.h"
-
 #include <QPointer>
-
 #include <cmath>
 #include <cstdio>
+
+#include "app/foundation/money_text.h"
+#include "base/async.h"
 
 namespace app {
 
@@ -16,7 +15,9 @@ using enum MessageId;
 
 constexpr int kFieldCount = 8;
 
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 WithdrawalField fieldAt(int index) { return static_cast<WithdrawalField>(index); }
 
@@ -83,7 +84,8 @@ QCoro::Task<void> WithdrawDialogModel::submitAndWait() {
     if (!self) co_return;
     if (result.outcome == WithdrawalOutcome::unknown) {
         // The money may have moved: the wallet is read again before another try.
-        submitMessage_ = q(texts_.text(processingTitle)) + QStringLiteral("… ") + q(texts_.text(thisMayTakeAMoment));
+        submitMessage_ =
+            q(texts_.text(processingTitle)) + QStringLiteral("… ") + q(texts_.text(thisMayTakeAMoment));
         emit changed();
         if (recheck_) co_await recheck_();
         if (!self) co_return;
@@ -96,12 +98,14 @@ QCoro::Task<void> WithdrawDialogModel::submitAndWait() {
 }
 
 QString WithdrawDialogModel::availableText() const {
-    return q(texts_.text(availableAmount)) + QStringLiteral(": ") + q(formatMoneyText(static_cast<double>(balance_)));
+    return q(texts_.text(availableAmount)) + QStringLiteral(": ") +
+           q(formatMoneyText(static_cast<double>(balance_)));
 }
 
 QStringList WithdrawDialogModel::currencyLabels() const {
     QStringList out;
-    for (const auto* row : currencies_.currencies) out.append(q(row->code) + QStringLiteral(" - ") + q(row->name));
+    for (const auto* row : currencies_.currencies)
+        out.append(q(row->code) + QStringLiteral(" - ") + q(row->name));
     return out;
 }
 
@@ -120,7 +124,8 @@ bool WithdrawDialogModel::supported() const { return currencies_.supported.count
 QString WithdrawDialogModel::instruction() const { return q(withdrawalInstruction(selected_->code, texts_)); }
 
 QString WithdrawDialogModel::nameHint() const {
-    return q(texts_.text(std::string_view(selected_->code) == "CNY" ? enterNamePinyin : enterAccountHolderName));
+    return q(
+        texts_.text(std::string_view(selected_->code) == "CNY" ? enterNamePinyin : enterAccountHolderName));
 }
 
 QStringList WithdrawDialogModel::accountLabels() const {
@@ -132,20 +137,23 @@ QStringList WithdrawDialogModel::accountLabels() const {
 
 QStringList WithdrawDialogModel::accountHints() const {
     QStringList out;
-    for (const char* key : {selected_->bankFieldHintKey1, selected_->bankFieldHintKey2, selected_->bankFieldHintKey3})
+    for (const char* key :
+         {selected_->bankFieldHintKey1, selected_->bankFieldHintKey2, selected_->bankFieldHintKey3})
         if (key) out.append(q(withdrawalKeyText(texts_, key)));
     return out;
 }
 
 QStringList WithdrawDialogModel::postalLabels() const {
     QStringList out{q(withdrawalKeyText(texts_, selected_->postalFieldKey))};
-    if (selected_->secondPostalFieldKey) out.append(q(withdrawalKeyText(texts_, selected_->secondPostalFieldKey)));
+    if (selected_->secondPostalFieldKey)
+        out.append(q(withdrawalKeyText(texts_, selected_->secondPostalFieldKey)));
     return out;
 }
 
 QStringList WithdrawDialogModel::postalHints() const {
     QStringList out{q(withdrawalKeyText(texts_, selected_->postalHintKey))};
-    if (selected_->secondPostalHintKey) out.append(q(withdrawalKeyText(texts_, selected_->secondPostalHintKey)));
+    if (selected_->secondPostalHintKey)
+        out.append(q(withdrawalKeyText(texts_, selected_->secondPostalHintKey)));
     return out;
 }
 
@@ -162,7 +170,8 @@ bool WithdrawDialogModel::summaryShown() const {
 QString WithdrawDialogModel::amountText() const { return q(formatMoneyText(static_cast<double>(balance_))); }
 
 QString WithdrawDialogModel::feeText() const {
-    return QStringLiteral("- ") + q(formatMoneyText(static_cast<double>(withdrawalFixedFee(payout_).value_or(0))));
+    return QStringLiteral("- ") +
+           q(formatMoneyText(static_cast<double>(withdrawalFixedFee(payout_).value_or(0))));
 }
 
 QString WithdrawDialogModel::conversionText() const {
@@ -175,7 +184,8 @@ QString WithdrawDialogModel::payoutText() const {
     const auto rate = withdrawalRate(payout_, selected_->code);
     const auto fee = withdrawalFixedFee(payout_);
     if (!rate || !fee) return QStringLiteral("–");
-    return QStringLiteral("≈ ") + twoDecimals(withdrawalPayoutPreview(balance_, *fee, *rate)) + QStringLiteral(" AUD");
+    return QStringLiteral("≈ ") + twoDecimals(withdrawalPayoutPreview(balance_, *fee, *rate)) +
+           QStringLiteral(" AUD");
 }
 
 }  // namespace app

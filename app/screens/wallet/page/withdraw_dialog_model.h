@@ -4,17 +4,17 @@
 // messages, and the submit that runs once at a time. The wallet page makes one
 // each time the dialog opens and hands it the balance, the payout settings and
 // the request to run.
-#include "app/screens/wallet/page/withdrawal_currency.h"
-#include "app/screens/wallet/page/withdrawal_form.h"
-#include "app/screens/wallet/page/withdrawal_request.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
-
 #include <functional>
+
+#include "app/screens/wallet/page/withdrawal_currency.h"
+#include "app/screens/wallet/page/withdrawal_form.h"
+#include "app/screens/wallet/page/withdrawal_request.h"
 
 namespace app {
 

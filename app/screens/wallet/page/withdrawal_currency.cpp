@@ -15,9 +15,9 @@ WithdrawalCurrency row(const char* code, const char* name, std::pair<const char*
                        std::pair<const char*, const char*> f3 = {nullptr, nullptr},
                        std::pair<const char*, const char*> postal = {"postalCode", "enterPostalCode"},
                        std::pair<const char*, const char*> second = {nullptr, nullptr}, bool address = true) {
-    return WithdrawalCurrency{code,     name,      address,   address,       f1.first,    f1.second,
-                              f2.first, f2.second, f3.first,  f3.second,     postal.first, postal.second,
-                              second.first, second.second};
+    return WithdrawalCurrency{code,         name,          address,      address,      f1.first,
+                              f1.second,    f2.first,      f2.second,    f3.first,     f3.second,
+                              postal.first, postal.second, second.first, second.second};
 }
 
 const std::pair<const char*, const char*> kBank{"bankCode", "bankCodeHint"};
@@ -29,10 +29,10 @@ const std::pair<const char*, const char*> kPostal{"postalCode", "enterPostalCode
 std::vector<WithdrawalCurrency> makeTable() {
     return {
         row("HKD", "Hong Kong Dollar", kBank, kAccount),
-        row("AUD", "Australian Dollar", {"bsb", "bsbHint"}, {"accountNumber", "accountNumberHintAud"}, {nullptr, nullptr},
-            {"stateProvince", "stateHint"}, {"postcode", "postcodeHint"}),
-        row("CNY", "Chinese Yuan", {"alipayAccount", "alipayAccountHint"}, {nullptr, nullptr}, {nullptr, nullptr},
-            {"", ""}, {nullptr, nullptr}, false),
+        row("AUD", "Australian Dollar", {"bsb", "bsbHint"}, {"accountNumber", "accountNumberHintAud"},
+            {nullptr, nullptr}, {"stateProvince", "stateHint"}, {"postcode", "postcodeHint"}),
+        row("CNY", "Chinese Yuan", {"alipayAccount", "alipayAccountHint"}, {nullptr, nullptr},
+            {nullptr, nullptr}, {"", ""}, {nullptr, nullptr}, false),
         row("EUR", "Euro (SEPA)", kIban),
         row("GBP", "British Pound", {"sortCode", "sortCodeHint"}, kAccount),
         row("USD", "US Dollar", {"abaRouting", "abaRoutingHint"}, kAccount),
@@ -57,8 +57,8 @@ std::vector<WithdrawalCurrency> makeTable() {
 
 struct KeyText {
     std::string_view key;
-    MessageId id;           // used when `literal` is null
-    const char* literal;    // the same in every language
+    MessageId id;         // used when `literal` is null
+    const char* literal;  // the same in every language
 };
 
 constexpr KeyText kKeyTexts[] = {
@@ -109,7 +109,8 @@ constexpr Instruction kInstructions[] = {
     {"CNY", withdrawalInstructionCny, nullptr},
     {"EUR", withdrawalInstructionEur,
      "Enter your IBAN (any SEPA country, starts with the country code: DE, FR, IT, ES, NL, ...)."},
-    {"GBP", withdrawalInstructionGbp, "Enter your UK 6-digit sort code (XX-XX-XX) and 8-digit account number."},
+    {"GBP", withdrawalInstructionGbp,
+     "Enter your UK 6-digit sort code (XX-XX-XX) and 8-digit account number."},
     {"USD", withdrawalInstructionUsd,
      "Enter your 9-digit ABA routing number and US bank account number. Account type defaults to CHECKING."},
     {"JPY", withdrawalInstructionJpy,
@@ -129,9 +130,11 @@ constexpr Instruction kInstructions[] = {
     {"AED", withdrawalInstructionAed, "Enter your UAE IBAN (starts with AE)."},
     {"MXN", withdrawalInstructionMxn, "Enter your 18-digit CLABE (Mexican Peso, MXN)."},
     {"CAD", withdrawalInstructionCad,
-     "Enter your 3-digit institution number, 5-digit transit number, and account number. Account type defaults "
+     "Enter your 3-digit institution number, 5-digit transit number, and account number. Account type "
+     "defaults "
      "to CHECKING."},
-    {"NZD", withdrawalInstructionNzd, "Enter your New Zealand account number in the format XX-XXXX-XXXXXXX-XXX."},
+    {"NZD", withdrawalInstructionNzd,
+     "Enter your New Zealand account number in the format XX-XXXX-XXXXXXX-XXX."},
     {"BDT", withdrawalInstructionBdt,
      "Enter your bank code, branch code, and account number (Bangladeshi Taka, BDT)."},
 };
@@ -157,13 +160,15 @@ const WithdrawalCurrency* withdrawalCurrency(std::string_view code) {
 std::string withdrawalKeyText(const AppLocalizations& texts, std::string_view key) {
     if (key.empty()) return "";
     for (const auto& entry : kKeyTexts)
-        if (entry.key == key) return entry.literal ? std::string(entry.literal) : std::string(texts.text(entry.id));
+        if (entry.key == key)
+            return entry.literal ? std::string(entry.literal) : std::string(texts.text(entry.id));
     return std::string(key);
 }
 
 std::string withdrawalInstruction(std::string_view code, const AppLocalizations& texts) {
     for (const auto& entry : kInstructions)
-        if (entry.code == code) return entry.literal ? std::string(entry.literal) : std::string(texts.text(entry.id));
+        if (entry.code == code)
+            return entry.literal ? std::string(entry.literal) : std::string(texts.text(entry.id));
     return "";
 }
 
@@ -176,14 +181,17 @@ WithdrawalCurrencies buildWithdrawalCurrencies(const base::Json& payoutConfig) {
 
     for (const auto& row : withdrawalCurrencyTable()) out.currencies.push_back(&row);
     std::sort(out.currencies.begin(), out.currencies.end(),
-              [](const WithdrawalCurrency* a, const WithdrawalCurrency* b) { return std::string_view(a->code) < b->code; });
+              [](const WithdrawalCurrency* a, const WithdrawalCurrency* b) {
+                  return std::string_view(a->code) < b->code;
+              });
     auto cny = std::find_if(out.currencies.begin(), out.currencies.end(),
                             [](const WithdrawalCurrency* c) { return std::string_view(c->code) == "CNY"; });
     if (cny != out.currencies.end()) {
         const WithdrawalCurrency* moved = *cny;
         out.currencies.erase(cny);
-        auto usd = std::find_if(out.currencies.begin(), out.currencies.end(),
-                                [](const WithdrawalCurrency* c) { return std::string_view(c->code) == "USD"; });
+        auto usd =
+            std::find_if(out.currencies.begin(), out.currencies.end(),
+                         [](const WithdrawalCurrency* c) { return std::string_view(c->code) == "USD"; });
         out.currencies.insert(usd == out.currencies.end() ? usd : std::next(usd), moved);
     }
 

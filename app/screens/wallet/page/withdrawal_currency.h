@@ -3,13 +3,13 @@
 // withdrawal dialog asks for, whether an address and a city with postal code are
 // needed, and the texts that explain them. Only the set the backend accepts
 // comes from the payout settings; the table itself is the app's.
-#include "app/l10n/app_localizations.h"
-#include "base/json.h"
-
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/l10n/app_localizations.h"
+#include "base/json.h"
 
 namespace app {
 

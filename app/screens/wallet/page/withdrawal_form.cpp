@@ -1,8 +1,8 @@
 #include "app/screens/wallet/page/withdrawal_form.h"
 
-#include "app/api/models/model_reader.h"
-
 #include <QString>
+
+#include "app/api/models/model_reader.h"
 
 namespace app {
 
@@ -25,23 +25,26 @@ Rule ruleFor(const WithdrawalCurrency& currency, F field, const AppLocalizations
     const bool cny = std::string_view(currency.code) == "CNY";
     const bool singleAccount = currency.accountFieldCount() == 1;
     switch (field) {
-    case F::name:
-        return {std::string(t.text(cny ? enterNamePinyin : enterAccountHolderName)), 100, std::string(t.text(nameTooLong))};
-    case F::account1:
-        if (singleAccount) return {std::string(t.text(enterAccountNumber)), 100, std::string(t.text(accountNumberTooLong))};
-        return {std::string(t.text(required)), 0, ""};
-    case F::account2:
-    case F::account3:
-        return {std::string(t.text(required)), 0, ""};
-    case F::address:
-        return {std::string(t.text(enterStreetAddress)), 200, std::string(t.text(addressTooLong))};
-    case F::city:
-        return {std::string(t.text(enterCity)), 100, std::string(t.text(cityNameTooLong))};
-    case F::postal:
-        if (currency.hasSecondPostalField()) return {std::string(t.text(required)), 0, ""};
-        return {std::string(t.text(enterPostalCode)), 20, std::string(t.text(postalCodeTooLong))};
-    case F::secondPostal:
-        return {std::string(t.text(required)), 0, ""};
+        case F::name:
+            return {std::string(t.text(cny ? enterNamePinyin : enterAccountHolderName)), 100,
+                    std::string(t.text(nameTooLong))};
+        case F::account1:
+            if (singleAccount)
+                return {std::string(t.text(enterAccountNumber)), 100,
+                        std::string(t.text(accountNumberTooLong))};
+            return {std::string(t.text(required)), 0, ""};
+        case F::account2:
+        case F::account3:
+            return {std::string(t.text(required)), 0, ""};
+        case F::address:
+            return {std::string(t.text(enterStreetAddress)), 200, std::string(t.text(addressTooLong))};
+        case F::city:
+            return {std::string(t.text(enterCity)), 100, std::string(t.text(cityNameTooLong))};
+        case F::postal:
+            if (currency.hasSecondPostalField()) return {std::string(t.text(required)), 0, ""};
+            return {std::string(t.text(enterPostalCode)), 20, std::string(t.text(postalCodeTooLong))};
+        case F::secondPostal:
+            return {std::string(t.text(required)), 0, ""};
     }
     return {};
 }
@@ -50,14 +53,22 @@ Rule ruleFor(const WithdrawalCurrency& currency, F field, const AppLocalizations
 
 std::string& WithdrawalInputs::operator[](WithdrawalField field) {
     switch (field) {
-    case F::name: return name;
-    case F::account1: return account1;
-    case F::account2: return account2;
-    case F::account3: return account3;
-    case F::address: return address;
-    case F::city: return city;
-    case F::postal: return postal;
-    case F::secondPostal: return secondPostal;
+        case F::name:
+            return name;
+        case F::account1:
+            return account1;
+        case F::account2:
+            return account2;
+        case F::account3:
+            return account3;
+        case F::address:
+            return address;
+        case F::city:
+            return city;
+        case F::postal:
+            return postal;
+        case F::secondPostal:
+            return secondPostal;
     }
     return name;
 }
@@ -107,7 +118,8 @@ std::vector<WithdrawalFieldError> validateWithdrawalForm(const WithdrawalCurrenc
     return errors;
 }
 
-WithdrawalSubmission withdrawalSubmission(const WithdrawalCurrency& currency, const WithdrawalInputs& inputs) {
+WithdrawalSubmission withdrawalSubmission(const WithdrawalCurrency& currency,
+                                          const WithdrawalInputs& inputs) {
     WithdrawalSubmission out;
     out.name = trimmedText(inputs.name);
     out.account = trimmedText(inputs.account1);

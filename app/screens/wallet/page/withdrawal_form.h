@@ -3,14 +3,14 @@
 // the summary, the completeness test, the validators run on submit, and the six
 // texts handed to the withdrawal request. Bank and card details pass through
 // here; nothing of them is logged.
-#include "app/l10n/app_localizations.h"
-#include "app/screens/wallet/page/withdrawal_currency.h"
-#include "base/json.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/l10n/app_localizations.h"
+#include "app/screens/wallet/page/withdrawal_currency.h"
+#include "base/json.h"
 
 namespace app {
 

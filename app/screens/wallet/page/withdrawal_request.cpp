@@ -16,15 +16,17 @@ QCoro::Task<WithdrawalResult> sendWithdrawal(std::string token, WithdrawalSubmis
         client.setRoomId();
         WalletApi api(client);
         QCoro::Task<ApiResponse<base::Json>> call =
-            api.putWithdrawal(std::move(s.name), std::move(s.account), std::move(s.address), std::move(s.city),
-                              std::move(s.post), std::move(s.targetCurrency));
+            api.putWithdrawal(std::move(s.name), std::move(s.account), std::move(s.address),
+                              std::move(s.city), std::move(s.post), std::move(s.targetCurrency));
         const ApiResponse<base::Json> response = co_await call;
         if (response.code == 0) co_return WithdrawalResult{WithdrawalOutcome::accepted, ""};
         // No answer: the backend may have taken it.
-        if (response.code == 408 || response.code == -1) co_return WithdrawalResult{WithdrawalOutcome::unknown, ""};
-        co_return WithdrawalResult{WithdrawalOutcome::refused,
-                                   describeError(response.message.empty() ? std::string("An error occurred. Please try again.")
-                                                                          : response.message)};
+        if (response.code == 408 || response.code == -1)
+            co_return WithdrawalResult{WithdrawalOutcome::unknown, ""};
+        co_return WithdrawalResult{
+            WithdrawalOutcome::refused,
+            describeError(response.message.empty() ? std::string("An error occurred. Please try again.")
+                                                   : response.message)};
     } catch (const std::exception& error) {
         failure = describeError(error);
     }

@@ -3,11 +3,10 @@
 // RootClient, and what its answer means for the dialog: accepted, refused with a
 // text the user reads, or unknown (no answer came back, so the money may have
 // moved and the wallet must be reloaded before anyone tries again).
-#include "app/screens/wallet/page/withdrawal_form.h"
-
 #include <QCoro/QCoroTask>
-
 #include <string>
+
+#include "app/screens/wallet/page/withdrawal_form.h"
 
 namespace app {
 

@@ -27,7 +27,9 @@ void SpeedRatingController::setContext(SpeedRatingContext* context) {
     emit changed();
 }
 
-bool SpeedRatingController::signedIn() const { return context_ && context_->api() && context_->api()->hasSession(); }
+bool SpeedRatingController::signedIn() const {
+    return context_ && context_->api() && context_->api()->hasSession();
+}
 
 void SpeedRatingController::showFailure() const {
     if (!context_ || !context_->messenger()) return;
@@ -66,7 +68,8 @@ void SpeedRatingController::submitRating(int stars) {
     base::spawn(submitFlow(this, stars), "SpeedRatingDialog");
 }
 
-QCoro::Task<void> SpeedRatingController::submitFlow(QPointer<SpeedRatingController> self, std::int64_t stars) {
+QCoro::Task<void> SpeedRatingController::submitFlow(QPointer<SpeedRatingController> self,
+                                                    std::int64_t stars) {
     QPointer<ApiService> service = self->context_->service();
     QPointer<OstrelMessenger> messenger = self->context_->messenger();
     QPointer<LocalizationScope> l10n = self->context_->l10n();

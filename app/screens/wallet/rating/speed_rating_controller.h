@@ -6,14 +6,14 @@
 // with the chosen stars.
 //
 //   SpeedRatingController { id: rating; context: sheet.context; onCloseRequested: sheet.close() }
-#include <QCoro/QCoroTask>
-#include "app/l10n/localization_scope.h"
-
-#include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
 #include <cstdint>
+
+#include "app/l10n/localization_scope.h"
 
 namespace app {
 
@@ -29,8 +29,8 @@ class SpeedRatingContext : public QObject {
     Q_PROPERTY(app::LocalizationScope* l10n READ l10n CONSTANT)
 
 public:
-    SpeedRatingContext(ApiService* service, ApiProvider* api, OstrelMessenger* messenger, LocalizationScope* l10n,
-                       QObject* parent = nullptr);
+    SpeedRatingContext(ApiService* service, ApiProvider* api, OstrelMessenger* messenger,
+                       LocalizationScope* l10n, QObject* parent = nullptr);
 
     ApiService* service() const;
     ApiProvider* api() const;

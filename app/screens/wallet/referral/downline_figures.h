@@ -2,13 +2,13 @@
 // Figures the referral tabs read from the kept downline map ({"levels",
 // "downline": one list of member maps per level, the direct referrals first})
 // and the short domains of the referral rule.
-#include "base/json.h"
-#include "base/time.h"
-
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "base/json.h"
+#include "base/time.h"
 
 namespace app {
 

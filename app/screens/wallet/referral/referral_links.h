@@ -3,12 +3,12 @@
 // website ("<site>/r/<code>") and the short link on one of the spare short
 // domains the referral rule publishes ("https://<host>/27272727/<code>"). Every
 // surface that shows, shares or encodes a referral link takes it from here.
-#include "base/json.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/json.h"
 
 namespace app {
 

@@ -26,14 +26,16 @@ double referBonusDays(const base::Json& bonuses) {
     return 1;
 }
 
-std::string referralShareText(const std::string& codeLabel, const std::string& code, const std::string& link) {
+std::string referralShareText(const std::string& codeLabel, const std::string& code,
+                              const std::string& link) {
     return codeLabel + " " + code + "\n" + link;
 }
 
 std::string posterImageName(const std::string& code, std::int64_t epochMs) {
     std::string safe;
     for (char c : code)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-')
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+            c == '-')
             safe += c;
     return "ostrel_referral_" + safe + "_" + std::to_string(epochMs);
 }

@@ -2,11 +2,11 @@
 // What the invite tab derives from the referral code, the short domains and
 // the bonus list: the links of the code card and the poster, the refer-bonus
 // days, the share text and the saved poster's name. Pure.
-#include "base/json.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "base/json.h"
 
 namespace app {
 

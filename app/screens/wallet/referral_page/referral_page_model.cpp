@@ -1,15 +1,14 @@
 #include "app/screens/wallet/referral_page/referral_page_model.h"
 
+#include <QColor>
+#include <vector>
+
 #include "app/foundation/money_text.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/screens/wallet/referral_page/referral_invite.h"
 #include "app/screens/wallet/referral_page/referral_tabs.h"
 #include "base/async.h"
 #include "kestrune/settings.h"
-
-#include <QColor>
-
-#include <vector>
 
 namespace app {
 
@@ -56,7 +55,9 @@ bool ReferralPageModel::showSpinner() const {
     return serviceAvailable() && context_->api()->loading() && context_->data()->referralCodeText().empty();
 }
 
-QString ReferralPageModel::codeText() const { return serviceAvailable() ? q(context_->data()->referralCodeText()) : QString(); }
+QString ReferralPageModel::codeText() const {
+    return serviceAvailable() ? q(context_->data()->referralCodeText()) : QString();
+}
 
 std::int64_t ReferralPageModel::tierLevel() const {
     return serviceAvailable() ? context_->data()->referral().referralTier : 1;
@@ -70,9 +71,15 @@ QString ReferralPageModel::tierName() const {
     return l10n ? q(tierDisplayName(*l10n, style.name)) : QString::fromLatin1(style.name);
 }
 
-QString ReferralPageModel::tierIcon() const { return QString::fromLatin1(tierStyleForLevel(tierLevel()).icon); }
-QColor ReferralPageModel::tierGradientStart() const { return colour(tierStyleForLevel(tierLevel()).gradient[0]); }
-QColor ReferralPageModel::tierGradientEnd() const { return colour(tierStyleForLevel(tierLevel()).gradient[1]); }
+QString ReferralPageModel::tierIcon() const {
+    return QString::fromLatin1(tierStyleForLevel(tierLevel()).icon);
+}
+QColor ReferralPageModel::tierGradientStart() const {
+    return colour(tierStyleForLevel(tierLevel()).gradient[0]);
+}
+QColor ReferralPageModel::tierGradientEnd() const {
+    return colour(tierStyleForLevel(tierLevel()).gradient[1]);
+}
 
 InviteLinks ReferralPageModel::links() const {
     const std::string code = serviceAvailable() ? context_->data()->referralCodeText() : std::string();
@@ -106,7 +113,8 @@ ReferralTiersView ReferralPageModel::tiers() const {
                                   data->newMembersThisMonth(base::UtcTime::now()));
     ReferralTiersView out;
     out.firstPaymentPercent = tab.firstPaymentPercent ? static_cast<int>(*tab.firstPaymentPercent) : -1;
-    out.firstPaymentText = tab.firstPaymentPercent ? q(l10n->earnUpToPercent(*tab.firstPaymentPercent)) : QString();
+    out.firstPaymentText =
+        tab.firstPaymentPercent ? q(l10n->earnUpToPercent(*tab.firstPaymentPercent)) : QString();
     out.noTiers = tab.noTiers;
     QVariantList levels;
     for (const LevelCard& level : tab.levels)
@@ -120,10 +128,10 @@ ReferralTiersView ReferralPageModel::tiers() const {
     out.levels = levels;
     if (tab.next)
         out.next = QVariantMap{{"name", q(tab.next->name)},
-                                  {"icon", q(tab.next->icon)},
-                                  {"color", colour(tab.next->color)},
-                                  {"members", requirementMap(tab.next->members)},
-                                  {"commission", requirementMap(tab.next->commission)}};
+                               {"icon", q(tab.next->icon)},
+                               {"color", colour(tab.next->color)},
+                               {"members", requirementMap(tab.next->members)},
+                               {"commission", requirementMap(tab.next->commission)}};
     return out;
 }
 
@@ -132,16 +140,19 @@ QVariantList ReferralPageModel::downline() const {
     if (!serviceAvailable()) return out;
     int position = 0;
     for (const DownlineRow& row : downlineRows(context_->data()->referral().downline))
-        out.push_back(QVariantMap{{"position", ++position},
-                                  {"color", colour(levelColor(row.distance))},
-                                  {"count", static_cast<int>(row.count)},
-                                  {"commissionText", q(formatMoneyText(static_cast<double>(row.commission)))}});
+        out.push_back(
+            QVariantMap{{"position", ++position},
+                        {"color", colour(levelColor(row.distance))},
+                        {"count", static_cast<int>(row.count)},
+                        {"commissionText", q(formatMoneyText(static_cast<double>(row.commission)))}});
     return out;
 }
 
 QString ReferralPageModel::earningsAmount() const {
-    const base::Json stats = serviceAvailable() ? context_->data()->referral().commissionStats : base::Json::object();
-    return q(formatMoneyText(static_cast<double>(centsAt(stats, period_ == "month" ? "this_month" : "total_earned"))));
+    const base::Json stats =
+        serviceAvailable() ? context_->data()->referral().commissionStats : base::Json::object();
+    return q(formatMoneyText(
+        static_cast<double>(centsAt(stats, period_ == "month" ? "this_month" : "total_earned"))));
 }
 
 QString ReferralPageModel::earningsLabel() const {
@@ -190,26 +201,31 @@ QCoro::Task<void> ReferralPageModel::refreshTab(int index, bool force) {
     QPointer<WalletData> data = context_->data();
     std::vector<base::Shared<void>> loads;
     switch (index) {
-    case 0:
-        loads.emplace_back(data->loadReferralCode());
-        loads.emplace_back(data->refreshShortDomains());
-        break;
-    case 1: {
-        if (!loaded_.contains(0)) {
+        case 0:
             loads.emplace_back(data->loadReferralCode());
             loads.emplace_back(data->refreshShortDomains());
-            loaded_.insert(0);
+            break;
+        case 1: {
+            if (!loaded_.contains(0)) {
+                loads.emplace_back(data->loadReferralCode());
+                loads.emplace_back(data->refreshShortDomains());
+                loaded_.insert(0);
+            }
+            loads.emplace_back(withoutResult(data->loadReferralRules(false)));
+            if (!loaded_.contains(2)) {
+                loads.emplace_back(data->loadDownline());
+                loaded_.insert(2);
+            }
+            break;
         }
-        loads.emplace_back(withoutResult(data->loadReferralRules(false)));
-        if (!loaded_.contains(2)) {
+        case 2:
             loads.emplace_back(data->loadDownline());
-            loaded_.insert(2);
-        }
-        break;
-    }
-    case 2: loads.emplace_back(data->loadDownline()); break;
-    case 3: loads.emplace_back(data->loadCommissions(force)); break;
-    default: co_return;
+            break;
+        case 3:
+            loads.emplace_back(data->loadCommissions(force));
+            break;
+        default:
+            co_return;
     }
     co_await awaitAll(std::move(loads));
     if (!self) co_return;

@@ -3,20 +3,19 @@
 // whose data this visit has loaded (each at most once, unless refreshed), the
 // earnings period, and what the tiers, downline and earnings tabs show, read
 // from the wallet's referral state at each change of the provider.
-#include "app/screens/wallet/page/wallet_context.h"
-#include "app/screens/wallet/referral_page/referral_invite.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
-
-#include <QCoro/QCoroTask>
-
 #include <set>
+
+#include "app/screens/wallet/page/wallet_context.h"
+#include "app/screens/wallet/referral_page/referral_invite.h"
 
 namespace app {
 

@@ -1,12 +1,12 @@
 #include "app/screens/wallet/referral_page/referral_poster_item.h"
 
-#include "kestrune/settings.h"
-
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QQuickWindow>
+
+#include "kestrune/settings.h"
 
 namespace app {
 
@@ -41,7 +41,8 @@ platform::PosterContent ReferralPosterItem::content() const {
     c.offerEnd = offerEnd_;
     c.qrLink = link_;
     c.platformsHeading = QStringLiteral("Supported AI Platforms");
-    c.platforms = QString::fromUtf8(settings::kReferralPosterPlatforms).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    c.platforms =
+        QString::fromUtf8(settings::kReferralPosterPlatforms).split(QLatin1Char(','), Qt::SkipEmptyParts);
     c.advisory = QString::fromUtf8(settings::kReferralPosterAdvisory);
     c.contact = QString::fromUtf8(settings::kSupportContactAddress);
     c.tierColor = tierColor_;

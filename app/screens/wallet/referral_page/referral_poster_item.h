@@ -4,13 +4,14 @@
 // the same poster at a pixel ratio of 1 for sharing and saving.
 //
 //   ReferralPoster { width: 320; code: "ANN42"; link: "https://..."; tierColor: "#CD7F32" }
-#include "platform/media/poster_renderer.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QColor>
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
+
+#include "platform/media/poster_renderer.h"
 
 namespace app {
 

@@ -1,5 +1,11 @@
 #include "app/screens/wallet/referral_page/referral_share_actions.h"
 
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QScreen>
+#include <utility>
+#include <vector>
+
 #include "app/foundation/ui/haptics.h"
 #include "app/screens/wallet/referral/referral_links.h"
 #include "app/screens/wallet/referral_page/referral_invite.h"
@@ -10,13 +16,6 @@
 #include "platform/media/poster_renderer.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/share_sheet.h"
-
-#include <QGuiApplication>
-#include <QQuickWindow>
-#include <QScreen>
-
-#include <utility>
-#include <vector>
 
 namespace app {
 
@@ -61,14 +60,15 @@ QByteArray ReferralShareActions::capturePoster(QQuickItem* item) {
     return png;
 }
 
-QCoro::Task<void> ReferralShareActions::sharePosterNow(QPointer<QQuickItem> poster, std::string code, std::string link,
-                                                       QRect anchor) {
+QCoro::Task<void> ReferralShareActions::sharePosterNow(QPointer<QQuickItem> poster, std::string code,
+                                                       std::string link, QRect anchor) {
     QPointer<ReferralShareActions> self(this);
     if (!isUsableReferralCode(code)) co_return;
     QByteArray png = capturePoster(poster.data());
     if (png.isEmpty()) co_return;
     std::vector<platform::ShareFile> files;
-    files.push_back({std::move(png), "image/png", posterImageName(code, base::UtcTime::now().epochMs()) + ".png"});
+    files.push_back(
+        {std::move(png), "image/png", posterImageName(code, base::UtcTime::now().epochMs()) + ".png"});
     const platform::FileShareResult result =
         co_await platform::shareSheet().shareFiles(std::move(link), std::move(files), anchor);
     if (!self) co_return;
@@ -97,10 +97,13 @@ QCoro::Task<void> ReferralShareActions::savePosterNow(QPointer<QQuickItem> poste
     if (png.isEmpty()) co_return;
     std::string album = kPosterAlbum;
     std::string name = posterImageName(code, base::UtcTime::now().epochMs());
-    const base::Result<std::string> saved = co_await library.savePng(std::move(png), std::move(album), std::move(name));
+    const base::Result<std::string> saved =
+        co_await library.savePng(std::move(png), std::move(album), std::move(name));
     if (!self) co_return;
-    if (!saved) failure("Failed to save: " + saved.error());
-    else success("QR code saved to gallery");
+    if (!saved)
+        failure("Failed to save: " + saved.error());
+    else
+        success("QR code saved to gallery");
 }
 
 QCoro::Task<void> ReferralShareActions::shareTextNow(std::string code, std::string link, QRect anchor) {
@@ -120,7 +123,8 @@ QCoro::Task<void> ReferralShareActions::copyNow(std::string value, bool link) {
     success(text(link ? linkCopied : codeCopied));
 }
 
-void ReferralShareActions::sharePoster(QQuickItem* poster, const QString& code, const QString& link, QQuickItem* anchor) {
+void ReferralShareActions::sharePoster(QQuickItem* poster, const QString& code, const QString& link,
+                                       QQuickItem* anchor) {
     QRect fallback(0, 0, 1, 1);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QSize physical = screen->size() * screen->devicePixelRatio();

@@ -7,16 +7,16 @@
 //
 //   ReferralShareActions { id: actions; context: page.context }
 //   onLongPressed: actions.savePoster(poster, referral.codeText)
-#include "app/screens/wallet/page/wallet_context.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QRect>
-#include <QtQml/qqmlregistration.h>
-
 #include <string>
+
+#include "app/screens/wallet/page/wallet_context.h"
 
 namespace app {
 
@@ -34,13 +34,15 @@ public:
     void setContext(WalletContext* context);
 
     // `poster`: the ReferralPoster; `anchor`: the invite tab's box.
-    Q_INVOKABLE void sharePoster(QQuickItem* poster, const QString& code, const QString& link, QQuickItem* anchor);
+    Q_INVOKABLE void sharePoster(QQuickItem* poster, const QString& code, const QString& link,
+                                 QQuickItem* anchor);
     Q_INVOKABLE void savePoster(QQuickItem* poster, const QString& code);
     Q_INVOKABLE void shareText(const QString& code, const QString& link, QQuickItem* anchor);
     Q_INVOKABLE void copyCode(const QString& code);
     Q_INVOKABLE void copyLink(const QString& code, const QString& link);
 
-    QCoro::Task<void> sharePosterNow(QPointer<QQuickItem> poster, std::string code, std::string link, QRect anchor);
+    QCoro::Task<void> sharePosterNow(QPointer<QQuickItem> poster, std::string code, std::string link,
+                                     QRect anchor);
     QCoro::Task<void> savePosterNow(QPointer<QQuickItem> poster, std::string code);
     QCoro::Task<void> shareTextNow(std::string code, std::string link, QRect anchor);
     QCoro::Task<void> copyNow(std::string text, bool link);

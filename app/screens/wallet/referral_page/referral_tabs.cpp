@@ -1,11 +1,11 @@
 #include "app/screens/wallet/referral_page/referral_tabs.h"
 
-#include "app/foundation/money_text.h"
-
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
+
+#include "app/foundation/money_text.h"
 
 namespace app {
 
@@ -38,23 +38,47 @@ double realAt(const base::Json& map, const char* key, double fallback = 0) {
 
 std::string levelName(const AppLocalizations& texts, std::int64_t level) {
     switch (level) {
-    case 1: return std::string(texts.text(directReferral));
-    case 2: return std::string(texts.text(secondaryReferral));
-    case 3: return std::string(texts.text(tertiaryReferral));
-    case 4: return std::string(texts.text(quaternaryReferral));
-    case 5: return std::string(texts.text(quinaryReferral));
-    default: return std::string(texts.text(directReferral)) + " L" + std::to_string(level);
+        case 1:
+            return std::string(texts.text(directReferral));
+        case 2:
+            return std::string(texts.text(secondaryReferral));
+        case 3:
+            return std::string(texts.text(tertiaryReferral));
+        case 4:
+            return std::string(texts.text(quaternaryReferral));
+        case 5:
+            return std::string(texts.text(quinaryReferral));
+        default:
+            return std::string(texts.text(directReferral)) + " L" + std::to_string(level);
     }
 }
 
 void levelLook(std::int64_t level, std::uint32_t tierColor, LevelCard& card) {
     switch (level) {
-    case 1: card.icon = "user"; card.color = tierColor; return;
-    case 2: card.icon = "user-group"; card.color = 0xFF2196F3; return;
-    case 3: card.icon = "people-group"; card.color = 0xFF009688; return;
-    case 4: card.icon = "handshake"; card.color = 0xFFFF9800; return;
-    case 5: card.icon = "earth-americas"; card.color = 0xFF9C27B0; return;
-    default: card.icon = "earth-americas"; card.color = 0xFF9E9E9E; return;
+        case 1:
+            card.icon = "user";
+            card.color = tierColor;
+            return;
+        case 2:
+            card.icon = "user-group";
+            card.color = 0xFF2196F3;
+            return;
+        case 3:
+            card.icon = "people-group";
+            card.color = 0xFF009688;
+            return;
+        case 4:
+            card.icon = "handshake";
+            card.color = 0xFFFF9800;
+            return;
+        case 5:
+            card.icon = "earth-americas";
+            card.color = 0xFF9C27B0;
+            return;
+        default:
+            card.icon = "earth-americas";
+            card.color = 0xFF9E9E9E;
+            return;
     }
 }
 
@@ -102,7 +126,8 @@ TiersTab tiersTab(const AppLocalizations& texts, const ReferralState& referral,
                   const std::map<std::int64_t, std::int64_t>& newByLevel) {
     TiersTab tab;
     if (!referral.commissionRates.empty())
-        tab.firstPaymentPercent = static_cast<std::int64_t>(std::round(referral.commissionRates.front() * 100.0));
+        tab.firstPaymentPercent =
+            static_cast<std::int64_t>(std::round(referral.commissionRates.front() * 100.0));
     const base::Json& tiers = referral.rewardTiers;
     if (!tiers.is_array() || tiers.empty()) return tab;
     tab.noTiers = false;
@@ -113,7 +138,8 @@ TiersTab tiersTab(const AppLocalizations& texts, const ReferralState& referral,
     std::vector<std::int64_t> rates{integerAt(tier, "direct_commission")};
     if (tier.is_object())
         if (auto it = tier.find("indirect_commission"); it != tier.end() && it->is_array())
-            for (const base::Json& rate : *it) rates.push_back(rate.is_number() ? static_cast<std::int64_t>(rate.get<double>()) : 0);
+            for (const base::Json& rate : *it)
+                rates.push_back(rate.is_number() ? static_cast<std::int64_t>(rate.get<double>()) : 0);
     const std::map<std::int64_t, double> earned = byLevel(referral.commissionStats);
     const std::uint32_t tierColor = tierStyleForLevel(level).color;
     for (std::size_t j = 0; j < rates.size() && static_cast<std::int64_t>(j) < level; ++j) {
@@ -160,21 +186,31 @@ TiersTab tiersTab(const AppLocalizations& texts, const ReferralState& referral,
 
 std::uint32_t levelColor(std::int64_t level) {
     switch (level) {
-    case 1: return kGreen;
-    case 2: return 0xFFFF9800;
-    case 3: return 0xFF2196F3;
-    case 4: return 0xFF9C27B0;
-    case 5: return 0xFF009688;
-    default: return 0xFF9E9E9E;
+        case 1:
+            return kGreen;
+        case 2:
+            return 0xFFFF9800;
+        case 3:
+            return 0xFF2196F3;
+        case 4:
+            return 0xFF9C27B0;
+        case 5:
+            return 0xFF009688;
+        default:
+            return 0xFF9E9E9E;
     }
 }
 
 std::string levelLabel(const AppLocalizations& texts, std::int64_t level) {
     switch (level) {
-    case 1: return std::string(texts.text(depthLabelD1));
-    case 2: return std::string(texts.text(depthLabelD2));
-    case 3: return std::string(texts.text(depthLabelD3));
-    default: return "D" + std::to_string(level);
+        case 1:
+            return std::string(texts.text(depthLabelD1));
+        case 2:
+            return std::string(texts.text(depthLabelD2));
+        case 3:
+            return std::string(texts.text(depthLabelD3));
+        default:
+            return "D" + std::to_string(level);
     }
 }
 
@@ -219,8 +255,9 @@ std::vector<CommissionRow> commissionRows(const AppLocalizations& texts, const b
         const std::int64_t level = integerAt(record, "distance", 1);
         const auto created = record.find("created_at");
         rows.push_back({levelLabel(texts, level), levelColor(level),
-                        created != record.end() && created->is_string() ? commissionDate(texts, created->get<std::string>())
-                                                                        : std::string(),
+                        created != record.end() && created->is_string()
+                            ? commissionDate(texts, created->get<std::string>())
+                            : std::string(),
                         "+" + formatMoneyText(static_cast<double>(integerAt(record, "amount")))});
     }
     return rows;

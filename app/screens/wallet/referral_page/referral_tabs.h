@@ -3,16 +3,16 @@
 // wallet's referral state: the tier styles, the level cards of the user's tier
 // and the next tier's requirements, the top of the downline by commission, and
 // the commission summary and records. Pure: no loads, no state.
-#include "app/l10n/app_localizations.h"
-#include "app/screens/wallet/referral_state.h"
-#include "base/json.h"
-#include "base/time.h"
-
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/l10n/app_localizations.h"
+#include "app/screens/wallet/referral_state.h"
+#include "base/json.h"
+#include "base/time.h"
 
 namespace app {
 

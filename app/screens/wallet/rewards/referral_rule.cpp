@@ -1,10 +1,10 @@
 #include "app/screens/wallet/rewards/referral_rule.h"
 
-#include "app/api/models/model_reader.h"
-#include "app/foundation/errors.h"
-
 #include <cmath>
 #include <string>
+
+#include "app/api/models/model_reader.h"
+#include "app/foundation/errors.h"
 
 namespace app {
 
@@ -164,7 +164,8 @@ ReferralRuleParse ReferralRuleParse::fromCacheJson(const base::Json& cached) {
         if (!rates->is_array()) throwTypeFailure("\"first_commission_rates\" is not a list");
         parse.firstCommissionRates = numbers(*rates, "first_commission_rates");
     }
-    parse.serverCountOffset = truncateNumber(numberOr(cached, "server_count_offset", kDefaultServerCountOffset));
+    parse.serverCountOffset =
+        truncateNumber(numberOr(cached, "server_count_offset", kDefaultServerCountOffset));
     return parse;
 }
 

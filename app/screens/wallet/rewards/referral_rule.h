@@ -6,11 +6,11 @@
 // Rates are fractions (0.2 is 20 %); a percent is the rate x 100 rounded to the
 // nearest integer, halves away from zero (0.29 gives 29, not the 28 that
 // truncating 28.999... would give).
-#include "base/json.h"
-
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "base/json.h"
 
 namespace app {
 

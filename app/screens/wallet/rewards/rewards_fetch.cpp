@@ -1,15 +1,14 @@
 #include "app/screens/wallet/rewards/rewards_fetch.h"
 
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "app/api/endpoints/wallet_endpoints.h"
 #include "app/api/service/answer_rules.h"
 #include "app/api/service/api_service.h"
 #include "app/foundation/errors.h"
-
-#include <QPointer>
-
-#include <functional>
-#include <optional>
-#include <string>
 
 namespace app {
 
@@ -89,7 +88,8 @@ QCoro::Task<base::Json> fetchWalletAnswer(ApiService& service, WalletCall<T> how
         service.applySessionToken();
         if (!service.sessionToken()) co_return answerMap(401, "Authentication required");
         ApiResponse<T> response = co_await call(service.rootClient());
-        if (response.code == 0 && response.data) co_return answerMap(0, how.successText, how.data(*response.data));
+        if (response.code == 0 && response.data)
+            co_return answerMap(0, how.successText, how.data(*response.data));
         co_return answerMap(response.code, response.message.empty() ? how.failureText : response.message);
     } catch (const std::exception& error) {
         failure = errorTextForm(error);
@@ -106,7 +106,8 @@ base::Json walletInfoData(const WalletInfo& w) {
     data["held_balance"] = w.heldBalance;
     data["clearing_balance"] = w.heldBalance;
     data["available_balance"] = w.availableBalance;
-    data["next_available_at"] = w.nextAvailableAt ? base::Json(w.nextAvailableAt->toIso8601()) : base::Json(nullptr);
+    data["next_available_at"] =
+        w.nextAvailableAt ? base::Json(w.nextAvailableAt->toIso8601()) : base::Json(nullptr);
     data["currency"] = w.currency;
     data["status"] = w.status;
     return data;
@@ -125,15 +126,21 @@ base::Json walletTransactionsData(const WalletTransactions& t) {
 }  // namespace
 
 QCoro::Task<base::Json> fetchCommissionStats(ApiService& service, bool force) {
-    Call<CommissionStats> call = [](RootClient& client) { return CommissionApi(client).fetchCommissionSummary(); };
-    const Member member{&ApiService::cachedCommissionStatsAnswer, !force, "Failed to fetch commission stats: "};
+    Call<CommissionStats> call = [](RootClient& client) {
+        return CommissionApi(client).fetchCommissionSummary();
+    };
+    const Member member{&ApiService::cachedCommissionStatsAnswer, !force,
+                        "Failed to fetch commission stats: "};
     base::Json answer = co_await fetchFamilyMember(service, member, std::move(call));
     co_return answer;
 }
 
 QCoro::Task<base::Json> fetchCommissionHistory(ApiService& service, bool force) {
-    Call<CommissionHistory> call = [](RootClient& client) { return CommissionApi(client).fetchCommissionRecords(); };
-    const Member member{&ApiService::cachedCommissionHistoryAnswer, !force, "Failed to fetch commission history: "};
+    Call<CommissionHistory> call = [](RootClient& client) {
+        return CommissionApi(client).fetchCommissionRecords();
+    };
+    const Member member{&ApiService::cachedCommissionHistoryAnswer, !force,
+                        "Failed to fetch commission history: "};
     base::Json answer = co_await fetchFamilyMember(service, member, std::move(call));
     co_return answer;
 }
@@ -146,7 +153,9 @@ QCoro::Task<base::Json> fetchAffiliateInfo(ApiService& service) {
 }
 
 QCoro::Task<base::Json> fetchDownline(ApiService& service, std::int64_t depth) {
-    Call<Downline> call = [depth](RootClient& client) { return AffiliateApi(client).fetchDownlineTree(depth); };
+    Call<Downline> call = [depth](RootClient& client) {
+        return AffiliateApi(client).fetchDownlineTree(depth);
+    };
     const Member member{&ApiService::cachedDownlineAnswer, false, "Failed to fetch affiliate downline: "};
     base::Json answer = co_await fetchFamilyMember(service, member, std::move(call));
     co_return answer;
@@ -160,8 +169,11 @@ QCoro::Task<base::Json> fetchWalletInfo(ApiService& service) {
 }
 
 QCoro::Task<base::Json> fetchWalletTransactions(ApiService& service) {
-    Call<WalletTransactions> call = [](RootClient& client) { return WalletApi(client).fetchWalletMovements(); };
-    WalletCall<WalletTransactions> how{"Failed to get transactions", "Transactions retrieved", &walletTransactionsData};
+    Call<WalletTransactions> call = [](RootClient& client) {
+        return WalletApi(client).fetchWalletMovements();
+    };
+    WalletCall<WalletTransactions> how{"Failed to get transactions", "Transactions retrieved",
+                                       &walletTransactionsData};
     base::Json answer = co_await fetchWalletAnswer(service, std::move(how), std::move(call));
     co_return answer;
 }

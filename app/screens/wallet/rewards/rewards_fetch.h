@@ -8,11 +8,10 @@
 // answer their last good answer without a request. When the backend limits the
 // rate they answer 429 with that last good data; a failure on the way answers
 // 500 with it. The wallet fetches keep nothing and always ask.
-#include "base/json.h"
-
 #include <QCoro/QCoroTask>
-
 #include <cstdint>
+
+#include "base/json.h"
 
 namespace app {
 

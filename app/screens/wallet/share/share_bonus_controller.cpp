@@ -1,5 +1,8 @@
 #include "app/screens/wallet/share/share_bonus_controller.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "app/foundation/share_return.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
@@ -10,9 +13,6 @@
 #include "base/log.h"
 #include "platform/system/share_sheet.h"
 #include "platform/system/url_launcher.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace app {
 
@@ -50,11 +50,13 @@ const std::string& preferredReferralLink(const ReferralShareLinks& links) {
 }
 
 std::string referralShareMessage(const AppLocalizations& l10n, const ReferralShareLinks& links) {
-    if (!links.shortLink.empty()) return l10n.useMyReferralCodeDownload(links.code, links.shortLink, links.websiteLink);
+    if (!links.shortLink.empty())
+        return l10n.useMyReferralCodeDownload(links.code, links.shortLink, links.websiteLink);
     return l10n.useMyReferralCodeWebsite(links.code, links.websiteLink);
 }
 
-ReferralShareLinks buildReferralShareLinks(const std::string& code, const std::vector<std::string>& shortDomains,
+ReferralShareLinks buildReferralShareLinks(const std::string& code,
+                                           const std::vector<std::string>& shortDomains,
                                            const std::string& websiteUrl) {
     ReferralShareLinks links;
     links.code = code;
@@ -95,12 +97,14 @@ void ShareBonusController::share(const QRect& anchor) {
     emit changed();
     std::string name = bonus_.value(QStringLiteral("name")).toString().toStdString();
     if (name.empty()) name = "share_bonus";
-    base::spawn(shareFlow(this, context_->services(), selected_, std::move(name), anchor.isEmpty() ? middleOfScreen() : anchor),
+    base::spawn(shareFlow(this, context_->services(), selected_, std::move(name),
+                          anchor.isEmpty() ? middleOfScreen() : anchor),
                 kTag);
 }
 
-QCoro::Task<void> ShareBonusController::shareFlow(QPointer<ShareBonusController> self, ShareBonusServices services,
-                                                  int option, std::string bonusName, QRect anchor) {
+QCoro::Task<void> ShareBonusController::shareFlow(QPointer<ShareBonusController> self,
+                                                  ShareBonusServices services, int option,
+                                                  std::string bonusName, QRect anchor) {
     const FlowParts parts{services.l10n, services.messenger};
     std::string code;
     if (services.referralCode) code = co_await services.referralCode();
@@ -160,7 +164,8 @@ QCoro::Task<void> ShareBonusController::shareFlow(QPointer<ShareBonusController>
     }
     if (!claimed) co_return;
     mediumHaptic();
-    if (parts.messenger && parts.catalogue()) parts.messenger->showSuccess(parts.text(&AppLocalizations::bonusClaimedSuccessfully));
+    if (parts.messenger && parts.catalogue())
+        parts.messenger->showSuccess(parts.text(&AppLocalizations::bonusClaimedSuccessfully));
 }
 
 }  // namespace app

@@ -6,19 +6,19 @@
 // share was dismissed). The claim and its messages outlive the sheet.
 //
 //   ShareBonusController { context: sheet.context; bonus: sheet.bonus; onCloseRequested: sheet.close() }
-#include "app/l10n/localization_scope.h"
-#include "base/json.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "app/l10n/localization_scope.h"
+#include "base/json.h"
 
 namespace platform {
 class ShareSheet;
@@ -40,7 +40,8 @@ const std::string& preferredReferralLink(const ReferralShareLinks& links);
 // The catalogue's three-link message with a short link, else its two-part one.
 std::string referralShareMessage(const AppLocalizations& l10n, const ReferralShareLinks& links);
 // Links of `code` over the first usable short domain and the product website.
-ReferralShareLinks buildReferralShareLinks(const std::string& code, const std::vector<std::string>& shortDomains,
+ReferralShareLinks buildReferralShareLinks(const std::string& code,
+                                           const std::vector<std::string>& shortDomains,
                                            const std::string& websiteUrl);
 
 struct ShareBonusServices {
@@ -106,8 +107,8 @@ signals:
     void closeRequested();
 
 private:
-    static QCoro::Task<void> shareFlow(QPointer<ShareBonusController> self, ShareBonusServices services, int option,
-                                       std::string bonusName, QRect anchor);
+    static QCoro::Task<void> shareFlow(QPointer<ShareBonusController> self, ShareBonusServices services,
+                                       int option, std::string bonusName, QRect anchor);
 
     QPointer<ShareBonusContext> context_;
     QVariantMap bonus_;

@@ -1,32 +1,38 @@
 #include "app/screens/wallet/share/share_channel_templates.h"
 
-#include "app/api/endpoints/path_segment.h"
-
 #include <kestrune/settings.h>
 
 #include <algorithm>
 #include <array>
 
+#include "app/api/endpoints/path_segment.h"
+
 namespace app {
 
 namespace {
 
-std::string join(const char* address, std::string_view pathAndQuery) { return std::string(address) + std::string(pathAndQuery); }
+std::string join(const char* address, std::string_view pathAndQuery) {
+    return std::string(address) + std::string(pathAndQuery);
+}
 
 const std::array<ShareChannelTemplate, 6>& table() {
     static const std::array<ShareChannelTemplate, 6> channels{{
         {"twitter", "X (Twitter)", "X", join(settings::kShareAddressTwitter, "/intent/tweet?text={message}")},
         {"whatsapp", "WhatsApp", "WhatsApp", join(settings::kShareAddressWhatsapp, "/?text={message}")},
-        {"telegram", "Telegram", "Telegram", join(settings::kShareAddressTelegram, "/share/url?url={url}&text={message}")},
+        {"telegram", "Telegram", "Telegram",
+         join(settings::kShareAddressTelegram, "/share/url?url={url}&text={message}")},
         {"wechat", "WeChat", "WeChat", join(settings::kShareAppLinkWechat, "?text={message}")},
-        {"facebook", "Facebook", "Facebook", join(settings::kShareAddressFacebook, "/sharer/sharer.php?u={url}")},
-        {"reddit", "Reddit", "Reddit", join(settings::kShareAddressReddit, "/submit?url={url}&title={title}")},
+        {"facebook", "Facebook", "Facebook",
+         join(settings::kShareAddressFacebook, "/sharer/sharer.php?u={url}")},
+        {"reddit", "Reddit", "Reddit",
+         join(settings::kShareAddressReddit, "/submit?url={url}&title={title}")},
     }};
     return channels;
 }
 
 void replaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
-    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
         text.replace(at, placeholder.size(), value);
 }
 
@@ -53,7 +59,8 @@ bool isSafeShareTemplate(std::string_view urlTemplate) {
     const auto hostEnd = rest.find_first_of("/?#");
     const std::string_view host = rest.substr(0, hostEnd);
     if (host.empty() || !std::all_of(host.begin(), host.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                   c == '-';
         }))
         return false;
     return std::none_of(rest.begin(), rest.end(), [](char c) {

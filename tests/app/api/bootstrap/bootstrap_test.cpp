@@ -2,6 +2,7 @@
 // backend: which sections are asked for, which answers are shared, what is
 // prefetched by its own call, and what is remembered per endpoint.
 #include "app/api/bootstrap/bootstrap.h"
+
 #include "app/api/bootstrap/no_bootstrap_memory.h"
 #include "tests/app/api/bootstrap/startup_fixture.h"
 
@@ -34,7 +35,8 @@ TEST_F(BootstrapTest, SectionsAskedForFollowTokenAndKeyCheck) {
         const char* body;
     };
     const Case cases[] = {
-        {"no token, key check", false, true, R"({"sections":["ed25519_pub","product","server"],"product":{}})"},
+        {"no token, key check", false, true,
+         R"({"sections":["ed25519_pub","product","server"],"product":{}})"},
         {"no token", false, false, R"({"sections":["product","server"],"product":{}})"},
         {"token, key check", true, true,
          R"({"sections":["ed25519_pub","user","member","bonus","notices_unread","product","server"],"product":{}})"},
@@ -85,9 +87,10 @@ TEST_F(BootstrapTest, PartialBootstrapServesTheDeliveredSectionsOnly) {
     backend->script("GET /public/server", Answer::envelope(503, "Busy").status(503));
     ASSERT_TRUE(bootstrap(false).ok);
     settle();
-    EXPECT_EQ(requestsTo("GET /bonus"), 1u);         // prefetched by its own call
+    EXPECT_EQ(requestsTo("GET /bonus"), 1u);          // prefetched by its own call
     EXPECT_EQ(requestsTo("GET /public/server"), 1u);  // likewise
-    for (const char* route : {"POST /user", "GET /member", "GET /notices/unread-count", "POST /public/product"})
+    for (const char* route :
+         {"POST /user", "GET /member", "GET /notices/unread-count", "POST /public/product"})
         EXPECT_EQ(requestsTo(route), 0u) << route;
 
     EXPECT_EQ(answered("GET", "/member", signedIn()).code, 0);
@@ -225,20 +228,24 @@ TEST_F(BootstrapTest, ImplausibleOrDamagedMemoryIsNoMemory) {
         ASSERT_TRUE(prefs()->setText(app::kNoBootstrapMemoryKey, c.text).ok());
         ASSERT_TRUE(bootstrap(false).ok);
         EXPECT_EQ(requestsTo("POST /bootstrap"), 1u);  // tried
-        EXPECT_EQ(logged("[Bootstrap] Dropping a \"no bootstrap\" memory that ends implausibly far in the future"),
-                  c.dropped);
+        EXPECT_EQ(
+            logged("[Bootstrap] Dropping a \"no bootstrap\" memory that ends implausibly far in the future"),
+            c.dropped);
         if (c.dropped) {
             EXPECT_FALSE(prefs()->contains(app::kNoBootstrapMemoryKey));
         }
     }
     // A new memory prunes the ended entries of others and keeps the live ones.
     const std::string live = "https://api.edge-02.test/v1";
-    ASSERT_TRUE(prefs()->setText(app::kNoBootstrapMemoryKey,
-                                 R"({"https://api.edge-01.test/v1":)" + std::to_string(now - 1) + R"(,")" + live +
-                                     R"(":)" + std::to_string(now + 1000) + "}").ok());
+    ASSERT_TRUE(prefs()
+                    ->setText(app::kNoBootstrapMemoryKey, R"({"https://api.edge-01.test/v1":)" +
+                                                              std::to_string(now - 1) + R"(,")" + live +
+                                                              R"(":)" + std::to_string(now + 1000) + "}")
+                    .ok());
     app::rememberNoBootstrap(nm(), baseUrl());
     const auto memory = app::readNoBootstrapMemory(nm());
-    EXPECT_EQ(memory, (std::map<std::string, std::int64_t>{{baseUrl(), now + 86'400'000}, {live, now + 1000}}));
+    EXPECT_EQ(memory,
+              (std::map<std::string, std::int64_t>{{baseUrl(), now + 86'400'000}, {live, now + 1000}}));
     app::forgetNoBootstrap(nm(), baseUrl());
     app::forgetNoBootstrap(nm(), live);
     EXPECT_FALSE(prefs()->contains(app::kNoBootstrapMemoryKey));

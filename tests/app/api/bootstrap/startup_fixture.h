@@ -3,6 +3,12 @@
 // host name mapped to loopback, a fresh preference store, a fake connectivity
 // source and virtual time. Real requests answer; time limits pass only when a
 // test advances the clock.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
 #include "app/api/discovery/endpoint_discovery.h"
 #include "app/api/discovery/seed_pool.h"
 #include "app/api/network_manager.h"
@@ -19,13 +25,6 @@
 #include "tests/support/backend/backend_fixture.h"
 #include "tests/support/wait.h"
 
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 namespace startuptest {
 
 using namespace std::chrono_literals;
@@ -38,7 +37,8 @@ protected:
         platform::setDataRoot(dataDir_.path().toStdString());
         platform::setDefaultPreferenceStore(nullptr);
         resetSingletons();
-        for (const auto& name : testsupport::loopbackNames()) app::mapHostForTests(name, "127.0.0.1", backend.port());
+        for (const auto& name : testsupport::loopbackNames())
+            app::mapHostForTests(name, "127.0.0.1", backend.port());
         connectivity_ = std::make_shared<platform::FakeConnectivity>();
         platform::setConnectivitySource(connectivity_);
         testsupport::run(app::loadDiscoveryState());
@@ -113,17 +113,20 @@ protected:
 
     // A call as a screen makes it; its answer lands in the returned slot.
     std::shared_ptr<std::optional<app::ApiResponse<base::Json>>> call(std::string method, std::string path,
-                                                                       app::RequestOptions options = {}) {
+                                                                      app::RequestOptions options = {}) {
         auto out = std::make_shared<std::optional<app::ApiResponse<base::Json>>>();
-        auto send = [](std::string m, std::string p, app::RequestOptions o,
-                       std::shared_ptr<std::optional<app::ApiResponse<base::Json>>> result) -> QCoro::Task<void> {
-            result->emplace(co_await app::RootClient::instance().sendJson(std::move(p), std::move(m), std::move(o)));
+        auto send =
+            [](std::string m, std::string p, app::RequestOptions o,
+               std::shared_ptr<std::optional<app::ApiResponse<base::Json>>> result) -> QCoro::Task<void> {
+            result->emplace(
+                co_await app::RootClient::instance().sendJson(std::move(p), std::move(m), std::move(o)));
         };
         send(std::move(method), std::move(path), std::move(options), out);
         return out;
     }
     // A screen's call answered to the end.
-    app::ApiResponse<base::Json> answered(std::string method, std::string path, app::RequestOptions options = {}) {
+    app::ApiResponse<base::Json> answered(std::string method, std::string path,
+                                          app::RequestOptions options = {}) {
         auto out = call(std::move(method), std::move(path), std::move(options));
         EXPECT_TRUE(testsupport::waitUntil([&] { return out->has_value(); }));
         return out->value_or(app::ApiResponse<base::Json>{-99, "no answer", std::nullopt});

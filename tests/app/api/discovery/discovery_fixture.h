@@ -3,6 +3,10 @@
 // API host name mapped to the backend on loopback, a fresh preference store, a
 // fake connectivity source and virtual time. Real sockets answer; deadlines only
 // pass when a test advances the clock.
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
 #include "app/api/discovery/endpoint_discovery.h"
 #include "app/api/discovery/seed_pool.h"
 #include "app/api/network_manager.h"
@@ -15,11 +19,6 @@
 #include "platform/system/connectivity_fake.h"
 #include "tests/support/backend/backend_fixture.h"
 #include "tests/support/wait.h"
-
-#include <QTemporaryDir>
-
-#include <string>
-#include <vector>
 
 namespace discoverytest {
 
@@ -40,7 +39,8 @@ protected:
         app::NetworkManager::resetInstance();
         app::resetSharedHttpClient();
         app::clearHostMappingForTests();
-        for (const auto& name : testsupport::loopbackNames()) app::mapHostForTests(name, "127.0.0.1", backend().port());
+        for (const auto& name : testsupport::loopbackNames())
+            app::mapHostForTests(name, "127.0.0.1", backend().port());
         connectivity_ = std::make_shared<platform::FakeConnectivity>();
         platform::setConnectivitySource(connectivity_);
         testsupport::run(app::loadDiscoveryState());
@@ -85,8 +85,8 @@ protected:
         app::restorePersistedEndpoint();
     }
     void failProbe(const std::string& label, int times = 0) {
-        backend()->script("GET /ed25519.pub", Answer::envelope(500, "down").status(500), devbackend::apiHost(label),
-                          times);
+        backend()->script("GET /ed25519.pub", Answer::envelope(500, "down").status(500),
+                          devbackend::apiHost(label), times);
     }
     void failHost(const std::string& host, int status = 404) {
         backend()->script("GET *", Answer::text("gone\n", status), host);
@@ -156,8 +156,8 @@ protected:
     }
     // Requests the backend saw for the public discovery services.
     std::size_t publicServiceRequests() {
-        std::vector<std::string> hosts{devbackend::traceHost(), devbackend::signpostHost(), devbackend::rawHost(),
-                                       devbackend::cdnHost()};
+        std::vector<std::string> hosts{devbackend::traceHost(), devbackend::signpostHost(),
+                                       devbackend::rawHost(), devbackend::cdnHost()};
         for (const auto& m : devbackend::mirrorHosts()) hosts.push_back(m);
         std::size_t n = 0;
         for (const auto& r : backend()->requests())

@@ -1,8 +1,8 @@
 // The outcomes of a discovery run against the backend's stand-ins: each row of
 // the outcome table with its step events, status and last log lines.
-#include "tests/app/api/discovery/discovery_fixture.h"
-
 #include <gtest/gtest.h>
+
+#include "tests/app/api/discovery/discovery_fixture.h"
 
 namespace discoverytest {
 namespace {
@@ -29,7 +29,8 @@ TEST_F(DiscoveryTest, CachedEndpointThatAnswersSkipsEveryNetworkStep) {
     EXPECT_FALSE(nm().hasFailed());
     EXPECT_FALSE(nm().lastFailure());
     EXPECT_FALSE(nm().isRunning());
-    EXPECT_EQ(lastLines(1), std::vector<std::string>{"========== Discovery Complete (Cached endpoint first) =========="});
+    EXPECT_EQ(lastLines(1),
+              std::vector<std::string>{"========== Discovery Complete (Cached endpoint first) =========="});
     EXPECT_EQ(publicServiceRequests(), 0u);
     EXPECT_EQ(backend()->requestsTo("GET /ed25519.pub").size(), 1u);
     const std::vector<app::DiscoveryStepState> expected{
@@ -63,9 +64,11 @@ TEST_F(DiscoveryTest, CustomProbeChecksTheCachedEndpointOnly) {
         co_return false;
     });
     EXPECT_EQ(asked, std::vector<std::string>{apiUrl("edge-01")});
-    EXPECT_TRUE(logged("[Cached-first] Cached endpoint did not answer - running the full discovery pipeline"));
+    EXPECT_TRUE(
+        logged("[Cached-first] Cached endpoint did not answer - running the full discovery pipeline"));
     // Step 14 asks again with the standard probe, which the backend answers.
-    EXPECT_EQ(lastLines(2), (std::vector<std::string>{"========== Discovery Complete (Cached) ==========", kProcessEnded}));
+    EXPECT_EQ(lastLines(2),
+              (std::vector<std::string>{"========== Discovery Complete (Cached) ==========", kProcessEnded}));
     EXPECT_EQ(nm().baseUrl(), apiUrl("edge-01"));
 }
 
@@ -77,8 +80,10 @@ TEST_F(DiscoveryTest, FirstTimeBypassBelowTwentyOpensNeverPersists) {
     for (const Case c : {Case{std::nullopt, true}, Case{18, true}, Case{19, false}}) {
         SCOPED_TRACE(c.stored.value_or(-1));
         freshProcess(false);
-        if (c.stored) ASSERT_TRUE(prefs()->setInteger(app::kAppOpenCountKey, *c.stored).ok());
-        else (void)prefs()->remove(app::kAppOpenCountKey);
+        if (c.stored)
+            ASSERT_TRUE(prefs()->setInteger(app::kAppOpenCountKey, *c.stored).ok());
+        else
+            (void)prefs()->remove(app::kAppOpenCountKey);
         discover();
 
         const int opened = c.stored.value_or(0) + 1;
@@ -87,7 +92,8 @@ TEST_F(DiscoveryTest, FirstTimeBypassBelowTwentyOpensNeverPersists) {
         if (c.bypass) {
             EXPECT_EQ(nm().baseUrl(), settings::kInitialBaseUrl);
             EXPECT_EQ(lastLines(1),
-                      std::vector<std::string>{"========== Discovery Bypassed (Initial Endpoint Verified) =========="});
+                      std::vector<std::string>{
+                          "========== Discovery Bypassed (Initial Endpoint Verified) =========="});
             EXPECT_FALSE(prefs()->contains(app::kApiEndpointKey));
             EXPECT_EQ(publicServiceRequests(), 0u);
         } else {
@@ -105,7 +111,9 @@ TEST_F(DiscoveryTest, BypassAfterAFailedCachedEndpointForgetsIt) {
     cachedEndpoint("edge-01");
     failProbe("edge-01");
     discover();
-    EXPECT_TRUE(logged("Cached endpoint failed its probe and the initial endpoint verified - forgetting the persisted endpoint"));
+    EXPECT_TRUE(
+        logged("Cached endpoint failed its probe and the initial endpoint verified - forgetting the "
+               "persisted endpoint"));
     EXPECT_FALSE(prefs()->contains(app::kApiEndpointKey));
     EXPECT_EQ(nm().baseUrl(), settings::kInitialBaseUrl);
 }
@@ -137,7 +145,8 @@ TEST_F(DiscoveryTest, OfflineStartGivesNoNetwork) {
     // A connection loss keeps the endpoint in force.
     EXPECT_EQ(nm().baseUrl(), apiUrl("edge-01"));
     EXPECT_EQ(statuses_.back(), NetworkStatus::offline);
-    EXPECT_EQ(lastLines(2), (std::vector<std::string>{"[Step 1/7] FAILED - No network connection detected", kProcessEnded}));
+    EXPECT_EQ(lastLines(2), (std::vector<std::string>{"[Step 1/7] FAILED - No network connection detected",
+                                                      kProcessEnded}));
     EXPECT_EQ(lastStatusOf(steps_, DiscoveryStepType::detectingNetwork), StepStatus::failed);
     EXPECT_EQ(publicServiceRequests(), 0u);
 }
@@ -150,7 +159,8 @@ TEST_F(DiscoveryTest, CachedEndpointVerifiedInStepSix) {
     EXPECT_EQ(nm().baseUrl(), apiUrl("edge-01"));
     EXPECT_FALSE(nm().hasFailed());
     EXPECT_EQ(statuses_.back(), NetworkStatus::connected);
-    EXPECT_EQ(lastLines(2), (std::vector<std::string>{"========== Discovery Complete (Cached) ==========", kProcessEnded}));
+    EXPECT_EQ(lastLines(2),
+              (std::vector<std::string>{"========== Discovery Complete (Cached) ==========", kProcessEnded}));
     EXPECT_TRUE(logged("[Step 1/7] SUCCESS - Network type: WiFi"));
     EXPECT_TRUE(logged("[Step 3/7] SUCCESS - Location: AU (SYD)"));
 }
@@ -164,8 +174,8 @@ TEST_F(DiscoveryTest, WinnersArePersisted) {
         std::string savedLine;
     };
     const std::vector<Case> cases{
-        {"primary", [] {}, "edge-03", "========== Discovery Complete (Primary) ==========",
-         "[Step 7/7] Endpoint saved to cache"},
+        {"primary", [] {}, "edge-03",
+         "========== Discovery Complete (Primary) ==========", "[Step 7/7] Endpoint saved to cache"},
         {"fallback", [this] { failAllSeedSources(); }, "fallback-01",
          "========== Discovery Complete (Fallback) ==========",
          "[Step 7/7] SUCCESS - Fallback endpoint " + seedOf("fallback-01") + " saved to cache"},
@@ -174,7 +184,8 @@ TEST_F(DiscoveryTest, WinnersArePersisted) {
              failAllSeedSources();
              failFallbacks();
              ASSERT_TRUE(prefs()
-                             ->setText(app::kSeedPoolCacheKey, seedOf("pool-01") + "\n" + seedOf("fallback-02") + "\n" +
+                             ->setText(app::kSeedPoolCacheKey, seedOf("pool-01") + "\n" +
+                                                                   seedOf("fallback-02") + "\n" +
                                                                    seedOf("pool-02") + "\n")
                              .ok());
          },
@@ -210,13 +221,26 @@ TEST_F(DiscoveryTest, NothingVerifiedKeepsTheFirstBlockedService) {
         for (const auto& label : devbackend::apiLabels()) failProbe(label);
     };
     const std::vector<Case> cases{
-        {"trace", [&] { failEveryApi(); backend()->script("GET *", Answer::drop(), devbackend::traceHost()); },
+        {"trace",
+         [&] {
+             failEveryApi();
+             backend()->script("GET *", Answer::drop(), devbackend::traceHost());
+         },
          DiscoveryFailureReason::cloudflareBlocked, "Cloudflare CDN unreachable"},
-        {"signpost", [&] { failEveryApi(); failHost(devbackend::signpostHost(), 500); },
+        {"signpost",
+         [&] {
+             failEveryApi();
+             failHost(devbackend::signpostHost(), 500);
+         },
          DiscoveryFailureReason::bitlyBlocked, devbackend::signpostHost() + " unreachable"},
-        {"seed file", [&] { failEveryApi(); failAllSeedSources(); }, DiscoveryFailureReason::githubBlocked,
-         "GitHub/CDN unreachable"},
-        {"api only", failEveryApi, DiscoveryFailureReason::serverUnreachable, "API server verification failed"},
+        {"seed file",
+         [&] {
+             failEveryApi();
+             failAllSeedSources();
+         },
+         DiscoveryFailureReason::githubBlocked, "GitHub/CDN unreachable"},
+        {"api only", failEveryApi, DiscoveryFailureReason::serverUnreachable,
+         "API server verification failed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,8 +279,8 @@ TEST_F(DiscoveryTest, ErrorDuringTheStepsIsCaughtAndLogged) {
     EXPECT_EQ(nm().lastFailure()->reason, DiscoveryFailureReason::unknown);
     EXPECT_EQ(nm().lastFailure()->detail, "listener broke");
     EXPECT_EQ(statuses_.back(), NetworkStatus::offline);
-    EXPECT_EQ(lastLines(2), (std::vector<std::string>{"ERROR - Discovery failed with exception: listener broke",
-                                                       kProcessEnded}));
+    EXPECT_EQ(lastLines(2), (std::vector<std::string>{
+                                "ERROR - Discovery failed with exception: listener broke", kProcessEnded}));
 }
 
 TEST_F(DiscoveryTest, SecondCallDuringARunSkipsAndRediscoveryWaits) {

@@ -1,18 +1,19 @@
 // Seeds, the pool's limits, and the small parsers of discovery: probe answers,
 // trace lines, address masking, redirect coordinates, connection names and the
 // network log.
-#include "app/api/discovery/endpoint_probe.h"
 #include "app/api/discovery/seed_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "app/api/discovery/endpoint_probe.h"
 #include "app/api/discovery/seed_sources.h"
 #include "app/api/network_manager.h"
 #include "base/base64.h"
 #include "kestrune/settings.h"
 #include "platform/system/connectivity_fake.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -75,11 +76,13 @@ TEST(SeedPool, KeepsTheLastSeedsThatFit) {
     EXPECT_EQ(std::find(kept.begin(), kept.end(), seedOf("short")), kept.end());
 
     // Invalid lines are dropped, the order of the file kept.
-    const std::string mixed = "  " + seedOf("one") + "  \n\n%%%\n" + seedOf("a.b") + "\n" + seedOf("two") + "\n";
+    const std::string mixed =
+        "  " + seedOf("one") + "  \n\n%%%\n" + seedOf("a.b") + "\n" + seedOf("two") + "\n";
     EXPECT_EQ(app::parseSeedPool(mixed), seedOf("one") + "\n" + seedOf("two"));
     EXPECT_TRUE(app::looksLikeSeedPool(mixed));
 
-    for (const std::string& none : {std::string(), std::string("\n \n"), std::string("%%%\n") + seedOf("a.b")}) {
+    for (const std::string& none :
+         {std::string(), std::string("\n \n"), std::string("%%%\n") + seedOf("a.b")}) {
         EXPECT_FALSE(app::parseSeedPool(none)) << none;
         EXPECT_FALSE(app::looksLikeSeedPool(none)) << none;
     }
@@ -102,7 +105,8 @@ TEST(ProbeAnswer, NeedsCodeZeroMessageAndIdAndKey) {
         {200, R"([1,2])", false},
         {500, R"({"code":0,"message":"","data":{"id":1,"key":"x"}})", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(app::isProbeAnswerValid(c.status, Json::parse(c.body)), c.valid) << c.body;
+    for (const auto& c : cases)
+        EXPECT_EQ(app::isProbeAnswerValid(c.status, Json::parse(c.body)), c.valid) << c.body;
 }
 
 TEST(TraceAnswer, LocationOrMaskedAddress) {
@@ -160,7 +164,8 @@ TEST_F(WithManager, NetworkLogKeepsTheNewest500TimeStampedLines) {
 
     nm().recordFailure(app::DiscoveryFailureReason::serverUnreachable, "Request timeout after 4 attempts");
     EXPECT_NE(nm().networkLogView().back().find(
-                  "] API call failure recorded: DiscoveryFailureReason.serverUnreachable - Request timeout after 4 attempts"),
+                  "] API call failure recorded: DiscoveryFailureReason.serverUnreachable - Request timeout "
+                  "after 4 attempts"),
               std::string::npos);
     EXPECT_EQ(app::discoveryFailureText({app::DiscoveryFailureReason::noNetwork, std::nullopt}),
               "DiscoveryFailure(reason: DiscoveryFailureReason.noNetwork, detail: null)");

@@ -1,9 +1,9 @@
 // The seed file's race of seven sources, the order of its candidates, the stored
 // pool, and bad input from the public services.
+#include <gtest/gtest.h>
+
 #include "app/api/discovery/seed_sources.h"
 #include "tests/app/api/discovery/discovery_fixture.h"
-
-#include <gtest/gtest.h>
 
 namespace discoverytest {
 namespace {
@@ -26,8 +26,9 @@ TEST_F(DiscoveryTest, AnEarlierCandidateIsAwaitedBeforeALaterOneWins) {
     grownUp();
     backend()->script("GET /ed25519.pub", Answer::hang(), devbackend::apiHost("edge-03"));
     base::Shared<void> run(app::discoverEndpoint());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return logged("[Step 7/7] " + seedOf("edge-02") + " -> verified"); }))
-        << dumpLog();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return logged("[Step 7/7] " + seedOf("edge-02") + " -> verified");
+    })) << dumpLog();
     EXPECT_FALSE(run.done());
     EXPECT_FALSE(nm().baseUrl());
     time_.advance(10s);  // edge-03's probe runs into its limit
@@ -72,7 +73,8 @@ TEST_F(DiscoveryTest, ThirdPartyMirrorWinsAfterTheGraceForThisRunOnly) {
     EXPECT_TRUE(logged("[Step 5/7] SUCCESS via [" + mirror + "]"));
     EXPECT_EQ(nm().baseUrl(), apiUrl("edge-02"));
     EXPECT_FALSE(nm().discovery().seedWinnerIsFirstParty);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return logged("[Seed pool] Third-party mirror body - used for this run only"); }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return logged("[Seed pool] Third-party mirror body - used for this run only"); }));
     EXPECT_EQ(prefs()->getText(app::kSeedPoolCacheKey), seedOf("pool-01"));
 }
 
@@ -97,12 +99,14 @@ TEST_F(DiscoveryTest, SlowCachedEndpointPreverifiesTheFallbacks) {
     base::Shared<void> run(app::discoverEndpoint());
     ASSERT_TRUE(testsupport::waitUntil([&] { return requestsFor(devbackend::apiHost("edge-01")) == 1; }));
     time_.advance(1500ms);
-    EXPECT_TRUE(logged("[Cached-first] Cached endpoint is slow, pre-verifying the fallback list in parallel"));
+    EXPECT_TRUE(
+        logged("[Cached-first] Cached endpoint is slow, pre-verifying the fallback list in parallel"));
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return logged("[Fallback] " + seedOf("fallback-03") + " pre-verification SUCCESS"); }));
     time_.advance(8500ms);  // the cached probe's limit
     ASSERT_TRUE(testsupport::waitUntil([&] { return run.done(); })) << dumpLog();
-    EXPECT_TRUE(logged("[Step 6/7] Using pre-verified fallback " + seedOf("fallback-01") + " (no additional network call)"));
+    EXPECT_TRUE(logged("[Step 6/7] Using pre-verified fallback " + seedOf("fallback-01") +
+                       " (no additional network call)"));
     EXPECT_EQ(nm().baseUrl(), apiUrl("fallback-01"));
     // The fallback path needed no further request.
     EXPECT_EQ(requestsFor(devbackend::apiHost("fallback-01")), 1u);
@@ -127,10 +131,12 @@ TEST_F(DiscoveryTest, RedirectWithoutLocationFallsBackToCompiledInCoordinates) {
     backend()->script("GET *", Answer::html("<html>moved</html>", 301), devbackend::signpostHost());
     discover();
     EXPECT_TRUE(logged("[Step 4/7] Raw redirect URL: null"));
-    EXPECT_TRUE(logged(std::string("[Step 4/7] FAILED - Could not get redirect from ") + settings::kSignpostName));
+    EXPECT_TRUE(
+        logged(std::string("[Step 4/7] FAILED - Could not get redirect from ") + settings::kSignpostName));
     EXPECT_TRUE(logged("[Step 5/7] No coordinates from " + devbackend::signpostHost() +
                        ", using compiled-in GitHub coordinates"));
-    EXPECT_TRUE(loggedPrefix("[Step 5/7] Trying [GitHub Raw (compiled-in)]: https://" + devbackend::rawHost() + "/"));
+    EXPECT_TRUE(
+        loggedPrefix("[Step 5/7] Trying [GitHub Raw (compiled-in)]: https://" + devbackend::rawHost() + "/"));
     EXPECT_EQ(nm().stepSnapshot().at(DiscoveryStepType::testingBitly).status, StepStatus::failed);
     // The run still found an endpoint, which clears the signpost's failure.
     EXPECT_EQ(nm().baseUrl(), apiUrl("edge-03"));
@@ -149,7 +155,8 @@ TEST_F(DiscoveryTest, HugeOrBinarySeedFileIsRejectedAndThePoolKept) {
         ASSERT_TRUE(prefs()->setText(app::kSeedPoolCacheKey, seedOf("pool-01")).ok());
         backend()->setSeedFile(body);
         discover();
-        EXPECT_TRUE(logged("[Step 5/7] FAILED [jsDelivr] - Status: 200 (body is not a seed pool)")) << dumpLog();
+        EXPECT_TRUE(logged("[Step 5/7] FAILED [jsDelivr] - Status: 200 (body is not a seed pool)"))
+            << dumpLog();
         EXPECT_TRUE(logged("[Step 5/7] FAILED - Could not fetch from any GitHub source"));
         EXPECT_EQ(nm().baseUrl(), apiUrl("fallback-01"));
         EXPECT_EQ(prefs()->getText(app::kSeedPoolCacheKey), seedOf("pool-01"));

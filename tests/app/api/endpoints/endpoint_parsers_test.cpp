@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
 #include "app/api/endpoints/endpoint_support.h"
 #include "app/api/models/catalog_models.h"
 #include "app/api/models/referral_models.h"
 #include "app/foundation/errors.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
@@ -37,7 +37,8 @@ TEST(EndpointParsers, ListAnswers) {
     EXPECT_EQ(servers(parse("5")).size(), 0u);
     EXPECT_EQ(servers(parse(R"({"servers":[{"id":1}]})"))[0].id, 1);
     EXPECT_EQ(failureOf([&] { servers(parse(R"([{"id":1},2])")); }).rfind("type: ", 0), 0u);
-    EXPECT_EQ(failureOf([&] { servers(parse(R"({"servers":[{"created_at":"x"}]})")); }).rfind("format: ", 0), 0u);
+    EXPECT_EQ(failureOf([&] { servers(parse(R"({"servers":[{"created_at":"x"}]})")); }).rfind("format: ", 0),
+              0u);
 
     EXPECT_EQ(bonuses(parse(R"({"bonuses":[{"name":"a"}]})")).size(), 0u);  // only a bare array is read
     EXPECT_EQ(bonuses(parse(R"([{"name":"a"}])"))[0].name, "a");
@@ -45,9 +46,11 @@ TEST(EndpointParsers, ListAnswers) {
 
 TEST(EndpointParsers, LegalDocumentAndReferralRule) {
     testsupport::VirtualTime time;
-    EXPECT_EQ(app::decodeLegalDocument(parse(R"({"legal":{"hash":"one"},"legals":[{"hash":"two"}]})")).hash, "one");
+    EXPECT_EQ(app::decodeLegalDocument(parse(R"({"legal":{"hash":"one"},"legals":[{"hash":"two"}]})")).hash,
+              "one");
     EXPECT_EQ(app::decodeLegalDocument(parse(R"({"legals":[{"hash":"two"},{"hash":"three"}]})")).hash, "two");
-    EXPECT_EQ(base::dumpJson(app::decodeReferralRule(parse(R"({"rules":[{"b":1,"a":2}]})"))), R"({"b":1,"a":2})");
+    EXPECT_EQ(base::dumpJson(app::decodeReferralRule(parse(R"({"rules":[{"b":1,"a":2}]})"))),
+              R"({"b":1,"a":2})");
     EXPECT_EQ(base::dumpJson(app::decodeReferralRule(parse(R"({"rule":{"x":1},"rules":[]})"))), R"({"x":1})");
 
     struct Case {
@@ -56,7 +59,8 @@ TEST(EndpointParsers, LegalDocumentAndReferralRule) {
         const char* rule;
     };
     const Case cases[] = {
-        {R"({"legals":[],"rules":[]})", "type: Exception: No legal document found", "type: Exception: No rule found"},
+        {R"({"legals":[],"rules":[]})", "type: Exception: No legal document found",
+         "type: Exception: No rule found"},
         {R"({})", "type: Exception: No legal document found", "type: Exception: No rule found"},
         {R"({"legal":null,"rule":null})", "type: TypeError: \"legal\" is not an object",
          "type: TypeError: \"rule\" is not an object"},

@@ -2,18 +2,18 @@
 // (the wall clock stands at 2026-01-01T00:00:00Z): the usage block and its
 // over-quota transition, the cache with its expiry, the expired test, the node
 // choice, and the server map.
-#include "app/api/membership/membership_cache.h"
-#include "app/api/membership/member_answer.h"
 #include "app/api/membership/membership_state.h"
-#include "app/api/membership/server_list.h"
-#include "platform/prefs/preference_store.h"
-#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
 #include <filesystem>
+
+#include "app/api/membership/member_answer.h"
+#include "app/api/membership/membership_cache.h"
+#include "app/api/membership/server_list.h"
+#include "platform/prefs/preference_store.h"
+#include "tests/support/wait.h"
 
 using base::Json;
 
@@ -28,7 +28,8 @@ struct MembershipStateTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        prefs = platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "p.db").value();
+        prefs =
+            platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "p.db").value();
         settings = openSettings();
     }
     std::unique_ptr<app::MembershipCache> openSettings() {
@@ -37,11 +38,16 @@ struct MembershipStateTest : ::testing::Test {
     }
 
     static Json usage(bool over, Json allowed = Json::array({"US", "JP"})) {
-        return Json{{"month_bytes", 2'999'999'999.7}, {"cap_bytes", 5'000'000'000}, {"show_warning", true},
-                    {"over_quota", over}, {"allowed_countries", allowed}, {"resets_at", "2026-02-01T00:00:00Z"}};
+        return Json{{"month_bytes", 2'999'999'999.7}, {"cap_bytes", 5'000'000'000},
+                    {"show_warning", true},           {"over_quota", over},
+                    {"allowed_countries", allowed},   {"resets_at", "2026-02-01T00:00:00Z"}};
     }
-    static Json member(std::string status, std::string expiredAt, std::optional<Json> usageMap = std::nullopt) {
-        Json d{{"id", 7}, {"status", status}, {"expired_at", expiredAt}, {"updated_at", "2025-12-01T00:00:00Z"},
+    static Json member(std::string status, std::string expiredAt,
+                       std::optional<Json> usageMap = std::nullopt) {
+        Json d{{"id", 7},
+               {"status", status},
+               {"expired_at", expiredAt},
+               {"updated_at", "2025-12-01T00:00:00Z"},
                {"paid", true}};
         if (usageMap) d["usage"] = *usageMap;
         return d;
@@ -49,8 +55,8 @@ struct MembershipStateTest : ::testing::Test {
 };
 
 TEST_F(MembershipStateTest, MemberDataFillsTheBlockMarksTheUserAndCaches) {
-    const app::MemberDataOutcome out = state.applyMemberData(member("active", "2026-03-01T00:00:00Z", usage(false)),
-                                                            settings.get());
+    const app::MemberDataOutcome out =
+        state.applyMemberData(member("active", "2026-03-01T00:00:00Z", usage(false)), settings.get());
     ASSERT_TRUE(out.mark.has_value());
     EXPECT_TRUE(out.mark->isMember);
     EXPECT_EQ(out.mark->expiredAt, "2026-03-01T00:00:00Z");
@@ -62,7 +68,8 @@ TEST_F(MembershipStateTest, MemberDataFillsTheBlockMarksTheUserAndCaches) {
     const Json& m = *state.membership();
     std::vector<std::string> keys;
     for (const auto& [k, v] : m.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "status", "expired_at", "created_at", "updated_at", "paid", "usage"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "status", "expired_at", "created_at", "updated_at",
+                                              "paid", "usage"}));
     EXPECT_EQ(m["id"], 7);
     EXPECT_EQ(m["usage"]["month_bytes"], 2'999'999'999);
     EXPECT_EQ(settings->cachedMembership(), m);
@@ -76,7 +83,8 @@ TEST_F(MembershipStateTest, MemberDataFillsTheBlockMarksTheUserAndCaches) {
     EXPECT_FALSE(state.membershipExpiresAt().has_value());
 
     // No status: the block is read, nothing else changes.
-    const app::MemberDataOutcome noStatus = state.applyMemberData(Json{{"usage", usage(true)}}, settings.get());
+    const app::MemberDataOutcome noStatus =
+        state.applyMemberData(Json{{"usage", usage(true)}}, settings.get());
     EXPECT_FALSE(noStatus.mark.has_value());
     EXPECT_EQ((*state.membership())["status"], "expired");
 }
@@ -84,7 +92,8 @@ TEST_F(MembershipStateTest, MemberDataFillsTheBlockMarksTheUserAndCaches) {
 TEST_F(MembershipStateTest, OnlyANewlyReachedQuotaCountsAsTheTransition) {
     EXPECT_FALSE(state.applyMemberData(member("active", "", usage(false)), nullptr).wentOverQuota);
     EXPECT_TRUE(state.applyMemberData(member("active", "", usage(true)), nullptr).wentOverQuota);
-    EXPECT_FALSE(state.applyMemberData(member("active", "", usage(true)), nullptr).wentOverQuota) << "already over";
+    EXPECT_FALSE(state.applyMemberData(member("active", "", usage(true)), nullptr).wentOverQuota)
+        << "already over";
     EXPECT_TRUE(state.applyUsageQuota(nullptr)) << "answers the previous flag";
     EXPECT_FALSE(state.usage().overQuota);
 }
@@ -180,16 +189,19 @@ TEST_F(MembershipStateTest, NodeChoiceFollowsTheQuota) {
 }
 
 TEST(MemberAnswer, TransientCodesAreTheOnesThatSayNothingAboutTheMembership) {
-    for (std::int64_t code : {-1, 408, 429, 500, 502, 503, 599}) EXPECT_TRUE(app::isTransientFailureCode(code)) << code;
-    for (std::int64_t code : {0, 400, 401, 403, 404, 600}) EXPECT_FALSE(app::isTransientFailureCode(code)) << code;
+    for (std::int64_t code : {-1, 408, 429, 500, 502, 503, 599})
+        EXPECT_TRUE(app::isTransientFailureCode(code)) << code;
+    for (std::int64_t code : {0, 400, 401, 403, 404, 600})
+        EXPECT_FALSE(app::isTransientFailureCode(code)) << code;
 }
 
 TEST(ServerMap, BuiltFromTheServerRecord) {
-    const Json full{{"id", 3},          {"zone", "jp-tokyo-01"}, {"addr", "203.0.113.7"}, {"city", "Tokyo"},
-                    {"country", "JP"},  {"status", "active"},    {"premium", true}};
-    EXPECT_EQ(app::serverMapOf(full).dump(),
-              R"({"id":"jp-tokyo-01","country":"JP","city":"Tokyo","zone":"jp-tokyo-01","addr":"203.0.113.7",)"
-              R"("premium":true,"name":"Tokyo, JP"})");
+    const Json full{{"id", 3},         {"zone", "jp-tokyo-01"}, {"addr", "203.0.113.7"}, {"city", "Tokyo"},
+                    {"country", "JP"}, {"status", "active"},    {"premium", true}};
+    EXPECT_EQ(
+        app::serverMapOf(full).dump(),
+        R"({"id":"jp-tokyo-01","country":"JP","city":"Tokyo","zone":"jp-tokyo-01","addr":"203.0.113.7",)"
+        R"("premium":true,"name":"Tokyo, JP"})");
     const Json sparse{{"zone", "us-1"}, {"premium", "yes"}};
     EXPECT_EQ(app::serverMapOf(sparse).dump(),
               R"({"id":"us-1","country":"","city":"","zone":"us-1","addr":"","premium":false,"name":", "})");

@@ -1,7 +1,8 @@
 #include "app/api/models/model_time.h"
-#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ TEST(TryParseDate, ZoneLessIsLocalWallTimeWrittenBackAsRead) {
 
 TEST(ParseTicketTime, CutsLongFractionsAndNeverFails) {
     testsupport::VirtualTime time;
-    EXPECT_EQ(app::parseTicketTime("2024-05-01T10:00:00.123456789Z")->toIso8601(), "2024-05-01T10:00:00.123456Z");
+    EXPECT_EQ(app::parseTicketTime("2024-05-01T10:00:00.123456789Z")->toIso8601(),
+              "2024-05-01T10:00:00.123456Z");
     EXPECT_EQ(app::parseTicketTime("2024-05-01T10:00:00.5")->toIso8601(), "2024-05-01T10:00:00.500");
     // An unreadable time is none, never made up as now.
     for (const char* bad : {"", "garbage", "2024-13-01T00:00:00Z"})

@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
 #include "app/api/models/account_models.h"
 #include "app/api/models/catalog_models.h"
 #include "app/api/models/membership.h"
@@ -6,10 +10,6 @@
 #include "app/api/models/support_models.h"
 #include "app/foundation/errors.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
@@ -85,7 +85,8 @@ TEST(Models, AccountRecords) {
         {"User plain time not a text", roundTrip<app::User>, R"({"created_at":5})", "type:\"created_at\""},
         {"User unreadable time", roundTrip<app::User>, R"({"updated_at":"soon"})", "format:\"updated_at\""},
         {"User device not an object", roundTrip<app::User>, R"({"device":[]})", "type:\"device\""},
-        {"UserDevice user_id must be a text", roundTrip<app::UserDevice>, R"({"user_id":7})", "type:\"user_id\""},
+        {"UserDevice user_id must be a text", roundTrip<app::UserDevice>, R"({"user_id":7})",
+         "type:\"user_id\""},
         {"Device times: zone-less is UTC, offset honoured", roundTrip<app::Device>,
          R"({"id":1,"user_id":2,"name":"n","serial":"s","system":"y",
              "created_at":"2024-05-01T10:00:00","updated_at":"2024-05-01T15:30:00+05:30"})",
@@ -93,7 +94,8 @@ TEST(Models, AccountRecords) {
          R"("created_at":"2024-05-01T10:00:00.000Z","updated_at":"2024-05-01T10:00:00.000Z"})"},
         {"Device defaults: UTC now with Z", roundTrip<app::Device>, R"({"created_at":""})",
          now(R"({"id":"","user_id":"","name":"","serial":"","system":"","created_at":"$UTC","updated_at":"$UTC"})")},
-        {"Device unreadable time", roundTrip<app::Device>, R"({"created_at":"2024-05-01"})", "format:\"created_at\""},
+        {"Device unreadable time", roundTrip<app::Device>, R"({"created_at":"2024-05-01"})",
+         "format:\"created_at\""},
         {"Device name not a text", roundTrip<app::Device>, R"({"name":true})", "type:\"name\""},
         {"AuthResult", roundTrip<app::AuthResult>, R"({"token":"t","id":12})", R"({"id":"12","token":"t"})"},
         {"AuthResult token not a text", roundTrip<app::AuthResult>, R"({"token":1})", "type:\"token\""},
@@ -143,7 +145,8 @@ TEST(Models, SupportRecords) {
          R"({"id":0,"user_id":"","subject":"","content":"","status":"open",)"
          R"("responses":[{"from":"user","time":"2024-05-01T10:00:00.000Z","txt":"a"}],)"
          R"("created_at":"2024-05-01T10:00:00.000Z","updated_at":"2024-05-01T10:00:00.000Z"})"},
-        {"SupportTicket unreadable responses give an empty list, never a failure", roundTrip<app::SupportTicket>,
+        {"SupportTicket unreadable responses give an empty list, never a failure",
+         roundTrip<app::SupportTicket>,
          R"({"responses":"not json","created_at":"2024-05-01T10:00:00Z","updated_at":"2024-05-01T10:00:00Z"})",
          R"({"id":0,"user_id":"","subject":"","content":"","status":"open","responses":[],)"
          R"("created_at":"2024-05-01T10:00:00.000Z","updated_at":"2024-05-01T10:00:00.000Z"})"},
@@ -166,18 +169,21 @@ TEST(Models, SupportRecords) {
              "updated_at":"2024-05-01T10:00:00"})",
          R"({"stars":4,"updated_at":"2024-05-01T10:00:00.000"})"},
         {"AppRating empty", roundTrip<app::AppRating>, R"({})", R"({})"},
-        {"AppRating time not a text", roundTrip<app::AppRating>, R"({"created_at":1})", "type:\"created_at\""},
+        {"AppRating time not a text", roundTrip<app::AppRating>, R"({"created_at":1})",
+         "type:\"created_at\""},
     });
 
     // An empty responses text is no conversation: none, written back as [].
     auto ticket = app::SupportTicket::fromJson(*base::parseJson(R"({"responses":""})"));
     EXPECT_FALSE(ticket.responses.has_value());
     EXPECT_EQ(base::dumpJson(ticket.toJson()["responses"]), "[]");
-    EXPECT_TRUE(app::SupportTicket::fromJson(*base::parseJson(R"({"responses":5})")).responses == std::nullopt);
+    EXPECT_TRUE(app::SupportTicket::fromJson(*base::parseJson(R"({"responses":5})")).responses ==
+                std::nullopt);
 }
 
 TEST(Models, NoticeIsLenient) {
-    auto n = app::Notice::fromJson(*base::parseJson(R"({"id":5,"title":1,"created_at":"no date","is_read":"true"})"));
+    auto n = app::Notice::fromJson(
+        *base::parseJson(R"({"id":5,"title":1,"created_at":"no date","is_read":"true"})"));
     EXPECT_EQ(n.id, "5");
     EXPECT_EQ(n.title, "1");
     EXPECT_EQ(n.status, "published");
@@ -202,8 +208,8 @@ TEST(Models, ReferralRecords) {
         {"AffiliateInfo names the first missing key", roundTrip<app::AffiliateInfo>,
          R"({"id":1,"code":"ABC","total_count":3,"total_commission":450,"created_at":"x"})",
          "type:Exception: API missing required field: tier"},
-        {"AffiliateInfo null counts as missing", roundTrip<app::AffiliateInfo>,
-         R"({"id":null,"code":"ABC"})", "type:API missing required field: id"},
+        {"AffiliateInfo null counts as missing", roundTrip<app::AffiliateInfo>, R"({"id":null,"code":"ABC"})",
+         "type:API missing required field: id"},
         {"AffiliateInfo created_at must be a text", roundTrip<app::AffiliateInfo>,
          R"({"id":1,"code":"ABC","tier":2,"total_count":3,"total_commission":450,"status":"a","created_at":5})",
          "type:\"created_at\""},
@@ -218,7 +224,8 @@ TEST(Models, ReferralRecords) {
          now(R"({"id":5,"code":"","user_id":"","count":0,"commission":0,"status":"active",)"
              R"("created_at":null,"updated_at":"$UTC"})")},
         {"Downline level not a list", roundTrip<app::Downline>, R"({"downline":[{}]})", "type:level"},
-        {"Downline member not an object", roundTrip<app::Downline>, R"({"downline":[[1]]})", "type:not an object"},
+        {"Downline member not an object", roundTrip<app::Downline>, R"({"downline":[[1]]})",
+         "type:not an object"},
         {"CommissionStats by_distance with null", roundTrip<app::CommissionStats>,
          R"({"total_earned":900,"this_month":100,"by_distance":{"1":500,"2":null}})",
          R"({"total_earned":900,"this_month":100,"total_count":0,"total_commission":0,)"
@@ -232,8 +239,10 @@ TEST(Models, ReferralRecords) {
              "created_at":"2024-05-01T10:00:00"}]})",
          R"({"total":1,"commissions":[{"id":1,"aff_id":2,"src_id":3,"amount":40,"distance":1,)"
          R"("created_at":"2024-05-01T10:00:00.000Z"}]})"},
-        {"CommissionRecord amount real", roundTrip<app::CommissionRecord>, R"({"amount":4.5})", "type:\"amount\""},
-        {"Bonus days written as a real", roundTrip<app::Bonus>, R"({"name":"share_bonus","days":3,"claimed":false})",
+        {"CommissionRecord amount real", roundTrip<app::CommissionRecord>, R"({"amount":4.5})",
+         "type:\"amount\""},
+        {"Bonus days written as a real", roundTrip<app::Bonus>,
+         R"({"name":"share_bonus","days":3,"claimed":false})",
          R"({"name":"share_bonus","days":3.0,"claimed":false})"},
         {"Bonus all keys", roundTrip<app::Bonus>,
          R"({"reason":"r","available":true,"claimed":true,"days":1.5,"name":"n"})",
@@ -261,7 +270,9 @@ TEST(Models, CatalogRecords) {
         {"Product price real", roundTrip<app::Product>, R"({"price":9.5})", "type:\"price\""},
     });
 
-    auto fromText = [](const char* text) { return app::ProductList::fromJson(*base::parseJson(text)).products.size(); };
+    auto fromText = [](const char* text) {
+        return app::ProductList::fromJson(*base::parseJson(text)).products.size();
+    };
     EXPECT_EQ(fromText(R"({"data":[{"id":1},{"id":2}]})"), 2u);
     EXPECT_EQ(fromText(R"({"products":[{"id":1}],"data":[{"id":1},{"id":2}],"total":1})"), 1u);
     EXPECT_EQ(fromText(R"([{"id":1}])"), 1u);
@@ -289,14 +300,14 @@ TEST(Models, WalletRecords) {
                             R"({"id":"w","balance":1,"currency":"AUD","status":"a","next_available_at":5})"})
         EXPECT_THROW(wallet(bad), app::AppError) << bad;
 
-    auto movements = app::WalletTransactions::fromJson(*base::parseJson(
-        R"({"wallet_id":"w","balance":5,"currency":"AUD","transactions":[{"z":1,"a":2}]})"));
+    auto movements = app::WalletTransactions::fromJson(
+        *base::parseJson(R"({"wallet_id":"w","balance":5,"currency":"AUD","transactions":[{"z":1,"a":2}]})"));
     ASSERT_EQ(movements.transactions.size(), 1u);
     EXPECT_EQ(base::dumpJson(movements.transactions[0]), R"({"z":1,"a":2})");
     EXPECT_THROW(app::WalletTransactions::fromJson(*base::parseJson(R"({"wallet_id":"w","currency":"AUD"})")),
                  app::AppError);
-    EXPECT_THROW(app::WalletTransactions::fromJson(
-                     *base::parseJson(R"({"wallet_id":"w","balance":5,"currency":"AUD","transactions":[1]})")),
+    EXPECT_THROW(app::WalletTransactions::fromJson(*base::parseJson(
+                     R"({"wallet_id":"w","balance":5,"currency":"AUD","transactions":[1]})")),
                  app::AppError);
 }
 

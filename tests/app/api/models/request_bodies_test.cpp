@@ -4,8 +4,8 @@
 
 namespace {
 
-const app::DeviceFields kDevice = app::DeviceFields::of(
-    *base::parseJson(R"({"serial":"S1","system":"macOS 14","name":"Mac","id":9})"));
+const app::DeviceFields kDevice =
+    app::DeviceFields::of(*base::parseJson(R"({"serial":"S1","system":"macOS 14","name":"Mac","id":9})"));
 
 TEST(RequestBodies, KeysInTheirFixedOrderOptionalOnlyWhenSet) {
     struct Case {
@@ -18,7 +18,9 @@ TEST(RequestBodies, KeysInTheirFixedOrderOptionalOnlyWhenSet) {
          R"({"username":"neo","password":"pw","name":"Mac","serial":"S1","system":"macOS 14"})"},
         {"login by e-mail", app::LoginRequest{"a@b.c", std::nullopt, "pw", kDevice}.toJson(),
          R"({"email":"a@b.c","password":"pw","name":"Mac","serial":"S1","system":"macOS 14"})"},
-        {"guest registration", app::RegisterRequest{std::nullopt, std::nullopt, std::nullopt, kDevice, std::nullopt, std::nullopt}.toJson(),
+        {"guest registration",
+         app::RegisterRequest{std::nullopt, std::nullopt, std::nullopt, kDevice, std::nullopt, std::nullopt}
+             .toJson(),
          R"({"name":"Mac","serial":"S1","system":"macOS 14"})"},
         {"registration", app::RegisterRequest{"a@b.c", "neo", "pw", kDevice, "123456", "REF"}.toJson(),
          R"({"email":"a@b.c","username":"neo","password":"pw","name":"Mac","serial":"S1","system":"macOS 14",)"
@@ -41,8 +43,10 @@ TEST(RequestBodies, KeysInTheirFixedOrderOptionalOnlyWhenSet) {
 
 TEST(RequestBodies, MissingDeviceTextsAreEmpty) {
     for (const char* info : {R"({"name":5})", R"(null)", R"([])"}) {
-        auto body = app::LoginRequest{std::nullopt, std::nullopt, "pw", app::DeviceFields::of(*base::parseJson(info))};
-        EXPECT_EQ(base::dumpJson(body.toJson()), R"({"password":"pw","name":"","serial":"","system":""})") << info;
+        auto body = app::LoginRequest{std::nullopt, std::nullopt, "pw",
+                                      app::DeviceFields::of(*base::parseJson(info))};
+        EXPECT_EQ(base::dumpJson(body.toJson()), R"({"password":"pw","name":"","serial":"","system":""})")
+            << info;
     }
 }
 

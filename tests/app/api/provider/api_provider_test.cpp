@@ -4,11 +4,12 @@
 // transition, the public-data refresh with its 300 s rule and order, the server
 // list with its cache, the node choice, and the logout that leaves nothing of
 // the previous user.
-#include "tests/app/vpn/config/config_fixture.h"
+#include "app/api/provider/api_provider.h"
+
+#include <QSignalSpy>
 
 #include "app/api/membership/membership_cache.h"
 #include "app/api/pooled_http_client.h"
-#include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
 #include "app/entry/area_objects.h"
 #include "app/foundation/settings_store.h"
@@ -22,8 +23,7 @@
 #include "app/vpn/config/tunnel_config_cache.h"
 #include "app/vpn/config/tunnel_config_service.h"
 #include "base/log.h"
-
-#include <QSignalSpy>
+#include "tests/app/vpn/config/config_fixture.h"
 
 using base::Json;
 using devbackend::Answer;
@@ -32,8 +32,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* kPublicRoutes[] = {"POST /public/product", "GET /bonus", "POST /public/bonus",
-                                         "GET /public/server", "GET /public/rule", "GET /public/legal"};
+constexpr const char* kPublicRoutes[] = {"POST /public/product", "GET /bonus",       "POST /public/bonus",
+                                         "GET /public/server",   "GET /public/rule", "GET /public/legal"};
 
 struct ProviderTest : configtest::BackendFixture {
     std::unique_ptr<app::SettingsStore> settings;
@@ -88,11 +88,14 @@ struct ProviderTest : configtest::BackendFixture {
             base::Shared<void> run = service().runStartupSequence();
             co_await run;
         };
-        b.putInUserRecord = [provider = p.get()](const std::string& text) { provider->putConfigInUserRecord(text); };
+        b.putInUserRecord = [provider = p.get()](const std::string& text) {
+            provider->putConfigInUserRecord(text);
+        };
         configs = std::make_unique<app::TunnelConfigService>(std::move(b));
         configs->attachCache(areas.tunnelConfigCache);
         configs->attachOstrel(ostrel.get());
-        QObject::connect(configs.get(), &app::TunnelConfigService::changed, p.get(), &app::ApiProvider::notifyListeners);
+        QObject::connect(configs.get(), &app::TunnelConfigService::changed, p.get(),
+                         &app::ApiProvider::notifyListeners);
 
         p->attachTunnelConfig(configs.get());
         return p;
@@ -116,7 +119,9 @@ struct ProviderTest : configtest::BackendFixture {
     }
     void tunnelIs(const std::string& status) {
         host.setStatus(status);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel->status() == app::tunnelStatusFromText(status); })) << status;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return ostrel->status() == app::tunnelStatusFromText(status);
+        })) << status;
     }
 
     // Runs a task whose requests may fail and back off: whenever nothing is on the
@@ -126,7 +131,8 @@ struct ProviderTest : configtest::BackendFixture {
         base::Shared<T> shared(std::move(task));
         for (int step = 0; step < 40 && !shared.done(); ++step) {
             EXPECT_TRUE(testsupport::waitUntil([&] {
-                return shared.done() || (app::sharedHttpClient()->inFlight() == 0 && time.timers().nextDueIn() >= 0);
+                return shared.done() ||
+                       (app::sharedHttpClient()->inFlight() == 0 && time.timers().nextDueIn() >= 0);
             }));
             if (!shared.done()) time.advance(base::Millis(time.timers().nextDueIn()));
         }
@@ -176,7 +182,8 @@ TEST_F(ProviderTest, MembershipIsAppliedCachedAndRestoredAtTheNextStart) {
     EXPECT_EQ(requestsTo("GET /member"), 1u);
 
     restart();
-    EXPECT_EQ(api->membership(), areas.membershipCache->cachedMembership()) << "restored from the cache, nothing asked";
+    EXPECT_EQ(api->membership(), areas.membershipCache->cachedMembership())
+        << "restored from the cache, nothing asked";
     EXPECT_TRUE(api->isMember());
     EXPECT_EQ(api->usedGigabytes(), 12);
     EXPECT_EQ(requestsTo("GET /member"), 1u);
@@ -222,13 +229,15 @@ TEST_P(MembershipFailure, OnlyAnAuthoritativeAnswerClearsTheMembership) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MembershipFailure, ::testing::Values(
-    FailureCase{"Dropped", Answer::drop(), true},
-    FailureCase{"TimedOut", Answer::envelope(408, "Request timeout"), true},
-    FailureCase{"RateLimited", Answer::envelope(429, "Too many requests"), true},
-    FailureCase{"ServerFault", Answer::envelope(503, "Service unavailable").status(503), true},
-    FailureCase{"Unauthorised", Answer::envelope(401, "Unauthorized").status(401), false},
-    FailureCase{"Refused", Answer::envelope(403, "No membership"), false}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, MembershipFailure,
+    ::testing::Values(FailureCase{"Dropped", Answer::drop(), true},
+                      FailureCase{"TimedOut", Answer::envelope(408, "Request timeout"), true},
+                      FailureCase{"RateLimited", Answer::envelope(429, "Too many requests"), true},
+                      FailureCase{"ServerFault", Answer::envelope(503, "Service unavailable").status(503),
+                                  true},
+                      FailureCase{"Unauthorised", Answer::envelope(401, "Unauthorized").status(401), false},
+                      FailureCase{"Refused", Answer::envelope(403, "No membership"), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class OverQuota : public ProviderTest, public ::testing::WithParamInterface<const char*> {};
@@ -243,7 +252,8 @@ TEST_P(OverQuota, RefreshesTheConfigurationAtOnceOnlyWhileTheTunnelIsIdle) {
     run(api->refreshMembership());
     EXPECT_TRUE(api->overQuota());
     if (status == "STOPPED") {
-        ASSERT_TRUE(testsupport::waitUntil([&] { return areas.tunnelConfigCache->encodedConfig().has_value(); }));
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return areas.tunnelConfigCache->encodedConfig().has_value(); }));
         EXPECT_EQ(requestsTo("POST /member"), 1u);
         EXPECT_FALSE(api->configRefreshDue());
     } else {
@@ -251,7 +261,8 @@ TEST_P(OverQuota, RefreshesTheConfigurationAtOnceOnlyWhileTheTunnelIsIdle) {
         EXPECT_TRUE(api->configRefreshDue());
         bool logged = false;
         for (const auto& r : log.records())
-            logged |= r.tag == "ApiProvider" && r.text == "over-quota config refresh skipped: tunnel is " + status;
+            logged |=
+                r.tag == "ApiProvider" && r.text == "over-quota config refresh skipped: tunnel is " + status;
         EXPECT_TRUE(logged);
     }
     // Already over quota: no second refresh.
@@ -262,8 +273,8 @@ TEST_P(OverQuota, RefreshesTheConfigurationAtOnceOnlyWhileTheTunnelIsIdle) {
 INSTANTIATE_TEST_SUITE_P(Tunnel, OverQuota, ::testing::Values("STOPPED", "STARTED", "STARTING"));
 
 TEST_F(ProviderTest, PublicDataRefreshRunsInItsOrderAtMostOncePer300Seconds) {
-    const std::vector<std::string> order{"POST /public/product", "GET /bonus", "GET /public/server", "GET /public/rule",
-                                         "GET /public/legal"};
+    const std::vector<std::string> order{"POST /public/product", "GET /bonus", "GET /public/server",
+                                         "GET /public/rule", "GET /public/legal"};
     run(api->refreshPublicData());
     EXPECT_EQ(publicRoutesSince(0), order);
     EXPECT_FALSE(api->publicDataRefreshing());
@@ -306,18 +317,24 @@ TEST_F(ProviderTest, SignedOutRefreshAsksForThePublicBonuses) {
     app::ApiService::resetInstance();
     api = makeProvider();
     run(api->refreshPublicData());
-    EXPECT_EQ(publicRoutesSince(0), (std::vector<std::string>{"POST /public/product", "POST /public/bonus",
-                                                              "GET /public/server", "GET /public/rule",
-                                                              "GET /public/legal"}));
+    EXPECT_EQ(publicRoutesSince(0),
+              (std::vector<std::string>{"POST /public/product", "POST /public/bonus", "GET /public/server",
+                                        "GET /public/rule", "GET /public/legal"}));
 }
 
 TEST_F(ProviderTest, ServerListShowsTheCacheFirstAndKeepsItsListOnAnEmptyAnswer) {
-    const Json cached = Json::array({Json{{"id", "xx-1"}, {"country", "XX"}, {"city", "Old"}, {"zone", "xx-1"},
-                                          {"addr", "198.51.100.1"}, {"premium", false}, {"name", "Old, XX"}}});
+    const Json cached = Json::array({Json{{"id", "xx-1"},
+                                          {"country", "XX"},
+                                          {"city", "Old"},
+                                          {"zone", "xx-1"},
+                                          {"addr", "198.51.100.1"},
+                                          {"premium", false},
+                                          {"name", "Old, XX"}}});
     ASSERT_TRUE(areas.membershipCache->setServerList(cached).ok());
     std::vector<Json> seen;
     QObject listening;  // goes before `seen`: the refresh this load asks for outlives the body
-    QObject::connect(api.get(), &app::ApiProvider::changed, &listening, [&] { seen.push_back(api->servers()); });
+    QObject::connect(api.get(), &app::ApiProvider::changed, &listening,
+                     [&] { seen.push_back(api->servers()); });
     run(api->loadServers());
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), cached) << "the cached list is shown at once";
@@ -413,7 +430,8 @@ Json perUserFields(const app::ApiProvider& p, const app::AreaObjects& a) {
                 {"bonusesLoadedOnce", shop.bonusesLoadedOnce},
                 {"deviceLimit", account.deviceLimitOrDefault()},
                 {"membership", p.membership() ? *p.membership() : Json(nullptr)},
-                {"membershipExpiresAt", p.membershipExpiresAt() ? Json(p.membershipExpiresAt()->toIso8601()) : Json()},
+                {"membershipExpiresAt",
+                 p.membershipExpiresAt() ? Json(p.membershipExpiresAt()->toIso8601()) : Json()},
                 {"usage", app::usageQuotaToJson(p.usage())}};
 }
 
@@ -470,7 +488,8 @@ TEST_F(ProviderTest, LogoutLeavesNoFieldOfThePreviousUser) {
 
     const Json after = perUserFields(*api, areas);
     for (const auto& [key, value] : fresh.items()) EXPECT_EQ(after[key], value) << key;
-    EXPECT_EQ(areas.wallet->referral().shortDomains, std::vector<std::string>{"k.example"}) << "not the user's";
+    EXPECT_EQ(areas.wallet->referral().shortDomains, std::vector<std::string>{"k.example"})
+        << "not the user's";
     EXPECT_EQ(api->nodeChoice(), "Auto") << "the stored zone went with the user caches";
     EXPECT_FALSE(api->hasSession());
     EXPECT_FALSE(service().sessionToken().has_value());

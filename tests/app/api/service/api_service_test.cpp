@@ -41,7 +41,8 @@ TEST_F(ApiServiceTest, StoredTokenIsLoadedAndSentBeforeTheFirstSignedInCall) {
     storedSession(token);
     ASSERT_TRUE(prefs()->setText("current_device_id", "device-7").ok());
     const base::Json answer = loadMembership(std::nullopt);
-    EXPECT_EQ(answer, (base::Json{{"code", 0}, {"message", "Membership retrieved"}, {"data", {{"kept", true}}}}));
+    EXPECT_EQ(answer,
+              (base::Json{{"code", 0}, {"message", "Membership retrieved"}, {"data", {{"kept", true}}}}));
     EXPECT_EQ(service().sessionToken(), token);
     EXPECT_EQ(service().currentDeviceId(), "device-7");
     EXPECT_EQ(client().bearerToken(), token);
@@ -62,22 +63,48 @@ TEST_F(ApiServiceTest, AnswerRules) {
     const base::Json markedCache = {
         {"is_membership", true}, {"expired_at", "2030-01-01T00:00:00Z"}, {"fromCache", true}};
     const std::string noClient =
-        "Failed to load membership: Bad state: RootClient not initialized. Call initialize() first and ensure it "
+        "Failed to load membership: Bad state: RootClient not initialized. Call initialize() first and "
+        "ensure it "
         "completes successfully.";
     const Case cases[] = {
-        {"429 with a cache", Answer::envelope(429, "Too many requests").status(429), true, true,
-         {{"code", 429}, {"message", "Rate limit exceeded. Using cached data."}, {"data", kCachedMembership}}},
-        {"rate limit text with a cache", Answer::envelope(1005, "Rate limit reached, slow down"), true, true,
-         {{"code", 429}, {"message", "Rate limit exceeded. Using cached data."}, {"data", kCachedMembership}}},
-        {"429 without a cache", Answer::envelope(429, "Too many requests").status(429), true, false,
+        {"429 with a cache",
+         Answer::envelope(429, "Too many requests").status(429),
+         true,
+         true,
+         {{"code", 429},
+          {"message", "Rate limit exceeded. Using cached data."},
+          {"data", kCachedMembership}}},
+        {"rate limit text with a cache",
+         Answer::envelope(1005, "Rate limit reached, slow down"),
+         true,
+         true,
+         {{"code", 429},
+          {"message", "Rate limit exceeded. Using cached data."},
+          {"data", kCachedMembership}}},
+        {"429 without a cache",
+         Answer::envelope(429, "Too many requests").status(429),
+         true,
+         false,
          {{"code", 429}, {"message", "Too many requests"}, {"data", nullptr}}},
-        {"error code with a cache", Answer::envelope(403, "Banned"), true, true,
+        {"error code with a cache",
+         Answer::envelope(403, "Banned"),
+         true,
+         true,
          {{"code", 403}, {"message", "Banned"}, {"data", markedCache}}},
-        {"error code without a message", Answer::envelope(1002, ""), true, false,
+        {"error code without a message",
+         Answer::envelope(1002, ""),
+         true,
+         false,
          {{"code", 1002}, {"message", "Failed to load membership"}, {"data", nullptr}}},
-        {"failure with a cache", std::nullopt, false, true,
+        {"failure with a cache",
+         std::nullopt,
+         false,
+         true,
          {{"code", 500}, {"message", noClient + ". Using cached data."}, {"data", kCachedMembership}}},
-        {"failure without a cache", std::nullopt, false, false,
+        {"failure without a cache",
+         std::nullopt,
+         false,
+         false,
          {{"code", 500}, {"message", noClient}, {"data", nullptr}}},
     };
     service().setSessionToken(newSession());
@@ -87,8 +114,8 @@ TEST_F(ApiServiceTest, AnswerRules) {
         if (c.scripted) backend->script("GET /member", *c.scripted);
         nm().setBaseUrl(c.withBaseUrl ? std::optional<std::string>(apiUrl("dev")) : std::nullopt);
         service().cachedMembershipAnswer.reset();
-        const base::Json answer = loadMembership(c.withCache ? std::optional<base::Json>(kCachedMembership)
-                                                             : std::nullopt);
+        const base::Json answer =
+            loadMembership(c.withCache ? std::optional<base::Json>(kCachedMembership) : std::nullopt);
         EXPECT_EQ(answer, c.expected) << base::dumpJson(answer);
         EXPECT_FALSE(service().cachedMembershipAnswer);  // only a success stores
     }
@@ -101,7 +128,8 @@ TEST_F(ApiServiceTest, TransportFailureKeepsItsCodeAndMarksTheCache) {
     // The back-off waits run on the virtual clock: advance to the next one whenever nothing is on the wire.
     for (int step = 0; step < 10 && !run.done(); ++step) {
         ASSERT_TRUE(testsupport::waitUntil([&] {
-            return run.done() || (app::sharedHttpClient()->inFlight() == 0 && time_.timers().nextDueIn() >= 0);
+            return run.done() ||
+                   (app::sharedHttpClient()->inFlight() == 0 && time_.timers().nextDueIn() >= 0);
         }));
         if (!run.done()) time_.advance(base::Millis(time_.timers().nextDueIn()));
     }
@@ -113,8 +141,9 @@ TEST_F(ApiServiceTest, TransportFailureKeepsItsCodeAndMarksTheCache) {
 }
 
 TEST_F(ApiServiceTest, SignedInOperationWithoutTokenSendsNothing) {
-    EXPECT_EQ(loadMembership(kCachedMembership),
-              (base::Json{{"code", 401}, {"message", "Authentication required"}, {"data", kCachedMembership}}));
+    EXPECT_EQ(
+        loadMembership(kCachedMembership),
+        (base::Json{{"code", 401}, {"message", "Authentication required"}, {"data", kCachedMembership}}));
     EXPECT_EQ(loadMembership(std::nullopt),
               (base::Json{{"code", 401}, {"message", "Authentication required"}, {"data", nullptr}}));
     EXPECT_TRUE(backend->requests().empty());

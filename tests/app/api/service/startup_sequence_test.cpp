@@ -36,8 +36,9 @@ TEST_F(StartupSequenceTest, StoredTokenSendsOneBootstrapAndTheStartupRoutesAreSh
     auto sent = backend->requestsTo("POST /bootstrap");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].header("Authorization"), "Bearer " + token);
-    EXPECT_EQ(sent[0].body,
-              R"({"sections":["ed25519_pub","user","member","bonus","notices_unread","product","server"],"product":{}})");
+    EXPECT_EQ(
+        sent[0].body,
+        R"({"sections":["ed25519_pub","user","member","bonus","notices_unread","product","server"],"product":{}})");
     EXPECT_EQ(backend->requests().size(), 1u);  // the session check was answered from the shared "user"
     EXPECT_EQ(service().sessionToken(), token);
     EXPECT_FALSE(client().startupWindowOpen());
@@ -49,7 +50,8 @@ TEST_F(StartupSequenceTest, StoredTokenSendsOneBootstrapAndTheStartupRoutesAreSh
     auto servers = testsupport::run(app::ServerApi().fetchServers());
     EXPECT_EQ(servers.code, 0) << servers.message;
     EXPECT_FALSE(servers.data.value_or(std::vector<app::Server>{}).empty());
-    for (const char* path : {"/bonus", "/notices/unread-count"}) EXPECT_EQ(answered("GET", path, signedIn()).code, 0);
+    for (const char* path : {"/bonus", "/notices/unread-count"})
+        EXPECT_EQ(answered("GET", path, signedIn()).code, 0);
     EXPECT_EQ(backend->requests().size(), 1u);
 
     // Past the 30 s they ask the backend.

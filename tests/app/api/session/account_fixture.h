@@ -2,19 +2,19 @@
 // The session operations against the development backend over real HTTPS, with a
 // fresh preference store attached to ApiService, the token kept in a fake secret
 // store, a FakeHost behind the tunnel provider, and virtual time.
-#include "app/foundation/platform_info.h"
+#include <QCoreApplication>
+
 #include "app/api/session/account_session.h"
 #include "app/api/session/auth_check.h"
 #include "app/api/session/session_store.h"
 #include "app/api/session/sign_in.h"
+#include "app/foundation/platform_info.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "platform/prefs/secret_store_fake.h"
 #include "platform/toolkit/engine.h"
 #include "tests/app/api/bootstrap/startup_fixture.h"
 #include "tests/support/host/fake_host.h"
-
-#include <QCoreApplication>
 
 namespace accounttest {
 
@@ -45,7 +45,8 @@ protected:
     }
 
     // A user of the backend that signs in with a password; its id.
-    std::string backendUser(const std::string& username, const std::string& email, const std::string& password) {
+    std::string backendUser(const std::string& username, const std::string& email,
+                            const std::string& password) {
         return backend->withState([&](devbackend::State& s) {
             devbackend::User& u = s.createUser("active");
             u.username = username;
@@ -64,11 +65,13 @@ protected:
     // The tunnel provider over a FakeHost that reports `status`; a stop makes it "STOPPED".
     app::OstrelProvider& tunnel(const std::string& status) {
         host.setStatus(status);
-        host.respond("stopOstrel", [this](const platform::toolkit::MethodCall&, platform::toolkit::MethodResult r) {
-            loginsAtStop = backend->requestsTo("POST /auth/login").size() + backend->requestsTo("POST /auth/register").size();
-            r.success(platform::toolkit::EncodableValue(true));
-            host.setStatus("STOPPED");
-        });
+        host.respond("stopOstrel",
+                     [this](const platform::toolkit::MethodCall&, platform::toolkit::MethodResult r) {
+                         loginsAtStop = backend->requestsTo("POST /auth/login").size() +
+                                        backend->requestsTo("POST /auth/register").size();
+                         r.success(platform::toolkit::EncodableValue(true));
+                         host.setStatus("STOPPED");
+                     });
         ostrel = std::make_unique<app::OstrelProvider>(&app::OstrelChannel::start(engine.appMessenger()));
         EXPECT_TRUE(waitUntil([&] { return ostrel->status() == app::tunnelStatusFromText(status); }));
         session->setTunnel(ostrel.get());
@@ -87,7 +90,10 @@ protected:
     }
     base::Json check() { return finish(app::checkAuth(&service())); }
 
-    std::optional<std::string> storedToken() { return secrets->secrets.count("auth_token") ? std::optional(secrets->secrets["auth_token"]) : std::nullopt; }
+    std::optional<std::string> storedToken() {
+        return secrets->secrets.count("auth_token") ? std::optional(secrets->secrets["auth_token"])
+                                                    : std::nullopt;
+    }
     std::optional<base::Json> storedUser() {
         auto text = prefs()->getText("current_user");
         if (!text) return std::nullopt;

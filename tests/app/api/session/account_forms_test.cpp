@@ -10,7 +10,9 @@ class AccountFormsTest : public AccountFixture {
 protected:
     std::string codeFor(const std::string& address) { return backend->lastCode(address).value_or(""); }
     // A code the backend did not send.
-    std::string wrongCode(const std::string& address) { return codeFor(address) == "000000" ? "111111" : "000000"; }
+    std::string wrongCode(const std::string& address) {
+        return codeFor(address) == "000000" ? "111111" : "000000";
+    }
     // Counts the bonus claims the sign-up asks for.
     void countClaims() {
         app::AccountHooks hooks;
@@ -30,11 +32,13 @@ TEST_F(AccountFormsTest, ResetMailsACodeThenSignsInWithTheNewPassword) {
     EXPECT_EQ(sent.message, "Verification code sent to your email");
     auto requests = backend->requestsTo("POST /auth/reset");
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(keysOf(requests[0].body), (std::vector<std::string>{"email", "password", "name", "serial", "system"}));
+    EXPECT_EQ(keysOf(requests[0].body),
+              (std::vector<std::string>{"email", "password", "name", "serial", "system"}));
     EXPECT_FALSE(service().sessionToken());
 
     // A wrong code keeps the session empty and tells why.
-    EXPECT_FALSE(finish(session->resetPassword("ada@example.org", "newpass12", wrongCode("ada@example.org"))));
+    EXPECT_FALSE(
+        finish(session->resetPassword("ada@example.org", "newpass12", wrongCode("ada@example.org"))));
     EXPECT_EQ(session->lastErrorText(), "Invalid verification code");
     EXPECT_FALSE(service().sessionToken());
     EXPECT_EQ(service().authFlowDepth, 0);
@@ -78,7 +82,8 @@ TEST_F(AccountFormsTest, CodeRequestRefusalsAndAResetWhoseProfileFails) {
     EXPECT_EQ(storedUser(), user);
 
     // A reset answer without a token changes nothing in the session.
-    backend->script("POST /auth/reset", Answer::envelope(0, "ok", base::Json{{"token", ""}, {"id", "9"}}), "", 1);
+    backend->script("POST /auth/reset", Answer::envelope(0, "ok", base::Json{{"token", ""}, {"id", "9"}}), "",
+                    1);
     EXPECT_TRUE(finish(session->resetPassword("ada@example.org", "newpass12", "123456")));
     EXPECT_EQ(service().sessionToken(), token);
     EXPECT_EQ(service().currentDeviceId(), prefs()->getText("current_device_id"));
@@ -86,7 +91,8 @@ TEST_F(AccountFormsTest, CodeRequestRefusalsAndAResetWhoseProfileFails) {
 
 TEST_F(AccountFormsTest, UsernameSignUpLandsSignedInAndClaimsTheBonuses) {
     countClaims();
-    ASSERT_TRUE(finish(session->registerAccount("ada@example.org", "secret1", "newmember01", std::nullopt, "INV-1")))
+    ASSERT_TRUE(
+        finish(session->registerAccount("ada@example.org", "secret1", "newmember01", std::nullopt, "INV-1")))
         << session->lastErrorText().value_or("");
     auto sent = backend->requestsTo("POST /auth/register");
     ASSERT_EQ(sent.size(), 1u);
@@ -110,7 +116,8 @@ TEST_F(AccountFormsTest, EmailSignUpGoesThroughTheMailedCode) {
     EXPECT_TRUE(claims.empty());
     auto sent = backend->requestsTo("POST /auth/register");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(keysOf(sent[0].body), (std::vector<std::string>{"email", "password", "name", "serial", "system"}));
+    EXPECT_EQ(keysOf(sent[0].body),
+              (std::vector<std::string>{"email", "password", "name", "serial", "system"}));
 
     EXPECT_FALSE(finish(session->registerAccount("ada@example.org", "secret1", std::nullopt,
                                                  wrongCode("ada@example.org"), std::nullopt)));
@@ -124,7 +131,8 @@ TEST_F(AccountFormsTest, EmailSignUpGoesThroughTheMailedCode) {
     EXPECT_EQ(claims, (std::vector<std::string>{"welcome_bonus"}));
     // A 401 to a request with a code is a refusal, whatever it says.
     backend->script("POST /auth/register", Answer::envelope(401, "Verification required"), "", 1);
-    EXPECT_FALSE(finish(session->registerAccount("bob@example.org", "secret1", std::nullopt, "123456", std::nullopt)));
+    EXPECT_FALSE(
+        finish(session->registerAccount("bob@example.org", "secret1", std::nullopt, "123456", std::nullopt)));
     EXPECT_EQ(session->lastErrorText(), "Verification required");
 }
 
@@ -141,7 +149,9 @@ TEST_F(AccountFormsTest, SignUpWithoutTokenOrUserKeepsTheGuestSession) {
         const char* error;
     };
     const Case cases[] = {
-        {"code 0 without a token", Answer::envelope(0, "Registration successful", base::Json{{"id", "7"}}), {},
+        {"code 0 without a token",
+         Answer::envelope(0, "Registration successful", base::Json{{"id", "7"}}),
+         {},
          "Registration failed"},
         {"profile refused", Answer::envelope(0, "ok", base::Json{{"id", "7"}, {"token", "tok-new"}}),
          Answer::envelope(500, "Profile store down"), "Profile store down"},
@@ -152,7 +162,8 @@ TEST_F(AccountFormsTest, SignUpWithoutTokenOrUserKeepsTheGuestSession) {
         SCOPED_TRACE(c.what);
         backend->script("POST /auth/register", c.registration, "", 1);
         if (c.profile) backend->script("POST /user", *c.profile, "", 1);
-        EXPECT_FALSE(finish(session->registerAccount(std::nullopt, "secret1", "newmember02", std::nullopt, std::nullopt)));
+        EXPECT_FALSE(finish(
+            session->registerAccount(std::nullopt, "secret1", "newmember02", std::nullopt, std::nullopt)));
         EXPECT_EQ(session->lastErrorText(), c.error);
         EXPECT_EQ(service().sessionToken(), token);
         EXPECT_EQ(service().currentUser, user);

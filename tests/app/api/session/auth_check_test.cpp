@@ -1,8 +1,7 @@
 // The session check, the user-data refresh and the local sign-out against the
 // development backend.
-#include "tests/app/api/session/account_fixture.h"
-
 #include "app/api/session/local_logout.h"
+#include "tests/app/api/session/account_fixture.h"
 
 namespace accounttest {
 namespace {
@@ -36,7 +35,8 @@ protected:
 TEST_F(AuthCheckTest, CheckWhileASignInRunsAsksNothing) {
     app::AuthFlowScope flow(&service());
     base::Json answer = check();
-    EXPECT_EQ(answer, (base::Json{{"code", 0}, {"message", "Auth flow in progress"},
+    EXPECT_EQ(answer, (base::Json{{"code", 0},
+                                  {"message", "Auth flow in progress"},
                                   {"data", {{"authenticated", false}, {"user", nullptr}}}}));
     EXPECT_TRUE(backend->requests().empty());
 }
@@ -52,7 +52,9 @@ TEST_F(AuthCheckTest, WithoutTokenAStoredRecordIsShownButNotSignedIn) {
 
     service().currentUser.reset();
     ASSERT_TRUE(prefs()->setText("current_user", "[1,2]").ok());
-    EXPECT_EQ(check(), (base::Json{{"code", 0}, {"message", "Not authenticated"}, {"data", {{"authenticated", false}}}}));
+    EXPECT_EQ(
+        check(),
+        (base::Json{{"code", 0}, {"message", "Not authenticated"}, {"data", {{"authenticated", false}}}}));
     EXPECT_FALSE(prefs()->contains("current_user"));
     EXPECT_TRUE(backend->requests().empty());
 }
@@ -75,7 +77,8 @@ TEST_F(AuthCheckTest, RestoredSessionSurvivesABackendThatCannotAnswer) {
     const auto user = service().currentUser;
     backend->script("POST /user", Answer::envelope(500, "Internal error"));
     base::Json answer = check();
-    EXPECT_EQ(answer, (base::Json{{"code", 0}, {"message", "Using cached authentication"},
+    EXPECT_EQ(answer, (base::Json{{"code", 0},
+                                  {"message", "Using cached authentication"},
                                   {"data", {{"authenticated", true}, {"user", *user}, {"cached", true}}}}));
     EXPECT_EQ(service().sessionToken(), token);
     EXPECT_TRUE(service().restoredAtLaunch);
@@ -103,7 +106,8 @@ TEST_F(AuthCheckTest, OnlyATypedUnauthorisedAnswerEndsTheSession) {
 
     backend->script("POST /user", Answer::envelope(401, "Unauthorized").status(401), "", 1);
     base::Json answer = check();
-    EXPECT_EQ(answer, (base::Json{{"code", 401}, {"message", "Authentication expired or invalid"},
+    EXPECT_EQ(answer, (base::Json{{"code", 401},
+                                  {"message", "Authentication expired or invalid"},
                                   {"data", {{"authenticated", false}}}}));
     EXPECT_FALSE(service().sessionToken());
     EXPECT_FALSE(service().currentUser);
@@ -193,7 +197,8 @@ TEST_F(AuthCheckTest, LocalLogoutEmptiesTheSessionWithoutAskingTheBackend) {
     EXPECT_FALSE(service().currentDeviceId());
     EXPECT_TRUE(service().deviceList.empty());
     EXPECT_FALSE(client().bearerToken());
-    for (const char* key : {"current_user", "current_device_id", "user_devices", "user_bonus_status", "auth_token_timestamp", "auth_token"})
+    for (const char* key : {"current_user", "current_device_id", "user_devices", "user_bonus_status",
+                            "auth_token_timestamp", "auth_token"})
         EXPECT_FALSE(prefs()->contains(key)) << key;
     EXPECT_FALSE(storedToken());
     ASSERT_FALSE(published.empty());

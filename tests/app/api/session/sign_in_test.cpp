@@ -30,7 +30,8 @@ TEST_F(SignInTest, FreshProfileGetsASilentGuestAndTheSessionKeys) {
     EXPECT_EQ(storedToken(), token);
     EXPECT_FALSE(prefs()->contains("auth_token"));
     EXPECT_EQ(storedUser(), service().currentUser);
-    EXPECT_EQ(prefs()->getText("current_device_id"), (*service().currentUser)["device"]["id"].get<std::string>());
+    EXPECT_EQ(prefs()->getText("current_device_id"),
+              (*service().currentUser)["device"]["id"].get<std::string>());
     EXPECT_EQ(service().currentDeviceId(), prefs()->getText("current_device_id"));
     EXPECT_EQ(prefs()->getInteger("auth_token_timestamp"), time_.timers().wallMs());
     ASSERT_FALSE(published.empty());
@@ -80,7 +81,8 @@ TEST_F(SignInTest, SignInByUserNameOrEmailSendsTheOrderedBodyAfterStoppingTheTun
         const char* key;
         const char* value;
     };
-    const Case cases[] = {{"  member0001 ", "username", "member0001"}, {" member@example.org", "email", "member@example.org"}};
+    const Case cases[] = {{"  member0001 ", "username", "member0001"},
+                          {" member@example.org", "email", "member@example.org"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.identifier);
         backend->reset();
@@ -99,7 +101,8 @@ TEST_F(SignInTest, SignInByUserNameOrEmailSendsTheOrderedBodyAfterStoppingTheTun
 
         auto sent = backend->requestsTo("POST /auth/login");
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(keysOf(sent[0].body), (std::vector<std::string>{c.key, "password", "name", "serial", "system"}));
+        EXPECT_EQ(keysOf(sent[0].body),
+                  (std::vector<std::string>{c.key, "password", "name", "serial", "system"}));
         base::Json body = base::parseJson(sent[0].body).value();
         EXPECT_EQ(body[c.key], c.value);
         EXPECT_EQ(body["password"], "pass word ");  // as typed
@@ -134,7 +137,8 @@ TEST_F(SignInTest, StillRunningTunnelIsWaitedForAtMostTenPolls) {
 TEST_F(SignInTest, RefusedSignInsExplainThemselves) {
     app::LoginTexts texts;
     texts.connectionErrorText = "Still looking for a server";
-    texts.failureTexts = app::ConnectionFailureTexts{{"no network", "unreachable", "cloudflare", "bitly", "github", "unknown"}};
+    texts.failureTexts = app::ConnectionFailureTexts{
+        {"no network", "unreachable", "cloudflare", "bitly", "github", "unknown"}};
 
     EXPECT_FALSE(finish(session->login("nobody0001", "wrong1", texts)));
     EXPECT_EQ(session->lastErrorText(), "Invalid account or password");
@@ -167,7 +171,8 @@ TEST_F(SignInTest, CodeZeroWithoutTokenIsAFailureNotASession) {
     EXPECT_EQ(answer, (base::Json{{"code", 500}, {"message", "Login failed"}, {"data", nullptr}}));
     backend->script("POST /auth/register", Answer::envelope(0, "Guest account ready", base::Json::object()));
     answer = finish(app::registerGuest(&service()));
-    EXPECT_EQ(answer, (base::Json{{"code", 500}, {"message", "Guest registration failed"}, {"data", nullptr}}));
+    EXPECT_EQ(answer,
+              (base::Json{{"code", 500}, {"message", "Guest registration failed"}, {"data", nullptr}}));
     EXPECT_FALSE(service().sessionToken());
     EXPECT_TRUE(backend->requestsTo("POST /user").empty());
 }
@@ -181,10 +186,12 @@ TEST_F(SignInTest, FailedProfileAfterSignInKeepsThePreviousSessionWhole) {
     const auto device = service().currentDeviceId();
     const auto storedDevice = prefs()->getText("current_device_id");
 
-    for (const Answer& failure : {Answer::envelope(500, "Profile store down"), Answer::envelope(401, "Unauthorized")}) {
+    for (const Answer& failure :
+         {Answer::envelope(500, "Profile store down"), Answer::envelope(401, "Unauthorized")}) {
         backend->script("POST /user", failure, "", 1);
         base::Json answer = signIn("second001", "secret2");
-        EXPECT_EQ(answer, (base::Json{{"code", 500}, {"message", "Failed to retrieve user profile after login"},
+        EXPECT_EQ(answer, (base::Json{{"code", 500},
+                                      {"message", "Failed to retrieve user profile after login"},
                                       {"data", nullptr}}));
         EXPECT_EQ(service().sessionToken(), token);
         EXPECT_EQ(service().currentUser, user);

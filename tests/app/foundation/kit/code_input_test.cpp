@@ -1,12 +1,12 @@
 // The six-box code input under real key events: typing and deleting across the
 // boxes, pastes spread over them, letters refused, and the operations screens reach.
-#include "kit_view.h"
+#include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "kit_view.h"
 
 namespace {
 

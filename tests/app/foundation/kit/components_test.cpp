@@ -1,14 +1,13 @@
 // The page kit's components on the offscreen platform, driven by clicks.
-#include "app/foundation/kit/kit_theme.h"
-
-#include "kit_view.h"
-#include "tests/support/quick_items.h"
-#include "tests/support/wait.h"
+#include <gtest/gtest.h>
 
 #include <QColor>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "app/foundation/kit/kit_theme.h"
+#include "kit_view.h"
+#include "tests/support/quick_items.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -73,7 +72,9 @@ Item {
 })");
     QQuickItem* tile = view.find("tile");
     ASSERT_TRUE(tile);
-    auto chevronOf = [&](const char* tileName) { return testsupport::findItem(view.find(tileName), "action-tile-chevron"); };
+    auto chevronOf = [&](const char* tileName) {
+        return testsupport::findItem(view.find(tileName), "action-tile-chevron");
+    };
     // Collapsed: the chevron even with a trailing view, no body.
     EXPECT_TRUE(chevronOf("tile")->isVisible());
     EXPECT_FALSE(view.find("action-tile-trailing")->isVisible());
@@ -193,7 +194,8 @@ Item {
         refreshAction: function () { reloads++ }
         SpacedColumn { objectName: "column"; Rectangle { height: 100 } }
     }
-})", {800, 760});
+})",
+                          {800, 760});
     QQuickItem* page = view.find("page");
     EXPECT_DOUBLE_EQ(page->property("sideInset").toDouble(), 28);
     EXPECT_DOUBLE_EQ(view.find("column")->width(), 760 - 56);

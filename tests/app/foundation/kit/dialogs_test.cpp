@@ -1,13 +1,12 @@
 // The dialog sheet: opened from C++ and from QML, closed by its buttons, a tap
 // outside or a drag, and held open when not dismissible.
-#include "app/foundation/kit/app_dialogs.h"
-
-#include "kit_view.h"
-#include "tests/support/wait.h"
+#include <gtest/gtest.h>
 
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "app/foundation/kit/app_dialogs.h"
+#include "kit_view.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -37,13 +36,17 @@ struct Sheet {
         QQuickItem* title = find("app-dialog-title");
         return title && title->isVisible();
     }
-    bool waitClosed() const { return testsupport::waitUntil([&] { return !open(); }, 3s); }
+    bool waitClosed() const {
+        return testsupport::waitUntil([&] { return !open(); }, 3s);
+    }
     bool waitOpen() const {
         // The sheet has slid in when its panel is at rest.
-        return testsupport::waitUntil([&] {
-            QQuickItem* header = find("app-dialog-header");
-            return open() && header && header->mapToScene({0, 0}).y() <= view.window().height() * 0.31;
-        }, 3s);
+        return testsupport::waitUntil(
+            [&] {
+                QQuickItem* header = find("app-dialog-header");
+                return open() && header && header->mapToScene({0, 0}).y() <= view.window().height() * 0.31;
+            },
+            3s);
     }
 };
 
@@ -121,13 +124,15 @@ TEST(AppDialog, SecondActionFullHeightAndNotDismissible) {
     EXPECT_EQ(view.root()->property("closedWith").toString(), "pending");
     // The second action without an action of its own closes it.
     view.click(sheet.find("cancel"));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return view.root()->property("closedWith").toString() == "none"; }, 3s));
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return view.root()->property("closedWith").toString() == "none"; }, 3s));
 
     QMetaObject::invokeMethod(view.root(), "openTwo", Q_ARG(QVariant, false));
     ASSERT_TRUE(testsupport::waitUntil([&] { return sheet.open(); }, 3s));
     view.settle();
     view.click(sheet.find("remove"));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return view.root()->property("closedWith").toString() == "removed"; }, 3s));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return view.root()->property("closedWith").toString() == "removed"; }, 3s));
 }
 
 TEST(AppDialog, DragDownClosesADismissibleSheet) {
@@ -142,7 +147,8 @@ TEST(AppDialog, DragDownClosesADismissibleSheet) {
     QTest::mousePress(w, Qt::LeftButton, {}, from);
     for (int dy = 10; dy <= 500; dy += 20) QTest::mouseMove(w, from + QPoint(0, dy));
     QTest::mouseRelease(w, Qt::LeftButton, {}, from + QPoint(0, 500));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return view.root()->property("closedWith").toString() == "none"; }, 3s));
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return view.root()->property("closedWith").toString() == "none"; }, 3s));
 }
 
 TEST(AppDialog, SheetReleaseRule) {
@@ -151,10 +157,12 @@ TEST(AppDialog, SheetReleaseRule) {
         bool closes;
     };
     const Row rows[] = {
-        {100, 600, 0, false}, {301, 600, 0, true}, {20, 600, 900, true}, {400, 600, -900, false}, {10, 0, 0, false},
+        {100, 600, 0, false},    {301, 600, 0, true}, {20, 600, 900, true},
+        {400, 600, -900, false}, {10, 0, 0, false},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(app::kit::sheetClosesOnRelease(r.offset, r.height, r.velocity), r.closes) << r.offset << " " << r.velocity;
+        EXPECT_EQ(app::kit::sheetClosesOnRelease(r.offset, r.height, r.velocity), r.closes)
+            << r.offset << " " << r.velocity;
 }
 
 TEST(AppDialog, LongTitleWrapsAndShowsWhole) {

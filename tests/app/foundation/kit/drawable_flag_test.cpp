@@ -2,9 +2,10 @@
 // region's code where none has (Sark's flag is newer than the emoji font) or the
 // pair names no region.
 #include "app/foundation/kit/drawable_flag.h"
-#include "app/l10n/regions/region_names.h"
 
 #include <gtest/gtest.h>
+
+#include "app/l10n/regions/region_names.h"
 
 namespace {
 

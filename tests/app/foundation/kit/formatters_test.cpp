@@ -1,13 +1,12 @@
 // The text formatters on their tables, and a field formatter's chain of rules on
 // a real text field driven by key events.
-#include "app/foundation/kit/field_formatter.h"
-#include "app/foundation/kit/text_formatters.h"
-
-#include "kit_view.h"
+#include <gtest/gtest.h>
 
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "app/foundation/kit/field_formatter.h"
+#include "app/foundation/kit/text_formatters.h"
+#include "kit_view.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ TEST(TextFormatters, CardNumberGroupsSixteenDigitsInFours) {
     const Case cases[] = {
         {"", ""},
         {"4", "4"},
-        {"4242", "4242"},                                // no trailing blank
+        {"4242", "4242"},  // no trailing blank
         {"42424", "4242 4"},
         {"4242424242424242", "4242 4242 4242 4242"},
         {"4242424242424242123", "4242 4242 4242 4242"},  // nineteen digits keep sixteen
@@ -41,7 +40,8 @@ TEST(TextFormatters, CardNumberGroupsSixteenDigitsInFours) {
 
 TEST(TextFormatters, CardExpiryPutsTheSlashBeforeTheThirdDigit) {
     const Case cases[] = {
-        {"1", "1"}, {"12", "12"}, {"122", "12/2"}, {"1225", "12/25"}, {"12/25", "12/25"}, {"122599", "12/25"}, {"ab", ""},
+        {"1", "1"},         {"12", "12"},        {"122", "12/2"}, {"1225", "12/25"},
+        {"12/25", "12/25"}, {"122599", "12/25"}, {"ab", ""},
     };
     for (const Case& c : cases) {
         const TextEditValue out = app::kit::cardExpiryFormatter(typed(QString::fromUtf8(c.input)));

@@ -1,5 +1,3 @@
-#include "app/foundation/kit/icon_registry.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,9 +6,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
-
 #include <set>
 #include <string>
+
+#include "app/foundation/kit/icon_registry.h"
 
 namespace {
 
@@ -106,7 +105,8 @@ TEST(Icons, EveryCodePointRendersFromThePinnedFont) {
     for (const app::IconEntry& entry : registry) {
         const QFont font = fontFor(entry.icon, 32);
         const QRawFont raw = QRawFont::fromFont(font);
-        EXPECT_TRUE(raw.familyName().startsWith("Font Awesome")) << entry.name << " drawn with " << raw.familyName().toStdString();
+        EXPECT_TRUE(raw.familyName().startsWith("Font Awesome"))
+            << entry.name << " drawn with " << raw.familyName().toStdString();
         EXPECT_TRUE(raw.supportsCharacter(entry.icon.codePoint)) << entry.name;
 
         QImage glyph(cell, cell, QImage::Format_ARGB32_Premultiplied);

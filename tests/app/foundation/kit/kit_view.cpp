@@ -1,16 +1,16 @@
 #include "kit_view.h"
 
-#include "app/foundation/kit/kit.h"
-#include "tests/support/quick_items.h"
-#include "tests/support/wait.h"
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QQmlComponent>
 #include <QSGRendererInterface>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
-#include <gtest/gtest.h>
+#include "app/foundation/kit/kit.h"
+#include "tests/support/quick_items.h"
+#include "tests/support/wait.h"
 
 Q_IMPORT_QML_PLUGIN(Kestrune_KitPlugin)
 
@@ -31,12 +31,14 @@ KitView::KitView(const QByteArray& qml, QSize size, const char* locale)
     scope_ = new app::LocalizationScope(window_.get());
     const QString tag = QString::fromLatin1(locale);
     const QStringList parts = tag.split(u'_');
-    app::AppLocale appLocale(parts[0].toStdString(), parts.size() > 1 ? parts[1].toStdString() : std::string());
+    app::AppLocale appLocale(parts[0].toStdString(),
+                             parts.size() > 1 ? parts[1].toStdString() : std::string());
     EXPECT_TRUE(testsupport::run(scope_->load(appLocale)));
 
     QQmlComponent component(engine_.get());
-    component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Layouts\nimport Kestrune.Kit\n" + qml,
-                      QUrl(QStringLiteral("qrc:/kittest/View.qml")));
+    component.setData(
+        "import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Layouts\nimport Kestrune.Kit\n" + qml,
+        QUrl(QStringLiteral("qrc:/kittest/View.qml")));
     // The kit's services before the first bindings run, as the app root gives them.
     QObject* made = component.beginCreate(engine_->rootContext());
     if (!made) ADD_FAILURE() << component.errorString().toStdString();
@@ -61,9 +63,7 @@ KitView::KitView(const QByteArray& qml, QSize size, const char* locale)
     settle();
 }
 
-KitView::~KitView() {
-    delete root_;
-}
+KitView::~KitView() { delete root_; }
 
 QQuickItem* KitView::find(const QString& objectName) const {
     return testsupport::findItem(window_->contentItem(), objectName);

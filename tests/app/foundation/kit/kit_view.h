@@ -2,18 +2,17 @@
 // A window on the offscreen platform with a piece of QML that imports the kit,
 // the kit's catalogue and counted haptics, and helpers to find items by
 // objectName (popups included) and to click them.
-#include "app/foundation/kit/kit_services.h"
-#include "app/l10n/localization_scope.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
-
 #include <map>
 #include <memory>
+
+#include "app/foundation/kit/kit_services.h"
+#include "app/l10n/localization_scope.h"
 
 namespace kittest {
 

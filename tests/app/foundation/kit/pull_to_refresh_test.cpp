@@ -1,16 +1,15 @@
 // The pull-to-refresh state machine: arming, the pull per travel, the thresholds,
 // the held pull while refreshing and the settle back, in virtual time; then the
 // real view under synthesised mouse drags.
-#include "app/foundation/kit/pull_to_refresh_state.h"
-#include "app/foundation/kit/refresh_indicator_state.h"
-
-#include "kit_view.h"
-#include "tests/support/wait.h"
+#include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "app/foundation/kit/pull_to_refresh_state.h"
+#include "app/foundation/kit/refresh_indicator_state.h"
+#include "kit_view.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -36,9 +35,9 @@ TEST(PullToRefreshState, PullThresholdsAndHints) {
     const Row rows[] = {
         {0, 0, "Pull to refresh", false},
         {59, 29.5, "Pull to refresh", false},
-        {238, 119, "Pull to refresh", false},     // 119: closes without a refresh
+        {238, 119, "Pull to refresh", false},  // 119: closes without a refresh
         {240, 120, "Release to refresh", true},
-        {500, 160, "Release to refresh", true},   // beyond 320 stays at 160
+        {500, 160, "Release to refresh", true},  // beyond 320 stays at 160
     };
     for (const Row& r : rows) {
         PullToRefreshState s;
@@ -63,7 +62,7 @@ TEST(PullToRefreshState, ArmsOnlyAtTheTopAndFromThePointOfArming) {
     s.pointerMove(1, 40);
     EXPECT_FALSE(s.pulling());
     s.reportScrollOffset(0);  // the content reached its top
-    s.pointerMove(1, 45);  // more than 10 below the press point: armed here
+    s.pointerMove(1, 45);     // more than 10 below the press point: armed here
     EXPECT_TRUE(s.pulling());
     EXPECT_DOUBLE_EQ(s.pull(), 0);
     s.pointerMove(1, 85);

@@ -1,14 +1,13 @@
 // Screenshots for a person to look at (<build>/screenshots/kit-*.png): a page and
 // a dialog in the light and dark themes, and both in Arabic, right to left.
-#include "app/foundation/kit/app_dialogs.h"
-#include "app/foundation/kit/kit_theme.h"
-
-#include "kit_view.h"
-#include "tests/support/wait.h"
+#include <gtest/gtest.h>
 
 #include <QGuiApplication>
 
-#include <gtest/gtest.h>
+#include "app/foundation/kit/app_dialogs.h"
+#include "app/foundation/kit/kit_theme.h"
+#include "kit_view.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -71,15 +70,18 @@ void shoot(bool dark, bool rtl, const QString& name) {
         EXPECT_FALSE(title->property("text").toString().isEmpty());
     }
 
-    const QString title = rtl ? QString::fromUtf8("\u0645\u0639\u0644\u0648\u0645\u0627\u062a") : QStringLiteral("About");
-    const QString message =
-        rtl ? QString::fromUtf8("\u0627\u0644\u0625\u0635\u062f\u0627\u0631 1.0") : QStringLiteral("Version 1.0 of the app.");
+    const QString title =
+        rtl ? QString::fromUtf8("\u0645\u0639\u0644\u0648\u0645\u0627\u062a") : QStringLiteral("About");
+    const QString message = rtl ? QString::fromUtf8("\u0627\u0644\u0625\u0635\u062f\u0627\u0631 1.0")
+                                : QStringLiteral("Version 1.0 of the app.");
     base::Shared<void> dialog(app::kit::showInfoDialog(page, title, message));
     QQuickItem* header = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        header = view.find("app-dialog-header");
-        return header && header->isVisible() && header->mapToScene({0, 0}).y() <= 760 * 0.3 + 1;
-    }, 3s));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            header = view.find("app-dialog-header");
+            return header && header->isVisible() && header->mapToScene({0, 0}).y() <= 760 * 0.3 + 1;
+        },
+        3s));
     const QImage dialogShot = view.screenshot("kit-dialog-" + name);
     if (rtl) {
         // The glyph comes first, at the right end of the header.

@@ -1,12 +1,10 @@
 // Every picture that App's views name under "qrc:/assets/" is in App's library,
 // loaded as Kestrune loads it.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
-
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 bool isPathCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.' || c == '/';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || c == '/';
 }
 
 // Asset name -> a view that names it. A name ending in "/" is a base the view
@@ -36,7 +34,8 @@ std::map<std::string, std::string> assetsNamedByViews(const fs::path& appSources
             std::size_t end = at + kScheme.size();
             while (end < text.size() && isPathCharacter(text[end])) ++end;
             const std::string name = text.substr(at + kScheme.size(), end - at - kScheme.size());
-            if (!name.empty() && !name.ends_with('/')) named.emplace(name, fs::relative(entry.path(), appSources).string());
+            if (!name.empty() && !name.ends_with('/'))
+                named.emplace(name, fs::relative(entry.path(), appSources).string());
         }
     }
     return named;

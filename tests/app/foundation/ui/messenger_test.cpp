@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/ui/haptics.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "base/log.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,8 +30,8 @@ TEST_F(MessengerTest, EachKindHasItsLookAndDefaultDuration) {
     const Case cases[] = {
         {[this] { messenger.showSuccess("saved"); }, "success", "circle-check", QColor(76, 175, 80),
          QColor(Qt::white), 2500ms},
-        {[this] { messenger.showError("failed"); }, "error", "circle-exclamation", colors.error, colors.onError,
-         2500ms},
+        {[this] { messenger.showError("failed"); }, "error", "circle-exclamation", colors.error,
+         colors.onError, 2500ms},
         {[this] { messenger.showWarning("careful"); }, "warning", "triangle-exclamation", QColor(255, 152, 0),
          QColor(Qt::white), 2500ms},
         {[this] { messenger.showInfo("note"); }, "info", "circle-info", colors.primary, colors.onPrimary,
@@ -90,8 +90,8 @@ TEST(Haptics, DesktopNeverCallsThePlatform) {
     int calls = 0;
     app::setHapticSink([&](app::HapticFeedback, app::HapticUsage) { ++calls; });
     EXPECT_FALSE(app::hapticsAvailable());
-    for (auto play : {app::tapHaptic, app::selectionHaptic, app::mediumHaptic, app::heavyHaptic, app::successHaptic,
-                      app::warningHaptic, app::errorHaptic})
+    for (auto play : {app::tapHaptic, app::selectionHaptic, app::mediumHaptic, app::heavyHaptic,
+                      app::successHaptic, app::warningHaptic, app::errorHaptic})
         play();
     EXPECT_EQ(calls, 0);
     app::setHapticSink({});

@@ -1,6 +1,6 @@
-#include "app/foundation/ui/responsive_metrics.h"
-
 #include <gtest/gtest.h>
+
+#include "app/foundation/ui/responsive_metrics.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ TEST(Metrics, ClassificationByWidth) {
         ScreenSize size;
     };
     const Case cases[] = {
-        {320, DeviceType::mobile, ScreenSize::compact},  {359.9, DeviceType::mobile, ScreenSize::compact},
-        {360, DeviceType::mobile, ScreenSize::small},    {411, DeviceType::mobile, ScreenSize::small},
-        {412, DeviceType::mobile, ScreenSize::medium},   {599, DeviceType::mobile, ScreenSize::medium},
-        {600, DeviceType::tablet, ScreenSize::large},    {839, DeviceType::tablet, ScreenSize::large},
-        {840, DeviceType::tablet, ScreenSize::xlarge},   {1199, DeviceType::tablet, ScreenSize::xlarge},
+        {320, DeviceType::mobile, ScreenSize::compact},   {359.9, DeviceType::mobile, ScreenSize::compact},
+        {360, DeviceType::mobile, ScreenSize::small},     {411, DeviceType::mobile, ScreenSize::small},
+        {412, DeviceType::mobile, ScreenSize::medium},    {599, DeviceType::mobile, ScreenSize::medium},
+        {600, DeviceType::tablet, ScreenSize::large},     {839, DeviceType::tablet, ScreenSize::large},
+        {840, DeviceType::tablet, ScreenSize::xlarge},    {1199, DeviceType::tablet, ScreenSize::xlarge},
         {1200, DeviceType::desktop, ScreenSize::xxlarge}, {2880, DeviceType::desktop, ScreenSize::xxlarge},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,10 @@
-#include "app/foundation/ui/app_router.h"
-#include "app/foundation/ui/router_app.h"
-#include "base/log.h"
-
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+
+#include "app/foundation/ui/app_router.h"
+#include "app/foundation/ui/router_app.h"
+#include "base/log.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ AppRouter::SignedIn session(bool signedIn) {
 struct GoCase {
     const char* location;
     bool signedIn;
-    bool answer;          // what go() answers
-    const char* endsOn;   // the page's path after the navigation
+    bool answer;         // what go() answers
+    const char* endsOn;  // the page's path after the navigation
     bool fromPurchase;
     bool showLoginGuide;
 };
@@ -38,32 +38,33 @@ TEST_P(RouterGo, EndsOnTheGuardedPageWithItsFlags) {
     EXPECT_EQ(router.depth(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RouterGo, ::testing::Values(
-    // Signed out: every protected path ends on "/login".
-    GoCase{"/wallet", false, false, "/login", false, false},
-    GoCase{"/order", false, false, "/login", false, false},
-    GoCase{"/device", false, false, "/login", false, false},
-    GoCase{"/referral", false, false, "/login", false, false},
-    GoCase{"/user", false, false, "/login", false, false},
-    GoCase{"/notices?id=3", false, false, "/login", false, false},
-    GoCase{"/nowhere", false, false, "/login", false, false},
-    // Public paths open signed out; "/about" always lands on the dashboard.
-    GoCase{"/support", false, true, "/support", false, false},
-    GoCase{"/about", false, true, "/dashboard", false, false},
-    GoCase{"/shop", false, true, "/shop", false, false},
-    GoCase{"/", false, true, "/", false, false},
-    // Query flags: exact values only; other parameters are ignored.
-    GoCase{"/register?from=purchase", false, true, "/register", true, false},
-    GoCase{"/register?from=Purchase", false, true, "/register", false, false},
-    GoCase{"/register?from=purch%61se&x=1", false, true, "/register", true, false},
-    GoCase{"/register", false, true, "/register", false, false},
-    GoCase{"/profile?showLoginGuide=true", false, true, "/profile", false, true},
-    GoCase{"/profile?showLoginGuide=1", false, true, "/profile", false, false},
-    GoCase{"/profile?from=purchase", false, true, "/profile", false, false},
-    // Signed in: protected pages open; an unknown path stays where it was.
-    GoCase{"/wallet", true, true, "/wallet", false, false},
-    GoCase{"/notices", true, true, "/notices", false, false},
-    GoCase{"/nowhere", true, false, "/", false, false}));
+INSTANTIATE_TEST_SUITE_P(Table, RouterGo,
+                         ::testing::Values(
+                             // Signed out: every protected path ends on "/login".
+                             GoCase{"/wallet", false, false, "/login", false, false},
+                             GoCase{"/order", false, false, "/login", false, false},
+                             GoCase{"/device", false, false, "/login", false, false},
+                             GoCase{"/referral", false, false, "/login", false, false},
+                             GoCase{"/user", false, false, "/login", false, false},
+                             GoCase{"/notices?id=3", false, false, "/login", false, false},
+                             GoCase{"/nowhere", false, false, "/login", false, false},
+                             // Public paths open signed out; "/about" always lands on the dashboard.
+                             GoCase{"/support", false, true, "/support", false, false},
+                             GoCase{"/about", false, true, "/dashboard", false, false},
+                             GoCase{"/shop", false, true, "/shop", false, false},
+                             GoCase{"/", false, true, "/", false, false},
+                             // Query flags: exact values only; other parameters are ignored.
+                             GoCase{"/register?from=purchase", false, true, "/register", true, false},
+                             GoCase{"/register?from=Purchase", false, true, "/register", false, false},
+                             GoCase{"/register?from=purch%61se&x=1", false, true, "/register", true, false},
+                             GoCase{"/register", false, true, "/register", false, false},
+                             GoCase{"/profile?showLoginGuide=true", false, true, "/profile", false, true},
+                             GoCase{"/profile?showLoginGuide=1", false, true, "/profile", false, false},
+                             GoCase{"/profile?from=purchase", false, true, "/profile", false, false},
+                             // Signed in: protected pages open; an unknown path stays where it was.
+                             GoCase{"/wallet", true, true, "/wallet", false, false},
+                             GoCase{"/notices", true, true, "/notices", false, false},
+                             GoCase{"/nowhere", true, false, "/", false, false}));
 
 TEST(Router, NoSessionQuestionCountsAsSignedOut) {
     AppRouter router;
@@ -91,11 +92,13 @@ TEST(Router, PushStacksPopsAndGoReplacesTheStack) {
     EXPECT_EQ(router.depth(), 1);
 
     ASSERT_EQ(navigated.size(), 5);
-    auto call = [&](int i) { return navigated.at(i).at(0).toString() + " " + navigated.at(i).at(1).toString(); };
-    EXPECT_EQ(call(0), "go none");     // a shell page
+    auto call = [&](int i) {
+        return navigated.at(i).at(0).toString() + " " + navigated.at(i).at(1).toString();
+    };
+    EXPECT_EQ(call(0), "go none");  // a shell page
     EXPECT_EQ(call(1), "push slide");
     EXPECT_EQ(call(2), "push slide");
-    EXPECT_EQ(call(3), "pop slide");   // the page that left
+    EXPECT_EQ(call(3), "pop slide");  // the page that left
     EXPECT_EQ(call(4), "go none");
 }
 
@@ -137,15 +140,12 @@ TEST(CurrencyPrefix, LabelOrFallback) {
         const char* prefix;
     };
     const Case cases[] = {
-        {"AUD", "A$", "AUD", "A$"},
-        {"  AUD\t", "A$", "AUD", "A$"},
-        {"", "A$", "AUD", "A$"},
-        {"   ", "A$", "AUD", "A$"},
-        {"澳元", "A$", "AUD", "澳元 "},
-        {" 美元 ", "US$", "USD", "美元 "},
+        {"AUD", "A$", "AUD", "A$"},   {"  AUD\t", "A$", "AUD", "A$"}, {"", "A$", "AUD", "A$"},
+        {"   ", "A$", "AUD", "A$"},   {"澳元", "A$", "AUD", "澳元 "}, {" 美元 ", "US$", "USD", "美元 "},
         {"USD", "US$", "USD", "US$"},
     };
-    for (const Case& c : cases) EXPECT_EQ(app::currencyPrefixFor(c.label, c.fallback, c.code), c.prefix) << c.label;
+    for (const Case& c : cases)
+        EXPECT_EQ(app::currencyPrefixFor(c.label, c.fallback, c.code), c.prefix) << c.label;
 }
 
 }  // namespace

@@ -13,29 +13,37 @@ using app::normalizeRegionCode;
 using app::regionNameLocales;
 using app::toFlagEmoji;
 
-const char* const kCatalogueCodes[] = {"ar", "bn", "de", "en", "es", "fa", "fil", "fr", "hi", "id", "it", "ja", "jv", "km",
-                                       "ko", "ms", "my", "pt", "ru", "ta", "te", "th", "tr", "ur", "vi", "zh", "zh_SG"};
+const char* const kCatalogueCodes[] = {"ar", "bn", "de", "en", "es", "fa", "fil", "fr", "hi",
+                                       "id", "it", "ja", "jv", "km", "ko", "ms",  "my", "pt",
+                                       "ru", "ta", "te", "th", "tr", "ur", "vi",  "zh", "zh_SG"};
 
 std::vector<std::string> words(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> out;
-    for (std::string w; in >> w;)
-        out.push_back(w);
+    for (std::string w; in >> w;) out.push_back(w);
     return out;
 }
 
 // Every table's codes, in the order they must come in.
 const std::vector<std::string>& sharedCodes() {
     static const auto codes = words(
-        "001 002 003 005 009 011 013 014 015 017 018 019 021 029 030 034 035 039 053 054 057 061 142 143 145 150 151 "
+        "001 002 003 005 009 011 013 014 015 017 018 019 021 029 030 034 035 039 053 054 057 061 142 143 145 "
+        "150 151 "
         "154 155 202 419 "
-        "AC AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM BN BO BQ BR BS BT BV BW BY "
-        "BZ CA CC CD CF CG CH CI CK CL CM CN CO CP CR CU CV CW CX CY CZ DE DG DJ DK DM DO DZ EA EC EE EG EH ER ES ET EU "
-        "EZ FI FJ FK FM FO FR GA GB GD GE GF GG GH GI GL GM GN GP GQ GR GS GT GU GW GY HK HM HN HR HT HU IC ID IE IL IM "
-        "IN IO IQ IR IS IT JE JM JO JP KE KG KH KI KM KN KP KR KW KY KZ LA LB LC LI LK LR LS LT LU LV LY MA MC MD ME MF "
-        "MG MH MK ML MM MN MO MP MQ MR MS MT MU MV MW MX MY MZ NA NC NE NF NG NI NL NO NP NR NU NZ OM PA PE PF PG PH PK "
-        "PL PM PN PR PS PT PW PY QA QO RE RO RS RU RW SA SB SC SD SE SG SH SI SJ SK SL SM SN SO SR SS ST SV SX SY SZ TA "
-        "TC TD TF TG TH TJ TK TL TM TN TO TR TT TV TW TZ UA UG UM UN US UY UZ VA VC VE VG VI VN VU WF WS XA XB XK YE YT "
+        "AC AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM BN BO BQ BR BS "
+        "BT BV BW BY "
+        "BZ CA CC CD CF CG CH CI CK CL CM CN CO CP CR CU CV CW CX CY CZ DE DG DJ DK DM DO DZ EA EC EE EG EH "
+        "ER ES ET EU "
+        "EZ FI FJ FK FM FO FR GA GB GD GE GF GG GH GI GL GM GN GP GQ GR GS GT GU GW GY HK HM HN HR HT HU IC "
+        "ID IE IL IM "
+        "IN IO IQ IR IS IT JE JM JO JP KE KG KH KI KM KN KP KR KW KY KZ LA LB LC LI LK LR LS LT LU LV LY MA "
+        "MC MD ME MF "
+        "MG MH MK ML MM MN MO MP MQ MR MS MT MU MV MW MX MY MZ NA NC NE NF NG NI NL NO NP NR NU NZ OM PA PE "
+        "PF PG PH PK "
+        "PL PM PN PR PS PT PW PY QA QO RE RO RS RU RW SA SB SC SD SE SG SH SI SJ SK SL SM SN SO SR SS ST SV "
+        "SX SY SZ TA "
+        "TC TD TF TG TH TJ TK TL TM TN TO TR TT TV TW TZ UA UG UM UN US UY UZ VA VC VE VG VI VN VU WF WS XA "
+        "XB XK YE YT "
         "ZA ZM ZW ZZ");
     return codes;
 }
@@ -82,33 +90,15 @@ TEST(RegionTables, ShortFormsOfHongKongAndMacao) {
         const char* mo;
     };
     const Row rows[] = {
-        {"ar", "هونغ كونغ", "مكاو"},
-        {"bn", "হংকং", "ম্যাকাও"},
-        {"de", "Hongkong", "Macau"},
-        {"en", "Hong Kong", "Macao"},
-        {"es", "Hong Kong", "Macao"},
-        {"fa", "هنگ\u200cکنگ", "ماکائو"},
-        {"fil", "Hong Kong", "Macau"},
-        {"fr", "Hong Kong", "Macao"},
-        {"hi", "हाँग काँग", "मकाऊ"},
-        {"id", "Hong Kong", "Makau"},
-        {"it", "Hong Kong", "Macao"},
-        {"ja", "香港", "マカオ"},
-        {"jv", "Hong Kong", "Macau"},
-        {"km", "ហុងកុង", "ម៉ាកាវ"},
-        {"ko", "홍콩", "마카오"},
-        {"ms", "Hong Kong", "Macau"},
-        {"my", "ဟောင်ကောင်", "မကာအို"},
-        {"pt", "Hong Kong", "Macau"},
-        {"ru", "Гонконг", "Макао"},
-        {"ta", "ஹாங்காங்", "மகாவ்"},
-        {"te", "హాంకాంగ్", "మకావ్"},
-        {"th", "ฮ่องกง", "มาเก๊า"},
-        {"tr", "Hong Kong", "Makao"},
-        {"ur", "ہانگ کانگ", "مکاؤ"},
-        {"vi", "Hồng Kông", "Macao"},
-        {"zh", "香港", "澳門"},
-        {"zh_SG", "香港", "澳门"},
+        {"ar", "هونغ كونغ", "مكاو"},   {"bn", "হংকং", "ম্যাকাও"},     {"de", "Hongkong", "Macau"},
+        {"en", "Hong Kong", "Macao"},  {"es", "Hong Kong", "Macao"}, {"fa", "هنگ\u200cکنگ", "ماکائو"},
+        {"fil", "Hong Kong", "Macau"}, {"fr", "Hong Kong", "Macao"}, {"hi", "हाँग काँग", "मकाऊ"},
+        {"id", "Hong Kong", "Makau"},  {"it", "Hong Kong", "Macao"}, {"ja", "香港", "マカオ"},
+        {"jv", "Hong Kong", "Macau"},  {"km", "ហុងកុង", "ម៉ាកាវ"},      {"ko", "홍콩", "마카오"},
+        {"ms", "Hong Kong", "Macau"},  {"my", "ဟောင်ကောင်", "မကာအို"},   {"pt", "Hong Kong", "Macau"},
+        {"ru", "Гонконг", "Макао"},    {"ta", "ஹாங்காங்", "மகாவ்"},     {"te", "హాంకాంగ్", "మకావ్"},
+        {"th", "ฮ่องกง", "มาเก๊า"},      {"tr", "Hong Kong", "Makao"}, {"ur", "ہانگ کانگ", "مکاؤ"},
+        {"vi", "Hồng Kông", "Macao"},  {"zh", "香港", "澳門"},       {"zh_SG", "香港", "澳门"},
     };
     ASSERT_EQ(std::size(rows), std::size(kCatalogueCodes));
     for (const auto& r : rows) {
@@ -140,13 +130,24 @@ TEST(RegionCodes, EnglishNameKeys) {
     const auto& names = app::regionCodesByEnglishName();
     EXPECT_EQ(names.size(), 256u);
     EXPECT_EQ(app::knownRegionCodes().size(), 249u);
-    for (const auto& [key, code] : std::map<std::string, std::string>{
-             {"UNITED KINGDOM", "GB"}, {"HONG KONG SAR CHINA", "HK"}, {"TÜRKIYE", "TR"}, {"CZECHIA", "CZ"},
-             {"CÔTE D’IVOIRE", "CI"}, {"ÅLAND ISLANDS", "AX"}, {"ST. BARTHÉLEMY", "BL"},
-             {"BOSNIA & HERZEGOVINA", "BA"}, {"GREAT BRITAIN", "GB"}, {"UNITED STATES OF AMERICA", "US"},
-             {"KOREA", "KR"}, {"UAE", "AE"}, {"CZECH REPUBLIC", "CZ"}, {"HONG KONG", "HK"}, {"TURKEY", "TR"}})
+    for (const auto& [key, code] : std::map<std::string, std::string>{{"UNITED KINGDOM", "GB"},
+                                                                      {"HONG KONG SAR CHINA", "HK"},
+                                                                      {"TÜRKIYE", "TR"},
+                                                                      {"CZECHIA", "CZ"},
+                                                                      {"CÔTE D’IVOIRE", "CI"},
+                                                                      {"ÅLAND ISLANDS", "AX"},
+                                                                      {"ST. BARTHÉLEMY", "BL"},
+                                                                      {"BOSNIA & HERZEGOVINA", "BA"},
+                                                                      {"GREAT BRITAIN", "GB"},
+                                                                      {"UNITED STATES OF AMERICA", "US"},
+                                                                      {"KOREA", "KR"},
+                                                                      {"UAE", "AE"},
+                                                                      {"CZECH REPUBLIC", "CZ"},
+                                                                      {"HONG KONG", "HK"},
+                                                                      {"TURKEY", "TR"}})
         EXPECT_EQ(names.at(key), code) << key;
-    for (const char* notCountry : {"AC", "CP", "CQ", "DG", "EA", "EU", "EZ", "IC", "QO", "TA", "UN", "XA", "XB", "XK", "ZZ"})
+    for (const char* notCountry :
+         {"AC", "CP", "CQ", "DG", "EA", "EU", "EZ", "IC", "QO", "TA", "UN", "XA", "XB", "XK", "ZZ"})
         EXPECT_FALSE(app::knownRegionCodes().contains(notCountry)) << notCountry;
 
     // Every English name, in its own mixed case, normalises to its code: the runtime
@@ -161,11 +162,11 @@ TEST(RegionCodes, Normalize) {
         const char* input;
         const char* expected;
     };
-    for (auto [input, expected] : {Case{" uk ", "GB"}, Case{"Great Britain", "GB"}, Case{"great BRITAIN", "GB"},
-                                   Case{"\tUnited Kingdom\n", "GB"}, Case{"united kingdom", "GB"},
-                                   Case{"Hong Kong", "HK"}, Case{"Czech Republic", "CZ"}, Case{"türkiye", "TR"},
-                                   Case{"de", "DE"}, Case{"001", "001"}, Case{"", ""}, Case{"  Atlantis ", "ATLANTIS"},
-                                   Case{"straße", "STRASSE"}})
+    for (auto [input, expected] :
+         {Case{" uk ", "GB"}, Case{"Great Britain", "GB"}, Case{"great BRITAIN", "GB"},
+          Case{"\tUnited Kingdom\n", "GB"}, Case{"united kingdom", "GB"}, Case{"Hong Kong", "HK"},
+          Case{"Czech Republic", "CZ"}, Case{"türkiye", "TR"}, Case{"de", "DE"}, Case{"001", "001"},
+          Case{"", ""}, Case{"  Atlantis ", "ATLANTIS"}, Case{"straße", "STRASSE"}})
         EXPECT_EQ(normalizeRegionCode(input), expected) << input;
 }
 
@@ -191,9 +192,10 @@ TEST(RegionLocales, TagsResolveToTables) {
         const char* table;
     };
     for (auto [tag, table] :
-         {Case{"pt-BR", "pt"}, Case{"pt_BR", "pt"}, Case{"zh_SG", "zh_SG"}, Case{"zh-sg", "zh_SG"}, Case{"zh", "zh"},
-          Case{"zh_TW", "zh"}, Case{"zh_Hant_TW", "zh"}, Case{"zh_Hans_SG", "zh_SG"}, Case{"zh_Hans_CN", "zh"},
-          Case{"sv", "en"}, Case{"", "en"}, Case{" DE ", "de"}, Case{"fil_PH", "fil"}, Case{"zh_", "zh"}})
+         {Case{"pt-BR", "pt"}, Case{"pt_BR", "pt"}, Case{"zh_SG", "zh_SG"}, Case{"zh-sg", "zh_SG"},
+          Case{"zh", "zh"}, Case{"zh_TW", "zh"}, Case{"zh_Hant_TW", "zh"}, Case{"zh_Hans_SG", "zh_SG"},
+          Case{"zh_Hans_CN", "zh"}, Case{"sv", "en"}, Case{"", "en"}, Case{" DE ", "de"},
+          Case{"fil_PH", "fil"}, Case{"zh_", "zh"}})
         EXPECT_EQ(findRegionNameLocale(tag).code(), table) << tag;
 }
 
@@ -206,8 +208,9 @@ TEST(RegionLocales, Localize) {
     for (auto [input, tag, expected] :
          {Case{"JP", "de", "Japan"}, Case{"Germany", "de", "Deutschland"}, Case{"HK", "en", "Hong Kong"},
           Case{"HK", "zh_SG", "香港"}, Case{"MO", "zh", "澳門"}, Case{"MO", "zh-Hans-CN", "澳門"},
-          Case{"XK", "de", "XK"}, Case{"Kosovo", "de", "Kosovo"}, Case{"  united states ", "fr", "États-Unis"},
-          Case{"001", "en", "001"}, Case{" Atlantis", "fr", " Atlantis"}, Case{"DE", "sv", "Germany"},
+          Case{"XK", "de", "XK"}, Case{"Kosovo", "de", "Kosovo"},
+          Case{"  united states ", "fr", "États-Unis"}, Case{"001", "en", "001"},
+          Case{" Atlantis", "fr", " Atlantis"}, Case{"DE", "sv", "Germany"},
           Case{"uk", "ru", "Великобритания"}, Case{"TURKEY", "en", "Türkiye"}})
         EXPECT_EQ(localizeRegionName(input, tag), expected) << input << " / " << tag;
 }

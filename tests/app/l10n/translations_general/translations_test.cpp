@@ -1,13 +1,6 @@
 // The general, connection and account texts of all 27 languages: complete, with
 // their placeholders and plural forms, in their own script, and English only where
 // the record of the areas says a language shows the English text.
-#include "app/l10n/app_localizations.h"
-#include "app/l10n/catalogue.h"
-#include "app/l10n/message_list.h"
-#include "app/l10n/plural_rules.h"
-
-#include "base/json.h"
-
 #include <gtest/gtest.h>
 #include <unicode/translit.h>
 #include <unicode/uscript.h>
@@ -19,6 +12,12 @@
 #include <set>
 #include <sstream>
 
+#include "app/l10n/app_localizations.h"
+#include "app/l10n/catalogue.h"
+#include "app/l10n/message_list.h"
+#include "app/l10n/plural_rules.h"
+#include "base/json.h"
+
 namespace {
 
 using app::Language;
@@ -26,7 +25,8 @@ using app::MessageId;
 using app::MessageKind;
 using base::Json;
 
-const app::MessageArea kAreas[] = {app::MessageArea::general, app::MessageArea::connection, app::MessageArea::account};
+const app::MessageArea kAreas[] = {app::MessageArea::general, app::MessageArea::connection,
+                                   app::MessageArea::account};
 const char* const kAreaFiles[] = {"general", "connection", "account"};
 
 std::vector<MessageId> areaMessages() {
@@ -89,7 +89,8 @@ bool mayShowEnglish(MessageId id, Language l) {
         for (const Json& rel : d["sameTextAs"])
             if (listed(rel["languages"], l)) {
                 const auto other = app::findMessage(rel["message"].get<std::string>());
-                if (other && mayShowEnglish(*other, l) && declarations(*other).contains("showsEnglish")) return true;
+                if (other && mayShowEnglish(*other, l) && declarations(*other).contains("showsEnglish"))
+                    return true;
             }
     return false;
 }
@@ -201,12 +202,18 @@ std::set<app::PluralCategory> categories(Language l) {
 
 const char* formOf(const app::PluralForms& f, app::PluralCategory c) {
     switch (c) {
-    case app::PluralCategory::zero: return f.zero;
-    case app::PluralCategory::one: return f.one;
-    case app::PluralCategory::two: return f.two;
-    case app::PluralCategory::few: return f.few;
-    case app::PluralCategory::many: return f.many;
-    case app::PluralCategory::other: return f.other;
+        case app::PluralCategory::zero:
+            return f.zero;
+        case app::PluralCategory::one:
+            return f.one;
+        case app::PluralCategory::two:
+            return f.two;
+        case app::PluralCategory::few:
+            return f.few;
+        case app::PluralCategory::many:
+            return f.many;
+        case app::PluralCategory::other:
+            return f.other;
     }
     return nullptr;
 }
@@ -240,7 +247,8 @@ TEST(GeneralConnectionAccountTexts, PluralMessagesHaveTheFormsTheirLanguageNeeds
             const char* englishOther = app::l10n::ownText(Language::en, id)->forms.other;
             if (f.one && std::string_view(englishOther).find("{count}") != std::string_view::npos) {
                 for (std::int64_t n = 0; n <= 200; ++n) {
-                    if (n == 1 || (n == 0 && f.zero) || app::pluralCategory(l, n) != app::PluralCategory::one) continue;
+                    if (n == 1 || (n == 0 && f.zero) || app::pluralCategory(l, n) != app::PluralCategory::one)
+                        continue;
                     EXPECT_NE(std::string_view(f.one).find("{count}"), std::string_view::npos)
                         << "the one form also answers " << n << ": " << f.one;
                     break;
@@ -269,36 +277,51 @@ TEST(GeneralConnectionAccountTexts, CountedPluralsShowTheCountForEveryCountWitho
 
 // Latin words that stand in every script: the product, brands and technical terms.
 const std::set<std::string>& latinTerms() {
-    static const std::set<std::string> terms = {"Kestrune", "Wi", "Fi", "Cloudflare", "CDN", "URL", "UID", "ID",
-                                                "pinyin", "Pinyin", "A", "Z", "a", "z", "G"};
+    static const std::set<std::string> terms = {"Kestrune", "Wi",  "Fi", "Cloudflare", "CDN",
+                                                "URL",      "UID", "ID", "pinyin",     "Pinyin",
+                                                "A",        "Z",   "a",  "z",          "G"};
     return terms;
 }
 
 std::set<UScriptCode> scriptsOf(Language l) {
     switch (l) {
-    case Language::ru: return {USCRIPT_CYRILLIC};
-    case Language::ja: return {USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA};
-    case Language::ko: return {USCRIPT_HANGUL};
-    case Language::zh:
-    case Language::zhSg: return {USCRIPT_HAN};
-    case Language::ar:
-    case Language::fa:
-    case Language::ur: return {USCRIPT_ARABIC};
-    case Language::hi: return {USCRIPT_DEVANAGARI};
-    case Language::bn: return {USCRIPT_BENGALI};
-    case Language::ta: return {USCRIPT_TAMIL};
-    case Language::te: return {USCRIPT_TELUGU};
-    case Language::th: return {USCRIPT_THAI};
-    case Language::km: return {USCRIPT_KHMER};
-    case Language::my: return {USCRIPT_MYANMAR};
-    default: return {USCRIPT_LATIN};
+        case Language::ru:
+            return {USCRIPT_CYRILLIC};
+        case Language::ja:
+            return {USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA};
+        case Language::ko:
+            return {USCRIPT_HANGUL};
+        case Language::zh:
+        case Language::zhSg:
+            return {USCRIPT_HAN};
+        case Language::ar:
+        case Language::fa:
+        case Language::ur:
+            return {USCRIPT_ARABIC};
+        case Language::hi:
+            return {USCRIPT_DEVANAGARI};
+        case Language::bn:
+            return {USCRIPT_BENGALI};
+        case Language::ta:
+            return {USCRIPT_TAMIL};
+        case Language::te:
+            return {USCRIPT_TELUGU};
+        case Language::th:
+            return {USCRIPT_THAI};
+        case Language::km:
+            return {USCRIPT_KHMER};
+        case Language::my:
+            return {USCRIPT_MYANMAR};
+        default:
+            return {USCRIPT_LATIN};
     }
 }
 
 std::string withoutPlaceholders(std::string p, const app::MessageInfo& info) {
     for (int a = 0; a < info.argCount; ++a) {
         const std::string ph = std::string("{") + info.args[a].name + "}";
-        for (std::size_t at = p.find(ph); at != std::string::npos; at = p.find(ph)) p.replace(at, ph.size(), " ");
+        for (std::size_t at = p.find(ph); at != std::string::npos; at = p.find(ph))
+            p.replace(at, ph.size(), " ");
     }
     return p;
 }

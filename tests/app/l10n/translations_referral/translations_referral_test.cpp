@@ -1,22 +1,20 @@
 // Shape of the referral and support texts in all 27 languages: placeholders,
 // message kinds and plural forms, scripts, and which languages answer English.
-#include "app/l10n/app_localizations.h"
-#include "app/l10n/catalogue.h"
-#include "app/l10n/message_list.h"
-#include "app/l10n/plural_rules.h"
-
-#include "base/json.h"
-
-#include <QString>
-
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+
+#include "app/l10n/app_localizations.h"
+#include "app/l10n/catalogue.h"
+#include "app/l10n/message_list.h"
+#include "app/l10n/plural_rules.h"
+#include "base/json.h"
 
 namespace {
 
@@ -80,7 +78,8 @@ std::map<std::string, std::set<std::string>> showsEnglish() {
     return out;
 }
 
-bool answersEnglishByRecord(const std::map<std::string, std::set<std::string>>& record, Language l, MessageId id) {
+bool answersEnglishByRecord(const std::map<std::string, std::set<std::string>>& record, Language l,
+                            MessageId id) {
     const auto found = record.find(app::messageInfo(id).name);
     return l == Language::en || (found != record.end() && found->second.contains(code(l)));
 }
@@ -95,7 +94,8 @@ TEST(ReferralSupportTexts, PlaceholdersStandOnceWhereEnglishHasThem) {
             for (const std::string& t : textsOf(answerOf(l, id))) {
                 SCOPED_TRACE(std::string(code(l)) + " " + info.name + ": " + t);
                 std::map<std::string, int> seen;
-                for (auto it = std::sregex_iterator(t.begin(), t.end(), brace); it != std::sregex_iterator(); ++it)
+                for (auto it = std::sregex_iterator(t.begin(), t.end(), brace); it != std::sregex_iterator();
+                     ++it)
                     ++seen[(*it)[1]];
                 for (const std::string& n : names) EXPECT_EQ(seen[n], 1) << n;
                 for (const auto& [n, count] : seen) EXPECT_TRUE(names.contains(n)) << "stray {" << n << "}";
@@ -129,22 +129,35 @@ TEST(ReferralSupportTexts, KindAndPluralFormsFollowEnglishAndTheLanguageRule) {
 // The script a language writes in, as Unicode scripts of its letters.
 std::set<QChar::Script> scriptsOf(Language l) {
     switch (l) {
-    case Language::ru: return {QChar::Script_Cyrillic};
-    case Language::ja: return {QChar::Script_Han, QChar::Script_Hiragana, QChar::Script_Katakana};
-    case Language::ar:
-    case Language::fa:
-    case Language::ur: return {QChar::Script_Arabic};
-    case Language::hi: return {QChar::Script_Devanagari};
-    case Language::bn: return {QChar::Script_Bengali};
-    case Language::ta: return {QChar::Script_Tamil};
-    case Language::te: return {QChar::Script_Telugu};
-    case Language::th: return {QChar::Script_Thai};
-    case Language::km: return {QChar::Script_Khmer};
-    case Language::my: return {QChar::Script_Myanmar};
-    case Language::ko: return {QChar::Script_Hangul};
-    case Language::zh:
-    case Language::zhSg: return {QChar::Script_Han};
-    default: return {QChar::Script_Latin};
+        case Language::ru:
+            return {QChar::Script_Cyrillic};
+        case Language::ja:
+            return {QChar::Script_Han, QChar::Script_Hiragana, QChar::Script_Katakana};
+        case Language::ar:
+        case Language::fa:
+        case Language::ur:
+            return {QChar::Script_Arabic};
+        case Language::hi:
+            return {QChar::Script_Devanagari};
+        case Language::bn:
+            return {QChar::Script_Bengali};
+        case Language::ta:
+            return {QChar::Script_Tamil};
+        case Language::te:
+            return {QChar::Script_Telugu};
+        case Language::th:
+            return {QChar::Script_Thai};
+        case Language::km:
+            return {QChar::Script_Khmer};
+        case Language::my:
+            return {QChar::Script_Myanmar};
+        case Language::ko:
+            return {QChar::Script_Hangul};
+        case Language::zh:
+        case Language::zhSg:
+            return {QChar::Script_Han};
+        default:
+            return {QChar::Script_Latin};
     }
 }
 
@@ -164,7 +177,8 @@ TEST(ReferralSupportTexts, EachTextIsInItsLanguagesScript) {
                 for (QChar c : rest) {
                     const QChar::Script s = c.script();
                     if (s == QChar::Script_Common || s == QChar::Script_Inherited) continue;
-                    if (!allowed.contains(s)) foreign += " U+" + QString::number(c.unicode(), 16).toStdString();
+                    if (!allowed.contains(s))
+                        foreign += " U+" + QString::number(c.unicode(), 16).toStdString();
                     own = true;
                 }
                 EXPECT_EQ(foreign, "") << "letters of another script";
@@ -177,7 +191,10 @@ TEST(ReferralSupportTexts, EachTextIsInItsLanguagesScript) {
 
 // Drafted words that happen to be spelled as in English although the language has its own text.
 const std::set<std::pair<std::string, std::string>> kSpelledAsInEnglish = {
-    {"de", "tierGold"}, {"de", "tierBronze"}, {"fr", "tierBronze"}, {"pt", "tierBronze"},
+    {"de", "tierGold"},
+    {"de", "tierBronze"},
+    {"fr", "tierBronze"},
+    {"pt", "tierBronze"},
 };
 
 TEST(ReferralSupportTexts, LanguagesWithTextsOfTheirOwnDoNotAnswerEnglish) {
@@ -199,7 +216,8 @@ TEST(ReferralSupportTexts, LanguagesWithTextsOfTheirOwnDoNotAnswerEnglish) {
     }
 }
 
-std::string inLanguage(const char* tag, const std::function<std::string(const app::AppLocalizations&)>& call) {
+std::string inLanguage(const char* tag,
+                       const std::function<std::string(const app::AppLocalizations&)>& call) {
     auto loc = app::createLocalizations(app::localeFromTag(tag));
     EXPECT_TRUE(loc) << tag;
     return loc ? call(*loc.value()) : std::string();
@@ -211,23 +229,30 @@ TEST(ReferralSupportTexts, NumbersTheTextsStateAndFixedArguments) {
         const auto call = [&](auto f) { return inLanguage(info.code, f); };
         EXPECT_EQ(call([](const auto& c) { return c.extraDaysNumber(30); }), "30");
         EXPECT_EQ(call([](const auto& c) { return std::string(c.depthLabelD2()); }), "D2");
-        EXPECT_NE(call([](const auto& c) { return std::string(c.typicallyRespondWithin()); }).find("24-48"), std::string::npos);
-        EXPECT_NE(call([](const auto& c) { return std::string(c.subjectAtLeast5Characters()); }).find('5'), std::string::npos);
+        EXPECT_NE(call([](const auto& c) { return std::string(c.typicallyRespondWithin()); }).find("24-48"),
+                  std::string::npos);
+        EXPECT_NE(call([](const auto& c) { return std::string(c.subjectAtLeast5Characters()); }).find('5'),
+                  std::string::npos);
         const std::string age = call([](const auto& c) { return std::string(c.confirmAtLeast13()); });
-        const std::map<std::string, std::string> ownDigits = {{"bn", "১৩"}, {"fa", "۱۳"}, {"km", "១៣"}, {"my", "၁၃"}};
+        const std::map<std::string, std::string> ownDigits = {
+            {"bn", "১৩"}, {"fa", "۱۳"}, {"km", "១៣"}, {"my", "၁၃"}};
         const auto digits = ownDigits.find(info.code);
         EXPECT_NE(age.find(digits == ownDigits.end() ? "13" : digits->second), std::string::npos) << age;
         // Integer arguments stay in ASCII digits, also in scripts with digits of their own.
-        EXPECT_NE(call([](const auto& c) { return c.pleaseWaitMinutesBeforeSending(7); }).find('7'), std::string::npos);
+        EXPECT_NE(call([](const auto& c) { return c.pleaseWaitMinutesBeforeSending(7); }).find('7'),
+                  std::string::npos);
         EXPECT_NE(call([](const auto& c) { return c.moreUnreadInInbox(-3); }).find("-3"), std::string::npos);
         EXPECT_NE(call([](const auto& c) { return c.getExtraDaysFree(45); }).find("45"), std::string::npos);
     }
 }
 
 TEST(ReferralSupportTexts, AboutTextStatesTheEducationalPurposeOutsideChinese) {
-    const std::string english = inLanguage("en", [](const auto& c) { return c.appRunsOnSecurityProtocol("Kestrune"); });
-    const std::string zh = inLanguage("zh", [](const auto& c) { return c.appRunsOnSecurityProtocol("Kestrune加速"); });
-    const std::string zhSg = inLanguage("zh_SG", [](const auto& c) { return c.appRunsOnSecurityProtocol("Kestrune加速"); });
+    const std::string english =
+        inLanguage("en", [](const auto& c) { return c.appRunsOnSecurityProtocol("Kestrune"); });
+    const std::string zh =
+        inLanguage("zh", [](const auto& c) { return c.appRunsOnSecurityProtocol("Kestrune加速"); });
+    const std::string zhSg =
+        inLanguage("zh_SG", [](const auto& c) { return c.appRunsOnSecurityProtocol("Kestrune加速"); });
     for (const std::string& chinese : {zh, zhSg}) {
         EXPECT_EQ(chinese.rfind("Kestrune加速 ", 0), 0u) << chinese;
         EXPECT_NE(chinese, english);
@@ -238,7 +263,8 @@ TEST(ReferralSupportTexts, AboutTextStatesTheEducationalPurposeOutsideChinese) {
         const std::string code = info.code;
         if (code == "en" || code == "zh" || code == "zh_SG") continue;
         SCOPED_TRACE(code);
-        const std::string about = inLanguage(info.code, [](const auto& c) { return c.appRunsOnSecurityProtocol("Kestrune"); });
+        const std::string about =
+            inLanguage(info.code, [](const auto& c) { return c.appRunsOnSecurityProtocol("Kestrune"); });
         EXPECT_NE(about, english);
         EXPECT_TRUE(seen.insert(about).second) << "shares its text with another language";
         if (code == "fil") {

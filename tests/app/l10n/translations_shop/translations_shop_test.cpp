@@ -1,18 +1,10 @@
 // The shop, wallet and withdrawal-field texts of all 27 languages: arguments kept
 // exactly once, plural forms per language rule, each text in its language's script,
 // and an own text wherever the message record does not say the language shows English.
-#include "app/l10n/app_localizations.h"
-#include "app/l10n/catalogue.h"
-#include "app/l10n/message_list.h"
-#include "app/l10n/plural_rules.h"
-
-#include "base/json.h"
-
+#include <gtest/gtest.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
 #include <unicode/utf8.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +12,12 @@
 #include <regex>
 #include <set>
 #include <sstream>
+
+#include "app/l10n/app_localizations.h"
+#include "app/l10n/catalogue.h"
+#include "app/l10n/message_list.h"
+#include "app/l10n/plural_rules.h"
+#include "base/json.h"
 
 namespace {
 
@@ -50,7 +48,8 @@ Json readRecord(const char* file) {
 std::vector<MessageId> areaMessages(app::MessageArea area) {
     std::vector<MessageId> out;
     for (std::size_t i = 0; i < app::kMessageCount; ++i)
-        if (app::messageInfo(static_cast<MessageId>(i)).area == area) out.push_back(static_cast<MessageId>(i));
+        if (app::messageInfo(static_cast<MessageId>(i)).area == area)
+            out.push_back(static_cast<MessageId>(i));
     return out;
 }
 
@@ -65,8 +64,8 @@ const char* code(Language l) { return app::languageInfo(l).code; }
 std::vector<const char*> patterns(const app::MessageText& entry) {
     if (entry.text) return {entry.text};
     std::vector<const char*> out;
-    for (const char* f : {entry.forms.zero, entry.forms.one, entry.forms.two, entry.forms.few, entry.forms.many,
-                          entry.forms.other})
+    for (const char* f : {entry.forms.zero, entry.forms.one, entry.forms.two, entry.forms.few,
+                          entry.forms.many, entry.forms.other})
         if (f) out.push_back(f);
     return out;
 }
@@ -79,7 +78,9 @@ std::string joined(const app::MessageText& entry) {
 
 std::size_t count(std::string_view text, std::string_view piece) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + piece.size())) ++n;
+    for (std::size_t at = text.find(piece); at != std::string_view::npos;
+         at = text.find(piece, at + piece.size()))
+        ++n;
     return n;
 }
 
@@ -93,7 +94,8 @@ std::set<Language> showingEnglish(const Json& record, const std::string& name) {
         const auto all = everyLanguage();
         return {all.begin(), all.end()};
     }
-    for (const Json& c : decl.value("showsEnglish", Json::array())) out.insert(*app::languageFromCode(c.get<std::string>()));
+    for (const Json& c : decl.value("showsEnglish", Json::array()))
+        out.insert(*app::languageFromCode(c.get<std::string>()));
     for (const Json& rel : decl.value("sameTextAs", Json::array())) {
         const std::set<Language> other = showingEnglish(record, rel["message"].get<std::string>());
         for (const Json& c : rel["languages"]) {
@@ -107,22 +109,35 @@ std::set<Language> showingEnglish(const Json& record, const std::string& name) {
 // The scripts a language's own letters are written in.
 std::set<UScriptCode> scriptsOf(Language l) {
     switch (l) {
-    case Language::zh:
-    case Language::zhSg: return {USCRIPT_HAN};
-    case Language::ja: return {USCRIPT_HIRAGANA, USCRIPT_KATAKANA, USCRIPT_HAN};
-    case Language::ko: return {USCRIPT_HANGUL};
-    case Language::ru: return {USCRIPT_CYRILLIC};
-    case Language::bn: return {USCRIPT_BENGALI};
-    case Language::my: return {USCRIPT_MYANMAR};
-    case Language::km: return {USCRIPT_KHMER};
-    case Language::hi: return {USCRIPT_DEVANAGARI};
-    case Language::ta: return {USCRIPT_TAMIL};
-    case Language::te: return {USCRIPT_TELUGU};
-    case Language::th: return {USCRIPT_THAI};
-    case Language::ar:
-    case Language::fa:
-    case Language::ur: return {USCRIPT_ARABIC};
-    default: return {USCRIPT_LATIN};
+        case Language::zh:
+        case Language::zhSg:
+            return {USCRIPT_HAN};
+        case Language::ja:
+            return {USCRIPT_HIRAGANA, USCRIPT_KATAKANA, USCRIPT_HAN};
+        case Language::ko:
+            return {USCRIPT_HANGUL};
+        case Language::ru:
+            return {USCRIPT_CYRILLIC};
+        case Language::bn:
+            return {USCRIPT_BENGALI};
+        case Language::my:
+            return {USCRIPT_MYANMAR};
+        case Language::km:
+            return {USCRIPT_KHMER};
+        case Language::hi:
+            return {USCRIPT_DEVANAGARI};
+        case Language::ta:
+            return {USCRIPT_TAMIL};
+        case Language::te:
+            return {USCRIPT_TELUGU};
+        case Language::th:
+            return {USCRIPT_THAI};
+        case Language::ar:
+        case Language::fa:
+        case Language::ur:
+            return {USCRIPT_ARABIC};
+        default:
+            return {USCRIPT_LATIN};
     }
 }
 
@@ -225,12 +240,24 @@ TEST(ShopWalletWithdrawalTexts, PluralMessagesHaveTheFormsOfTheirLanguage) {
                     const app::PluralForms& f = entry.forms;
                     const char* wanted = nullptr;
                     switch (app::pluralCategory(l, n)) {
-                    case app::PluralCategory::zero: wanted = f.zero; break;
-                    case app::PluralCategory::one: wanted = f.one; break;
-                    case app::PluralCategory::two: wanted = f.two; break;
-                    case app::PluralCategory::few: wanted = f.few; break;
-                    case app::PluralCategory::many: wanted = f.many; break;
-                    case app::PluralCategory::other: wanted = f.other; break;
+                        case app::PluralCategory::zero:
+                            wanted = f.zero;
+                            break;
+                        case app::PluralCategory::one:
+                            wanted = f.one;
+                            break;
+                        case app::PluralCategory::two:
+                            wanted = f.two;
+                            break;
+                        case app::PluralCategory::few:
+                            wanted = f.few;
+                            break;
+                        case app::PluralCategory::many:
+                            wanted = f.many;
+                            break;
+                        case app::PluralCategory::other:
+                            wanted = f.other;
+                            break;
                     }
                     EXPECT_NE(wanted, nullptr) << "no form for " << n;
                 }

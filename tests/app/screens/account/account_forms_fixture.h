@@ -3,6 +3,14 @@
 // entry composes it, over the session fixture's development backend, virtual
 // time and fresh preference store. A test goes to an account page, types into
 // its fields and taps its buttons by objectName, and reads the toasts.
+#include <QDir>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+
 #include "app/api/provider/api_provider.h"
 #include "app/entry/app_composition.h"
 #include "app/foundation/settings_store.h"
@@ -15,14 +23,6 @@
 #include "app/vpn/watchers/node_selection_attach.h"
 #include "tests/app/api/session/account_fixture.h"
 #include "tests/support/quick_items.h"
-
-#include <QDir>
-#include <QPointer>
-#include <algorithm>
-#include <QKeyEvent>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 
 namespace accountviewtest {
 
@@ -69,7 +69,9 @@ protected:
     app::AppRouter* router() { return composed->router(); }
     app::OstrelMessenger* toasts() { return composed->messenger(); }
     QString toast() { return toasts()->showing() ? toasts()->text() : QString(); }
-    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
+    QQuickItem* item(const QString& name) {
+        return testsupport::findShownItem(window()->contentItem(), name);
+    }
     bool shown(const QString& name) { return onScreen(item(name)); }
     // The popup (sheet or dialog) that shows the item `name`; none when no popup holds it.
     QObject* popupHolding(const QString& name) {
@@ -98,7 +100,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return shown(page); })) << page.toStdString();
         // The form takes taps where a user sees it once its entrance has run.
         const QString form = QString(page).replace("page-", "") + "-form";
-        ASSERT_TRUE(waitUntil([&] { return item(form) && item(form)->opacity() >= 1.0; })) << form.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return item(form) && item(form)->opacity() >= 1.0; }))
+            << form.toStdString();
         settle();
     }
     // Lets the views draw and the entrance animations (real time, a few hundred ms) run out.
@@ -124,8 +127,8 @@ protected:
             if (!target) return true;
             scrollIntoView(target);
             return window.contains(centreOf(target));
-        }))
-            << name.toStdString() << " is outside the window at " << centreOf(target).y() << describeScroll(target);
+        })) << name.toStdString()
+            << " is outside the window at " << centreOf(target).y() << describeScroll(target);
         ASSERT_TRUE(target) << name.toStdString() << " went away";
         // Where it came to rest: the same place two frames running.
         QPointF before = centreOf(target);
@@ -136,7 +139,8 @@ protected:
             const bool still = now == before;
             before = now;
             return still;
-        })) << name.toStdString() << " never came to rest";
+        })) << name.toStdString()
+            << " never came to rest";
         ASSERT_TRUE(target) << name.toStdString() << " went away";
         QTest::mouseClick(this->window(), Qt::LeftButton, Qt::NoModifier, centreOf(target).toPoint());
         // Taps of one key are throttled on the virtual clock: the next one is a new tap.
@@ -195,7 +199,8 @@ protected:
     // The screenshot, under the build folder.
     void savePicture(const QString& file) {
         settle();
-        const QString folder = QString::fromLocal8Bit(qgetenv("KESTRUNE_BINARY_DIR")) + "/screenshots/account";
+        const QString folder =
+            QString::fromLocal8Bit(qgetenv("KESTRUNE_BINARY_DIR")) + "/screenshots/account";
         QDir().mkpath(folder);
         ASSERT_TRUE(window()->grabWindow().save(folder + "/" + file));
     }

@@ -4,11 +4,11 @@
 // device operations and the logout and deletion operations installed.
 #include "app/api/provider/api_provider.h"
 #include "app/entry/area_objects.h"
-#include "app/screens/account/account_data.h"
-#include "app/screens/wallet/wallet_data.h"
 #include "app/foundation/tap_throttle.h"
+#include "app/screens/account/account_data.h"
 #include "app/screens/account/devices/device_operations.h"
 #include "app/screens/account/user/account_removal.h"
+#include "app/screens/wallet/wallet_data.h"
 #include "tests/app/api/session/account_fixture.h"
 
 namespace accountops {
@@ -39,14 +39,16 @@ protected:
     }
 
     // Signs in as a new backend user (bound to this Mac's serial); its id.
-    std::string signedIn(const std::string& username, const std::string& email, const std::string& password = "secret-1") {
+    std::string signedIn(const std::string& username, const std::string& email,
+                         const std::string& password = "secret-1") {
         const std::string id = backendUser(username, email, password);
         const base::Json answer = signIn(email.empty() ? username : email, password);
         EXPECT_EQ(answer.value("code", -1), 0) << answer.dump();
         return id;
     }
     // Adds a device record to a backend user.
-    void addBackendDevice(const std::string& userId, const std::string& serial, const std::string& system = "ios 17") {
+    void addBackendDevice(const std::string& userId, const std::string& serial,
+                          const std::string& system = "ios 17") {
         backend->withState([&](devbackend::State& s) {
             devbackend::Device d;
             d.id = std::to_string(s.nextNumber());

@@ -1,10 +1,10 @@
 // The texts the account area derives: masked serials and ids, device icons and
 // labels, the card stagger, the registration date and the one membership
 // reading behind every status word.
+#include <gtest/gtest.h>
+
 #include "app/screens/account/devices/device_display.h"
 #include "app/screens/account/user/account_card_texts.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -90,16 +90,20 @@ TEST(AccountTexts, OneMembershipReadingForEveryStatusWord) {
         const char* word;
     };
     const Case cases[] = {
-        {"trial running", base::Json{{"status", "trial"}, {"expired_at", future}}, MembershipStanding::trial, "Trial"},
-        {"trial over", base::Json{{"status", "trial"}, {"expired_at", past}}, MembershipStanding::expired, "Expired"},
-        {"active", base::Json{{"status", "active"}, {"expired_at", future}}, MembershipStanding::member, "Member"},
-        {"active past expiry", base::Json{{"status", "active"}, {"expired_at", past}}, MembershipStanding::expired,
+        {"trial running", base::Json{{"status", "trial"}, {"expired_at", future}}, MembershipStanding::trial,
+         "Trial"},
+        {"trial over", base::Json{{"status", "trial"}, {"expired_at", past}}, MembershipStanding::expired,
          "Expired"},
+        {"active", base::Json{{"status", "active"}, {"expired_at", future}}, MembershipStanding::member,
+         "Member"},
+        {"active past expiry", base::Json{{"status", "active"}, {"expired_at", past}},
+         MembershipStanding::expired, "Expired"},
         {"active without expiry", base::Json{{"status", "active"}}, MembershipStanding::expired, "Expired"},
         {"capitalised", base::Json{{"status", "Active"}, {"expired_at", future}}, MembershipStanding::expired,
          "Expired"},
         {"no status", base::Json{{"expired_at", future}}, MembershipStanding::expired, "Expired"},
-        {"expired", base::Json{{"status", "expired"}, {"expired_at", past}}, MembershipStanding::expired, "Expired"},
+        {"expired", base::Json{{"status", "expired"}, {"expired_at", past}}, MembershipStanding::expired,
+         "Expired"},
         {"none", std::nullopt, MembershipStanding::expired, "Expired"},
     };
     for (const Case& c : cases) {

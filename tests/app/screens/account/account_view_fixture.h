@@ -2,14 +2,21 @@
 // The account area's pages in the app root's real QML on the offscreen
 // platform, over the real HTTP stack against the development backend: items
 // found by objectName and clicked, pictures saved under the build folder.
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
 #include "app/api/provider/api_provider.h"
-#include "app/foundation/tap_throttle.h"
 #include "app/api/root_client.h"
 #include "app/api/session/session_store.h"
 #include "app/api/session/sign_in.h"
 #include "app/entry/app_composition.h"
 #include "app/foundation/platform_info.h"
 #include "app/foundation/settings_store.h"
+#include "app/foundation/tap_throttle.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
@@ -22,13 +29,6 @@
 #include "tests/app/api/bootstrap/startup_fixture.h"
 #include "tests/support/host/fake_host.h"
 #include "tests/support/quick_items.h"
-
-#include <QClipboard>
-#include <QDir>
-#include <QGuiApplication>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 
 namespace accountview {
 
@@ -87,8 +87,8 @@ protected:
     }
 
     // ---- the backend's accounts ----
-    std::string backendUser(const std::string& username, const std::string& email, const std::string& password,
-                            const std::string& status = "active") {
+    std::string backendUser(const std::string& username, const std::string& email,
+                            const std::string& password, const std::string& status = "active") {
         return backend->withState([&](devbackend::State& s) {
             devbackend::User& u = s.createUser(status);
             u.username = username;
@@ -98,15 +98,18 @@ protected:
         });
     }
     // Signs in through the session (the page's provider hears of it); the user's id.
-    std::string signedIn(const std::string& username, const std::string& email, const std::string& password = "secret-1") {
+    std::string signedIn(const std::string& username, const std::string& email,
+                         const std::string& password = "secret-1") {
         const std::string id = backendUser(username, email, password);
-        const base::Json answer = testsupport::run(app::loginWithPassword(&service(), email.empty() ? username : email, password));
+        const base::Json answer =
+            testsupport::run(app::loginWithPassword(&service(), email.empty() ? username : email, password));
         EXPECT_EQ(answer.value("code", -1), 0) << answer.dump();
         EXPECT_TRUE(waitUntil([&] { return api()->hasSession(); }));
         return id;
     }
     std::optional<std::string> storedToken() {
-        return secrets->secrets.count("auth_token") ? std::optional(secrets->secrets["auth_token"]) : std::nullopt;
+        return secrets->secrets.count("auth_token") ? std::optional(secrets->secrets["auth_token"])
+                                                    : std::nullopt;
     }
 
     // Real events run while the virtual clock moves on in small steps, so the
@@ -128,11 +131,15 @@ protected:
     app::OstrelMessenger* messenger() { return composed->messenger(); }
     QQuickWindow* window() { return engine.view(); }
     void resize(int width, int height = 800) { engine.view()->resize(width, height); }
-    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
+    QQuickItem* item(const QString& name) {
+        return testsupport::findShownItem(window()->contentItem(), name);
+    }
     bool shown(const QString& name) { return onScreen(item(name)); }
     QString textOf(const QString& name) { return testsupport::textOf(item(name)); }
     QString toast() { return messenger()->showing() ? messenger()->text() : QString(); }
-    QString localeName() { return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString(); }
+    QString localeName() {
+        return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString();
+    }
     QString clipboard() { return QGuiApplication::clipboard()->text(); }
 
     void go(const QString& location, const QString& page) {
@@ -143,8 +150,9 @@ protected:
     void push(const QString& location, const QString& page) {
         router()->push(location);
         // Shown and done sliding in: a moving page drops taps.
-        ASSERT_TRUE(waitUntil([&] { return shown(page) && qAbs(item(page)->mapToScene({0, 0}).x()) < 0.5; }))
-            << page.toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            return shown(page) && qAbs(item(page)->mapToScene({0, 0}).x()) < 0.5;
+        })) << page.toStdString();
         nextFrame();
     }
     void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
@@ -173,8 +181,8 @@ protected:
     void picture(const QString& area, const QString& variant, const QString& name) {
         nextFrame();
         nextFrame();
-        const QString folder =
-            qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/screenshots/" + area + "/" + variant;
+        const QString folder = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) +
+                               "/screenshots/" + area + "/" + variant;
         QDir().mkpath(folder);
         const QImage shot = window()->grabWindow();
         ASSERT_FALSE(shot.isNull());

@@ -3,9 +3,9 @@
 // sign-in with the wrong and the right password, the connection-failure hints,
 // the reset from "/login" through the mailed code to "/dashboard", and the
 // pictures of each step in light, dark and Arabic.
-#include "tests/app/screens/account/account_forms_fixture.h"
-
 #include <kestrune/settings.h>
+
+#include "tests/app/screens/account/account_forms_fixture.h"
 
 namespace accountviewtest {
 namespace {
@@ -17,7 +17,8 @@ protected:
         return page ? page->findChild<QObject*>("login-controller") : nullptr;
     }
     std::size_t accountRequests() {
-        return backend->requestsTo("POST /auth/login").size() + backend->requestsTo("POST /auth/reset").size();
+        return backend->requestsTo("POST /auth/login").size() +
+               backend->requestsTo("POST /auth/reset").size();
     }
     void openResetFlowFor(const QString& identifier) {
         type("login-identifier-input", identifier);
@@ -101,8 +102,10 @@ TEST_F(LoginView, WithoutAnEndpointTheToastNamesTheRecordedCause) {
     nm().setLastFailure(app::DiscoveryFailure{app::DiscoveryFailureReason::githubBlocked, std::nullopt});
     click("login-submit");
     ASSERT_TRUE(waitUntil([&] { return toasts()->showing(); }));
-    EXPECT_TRUE(toast().startsWith("Network restricted. Content delivery services are blocked")) << toast().toStdString();
-    EXPECT_TRUE(toast().endsWith(QString::fromLatin1(settings::kSupportContactAddress))) << toast().toStdString();
+    EXPECT_TRUE(toast().startsWith("Network restricted. Content delivery services are blocked"))
+        << toast().toStdString();
+    EXPECT_TRUE(toast().endsWith(QString::fromLatin1(settings::kSupportContactAddress)))
+        << toast().toStdString();
 
     nm().clearLastFailure();
     click("login-submit");
@@ -117,7 +120,8 @@ TEST_F(LoginView, ResetFromTheLinkThroughTheMailedCodeToTheDashboard) {
 
     // A username cannot reset: told so, and the flow opens with an empty address.
     openResetFlowFor("resetuser1");
-    EXPECT_EQ(toast().left(40), QString("An account registered with a username has no email address").left(40));
+    EXPECT_EQ(toast().left(40),
+              QString("An account registered with a username has no email address").left(40));
     EXPECT_EQ(textOf("reset-email-input"), "");
     click("account-back");
     time_.advance(600ms);

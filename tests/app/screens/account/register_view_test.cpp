@@ -20,8 +20,9 @@ protected:
         type("register-email-input", email);
         fillPasswords();
         click("register-submit");
-        ASSERT_TRUE(waitUntil([&] { return shown("register-code") && item("register-code-step")->opacity() >= 1.0; }))
-            << toast().toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            return shown("register-code") && item("register-code-step")->opacity() >= 1.0;
+        })) << toast().toStdString();
     }
     std::string code(const std::string& address) { return backend->lastCode(address).value_or(""); }
 };
@@ -60,7 +61,7 @@ TEST_F(RegisterView, EmailSignUpThroughTheCodeStepWithItsCountdown) {
     open("/register", "page-register");
     toCodeStep("ada@example.org");
     EXPECT_EQ(textOf("register-code-address"), "ada@example.org");
-    EXPECT_EQ(textOf("register-resend"), "Resend code");             // enabled at once
+    EXPECT_EQ(textOf("register-resend"), "Resend code");  // enabled at once
     const std::size_t afterFirst = backend->requestsTo("POST /auth/register").size();
 
     // Five digits: asked for six, nothing sent; a sixth digit clears it and verifies.
@@ -78,7 +79,8 @@ TEST_F(RegisterView, EmailSignUpThroughTheCodeStepWithItsCountdown) {
 
     // A resend starts the 60 s countdown; it counts down on the virtual clock.
     click("register-resend");
-    ASSERT_TRUE(waitUntil([&] { return textOf("register-resend") == "Resend code in 60s"; })) << toast().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return textOf("register-resend") == "Resend code in 60s"; }))
+        << toast().toStdString();
     EXPECT_EQ(toast(), "Verification code sent");
     time_.advance(1s);
     ASSERT_TRUE(waitUntil([&] { return textOf("register-resend") == "Resend code in 59s"; }));
@@ -86,7 +88,8 @@ TEST_F(RegisterView, EmailSignUpThroughTheCodeStepWithItsCountdown) {
     click("register-resend");  // disabled while it counts
     EXPECT_EQ(backend->requestsTo("POST /auth/register").size(), afterResend);
     for (int i = 0; i < 59; ++i) time_.advance(1s);
-    ASSERT_TRUE(waitUntil([&] { return textOf("register-resend") == "Resend code"; })) << textOf("register-resend").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return textOf("register-resend") == "Resend code"; }))
+        << textOf("register-resend").toStdString();
 
     QMetaObject::invokeMethod(item("register-code"), "clearCode");
     typeCode(QString::fromStdString(code("ada@example.org")));

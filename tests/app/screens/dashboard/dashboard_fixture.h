@@ -5,9 +5,18 @@
 // connectivity source that answers what it is told, and virtual time. The
 // dashboard's services are made here as the app entry makes them, with that
 // account in them.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+
+#include "app/api/endpoints/vpn_endpoints.h"
 #include "app/api/membership/membership_cache.h"
 #include "app/api/models/membership.h"
-#include "app/api/endpoints/vpn_endpoints.h"
 #include "app/api/network_manager.h"
 #include "app/api/pooled_http_client.h"
 #include "app/api/root_client.h"
@@ -17,10 +26,10 @@
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
-#include "app/screens/dashboard/connect_account.h"
-#include "app/screens/dashboard/connect_failure_ticket.h"
 #include "app/l10n/app_localizations.h"
 #include "app/l10n/localization_scope.h"
+#include "app/screens/dashboard/connect_account.h"
+#include "app/screens/dashboard/connect_failure_ticket.h"
 #include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/dashboard/dashboard_services.h"
 #include "app/screens/dashboard/stuck_connect_dialog.h"
@@ -37,16 +46,6 @@
 #include "tests/support/host/fake_host.h"
 #include "tests/support/wait.h"
 
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
-
-#include <filesystem>
-#include <memory>
-
 namespace dashtest {
 
 // The account side over the development backend: the session, the user record
@@ -59,7 +58,8 @@ public:
     std::unique_ptr<app::TunnelConfigService> configs;
     int refreshes = 0;
 
-    void attach(app::MembershipCache* membership, app::TunnelConfigCache* store, app::OstrelProvider* ostrel) {
+    void attach(app::MembershipCache* membership, app::TunnelConfigCache* store,
+                app::OstrelProvider* ostrel) {
         this->membership = membership;
         app::TunnelConfigService::Bindings b;
         b.sessionToken = [this] { return token; };
@@ -80,7 +80,9 @@ public:
         const auto at = text ? base::parseIso8601(*text) : std::nullopt;
         return !at || base::UtcTime::now() > *at;
     }
-    bool isCachedMembershipExpired() const override { return !membership || membership->isStoredMembershipExpired(); }
+    bool isCachedMembershipExpired() const override {
+        return !membership || membership->isStoredMembershipExpired();
+    }
     std::optional<std::string> userEmail() const override {
         if (!user.contains("email") || !user["email"].is_string()) return std::nullopt;
         return user["email"].get<std::string>();
@@ -131,7 +133,8 @@ struct DashboardFixture : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        auto opened = platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "p.db");
+        auto opened =
+            platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "p.db");
         ASSERT_TRUE(opened.ok()) << opened.error();
         prefs = opened.value();
         platform::setDefaultPreferenceStore(prefs);
@@ -139,7 +142,8 @@ struct DashboardFixture : ::testing::Test {
         app::RootClient::resetInstance();
         app::NetworkManager::resetInstance();
         app::resetSharedHttpClient();
-        for (const auto& name : testsupport::loopbackNames()) app::mapHostForTests(name, "127.0.0.1", backend.port());
+        for (const auto& name : testsupport::loopbackNames())
+            app::mapHostForTests(name, "127.0.0.1", backend.port());
         app::NetworkManager::instance().setBaseUrl(backend.apiBaseUrl());
         platform::setConnectivitySource(connectivity);
 
@@ -168,9 +172,11 @@ struct DashboardFixture : ::testing::Test {
             u.email = email;
             return s.openSession(u);
         });
-        account.user = {{"email", email}, {"is_membership", true},
-                        {"expired_at", base::UtcTime::fromEpochMs(base::Timers::instance().wallMs() + 30LL * 86'400'000)
-                                           .toIso8601()}};
+        account.user = {
+            {"email", email},
+            {"is_membership", true},
+            {"expired_at",
+             base::UtcTime::fromEpochMs(base::Timers::instance().wallMs() + 30LL * 86'400'000).toIso8601()}};
         account.attach(membership.get(), configCache.get(), tunnel.get());
         app::RootClient::instance().setBearerToken(account.token);
 
@@ -225,7 +231,9 @@ struct DashboardFixture : ::testing::Test {
 
     void tunnelIs(const std::string& status) {
         host.setStatus(status);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel().status() == app::tunnelStatusFromText(status); })) << status;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return ostrel().status() == app::tunnelStatusFromText(status);
+        })) << status;
         settle();
     }
     // The decoded configuration of each startOstrel, in order.

@@ -1,17 +1,17 @@
 // The dashboard's pure rules: the visual state of a status, the orb's layout,
 // decode widths and ring shapes, the membership dates and the failure ticket's body.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
 #include "app/screens/dashboard/connect_dates.h"
 #include "app/screens/dashboard/connect_failure_ticket.h"
 #include "app/screens/dashboard/orb_geometry.h"
 #include "app/screens/dashboard/visual_state.h"
 #include "base/timers.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-#include <numbers>
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(OrbGeometry, DecodeWidthsRoundUpToClassesOf128) {
     struct Case {
         double side, ratio;
         int width;
-    } cases[] = {{160, 1, 256}, {160, 2, 384}, {290, 2, 640}, {600, 2, 1254}, {700, 2, 1254},
+    } cases[] = {{160, 1, 256},  {160, 2, 384},  {290, 2, 640}, {600, 2, 1254}, {700, 2, 1254},
                  {576, 2, 1152}, {577, 2, 1254}, {50, 1, 128},  {128, 1, 128},  {128.1, 1, 256}};
     for (const Case& c : cases)
         EXPECT_EQ(app::orbImageCacheWidth(c.side, c.ratio), c.width) << c.side << "@" << c.ratio;
@@ -109,7 +109,8 @@ TEST(ConnectDates, ZonesAreKeptAndZonelessTextsAreUtc) {
     EXPECT_EQ(app::parseDateAsUtc("2030-01-02T03:04:05+02:00")->toIso8601(), "2030-01-02T01:04:05.000Z");
 
     const std::string past = base::UtcTime::fromEpochMs(base::Timers::instance().wallMs() - 1000).toIso8601();
-    const std::string future = base::UtcTime::fromEpochMs(base::Timers::instance().wallMs() + 1000).toIso8601();
+    const std::string future =
+        base::UtcTime::fromEpochMs(base::Timers::instance().wallMs() + 1000).toIso8601();
     EXPECT_TRUE(app::isPastTime(past));
     EXPECT_FALSE(app::isPastTime(future));
     EXPECT_FALSE(app::isPastTime(std::nullopt));
@@ -124,13 +125,15 @@ TEST(ConnectFailureTicket, BodyOfASignedOutUserWithoutDeviceInformation) {
               "Timestamp: 2030-01-02T03:04:05.678\n"
               "Device: Device information unavailable\n"
               "\n"
-              "This ticket was automatically created when the service failed to start after user clicked Connect.\n");
+              "This ticket was automatically created when the service failed to start after user clicked "
+              "Connect.\n");
 }
 
 TEST(ConnectFailureTicket, DeviceLineReadsNameAndSystem) {
     const app::DeviceInfo device{{"name", "Mac14,2"}, {"serial", "ABC"}, {"system", "macos 14.5"}};
     const std::string body = app::connectFailureTicketBody(device, std::string("a@b.test"), "T");
-    EXPECT_EQ(body.substr(0, body.find("\n\n")), "User Email: a@b.test\nTimestamp: T\nDevice: Mac14,2, macos 14.5");
+    EXPECT_EQ(body.substr(0, body.find("\n\n")),
+              "User Email: a@b.test\nTimestamp: T\nDevice: Mac14,2, macos 14.5");
     const std::string sparse = app::connectFailureTicketBody(app::DeviceInfo{}, std::nullopt, "T");
     EXPECT_NE(sparse.find("\nDevice: Unknown, Unknown OS\n"), std::string::npos);
 }

@@ -2,13 +2,12 @@
 // virtual time: the checks in their order, the configuration that reaches the
 // host, the one retry on a fresh configuration and what gets stored, the
 // stuck-connect dialog and the failure report.
-#include "tests/app/screens/dashboard/dashboard_fixture.h"
+#include <QFileInfo>
 
 #include "app/vpn/config/prepare_tunnel_config.h"
 #include "app/vpn/config/selector_defaults.h"
 #include "base/base64.h"
-
-#include <QFileInfo>
+#include "tests/app/screens/dashboard/dashboard_fixture.h"
 
 using base::Json;
 using devbackend::Answer;
@@ -16,12 +15,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using dashtest::DashboardFixture;
 using app::AppLocalizations;
+using dashtest::DashboardFixture;
 
 struct ConnectRoad : DashboardFixture {};
 
-std::string isoIn(std::int64_t ms) { return base::UtcTime::fromEpochMs(base::Timers::instance().wallMs() + ms).toIso8601(); }
+std::string isoIn(std::int64_t ms) {
+    return base::UtcTime::fromEpochMs(base::Timers::instance().wallMs() + ms).toIso8601();
+}
 
 TEST_F(ConnectRoad, ChecksRunInTheirOrderAndTheFirstThatFailsDecides) {
     struct Case {
@@ -35,11 +36,13 @@ TEST_F(ConnectRoad, ChecksRunInTheirOrderAndTheFirstThatFailsDecides) {
         std::string location;  // "" when the router stays put
         std::size_t stops;
     } cases[] = {
-        {"offline wins over everything", false, true, false, false, true, &app::AppLocalizations::noNetworkConnectionCheckWifi, "", 0},
+        {"offline wins over everything", false, true, false, false, true,
+         &app::AppLocalizations::noNetworkConnectionCheckWifi, "", 0},
         {"a running tunnel stops even signed out", true, true, false, false, true, std::nullopt, "", 1},
         {"signed out", true, false, false, false, true, &app::AppLocalizations::pleaseLoginToContinue,
          "/profile?showLoginGuide=true", 0},
-        {"not a member and lapsed", true, false, true, false, true, &app::AppLocalizations::pleaseActivateMembershipToContinue, "/shop", 0},
+        {"not a member and lapsed", true, false, true, false, true,
+         &app::AppLocalizations::pleaseActivateMembershipToContinue, "/shop", 0},
     };
     const Json member = account.user;
     for (const Case& c : cases) {
@@ -48,7 +51,8 @@ TEST_F(ConnectRoad, ChecksRunInTheirOrderAndTheFirstThatFailsDecides) {
         messenger().hideCurrent();
         host.clearCalls();
         host.appendLog("old line\n");
-        connectivity->setConnections({c.online ? platform::ConnectionKind::wifi : platform::ConnectionKind::none});
+        connectivity->setConnections(
+            {c.online ? platform::ConnectionKind::wifi : platform::ConnectionKind::none});
         tunnelIs(c.started ? "STARTED" : "STOPPED");
         account.user = Json::object();
         if (c.signedIn) {
@@ -65,7 +69,8 @@ TEST_F(ConnectRoad, ChecksRunInTheirOrderAndTheFirstThatFailsDecides) {
         EXPECT_EQ(host.callCount("startOstrel"), 0u);
         EXPECT_EQ(requestsTo("POST /member"), 0u);
         // The log is cleared first, whatever follows.
-        ASSERT_TRUE(testsupport::waitUntil([&] { return QFileInfo(QString::fromStdString(host.logFilePath())).size() == 0; }));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return QFileInfo(QString::fromStdString(host.logFilePath())).size() == 0; }));
         EXPECT_FALSE(screen->connectInProgress());
     }
 }
@@ -148,10 +153,12 @@ struct Retry : DashboardFixture {
         time.advance(5s);
         settle();
         ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->retryCheckPending(); }));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return comesUp ? configCache->encodedConfig() == fresh : screen->connectFailed(); }));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return comesUp ? configCache->encodedConfig() == fresh : screen->connectFailed(); }));
         if (comesUp) {
             // The raw fetched text: the cache file is on again.
-            EXPECT_TRUE(Json::parse(*base::base64Decode(*fresh))["experimental"]["cache_file"]["enabled"].get<bool>());
+            EXPECT_TRUE(Json::parse(*base::base64Decode(*fresh))["experimental"]["cache_file"]["enabled"]
+                            .get<bool>());
             EXPECT_EQ(prefs->getText("encoded_config"), fresh);
             EXPECT_FALSE(screen->connectFailed());
         } else {
@@ -229,7 +236,8 @@ TEST_F(ConnectRoad, TheDialogClosesItselfWhenTheHangEnds) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return app::stuckDialogContext() != nullptr; }));
 
     tunnelIs("STARTED");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !app::stuckDialogVisible() && !app::stuckDialogContext(); }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return !app::stuckDialogVisible() && !app::stuckDialogContext(); }));
 }
 
 TEST_F(ConnectRoad, InTheBackgroundTheDialogWaitsForTheAppToComeToTheFront) {
@@ -271,7 +279,8 @@ TEST_F(FailedConnect, TheReportPostsTheTicketWithItsSubjectAndBody) {
     EXPECT_EQ(body["content"], app::connectFailureTicketBody(root->settingsStore()->deviceInfo(),
                                                              std::string("member@example.test"), timestamp));
     const app::DeviceInfo device = *root->settingsStore()->deviceInfo();
-    EXPECT_NE(body["content"].get<std::string>().find("\nDevice: " + device.at("name") + ", " + device.at("system") + "\n"),
+    EXPECT_NE(body["content"].get<std::string>().find("\nDevice: " + device.at("name") + ", " +
+                                                      device.at("system") + "\n"),
               std::string::npos);
     EXPECT_FALSE(screen->connectFailed());
     EXPECT_FALSE(screen->reportingFailure());

@@ -2,12 +2,6 @@
 // count, motion only while connecting or disconnecting (none with reduce
 // motion), the fallback disc for a missing picture, the accessibility label,
 // and a screenshot of each of the four visual states.
-#include "app/screens/dashboard/motion_settings.h"
-#include "app/vpn/channel/tunnel_status.h"
-#include "platform/toolkit/engine.h"
-#include "tests/support/quick_items.h"
-#include "tests/support/wait.h"
-
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -19,9 +13,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 #include <set>
+
+#include "app/screens/dashboard/motion_settings.h"
+#include "app/vpn/channel/tunnel_status.h"
+#include "platform/toolkit/engine.h"
+#include "tests/support/quick_items.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -48,7 +47,8 @@ protected:
         engine.view()->resize(400, 420);
         engine.view()->setColor(QColor("#08111F"));
         engine.view()->show();
-        QQmlComponent component(&engine.qmlEngine(), QUrl(QStringLiteral("qrc:/qt/qml/Kestrune/Dashboard/StatusOrb.qml")));
+        QQmlComponent component(&engine.qmlEngine(),
+                                QUrl(QStringLiteral("qrc:/qt/qml/Kestrune/Dashboard/StatusOrb.qml")));
         orb.reset(qobject_cast<QQuickItem*>(component.create()));
         ASSERT_TRUE(orb) << component.errorString().toStdString();
         orb->setParentItem(engine.view()->contentItem());
@@ -89,7 +89,8 @@ protected:
         return window.copy(box.toAlignedRect());
     }
     static QString outputDir() {
-        const QString dir = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/dashboard";
+        const QString dir =
+            qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/dashboard";
         QDir().mkpath(dir);
         return dir;
     }
@@ -178,7 +179,8 @@ TEST_F(StatusOrbView, DecodesThePicturesAtTheWidthClass) {
 TEST_F(StatusOrbView, AMissingPictureShowsTheFallbackDisc) {
     QTemporaryDir pictures;
     for (const char* state : {"disconnected", "connecting", "disconnecting"})
-        ASSERT_TRUE(QFile::copy(QString(":/assets/status_%1.png").arg(state), pictures.filePath(QString("status_%1.png").arg(state))));
+        ASSERT_TRUE(QFile::copy(QString(":/assets/status_%1.png").arg(state),
+                                pictures.filePath(QString("status_%1.png").arg(state))));
     set("imageBase", QUrl::fromLocalFile(pictures.path() + "/").toString());
     app::MotionSettings::instance().setReduceMotion(true);  // no cross-fade in the picture
     show("STARTED", false);
@@ -187,7 +189,8 @@ TEST_F(StatusOrbView, AMissingPictureShowsTheFallbackDisc) {
     const QImage shot = grab();
     EXPECT_TRUE(shot.save(outputDir() + "/orb_connected_fallback.png"));
     // Just above the disc's centre: the seal in the accent colour, not a picture.
-    const QColor middle = shot.pixelColor(shot.width() / 2, static_cast<int>(shot.height() / 2 - orb->width() * 0.06));
+    const QColor middle =
+        shot.pixelColor(shot.width() / 2, static_cast<int>(shot.height() / 2 - orb->width() * 0.06));
     EXPECT_GT(middle.green(), 150) << middle.name().toStdString();
 }
 

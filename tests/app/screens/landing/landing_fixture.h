@@ -5,6 +5,15 @@
 // connectivity source and virtual time. The landing page's services are the
 // process's own, wrapped so that a test sees which of them ran; node selection
 // and the connection watchers are left out, as the page does not need them.
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/api/provider/api_provider.h"
 #include "app/api/root_client.h"
 #include "app/api/service/api_service.h"
@@ -24,16 +33,6 @@
 #include "tests/app/api/discovery/discovery_fixture.h"
 #include "tests/support/host/fake_host.h"
 #include "tests/support/quick_items.h"
-
-#include <QColor>
-#include <QDir>
-#include <QImage>
-#include <QQuickItem>
-#include <QQuickWindow>
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace landingtest {
 
@@ -80,7 +79,8 @@ public:
     }
 
 private:
-    static QCoro::Task<void> noteDone(QCoro::Task<void> work, std::shared_ptr<SessionCalls> record, std::string note) {
+    static QCoro::Task<void> noteDone(QCoro::Task<void> work, std::shared_ptr<SessionCalls> record,
+                                      std::string note) {
         co_await std::move(work);
         record->calls.push_back(std::move(note));
     }
@@ -138,12 +138,16 @@ protected:
         ASSERT_TRUE(testsupport::waitUntil([&] { return controller() != nullptr; })) << "no landing page";
     }
 
-    QQuickItem* landingPage() { return testsupport::findItem(engine_->view()->contentItem(), "page-landing"); }
+    QQuickItem* landingPage() {
+        return testsupport::findItem(engine_->view()->contentItem(), "page-landing");
+    }
     app::LandingController* controller() {
         QQuickItem* page = landingPage();
         return page ? page->findChild<app::LandingController*>() : nullptr;
     }
-    QQuickItem* item(const QString& name) { return testsupport::findItem(engine_->view()->contentItem(), name); }
+    QQuickItem* item(const QString& name) {
+        return testsupport::findItem(engine_->view()->contentItem(), name);
+    }
     std::string location() { return root_->router()->location().toStdString(); }
 
     // The seven icons as drawn: their status names, in step order.
@@ -165,7 +169,9 @@ protected:
         }
         return out;
     }
-    static std::vector<std::string> all(const std::string& status) { return std::vector<std::string>(7, status); }
+    static std::vector<std::string> all(const std::string& status) {
+        return std::vector<std::string>(7, status);
+    }
 
     // The cached endpoint's start-up check (the bootstrap with the key check) fails there.
     void failCachedCheck(const std::string& label) {
@@ -194,7 +200,8 @@ protected:
     bool advanceUntil(const std::function<bool()>& done, base::Millis limit) {
         auto client = app::sharedHttpClient();
         for (base::Millis passed{0}; passed < limit; passed += 20ms) {
-            if (testsupport::waitUntil([&] { return done() || client->inFlight() == 0; }, 20s) && done()) return true;
+            if (testsupport::waitUntil([&] { return done() || client->inFlight() == 0; }, 20s) && done())
+                return true;
             if (testsupport::waitUntil(done, 2ms)) return true;
             time_.advance(20ms);
         }

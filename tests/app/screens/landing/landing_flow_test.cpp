@@ -1,13 +1,12 @@
 // From launch to "/dashboard" on the real page against the development backend:
 // full discovery with its seven icons, a verified or failing cached endpoint, a
 // warm start, and an offline start that recovers when the network comes back.
-#include "tests/app/screens/landing/landing_fixture.h"
-
-#include "app/screens/shop/shop_data.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "app/screens/shop/shop_data.h"
+#include "tests/app/screens/landing/landing_fixture.h"
 
 namespace landingtest {
 namespace {
@@ -55,7 +54,8 @@ TEST_F(LandingTest, VerifiedCachedEndpointLeavesAfterTheFadeWithoutTheFiveSecond
     launch();
     ASSERT_TRUE(settle([&] { return landingLogged("Cached endpoint found, verifying accessibility..."); }));
     ASSERT_TRUE(settle([&] { return settled(); })) << dumpLog();
-    ASSERT_TRUE(advanceUntil([&] { return landingLogged("Cached endpoint verified successfully"); }, 1s)) << dumpLog();
+    ASSERT_TRUE(advanceUntil([&] { return landingLogged("Cached endpoint verified successfully"); }, 1s))
+        << dumpLog();
     // Only the verification was shown: six amber icons and a green last one.
     std::vector<std::string> expected = all("skipped");
     expected.back() = "success";
@@ -75,8 +75,9 @@ TEST_F(LandingTest, CachedEndpointThatFailsTurnsIntoTheFullDiscovery) {
     cachedEndpoint("edge-01");
     failCachedCheck("edge-01");
     launch();
-    ASSERT_TRUE(settle([&] { return landingLogged("Cached endpoint verification FAILED, re-running discovery"); }))
-        << dumpLog();
+    ASSERT_TRUE(settle([&] {
+        return landingLogged("Cached endpoint verification FAILED, re-running discovery");
+    })) << dumpLog();
     ASSERT_TRUE(settle([&] { return iconStatuses() == all("success"); })) << dumpLog();
     ASSERT_TRUE(advanceUntil([&] { return landingLogged("Running full discovery"); }, 1s));
     EXPECT_TRUE(landingLogged("Cached endpoint verification FAILED, discovery re-ran"));
@@ -88,18 +89,23 @@ TEST_F(LandingTest, GuestAccountThatDoesNotAnswerIsPassedOverAndThePublicDataSti
     cachedEndpoint("edge-01");
     session_->guestHangs = true;
     launch();
-    ASSERT_TRUE(advanceUntil([&] { return landingLogged("User not authenticated, creating guest account..."); }, 1s))
+    ASSERT_TRUE(
+        advanceUntil([&] { return landingLogged("User not authenticated, creating guest account..."); }, 1s))
         << dumpLog();
     time_.advance(9900ms);
     EXPECT_FALSE(landingLogged("Session bootstrap failed or timed out, continuing"));
-    ASSERT_TRUE(advanceUntil([&] { return landingLogged("Session bootstrap failed or timed out, continuing"); }, 200ms));
+    ASSERT_TRUE(advanceUntil(
+        [&] { return landingLogged("Session bootstrap failed or timed out, continuing"); }, 200ms));
     EXPECT_TRUE(called("loadShopData"));
     ASSERT_TRUE(advanceUntil([&] { return location() == "/dashboard"; }, 1s));
 }
 
 TEST_F(LandingTest, WarmStartOpensTheDashboardFromTheCachesWhileTheStartUpRuns) {
     grownUp();
-    ASSERT_TRUE(prefs()->setText("cached_membership", R"({"status":"active","expired_at":"2099-01-01T00:00:00Z"})").ok());
+    ASSERT_TRUE(
+        prefs()
+            ->setText("cached_membership", R"({"status":"active","expired_at":"2099-01-01T00:00:00Z"})")
+            .ok());
     // The session as the entry point restores it from storage at launch.
     auto& service = app::ApiService::instance();
     const std::string token =
@@ -108,7 +114,8 @@ TEST_F(LandingTest, WarmStartOpensTheDashboardFromTheCachesWhileTheStartUpRuns) 
     service.currentUser = base::Json{{"id", "1"}, {"email", "user@example.org"}};
     service.restoredAtLaunch = true;
     launch();
-    ASSERT_TRUE(settle([&] { return landingLogged("Warm start: opening the dashboard from the local caches"); }));
+    ASSERT_TRUE(
+        settle([&] { return landingLogged("Warm start: opening the dashboard from the local caches"); }));
     std::vector<std::string> expected = all("skipped");
     expected.back() = "inProgress";
     EXPECT_EQ(iconStatuses(), expected);
@@ -142,7 +149,8 @@ TEST_F(LandingTest, OfflineStartShowsTheNoNetworkHintAndRecoversWhenTheNetworkRe
     EXPECT_EQ(hint->property("text").toString().toStdString(),
               "No network connection. Please check your Wi-Fi or mobile data. For assistance, contact: " +
                   std::string(settings::kSupportContactAddress));
-    EXPECT_TRUE(controller()->failureLines().join("\n").contains("[Step 1/7] FAILED - No network connection detected"));
+    EXPECT_TRUE(controller()->failureLines().join("\n").contains(
+        "[Step 1/7] FAILED - No network connection detected"));
     EXPECT_EQ(item("landing-failure-title")->property("text").toString(), "Network Debug");
     EXPECT_EQ(item("landing-title")->property("text").toString(), "Zero trace. Zero logs.");
     EXPECT_EQ(item("landing-subtitle")->property("text").toString(), "Secure connection");
@@ -151,14 +159,16 @@ TEST_F(LandingTest, OfflineStartShowsTheNoNetworkHintAndRecoversWhenTheNetworkRe
     // Still offline: the back-off runs the start-up again and the page stays.
     ASSERT_TRUE(controller()->waitingForRecovery());
     time_.advance(5s);
-    ASSERT_TRUE(settle([&] { return landingLogged("Running the start-up sequence again") && !nm().isRunning(); }));
+    ASSERT_TRUE(
+        settle([&] { return landingLogged("Running the start-up sequence again") && !nm().isRunning(); }));
     EXPECT_EQ(std::count(session_->calls.begin(), session_->calls.end(), "forceStartupSequence"), 1);
     EXPECT_EQ(location(), "/");
     EXPECT_TRUE(controller()->waitingForRecovery());
 
     connectivity_->setConnections({platform::ConnectionKind::wifi});
     ASSERT_TRUE(advanceUntil(
-        [&] { return landingLogged("Network connection is back, running the start-up sequence again"); }, 3s));
+        [&] { return landingLogged("Network connection is back, running the start-up sequence again"); },
+        3s));
     ASSERT_TRUE(settle([&] { return iconStatuses() == all("success"); })) << dumpLog();
     ASSERT_TRUE(advanceUntil([&] { return !controller()->waitingForRecovery(); }, 1s));
     ASSERT_TRUE(advanceUntil([&] { return location() == "/dashboard"; }, 6s));

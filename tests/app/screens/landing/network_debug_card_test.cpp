@@ -1,14 +1,15 @@
 // The card's choices without pixels: icons and colours by step and status, the
 // hint per failure reason, the failure words, and when the page shows steps.
-#include "app/screens/landing/landing_controller.h"
 #include "app/screens/landing/network_debug_card.h"
-#include "app/l10n/app_localizations.h"
-#include "kestrune/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "app/l10n/app_localizations.h"
+#include "app/screens/landing/landing_controller.h"
+#include "kestrune/settings.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ using app::StepStatus;
 TEST(NetworkDebugCard, StepIconsInOrderAndTheLinkFromTheRegistry) {
     std::vector<std::string> names;
     for (auto step : app::kDiscoverySteps) names.emplace_back(app::stepIconName(step));
-    EXPECT_EQ(names, (std::vector<std::string>{"wifi", "shield-halved", "cloud", "link", "code", "server", "certificate"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"wifi", "shield-halved", "cloud", "link", "code", "server",
+                                               "certificate"}));
     EXPECT_EQ(app::stepIcon(DiscoveryStepType::testingBitly).codePoint, app::findIcon("link")->codePoint);
 }
 
@@ -31,7 +33,8 @@ TEST(NetworkDebugCard, ColourPerStatusAndMissingStepIsPending) {
     EXPECT_STREQ(app::stepStatusColor(StepStatus::success), "#FF35D36F");
     EXPECT_STREQ(app::stepStatusColor(StepStatus::failed), "#FFFF5A67");
     EXPECT_STREQ(app::stepStatusColor(StepStatus::skipped), "#FFFFB74D");
-    const StepMap steps{{DiscoveryStepType::testingBitly, {DiscoveryStepType::testingBitly, StepStatus::failed}}};
+    const StepMap steps{
+        {DiscoveryStepType::testingBitly, {DiscoveryStepType::testingBitly, StepStatus::failed}}};
     EXPECT_EQ(app::statusOf(steps, DiscoveryStepType::testingBitly), StepStatus::failed);
     EXPECT_EQ(app::statusOf(steps, DiscoveryStepType::testingGithub), StepStatus::pending);
 }
@@ -40,10 +43,14 @@ TEST(NetworkDebugCard, OneHintPerReasonEndingWithTheSupportAddress) {
     const app::AppLocalizationsEn en;
     const std::string address = settings::kSupportContactAddress;
     const std::vector<std::pair<DiscoveryFailureReason, std::string>> table{
-        {DiscoveryFailureReason::noNetwork, "No network connection. Please check your Wi-Fi or mobile data. "},
-        {DiscoveryFailureReason::serverUnreachable, "Server is currently unreachable. Please try again later. "},
-        {DiscoveryFailureReason::cloudflareBlocked, "Network restricted. Cloudflare CDN is blocked in your region. "},
-        {DiscoveryFailureReason::bitlyBlocked, "Network restricted. URL shortener service is blocked in your region. "},
+        {DiscoveryFailureReason::noNetwork,
+         "No network connection. Please check your Wi-Fi or mobile data. "},
+        {DiscoveryFailureReason::serverUnreachable,
+         "Server is currently unreachable. Please try again later. "},
+        {DiscoveryFailureReason::cloudflareBlocked,
+         "Network restricted. Cloudflare CDN is blocked in your region. "},
+        {DiscoveryFailureReason::bitlyBlocked,
+         "Network restricted. URL shortener service is blocked in your region. "},
         {DiscoveryFailureReason::githubBlocked,
          "Network restricted. Content delivery services are blocked in your region. "},
         {DiscoveryFailureReason::unknown, "Connection failed due to an unknown error. Please try again. "},
@@ -89,15 +96,20 @@ TEST(LandingSteps, WhichSnapshotsAreShownAsSteps) {
         {"failed verification", mapOf({{S::verifyingEndpoint, St::failed}}), true},
         {"a signpost step ran", mapOf({{S::detectingNetwork, St::success}}), true},
         {"cached success: signposts skipped",
-         mapOf({{S::detectingNetwork, St::skipped}, {S::checkingPermission, St::skipped},
-                {S::testingCloudflare, St::skipped}, {S::testingBitly, St::skipped}, {S::testingGithub, St::skipped},
-                {S::discoveringEndpoint, St::success}, {S::verifyingEndpoint, St::success}}),
+         mapOf({{S::detectingNetwork, St::skipped},
+                {S::checkingPermission, St::skipped},
+                {S::testingCloudflare, St::skipped},
+                {S::testingBitly, St::skipped},
+                {S::testingGithub, St::skipped},
+                {S::discoveringEndpoint, St::success},
+                {S::verifyingEndpoint, St::success}}),
          false},
         {"bypass: only discovering and verifying",
          mapOf({{S::discoveringEndpoint, St::success}, {S::verifyingEndpoint, St::inProgress}}), true},
         {"verifying only", mapOf({{S::verifyingEndpoint, St::inProgress}}), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(app::LandingController::shouldShowSteps(c.steps), c.shown) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(app::LandingController::shouldShowSteps(c.steps), c.shown) << c.what;
 }
 
 }  // namespace

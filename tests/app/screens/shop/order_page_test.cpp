@@ -2,7 +2,10 @@
 // backend: the summary, chips and filters over orders of mixed statuses, the
 // relative times on the virtual clock, the detail dialog, the cancel that
 // succeeds and the one that fails, and screenshots in light, dark and Arabic.
-#include "tests/app/vpn/config/config_fixture.h"
+#include <QDir>
+#include <QQuickWindow>
+#include <QTest>
+#include <functional>
 
 #include "app/api/pooled_http_client.h"
 #include "app/api/service/api_service.h"
@@ -15,13 +18,8 @@
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/watchers/connection_change_watcher.h"
 #include "app/vpn/watchers/node_selection_attach.h"
+#include "tests/app/vpn/config/config_fixture.h"
 #include "tests/support/quick_items.h"
-
-#include <QDir>
-
-#include <functional>
-#include <QQuickWindow>
-#include <QTest>
 
 namespace {
 
@@ -58,7 +56,9 @@ struct OrderPage : configtest::BackendFixture {
         windowed.view()->resize(420, 860);
         windowed.view()->show();
         app::AppCompositionOptions options;
-        options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
+        options.openStore = [store = prefs] {
+            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
+        };
         options.systemLocales = {"en-AU"};
         composed = std::make_unique<app::AppComposition>(&windowed, std::move(options));
         app::detachNodeSelection();
@@ -85,8 +85,8 @@ struct OrderPage : configtest::BackendFixture {
         BackendFixture::TearDown();
     }
 
-    void addOrder(const std::string& id, const std::string& product, const std::string& status, std::int64_t amount,
-                  const std::string& created, std::int64_t price) {
+    void addOrder(const std::string& id, const std::string& product, const std::string& status,
+                  std::int64_t amount, const std::string& created, std::int64_t price) {
         backend->withState([&](devbackend::State& s) {
             devbackend::Order o;
             o.id = id;
@@ -100,7 +100,9 @@ struct OrderPage : configtest::BackendFixture {
         });
     }
     QQuickWindow* window() { return windowed.view(); }
-    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
+    QQuickItem* item(const QString& name) {
+        return testsupport::findShownItem(window()->contentItem(), name);
+    }
     QString textOf(const QString& name) { return testsupport::textOf(item(name)); }
     QString textIn(const QString& card, const QString& name) {
         QQuickItem* c = item(card);
@@ -119,7 +121,8 @@ struct OrderPage : configtest::BackendFixture {
     void savePicture(const QString& file) {
         nextFrame();
         nextFrame();
-        const QString out = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/shop";
+        const QString out =
+            qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/shop";
         QDir().mkpath(out);
         EXPECT_TRUE(window()->grabWindow().save(out + "/" + file)) << file.toStdString();
     }
@@ -139,7 +142,8 @@ TEST_F(OrderPage, SummaryChipsAndFiltersOverMixedStatuses) {
     EXPECT_EQ(textOf("order-summary-spent"), "A$18.00");
     EXPECT_TRUE(onScreen(item("order-chip-count-all")));
     EXPECT_TRUE(onScreen(item("order-chip-count-completed")));
-    for (const char* card : {"order-card-ord_done", "order-card-ord_wait", "order-card-ord_back", "order-card-ord_gone"})
+    for (const char* card :
+         {"order-card-ord_done", "order-card-ord_wait", "order-card-ord_back", "order-card-ord_gone"})
         EXPECT_TRUE(item(card)) << card;
     EXPECT_EQ(textIn("order-card-ord_done", "order-card-status"), "Completed");
     EXPECT_EQ(textIn("order-card-ord_done", "order-card-price"), "A$18.00");
@@ -161,7 +165,9 @@ TEST_F(OrderPage, RelativeTimesFollowTheVirtualClock) {
     EXPECT_EQ(textIn("order-card-ord_wait", "order-card-time"), QString::fromUtf8("\u2022 3 days ago"));
     time.advance(24h);
     click("order-chip-all");  // a redraw
-    ASSERT_TRUE(waitUntil([&] { return textIn("order-card-ord_done", "order-card-time") == QString::fromUtf8("\u2022 Yesterday"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return textIn("order-card-ord_done", "order-card-time") == QString::fromUtf8("\u2022 Yesterday");
+    }));
 }
 
 TEST_F(OrderPage, TheDetailDialogAndACancelThatWorks) {

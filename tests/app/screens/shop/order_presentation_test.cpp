@@ -1,12 +1,13 @@
 // The order record's reading rules and what the order history derives from the
 // order maps: the filter, prices and the total spent, product names, relative
 // times and the status labels.
-#include "app/api/models/order.h"
-#include "app/l10n/app_localizations.h"
 #include "app/screens/shop/order_presentation.h"
-#include "app/screens/shop/plan_presentation.h"
 
 #include <gtest/gtest.h>
+
+#include "app/api/models/order.h"
+#include "app/l10n/app_localizations.h"
+#include "app/screens/shop/plan_presentation.h"
 
 using base::Json;
 
@@ -14,8 +15,9 @@ namespace {
 
 Json parsed(const char* text) { return *base::parseJson(text); }
 
-const Json kPlans = app::normalizePlans(Json::array({Json{{"id", "m"}, {"name", "Monthly"}, {"price", 999}, {"period", 30}},
-                                                    Json{{"id", "y"}, {"name", "Yearly"}, {"price", 7999}, {"period", 365}}}));
+const Json kPlans = app::normalizePlans(
+    Json::array({Json{{"id", "m"}, {"name", "Monthly"}, {"price", 999}, {"period", 30}},
+                 Json{{"id", "y"}, {"name", "Yearly"}, {"price", 7999}, {"period", 365}}}));
 
 }  // namespace
 
@@ -57,7 +59,8 @@ TEST(OrderPresentation, FilterCountsAndTotalSpentTakeExactStatuses) {
     const app::SpentTotal spent = app::totalSpent(orders, kPlans);
     EXPECT_DOUBLE_EQ(spent.cents, 2 * 999 + 5000);
     EXPECT_TRUE(spent.estimate);
-    const app::SpentTotal exact = app::totalSpent(parsed(R"([{"status":"completed","price":700,"amount":3}])"), kPlans);
+    const app::SpentTotal exact =
+        app::totalSpent(parsed(R"([{"status":"completed","price":700,"amount":3}])"), kPlans);
     EXPECT_DOUBLE_EQ(exact.cents, 2100);
     EXPECT_FALSE(exact.estimate);
 
@@ -69,7 +72,8 @@ TEST(OrderPresentation, FilterCountsAndTotalSpentTakeExactStatuses) {
 TEST(OrderPresentation, NamesLabelsAndGlyphs) {
     app::AppLocalizationsEn en;
     EXPECT_EQ(app::orderProductName(en, parsed(R"({"product_id":"y"})"), kPlans), en.annualPackage());
-    EXPECT_EQ(app::orderProductName(en, parsed(R"({"product_name":"Monthly"})"), kPlans), en.monthlyPackage());
+    EXPECT_EQ(app::orderProductName(en, parsed(R"({"product_name":"Monthly"})"), kPlans),
+              en.monthlyPackage());
     EXPECT_EQ(app::orderProductName(en, parsed(R"({"product_id":"gone"})"), kPlans), "");
     EXPECT_EQ(app::orderStatusLabel(en, "COMPLETED"), en.statusCompleted());
     EXPECT_EQ(app::orderStatusLabel(en, "refunded"), en.statusRefunded());
@@ -83,10 +87,15 @@ TEST(OrderPresentation, NamesLabelsAndGlyphs) {
 
 TEST(OrderPresentation, RelativeTimes) {
     const base::UtcTime now = base::UtcTime::fromCivil(2024, 11, 13, 12, 0, 0);
-    auto ago = [&](std::int64_t seconds) { return base::UtcTime::fromEpochMicros(now.epochMicros() - seconds * 1'000'000); };
+    auto ago = [&](std::int64_t seconds) {
+        return base::UtcTime::fromEpochMicros(now.epochMicros() - seconds * 1'000'000);
+    };
     const std::pair<std::int64_t, std::string> cases[] = {
-        {59, "Just now"},      {60, "1 min ago"},         {90 * 60, "1 hours ago"},  {23 * 3600, "23 hours ago"},
-        {36 * 3600, "Yesterday"}, {3 * 86400, "3 days ago"}, {8 * 86400, "5/11/2024"}};
-    for (const auto& [seconds, text] : cases) EXPECT_EQ(app::formatRelativeTime(ago(seconds), now), text) << seconds;
+        {59, "Just now"},         {60, "1 min ago"},
+        {90 * 60, "1 hours ago"}, {23 * 3600, "23 hours ago"},
+        {36 * 3600, "Yesterday"}, {3 * 86400, "3 days ago"},
+        {8 * 86400, "5/11/2024"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(app::formatRelativeTime(ago(seconds), now), text) << seconds;
     EXPECT_EQ(app::formatRelativeTime(std::nullopt, now), "");
 }

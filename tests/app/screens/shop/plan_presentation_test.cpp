@@ -1,13 +1,14 @@
 // Plan presentation as pure functions: the order, original prices, badges and
 // colours of normalizePlans, the product names, period and badge labels, the
 // display-price table and the price texts the cards show.
+#include "app/screens/shop/plan_presentation.h"
+
+#include <gtest/gtest.h>
+
 #include "app/foundation/distribution_channel.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/shop/display_prices.h"
-#include "app/screens/shop/plan_presentation.h"
 #include "base/log.h"
-
-#include <gtest/gtest.h>
 
 using base::Json;
 
@@ -40,7 +41,8 @@ void expectPlans(const Json& input, const std::vector<PlanRow>& rows) {
         EXPECT_EQ(out[i]["id"], rows[i].id);
         EXPECT_DOUBLE_EQ(out[i]["originalPrice"].get<double>(), rows[i].originalPrice);
         EXPECT_EQ(out[i]["badge"], rows[i].badge);
-        EXPECT_EQ(out[i]["color"].get<std::uint32_t>(), rows[i].color) << std::hex << out[i]["color"].get<std::uint32_t>();
+        EXPECT_EQ(out[i]["color"].get<std::uint32_t>(), rows[i].color)
+            << std::hex << out[i]["color"].get<std::uint32_t>();
     }
 }
 
@@ -50,19 +52,22 @@ TEST(PlanPresentation, NormalizeOrdersAndDerivesOriginalPricesBadgesAndColours) 
     const Json none = nullptr;
     // Input out of order; original prices derived at 1000 per month.
     expectPlans(Json::array({plan("y", 6000, 365), plan("m", 1000, 30), plan("q", 2500, 90)}),
-                {{"m", 1000, none, 0xFF1A9BB8}, {"q", 3000, none, rgb(179, 185, 92)}, {"y", 12000, "Most Popular", 0xFFF44336}});
+                {{"m", 1000, none, 0xFF1A9BB8},
+                 {"q", 3000, none, rgb(179, 185, 92)},
+                 {"y", 12000, "Most Popular", 0xFFF44336}});
     // Discount thresholds on the rounded percentage: 30 Best Value, 20 Great Deal, 19 none.
-    expectPlans(Json::array({plan("a", 2100, 90), plan("b", 2400, 90), plan("c", 2430, 90), plan("top", 9000, 30)}),
-                {{"a", 3000, "Best Value", 0xFF1A9BB8},
-                 {"b", 3000, "Great Deal", rgb(102, 187, 106)},
-                 {"c", 3000, none, rgb(255, 183, 77)},
-                 {"top", 1000, "Most Popular", 0xFFF44336}});
+    expectPlans(
+        Json::array({plan("a", 2100, 90), plan("b", 2400, 90), plan("c", 2430, 90), plan("top", 9000, 30)}),
+        {{"a", 3000, "Best Value", 0xFF1A9BB8},
+         {"b", 3000, "Great Deal", rgb(102, 187, 106)},
+         {"c", 3000, none, rgb(255, 183, 77)},
+         {"top", 1000, "Most Popular", 0xFFF44336}});
     // Equal prices: the shorter period is both cheapest and highest; the other keeps its badge.
     expectPlans(Json::array({plan("long", 1000, 90), plan("short", 1000, 30)}),
                 {{"short", 1000, "Most Popular", 0xFF1A9BB8}, {"long", 3000, "Best Value", 0xFFF44336}});
     // Five rising prices: ramp positions 0.75, 1.5 and 2.25.
-    expectPlans(Json::array({plan("p1", 100, 30), plan("p2", 200, 30), plan("p3", 300, 30), plan("p4", 400, 30),
-                             plan("p5", 500, 30)}),
+    expectPlans(Json::array({plan("p1", 100, 30), plan("p2", 200, 30), plan("p3", 300, 30),
+                             plan("p4", 400, 30), plan("p5", 500, 30)}),
                 {{"p1", 1000, "Best Value", 0xFF1A9BB8},
                  {"p2", 1000, "Best Value", rgb(83, 179, 126)},
                  {"p3", 1000, "Best Value", rgb(179, 185, 92)},
@@ -70,18 +75,22 @@ TEST(PlanPresentation, NormalizeOrdersAndDerivesOriginalPricesBadgesAndColours) 
                  {"p5", 1000, "Most Popular", 0xFFF44336}});
     // One plan: Most Popular in the first colour; a given original price wins; months clamp.
     expectPlans(Json::array({plan("only", 500, 45, 800)}), {{"only", 800, "Most Popular", 0xFF1A9BB8}});
-    EXPECT_DOUBLE_EQ(app::normalizePlans(Json::array({plan("x", 1, 45)}))[0]["originalPrice"].get<double>(), 2000);
-    EXPECT_DOUBLE_EQ(app::normalizePlans(Json::array({plan("x", 1, {})}))[0]["originalPrice"].get<double>(), 1000);
-    EXPECT_DOUBLE_EQ(app::normalizePlans(Json::array({plan("x", 1, 40000)}))[0]["originalPrice"].get<double>(), 1e6);
-    EXPECT_DOUBLE_EQ(app::normalizePlans(Json::array({plan("x", 1, 30, 0)}))[0]["originalPrice"].get<double>(), 1000);
+    EXPECT_DOUBLE_EQ(app::normalizePlans(Json::array({plan("x", 1, 45)}))[0]["originalPrice"].get<double>(),
+                     2000);
+    EXPECT_DOUBLE_EQ(app::normalizePlans(Json::array({plan("x", 1, {})}))[0]["originalPrice"].get<double>(),
+                     1000);
+    EXPECT_DOUBLE_EQ(
+        app::normalizePlans(Json::array({plan("x", 1, 40000)}))[0]["originalPrice"].get<double>(), 1e6);
+    EXPECT_DOUBLE_EQ(
+        app::normalizePlans(Json::array({plan("x", 1, 30, 0)}))[0]["originalPrice"].get<double>(), 1000);
 }
 
 TEST(PlanPresentation, BadInputNeverBreaksTheList) {
     EXPECT_TRUE(app::normalizePlans(Json::array()).empty());
     EXPECT_TRUE(app::normalizePlans(Json::object()).empty());
     // Wrong types, missing fields, fractions and non-objects.
-    const Json odd = Json::array({7, "plan", Json{{"price", "12"}, {"period", "30"}}, Json{{"id", 3}, {"price", 99.7}},
-                                  Json::object()});
+    const Json odd = Json::array({7, "plan", Json{{"price", "12"}, {"period", "30"}},
+                                  Json{{"id", 3}, {"price", 99.7}}, Json::object()});
     const Json out = app::normalizePlans(odd);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[2]["id"], "3");
@@ -93,7 +102,8 @@ TEST(PlanPresentation, BadInputNeverBreaksTheList) {
 }
 
 TEST(PlanPresentation, TopPricedPlanTakesTheLaterOfATie) {
-    const Json plans = app::normalizePlans(Json::array({plan("a", 500, 30), plan("b", 1000, 30), plan("c", 1000, 90)}));
+    const Json plans =
+        app::normalizePlans(Json::array({plan("a", 500, 30), plan("b", 1000, 30), plan("c", 1000, 90)}));
     EXPECT_EQ(app::topPricedPlan(plans)["id"], "c");
     EXPECT_TRUE(app::topPricedPlan(Json::array()).is_null());
     // The card behind the tie's Most Popular gets MOST_POPULAR.
@@ -107,19 +117,29 @@ TEST(PlanPresentation, ProductNamesPeriodAndBadgeLabels) {
     app::AppLocalizationsEn en;
     base::LogCapture log;
     const std::pair<const char*, std::string> names[] = {
-        {"Monthly", std::string(en.monthlyPackage())},   {"monthly", std::string(en.monthlyPackage())},
-        {"Mon-thly", std::string(en.monthlyPackage())},  {"Half-Year", std::string(en.semiAnnualPackage())},
-        {"1 Year", std::string(en.annualPackage())},     {"two_years", std::string(en.twoYearPackage())},
-        {"12 Days", en.daysPackage(12)},                 {"12 days", "12 days Package"},
-        {"Monthly Plan", "Monthly Plan Package"},        {"", " Package"},
+        {"Monthly", std::string(en.monthlyPackage())},
+        {"monthly", std::string(en.monthlyPackage())},
+        {"Mon-thly", std::string(en.monthlyPackage())},
+        {"Half-Year", std::string(en.semiAnnualPackage())},
+        {"1 Year", std::string(en.annualPackage())},
+        {"two_years", std::string(en.twoYearPackage())},
+        {"12 Days", en.daysPackage(12)},
+        {"12 days", "12 days Package"},
+        {"Monthly Plan", "Monthly Plan Package"},
+        {"", " Package"},
     };
     for (const auto& [name, expected] : names) EXPECT_EQ(app::getProductName(en, name), expected) << name;
-    EXPECT_TRUE(log.contains("ProductHelper.getProductName: unmatched product name \"Monthly Plan\" (normalized key "
-                             "\"monthlyplan\") \u2014 falling back"));
+    EXPECT_TRUE(
+        log.contains("ProductHelper.getProductName: unmatched product name \"Monthly Plan\" (normalized key "
+                     "\"monthlyplan\") \u2014 falling back"));
 
     const std::pair<std::optional<double>, std::string> periods[] = {
-        {std::nullopt, "30 " + en.dayUnit(30)}, {90.0, "90 " + en.dayUnit(90)},    {1.0, "1 " + en.dayUnit(1)},
-        {0.5, "12 " + en.hourUnit(12)},         {0.01, "14 " + en.minuteUnit(14)}, {0.0, "0 " + en.minuteUnit(0)},
+        {std::nullopt, "30 " + en.dayUnit(30)},
+        {90.0, "90 " + en.dayUnit(90)},
+        {1.0, "1 " + en.dayUnit(1)},
+        {0.5, "12 " + en.hourUnit(12)},
+        {0.01, "14 " + en.minuteUnit(14)},
+        {0.0, "0 " + en.minuteUnit(0)},
     };
     for (const auto& [period, expected] : periods) EXPECT_EQ(app::planPeriodLabel(en, period), expected);
 
@@ -130,8 +150,11 @@ TEST(PlanPresentation, ProductNamesPeriodAndBadgeLabels) {
 }
 
 TEST(PlanPresentation, DisplayPricesFollowTheDistributionChannel) {
-    app::setDisplayPrices(Json{{"Monthly", {{"ios_onetime", 1299.0}, {"ios_onetime_usd", 899},
-                                            {"windows_onetime", "1299"}, {"windows_onetime_usd", 799}}},
+    app::setDisplayPrices(Json{{"Monthly",
+                                {{"ios_onetime", 1299.0},
+                                 {"ios_onetime_usd", 899},
+                                 {"windows_onetime", "1299"},
+                                 {"windows_onetime_usd", 799}}},
                                {"Broken", 5}});
     app::setDirectDistribution(false);
     EXPECT_TRUE(app::isNonDirectDistribution());
@@ -146,7 +169,8 @@ TEST(PlanPresentation, DisplayPricesFollowTheDistributionChannel) {
     EXPECT_EQ(app::lookupDisplayPriceUsd("Monthly"), 799);
 
     // A card: the table's price, else the plan's own.
-    const Json monthly = app::normalizePlans(Json::array({Json{{"id", "m"}, {"name", "Monthly"}, {"price", 999}}}))[0];
+    const Json monthly =
+        app::normalizePlans(Json::array({Json{{"id", "m"}, {"name", "Monthly"}, {"price", 999}}}))[0];
     app::setDirectDistribution(false);
     const Json card = app::decoratePlanForCard(monthly, nullptr);
     EXPECT_EQ(card["displayPrice"], 1299);
@@ -161,9 +185,12 @@ TEST(PlanPresentation, DisplayPricesFollowTheDistributionChannel) {
 TEST(PlanPresentation, PriceTextsAndTheStruckUsdPrice) {
     const Json discounted = {{"price", 1000}, {"originalPrice", 2000.0}, {"displayPriceUsd", 999}};
     EXPECT_EQ(app::usdOriginalPrice(discounted), 1999);
-    EXPECT_EQ(app::usdOriginalPrice(Json{{"price", 1000}, {"originalPrice", 1001.0}, {"displayPriceUsd", 999}}), 999);
-    EXPECT_EQ(app::usdOriginalPrice(Json{{"price", 1000}, {"originalPrice", 1000.0}, {"displayPriceUsd", 999}}),
-              std::nullopt);
+    EXPECT_EQ(
+        app::usdOriginalPrice(Json{{"price", 1000}, {"originalPrice", 1001.0}, {"displayPriceUsd", 999}}),
+        999);
+    EXPECT_EQ(
+        app::usdOriginalPrice(Json{{"price", 1000}, {"originalPrice", 1000.0}, {"displayPriceUsd", 999}}),
+        std::nullopt);
     EXPECT_EQ(app::usdOriginalPriceText(discounted), "US$19.99");
     EXPECT_EQ(app::displayPriceText(Json{{"price", 1299}}), "A$12.99");
     EXPECT_EQ(app::displayPriceText(Json{{"price", 1299}, {"displayPrice", 1500}}), "A$15.00");

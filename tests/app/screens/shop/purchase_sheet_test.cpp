@@ -1,15 +1,15 @@
 // The plan purchase sheet in an offscreen view: the quantity steps within 1 to
 // 12 by the stepper and the chips, the totals follow, the discount row shows
 // only for a discounted plan, and only the confirm button hands a quantity back.
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
 #include "app/l10n/localization_scope.h"
 #include "app/screens/shop/plan_purchase_model.h"
 #include "tests/app/foundation/kit/kit_view.h"
 #include "tests/support/wait.h"
-
-#include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
-
-#include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_UiPlugin)
@@ -41,12 +41,16 @@ struct SheetView {
     explicit SheetView(Json plan) {
         EXPECT_TRUE(testsupport::run(l10n.load(app::AppLocale("en", ""))));
         model = std::make_unique<app::PlanPurchaseModel>(std::move(plan), &l10n);
-        QMetaObject::invokeMethod(view.root(), "openWith", Q_ARG(QVariant, QVariant::fromValue<QObject*>(model.get())));
+        QMetaObject::invokeMethod(view.root(), "openWith",
+                                  Q_ARG(QVariant, QVariant::fromValue<QObject*>(model.get())));
         // Open once the sheet has slid in.
-        EXPECT_TRUE(testsupport::waitUntil([&] {
-            QObject* sheet = view.root()->property("sheet").value<QObject*>();
-            return sheet && sheet->property("opened").toBool() && sheet->property("slide").toDouble() == 0;
-        }, 3s));
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] {
+                QObject* sheet = view.root()->property("sheet").value<QObject*>();
+                return sheet && sheet->property("opened").toBool() &&
+                       sheet->property("slide").toDouble() == 0;
+            },
+            3s));
         view.settle();
     }
     QQuickItem* find(const char* name) const { return view.find(name); }
@@ -60,8 +64,13 @@ struct SheetView {
 }  // namespace
 
 TEST(PurchaseSheet, QuantityStepsWithinItsBoundsAndTheTotalsFollow) {
-    SheetView s(Json{{"id", "m"}, {"name", "Monthly"}, {"price", 1500}, {"displayPrice", 1000}, {"period", 30},
-                     {"originalPrice", 2000.0}, {"color", 0xFF1A9BB8}});
+    SheetView s(Json{{"id", "m"},
+                     {"name", "Monthly"},
+                     {"price", 1500},
+                     {"displayPrice", 1000},
+                     {"period", 30},
+                     {"originalPrice", 2000.0},
+                     {"color", 0xFF1A9BB8}});
     EXPECT_EQ(s.text("plan-purchase-name"), "Monthly Package");
     EXPECT_EQ(s.text("plan-purchase-quantity"), "1");
     EXPECT_FALSE(s.find("plan-purchase-minus")->isEnabled());

@@ -2,14 +2,13 @@
 // The shop against the development backend over real HTTPS in virtual time: a
 // signed-in user (or none), the settings over a fresh store, the provider and
 // the shop's operations as the app entry wires them.
-#include "tests/app/vpn/config/config_fixture.h"
-
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
 #include "app/entry/area_objects.h"
 #include "app/foundation/settings_store.h"
 #include "app/screens/shop/shop_cache.h"
 #include "app/screens/shop/shop_operations.h"
+#include "tests/app/vpn/config/config_fixture.h"
 
 namespace shoptest {
 

@@ -2,11 +2,10 @@
 // memory, the cache or the backend; what an answer must hold to replace the
 // plans; display prices; the two bonus loads and the claim; the orders with
 // their cached stand-in and the cancel.
-#include "tests/app/screens/shop/shop_fixture.h"
-
 #include "app/screens/shop/display_prices.h"
 #include "app/screens/shop/order_answers.h"
 #include "base/log.h"
+#include "tests/app/screens/shop/shop_fixture.h"
 
 using devbackend::Answer;
 using testsupport::run;
@@ -74,8 +73,10 @@ TEST_F(ShopOperationsTest, OnlyASuccessWithDataReplacesThePlans) {
     EXPECT_EQ(areas.shopCache->cachedProducts(), shown);
     // A number id is read as text; a price in fractions of a cent breaks the
     // plan record's rule, so the answer is refused as a whole.
-    backend->script("POST /public/product",
-                    Answer::envelope(0, "ok", Json::array({Json{{"id", 5}, {"name", "Monthly"}, {"price", 999}}})), "", 1);
+    backend->script(
+        "POST /public/product",
+        Answer::envelope(0, "ok", Json::array({Json{{"id", 5}, {"name", "Monthly"}, {"price", 999}}})), "",
+        1);
     EXPECT_TRUE(run(areas.shop->loadProducts()));
     EXPECT_EQ(shop->plans()[0]["id"], "5");
     backend->script("POST /public/product",
@@ -86,10 +87,13 @@ TEST_F(ShopOperationsTest, OnlyASuccessWithDataReplacesThePlans) {
 
 TEST_F(ShopOperationsTest, DisplayPricesNestedOrDirect) {
     const Json prices = {{"Monthly", {{"ios_onetime", 1299}}}};
-    backend->script("GET /public/rule", Answer::envelope(0, "ok", Json{{"rule", {{"display_prices", prices}}}}), "", 1);
+    backend->script("GET /public/rule",
+                    Answer::envelope(0, "ok", Json{{"rule", {{"display_prices", prices}}}}), "", 1);
     run(shop->loadDisplayPrices());
     EXPECT_EQ(app::lookupDisplayPrice("Monthly"), 1299);
-    backend->script("GET /public/rule", Answer::envelope(0, "ok", Json{{"display_prices", {{"Yearly", {{"ios_onetime", 5}}}}}}), "", 1);
+    backend->script("GET /public/rule",
+                    Answer::envelope(0, "ok", Json{{"display_prices", {{"Yearly", {{"ios_onetime", 5}}}}}}),
+                    "", 1);
     run(shop->loadDisplayPrices());
     EXPECT_EQ(app::lookupDisplayPrice("Yearly"), 5);
     backend->script("GET /public/rule", Answer::envelope(500, "down"), "", 1);
@@ -103,7 +107,8 @@ TEST_F(ShopOperationsTest, DisplayPricesNestedOrDirect) {
 TEST_F(ShopOperationsTest, BonusLoadsCacheOnlyWhatTheyMay) {
     // Signed in: GET /bonus; the flag is up while it runs; the user's list is not cached.
     bool sawFlag = false;
-    QObject::connect(api.get(), &app::ApiProvider::changed, [&] { sawFlag = sawFlag || shop->isLoadingBonuses(); });
+    QObject::connect(api.get(), &app::ApiProvider::changed,
+                     [&] { sawFlag = sawFlag || shop->isLoadingBonuses(); });
     run(areas.shop->loadBonuses(true));
     EXPECT_TRUE(sawFlag);
     EXPECT_FALSE(shop->isLoadingBonuses());
@@ -123,8 +128,11 @@ TEST_F(ShopOperationsTest, BonusLoadsCacheOnlyWhatTheyMay) {
 
     // Signed out: the public list, cached; an object holding "bonuses" is read as that list.
     signOut();
-    backend->script("POST /public/bonus",
-                    Answer::envelope(0, "ok", Json{{"bonuses", Json::array({Json{{"name", "welcome_bonus"}}, Json::object()})}}), "", 1);
+    backend->script(
+        "POST /public/bonus",
+        Answer::envelope(0, "ok",
+                         Json{{"bonuses", Json::array({Json{{"name", "welcome_bonus"}}, Json::object()})}}),
+        "", 1);
     run(areas.shop->loadBonuses());
     EXPECT_EQ(names(shop->bonuses()), Json({"welcome_bonus", ""}));
     EXPECT_EQ(areas.shopCache->cachedBonuses(), shop->bonuses());

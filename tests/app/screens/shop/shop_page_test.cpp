@@ -4,12 +4,15 @@
 // in order and the cashback road to "/wallet"; the 30 s refresh rule; the
 // return from sharing; the empty and failed lists; screenshots in light, dark
 // and Arabic.
-#include "tests/app/vpn/config/config_fixture.h"
+#include <QDir>
+#include <QQuickWindow>
+#include <QTest>
+#include <functional>
 
+#include "app/api/pooled_http_client.h"
 #include "app/api/service/api_service.h"
 #include "app/entry/app_composition.h"
 #include "app/entry/area_objects.h"
-#include "app/api/pooled_http_client.h"
 #include "app/foundation/distribution_channel.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/share_return.h"
@@ -23,12 +26,8 @@
 #include "app/vpn/watchers/connection_change_watcher.h"
 #include "app/vpn/watchers/node_selection_attach.h"
 #include "platform/system/lifecycle/lifecycle_fake.h"
+#include "tests/app/vpn/config/config_fixture.h"
 #include "tests/support/quick_items.h"
-
-#include <QDir>
-#include <functional>
-#include <QQuickWindow>
-#include <QTest>
 
 namespace {
 
@@ -85,15 +84,20 @@ struct ShopPage : configtest::BackendFixture {
         if (who != Who::signedOut) {
             std::string userToken = token;
             if (who == Who::guest)
-                userToken = backend->withState([](devbackend::State& s) { return s.openSession(s.createUser("guest")); });
+                userToken = backend->withState(
+                    [](devbackend::State& s) { return s.openSession(s.createUser("guest")); });
             app::ApiService::instance().setSessionToken(userToken);
             app::ApiService::instance().currentUser =
-                Json{{"id", "u1"}, {"email", "ann@example.com"}, {"status", who == Who::guest ? "guest" : "active"}};
+                Json{{"id", "u1"},
+                     {"email", "ann@example.com"},
+                     {"status", who == Who::guest ? "guest" : "active"}};
         }
         windowed.view()->resize(size);
         windowed.view()->show();
         app::AppCompositionOptions options;
-        options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
+        options.openStore = [store = prefs] {
+            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
+        };
         options.systemLocales = {"en-AU"};
         composed = std::make_unique<app::AppComposition>(&windowed, std::move(options));
         app::detachNodeSelection();
@@ -107,17 +111,22 @@ struct ShopPage : configtest::BackendFixture {
     }
     // Waits for the first load to have drawn the plans and the bonuses.
     void loaded() {
-        ASSERT_TRUE(waitUntil([&] { return onScreen(item("shop-product-plan-yearly")) && item("shop-bonus-welcome_bonus"); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return onScreen(item("shop-product-plan-yearly")) && item("shop-bonus-welcome_bonus"); }));
     }
 
     QQuickWindow* window() { return windowed.view(); }
-    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
+    QQuickItem* item(const QString& name) {
+        return testsupport::findShownItem(window()->contentItem(), name);
+    }
     QString textIn(const QString& holder, const QString& name) {
         QQuickItem* h = item(holder);
         QQuickItem* t = h ? testsupport::findItem(h, name) : nullptr;
         return t ? t->property("text").toString() : "<none>";
     }
-    QString localeName() { return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString(); }
+    QString localeName() {
+        return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString();
+    }
     app::ShopPageModel* model() {
         QQuickItem* page = item("page-shop");
         return page ? page->findChild<app::ShopPageModel*>() : nullptr;
@@ -136,7 +145,8 @@ struct ShopPage : configtest::BackendFixture {
         QQuickItem* target = item(name);
         ASSERT_TRUE(target) << name.toStdString();
         if (QQuickItem* scroll = item("refreshable-page-scroll"); scroll && scroll->isAncestorOf(target)) {
-            const double y = target->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+            const double y =
+                target->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
             const double room = scroll->property("contentHeight").toDouble() - scroll->height();
             scroll->setProperty("contentY", std::clamp(y - 40, 0.0, std::max(0.0, room)));
             nextFrame();
@@ -159,7 +169,8 @@ struct ShopPage : configtest::BackendFixture {
     void savePicture(const QString& file) {
         nextFrame();
         nextFrame();
-        const QString out = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/shop";
+        const QString out =
+            qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/shop";
         QDir().mkpath(out);
         EXPECT_TRUE(window()->grabWindow().save(out + "/" + file)) << file.toStdString();
     }
@@ -172,7 +183,8 @@ struct ShopPage : configtest::BackendFixture {
         ASSERT_TRUE(waitUntil([&] { return localeName() == "ar"; }));
         composed->router()->go("/dashboard");
         composed->router()->go("/shop");
-        ASSERT_TRUE(waitUntil([&] { return onScreen(item("page-shop")) && item("shop-product-plan-yearly"); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return onScreen(item("page-shop")) && item("shop-product-plan-yearly"); }));
         savePicture(QString("shop-%1-dark-ar.png").arg(name));
     }
     QString toast() { return composed->messenger()->text(); }
@@ -188,7 +200,8 @@ struct ShopPage : configtest::BackendFixture {
     }
     // The store road offers only the balance: it pays at once; then the 1 s pause.
     void payByBalance() {
-        ASSERT_TRUE(waitUntil([&] { return sheetOpen("checkout-sheet") && onScreen(item("checkout-method-balance")); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return sheetOpen("checkout-sheet") && onScreen(item("checkout-method-balance")); }));
         EXPECT_TRUE(item("checkout-method-balance")->isEnabled()) << "a fresh balance covers the plan";
         click("checkout-method-balance");
         click("checkout-primary");
@@ -197,7 +210,8 @@ struct ShopPage : configtest::BackendFixture {
     }
     // The checkout's Alipay road: the QR code, one status check 15 s later, the 1 s pause.
     void payByQr() {
-        ASSERT_TRUE(waitUntil([&] { return sheetOpen("checkout-sheet") && onScreen(item("checkout-method-alipay")); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return sheetOpen("checkout-sheet") && onScreen(item("checkout-method-alipay")); }));
         click("checkout-method-alipay");
         click("checkout-primary");
         ASSERT_TRUE(waitUntil([&] { return onScreen(item("checkout-qr")); }));
@@ -255,7 +269,7 @@ TEST_F(ShopPage, AppStoreRoadGoesStraightToTheCheckoutAndReloadsInOrder) {
             route == "GET /member" || route == "GET /order")
             seen.push_back(route);
     const std::vector<std::string> expected{"GET /wallet", "POST /order", "PUT /confirm/order/{id}",
-                                            "GET /member", "GET /order", "GET /wallet"};
+                                            "GET /member", "GET /order",  "GET /wallet"};
     ASSERT_GE(seen.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + expected.size()), expected);
     EXPECT_EQ(composed->router()->location(), "/shop") << "no cashback, no wallet";
@@ -298,7 +312,8 @@ TEST_F(ShopPage, CashbackSendsToTheWallet) {
     click("shop-product-plan-monthly");
     ASSERT_TRUE(waitUntil([&] { return sheetOpen("plan-purchase-sheet"); }));
     click("plan-purchase-confirm");
-    ASSERT_TRUE(waitUntil([&] { return sheetOpen("checkout-sheet") && onScreen(item("checkout-promo-input")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return sheetOpen("checkout-sheet") && onScreen(item("checkout-promo-input")); }));
     click("checkout-promo-input");
     for (const char c : std::string("SAVE15OK")) QTest::keyClick(window(), c);
     click("checkout-promo-apply");
@@ -325,7 +340,8 @@ TEST_F(ShopPage, AGuestConfirmsAndRegistersOrStopsThere) {
     ASSERT_TRUE(waitUntil([&] { return slidIn("shop-guest-register"); }));
     click("shop-guest-register");
     ASSERT_TRUE(waitUntil([&] { return composed->router()->location() == "/register?from=purchase"; }));
-    app::ApiService::instance().currentUser = Json{{"id", "u1"}, {"email", "ann@example.com"}, {"status", "active"}};
+    app::ApiService::instance().currentUser =
+        Json{{"id", "u1"}, {"email", "ann@example.com"}, {"status", "active"}};
     composed->router()->pop();
     ASSERT_TRUE(waitUntil([&] { return sheetOpen("checkout-sheet"); }));
     click("checkout-secondary");
@@ -398,19 +414,24 @@ TEST_F(ShopPage, AnEmptyPlanListShowsItsCard) {
     });
     open(Who::member);
     ASSERT_TRUE(waitUntil([&] { return onScreen(item("shop-plans-empty")); }));
-    EXPECT_TRUE(waitUntil([&] { return item("shop-bonus-welcome_bonus") != nullptr; })) << "the bonuses still show";
+    EXPECT_TRUE(waitUntil([&] { return item("shop-bonus-welcome_bonus") != nullptr; }))
+        << "the bonuses still show";
 }
 
 TEST_F(ShopPage, APlanWithoutAPriceIsShownAtZero) {
-    backend->script("POST /public/product",
-                    Answer::envelope(0, "ok", Json{{"products", Json::array({Json{{"id", "p0"}, {"name", "Monthly"}, {"period", 30}}})}}));
+    backend->script(
+        "POST /public/product",
+        Answer::envelope(
+            0, "ok",
+            Json{{"products", Json::array({Json{{"id", "p0"}, {"name", "Monthly"}, {"period", 30}}})}}));
     open(Who::member);
     ASSERT_TRUE(waitUntil([&] { return item("shop-product-p0") != nullptr; }));
     EXPECT_EQ(textIn("shop-product-p0", "shop-plan-price"), "A$0.00");
 }
 
 TEST_F(ShopPage, GridColumnsFollowTheWidth) {
-    for (const auto& [width, columns] : std::vector<std::pair<double, int>>{{659, 2}, {660, 3}, {339, 1}, {340, 2}})
+    for (const auto& [width, columns] :
+         std::vector<std::pair<double, int>>{{659, 2}, {660, 3}, {339, 1}, {340, 2}})
         EXPECT_EQ(app::ShopPageModel::columnsFor(width), columns) << width;
     // Drawn: at 700 wide one row holds all three cards, each the same height.
     open(Who::signedOut, {760, 900});

@@ -40,32 +40,40 @@ struct NoticeTest : supporttest::SupportDataFixture {
     void setNotices(Json notices) {
         backend->withState([&](devbackend::State& s) { s.notices() = std::move(notices); });
     }
-    static Json notice(const std::string& id, const std::string& createdAt, const std::string& title = "Title") {
+    static Json notice(const std::string& id, const std::string& createdAt,
+                       const std::string& title = "Title") {
         return Json{{"id", id}, {"title", title}, {"content", "Body of " + id}, {"created_at", createdAt}};
     }
     std::size_t sent(const std::string& route) { return backend->requestsTo(route).size(); }
-    void settle() { waitUntil([] { return false; }, 100ms); }
+    void settle() {
+        waitUntil([] { return false; }, 100ms);
+    }
 };
 
 TEST_F(NoticeTest, LoadKeepsCompleteNoticesAndTakesTheCount) {
-    backend->script("GET /notices",
-                    Answer::envelope(0, "ok", Json{{"notices", Json::array({Json{{"id", 42}, {"title", "a"}, {"content", "b"}},
-                                                                            Json{{"id", "x"}, {"title", ""}, {"content", "b"}},
-                                                                            Json{{"id", "y"}, {"title", "t"}, {"content", "c"},
-                                                                                 {"is_read", true}}})},
-                                                   {"unread_count", 3.7}}),
-                    "", 1);
+    backend->script(
+        "GET /notices",
+        Answer::envelope(
+            0, "ok",
+            Json{{"notices",
+                  Json::array({Json{{"id", 42}, {"title", "a"}, {"content", "b"}},
+                               Json{{"id", "x"}, {"title", ""}, {"content", "b"}},
+                               Json{{"id", "y"}, {"title", "t"}, {"content", "c"}, {"is_read", true}}})},
+                 {"unread_count", 3.7}}),
+        "", 1);
     EXPECT_TRUE(run(app::loadNotices(*support)));
     ASSERT_EQ(support->notices().notices.size(), 2u);
     EXPECT_EQ(support->notices().notices[0].id, "42");
     EXPECT_EQ(support->notices().unreadNoticeCount, 3);
 
     // Without a number there, the count is of the unread ones kept.
-    backend->script("GET /notices", Answer::envelope(0, "ok", Json{{"notices", Json::array({
-                                                                        Json{{"id", 1}, {"title", "a"}, {"content", "b"}},
-                                                                        Json{{"id", 2}, {"title", ""}, {"content", "b"}}})},
-                                                                    {"unread_count", "9"}}),
-                    "", 1);
+    backend->script(
+        "GET /notices",
+        Answer::envelope(0, "ok",
+                         Json{{"notices", Json::array({Json{{"id", 1}, {"title", "a"}, {"content", "b"}},
+                                                       Json{{"id", 2}, {"title", ""}, {"content", "b"}}})},
+                              {"unread_count", "9"}}),
+        "", 1);
     EXPECT_TRUE(run(app::loadNotices(*support)));
     EXPECT_EQ(support->notices().unreadNoticeCount, 1);
 
@@ -162,9 +170,9 @@ TEST_F(NoticeTest, BadgeThrottleAndTimer) {
 }
 
 TEST_F(NoticeTest, PopupShowsTheNewestUnseenOncePerUserAcrossARestart) {
-    setNotices(Json::array({notice("10", "2026-01-01T10:00:00Z", "Ten"), notice("12", "2026-01-01T12:00:00Z", "Noon"),
-                            notice("11", "2026-01-01T11:00:00Z", "Eleven"),
-                            notice("9", "2026-01-01T13:00:00Z", "Read")}));
+    setNotices(Json::array(
+        {notice("10", "2026-01-01T10:00:00Z", "Ten"), notice("12", "2026-01-01T12:00:00Z", "Noon"),
+         notice("11", "2026-01-01T11:00:00Z", "Eleven"), notice("9", "2026-01-01T13:00:00Z", "Read")}));
     backend->withState([&](devbackend::State& s) { s.userById(userId)->readNotices.insert("9"); });
     auto bell = std::make_unique<app::NoticeBellModel>();
     bell->setContext(context.get());

@@ -3,11 +3,10 @@
 // badge, the count kept fresh every 300 s and at most once a minute, the newest
 // unseen notice popping up once per user across a restart of the root, the
 // marks of one notice and of all, and screenshots.
-#include "tests/app/screens/support/support_view_fixture.h"
+#include <QGuiApplication>
 
 #include "platform/prefs/preference_store.h"
-
-#include <QGuiApplication>
+#include "tests/app/screens/support/support_view_fixture.h"
 
 namespace {
 
@@ -164,8 +163,9 @@ TEST_F(Notices, AnEmptyListShowsTheEmptyState) {
 }
 
 TEST_F(Notices, Screenshots) {
-    addNotice("a", "Maintenance tonight", "2026-01-05T10:00:00Z",
-              "Singapore nodes restart briefly at 02:00 UTC. Connections move to the next node on their own.");
+    addNotice(
+        "a", "Maintenance tonight", "2026-01-05T10:00:00Z",
+        "Singapore nodes restart briefly at 02:00 UTC. Connections move to the next node on their own.");
     addNotice("b", "New zones", "2026-01-05T12:00:00Z", "Frankfurt and Osaka are now open to every member.");
     addNotice("c", "Welcome", "2026-01-04T12:00:00Z", "Thanks for trying the app.");
     markReadOnBackend("c");

@@ -1,8 +1,9 @@
 // The one message a refused ticket or reply shows.
-#include "app/l10n/app_localizations.h"
 #include "app/screens/support/support_error_texts.h"
 
 #include <gtest/gtest.h>
+
+#include "app/l10n/app_localizations.h"
 
 namespace {
 

@@ -2,6 +2,12 @@
 // The support area's data world: a fresh preference store, virtual time, the
 // development backend on loopback with a signed-in user, the ApiService session
 // and an ApiProvider over it, and support's data with the cache of tickets.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+
 #include "app/api/network_manager.h"
 #include "app/api/pooled_http_client.h"
 #include "app/api/provider/api_provider.h"
@@ -14,13 +20,6 @@
 #include "platform/prefs/preference_store.h"
 #include "tests/support/backend/backend_fixture.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-
-#include <filesystem>
-#include <memory>
 
 namespace supporttest {
 
@@ -38,7 +37,8 @@ struct SupportDataFixture : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        auto opened = platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "p.db");
+        auto opened =
+            platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "p.db");
         ASSERT_TRUE(opened.ok()) << opened.error();
         prefs = opened.value();
         platform::setDefaultPreferenceStore(prefs);
@@ -46,7 +46,8 @@ struct SupportDataFixture : ::testing::Test {
         app::NetworkManager::resetInstance();
         app::ApiService::resetInstance();
         app::resetSharedHttpClient();
-        for (const auto& name : testsupport::loopbackNames()) app::mapHostForTests(name, "127.0.0.1", backend.port());
+        for (const auto& name : testsupport::loopbackNames())
+            app::mapHostForTests(name, "127.0.0.1", backend.port());
         app::NetworkManager::instance().setBaseUrl(backend.apiBaseUrl());
         app::RootClient::instance().setRoomId();
         backend->withState([&](devbackend::State& s) {
@@ -93,7 +94,8 @@ struct SupportDataFixture : ::testing::Test {
     // Requests to a concrete path ("PUT /ticket/7", still percent-encoded as sent).
     std::size_t sentTo(const std::string& methodAndPath) {
         const auto blank = methodAndPath.find(' ');
-        const std::string method = methodAndPath.substr(0, blank), path = "/v1" + methodAndPath.substr(blank + 1);
+        const std::string method = methodAndPath.substr(0, blank),
+                          path = "/v1" + methodAndPath.substr(blank + 1);
         std::size_t n = 0;
         for (const auto& r : backend->requests()) n += r.method == method && r.path == path ? 1 : 0;
         return n;

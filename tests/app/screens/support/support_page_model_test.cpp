@@ -3,15 +3,16 @@
 // minimum, the throttle, one submit on the wire at a time), the conversation
 // with its 10 s refresh on the virtual clock, marking seen, replies and the
 // local refusal for a closed ticket.
+#include "app/screens/support/support_page_model.h"
+
+#include <QSignalSpy>
+
 #include "app/foundation/tap_throttle.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/l10n/app_localizations.h"
 #include "app/l10n/localization_scope.h"
-#include "app/screens/support/support_page_model.h"
 #include "app/screens/support/ticket_unread.h"
 #include "tests/app/screens/support/support_fixture.h"
-
-#include <QSignalSpy>
 
 using base::Json;
 using devbackend::Answer;
@@ -123,7 +124,8 @@ TEST_F(PageModelTest, SubmitAnswersAndFailures) {
         std::string toast;
     };
     const Case failures[] = {
-        {Answer::envelope(429, "TooManyRequests: please wait 15 minutes"), en.pleaseWaitMinutesBeforeSending(15)},
+        {Answer::envelope(429, "TooManyRequests: please wait 15 minutes"),
+         en.pleaseWaitMinutesBeforeSending(15)},
         {Answer::envelope(400, "BadRequest: Subject: must be between 5 and 100 characters"),
          "must be between 5 and 100 characters"},
         {Answer::envelope(500, "boom"), std::string(en.somethingWentWrong())},
@@ -146,7 +148,9 @@ TEST_F(PageModelTest, SubmitAnswersAndFailures) {
     EXPECT_EQ(toast(), en.somethingWentWrong());
 }
 
-Json staffReply(const char* time, const char* text) { return Json{{"from", "support"}, {"time", time}, {"txt", text}}; }
+Json staffReply(const char* time, const char* text) {
+    return Json{{"from", "support"}, {"time", time}, {"txt", text}};
+}
 
 TEST_F(PageModelTest, ConversationRefreshesEveryTenSecondsAndMarksSeen) {
     addTicket(4, "Slow", Json::array({staffReply("2025-12-31T10:00:00Z", "Which zone?")}), "admin_responded");

@@ -2,10 +2,9 @@
 // the ticket list with its chips and dots, a new ticket through the form, an
 // open conversation refreshed on the virtual clock and marked seen, a reply,
 // the closed ticket that refuses one, markup shown as text, and screenshots.
-#include "tests/app/screens/support/support_view_fixture.h"
-
 #include "app/api/support/support_unread.h"
 #include "app/l10n/app_localizations.h"
+#include "tests/app/screens/support/support_view_fixture.h"
 
 namespace {
 
@@ -20,7 +19,8 @@ protected:
     void SetUp() override {
         SupportView::SetUp();
         if (HasFatalFailure()) return;
-        addTicket(11, "Slow in the evening", "It drops at night.\n\n---\nDevice: Mac14,2, macOS 14", "admin_responded",
+        addTicket(11, "Slow in the evening", "It drops at night.\n\n---\nDevice: Mac14,2, macOS 14",
+                  "admin_responded",
                   Json::array({staffReply("2026-01-02T09:00:00Z", "Which zone do you use?")}));
         addTicket(12, "Billing question", "Was I charged twice?", "Closed");
         addTicket(13, "<img src=\"http://127.0.0.1:9/x.png\"> and <a href=\"https://x.test\">a link</a>",
@@ -40,8 +40,10 @@ TEST_F(SupportPage, TheListShowsChipsDotsAndTextsAsTheyCame) {
     EXPECT_EQ(chipOf("support-ticket-11"), "RESPONDED");
     EXPECT_EQ(chipOf("support-ticket-12"), "CLOSED") << "the status is compared in lower case";
     EXPECT_EQ(chipOf("support-ticket-13"), "PENDING");
-    EXPECT_EQ(itemIn("support-ticket-12", "support-ticket-chip")->property("colour").value<QColor>(), QColor("#E53935"));
-    EXPECT_EQ(itemIn("support-ticket-13", "support-ticket-chip")->property("colour").value<QColor>(), QColor("#9E9E9E"));
+    EXPECT_EQ(itemIn("support-ticket-12", "support-ticket-chip")->property("colour").value<QColor>(),
+              QColor("#E53935"));
+    EXPECT_EQ(itemIn("support-ticket-13", "support-ticket-chip")->property("colour").value<QColor>(),
+              QColor("#9E9E9E"));
 
     // The staff reply nobody has seen yet carries the dot.
     EXPECT_TRUE(onScreen(itemIn("support-ticket-11", "support-ticket-dot")));
@@ -55,7 +57,8 @@ TEST_F(SupportPage, TheListShowsChipsDotsAndTextsAsTheyCame) {
     EXPECT_EQ(subject->property("textFormat").toInt(), Qt::PlainText);
     EXPECT_EQ(subject->property("text").toString(),
               "<img src=\"http://127.0.0.1:9/x.png\"> and <a href=\"https://x.test\">a link</a>");
-    EXPECT_EQ(itemIn("support-ticket-13", "support-ticket-preview")->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(itemIn("support-ticket-13", "support-ticket-preview")->property("textFormat").toInt(),
+              Qt::PlainText);
     EXPECT_EQ(textIn("support-ticket-13", "support-ticket-preview"), "<b>not bold</b>");
     picture("support-list-light");
 }
@@ -75,7 +78,9 @@ TEST_F(SupportPage, ANewTicketIsCheckedCountedSentOnceAndPutFirst) {
     EXPECT_EQ(requestsTo("POST /ticket"), 0u);
 
     // The counters warn near the limits.
-    const auto colourOf = [&](const char* counter) { return item(counter)->property("color").value<QColor>(); };
+    const auto colourOf = [&](const char* counter) {
+        return item(counter)->property("color").value<QColor>();
+    };
     const QColor normal = colourOf("support-subject-counter");
     struct Case {
         const char* field;
@@ -108,7 +113,8 @@ TEST_F(SupportPage, ANewTicketIsCheckedCountedSentOnceAndPutFirst) {
 
     // The new ticket leads the list, shown again; the fields are empty.
     ASSERT_TRUE(waitUntil([&] { return shown("support-ticket-list"); }));
-    const std::int64_t created = backend->withState([&](devbackend::State& s) { return s.userById(userId)->tickets.back().id; });
+    const std::int64_t created =
+        backend->withState([&](devbackend::State& s) { return s.userById(userId)->tickets.back().id; });
     QQuickItem* list = item("support-ticket-list");
     ASSERT_TRUE(waitUntil([&] { return item(QString("support-ticket-%1").arg(created)) != nullptr; }));
     QQuickItem* first = testsupport::findItem(list, QString("support-ticket-%1").arg(created));
@@ -133,7 +139,8 @@ TEST_F(SupportPage, AConversationRefreshesEveryTenSecondsAndIsMarkedSeen) {
     ASSERT_TRUE(waitUntil([&] { return !unread()->hasUnreadSupportReply(); }));
 
     backend->withState([&](devbackend::State& s) {
-        s.userById(userId)->tickets[0].responses.push_back(staffReply(base::UtcTime::now().toIso8601(), "Try Osaka"));
+        s.userById(userId)->tickets[0].responses.push_back(
+            staffReply(base::UtcTime::now().toIso8601(), "Try Osaka"));
         return 0;
     });
     const std::size_t before = requestsTo("GET /ticket");
@@ -168,7 +175,8 @@ TEST_F(SupportPage, ARepliesGoesOutAndAClosedTicketRefusesOneLocally) {
     ASSERT_TRUE(waitUntil([&] { return shown("support-message-2"); }));
     EXPECT_EQ(sentTo("PUT /ticket/11"), 1u);
     EXPECT_EQ(textIn("support-message-2", "support-message-text"), "Frankfurt, <i>mostly</i>");
-    EXPECT_EQ(itemIn("support-message-2", "support-message-text")->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(itemIn("support-message-2", "support-message-text")->property("textFormat").toInt(),
+              Qt::PlainText);
     EXPECT_EQ(textIn("support-message-2", "support-message-time"), "Just now");
     EXPECT_TRUE(item("support-message-2")->property("own").toBool());
     EXPECT_EQ(item("support-reply-field")->property("text").toString(), "");

@@ -3,7 +3,12 @@
 // platform, over the real HTTP stack against the development backend with a
 // signed-in user: items found by objectName and clicked, pictures saved under
 // the build folder.
-#include "tests/app/vpn/config/config_fixture.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 #include "app/api/pooled_http_client.h"
 #include "app/api/service/api_service.h"
@@ -13,20 +18,14 @@
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
-#include "app/screens/landing/landing_services.h"
 #include "app/screens/dashboard/motion_settings.h"
+#include "app/screens/landing/landing_services.h"
 #include "app/screens/support/notice_bell_model.h"
 #include "app/screens/support/notice_popup_seen_store.h"
 #include "app/vpn/watchers/connection_change_watcher.h"
 #include "app/vpn/watchers/node_selection_attach.h"
+#include "tests/app/vpn/config/config_fixture.h"
 #include "tests/support/quick_items.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QKeyEvent>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 
 namespace supportview {
 
@@ -83,9 +82,12 @@ protected:
         windowed->view()->resize(420, 860);
         windowed->view()->show();
         app::AppCompositionOptions options;
-        options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
+        options.openStore = [store = prefs] {
+            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
+        };
         options.systemLocales = {"en-AU"};
-        options.wrapLandingServices = [](std::shared_ptr<app::LandingServices>) -> std::shared_ptr<app::LandingServices> {
+        options.wrapLandingServices =
+            [](std::shared_ptr<app::LandingServices>) -> std::shared_ptr<app::LandingServices> {
             return std::make_shared<IdleLanding>();
         };
         composed = std::make_unique<app::AppComposition>(windowed.get(), std::move(options));
@@ -120,8 +122,9 @@ protected:
     }
 
     // ---- the backend's data ----
-    void addTicket(std::int64_t id, const std::string& subject, const std::string& content, const std::string& status,
-                   Json responses = Json::array(), const std::string& created = "2026-01-01T00:00:00Z") {
+    void addTicket(std::int64_t id, const std::string& subject, const std::string& content,
+                   const std::string& status, Json responses = Json::array(),
+                   const std::string& created = "2026-01-01T00:00:00Z") {
         backend->withState([&](devbackend::State& s) {
             devbackend::Ticket t;
             t.id = id;
@@ -137,15 +140,20 @@ protected:
     void addNotice(const std::string& id, const std::string& title, const std::string& created,
                    const std::string& content = "Details follow.") {
         backend->withState([&](devbackend::State& s) {
-            s.notices().push_back(Json{{"id", id}, {"title", title}, {"content", content}, {"status", "published"},
-                                       {"created_at", created}, {"updated_at", created}});
+            s.notices().push_back(Json{{"id", id},
+                                       {"title", title},
+                                       {"content", content},
+                                       {"status", "published"},
+                                       {"created_at", created},
+                                       {"updated_at", created}});
             return 0;
         });
     }
     // Requests to a concrete path ("POST /notices/a%2Fb/read"), as sent.
     std::size_t sentTo(const std::string& methodAndPath) {
         const auto blank = methodAndPath.find(' ');
-        const std::string method = methodAndPath.substr(0, blank), path = "/v1" + methodAndPath.substr(blank + 1);
+        const std::string method = methodAndPath.substr(0, blank),
+                          path = "/v1" + methodAndPath.substr(blank + 1);
         std::size_t n = 0;
         for (const auto& r : backend->requests()) n += r.method == method && r.path == path ? 1 : 0;
         return n;
@@ -153,13 +161,17 @@ protected:
 
     // ---- the window ----
     QQuickWindow* window() { return windowed->view(); }
-    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
+    QQuickItem* item(const QString& name) {
+        return testsupport::findShownItem(window()->contentItem(), name);
+    }
     QQuickItem* itemIn(const QString& outer, const QString& name) {
         QQuickItem* o = item(outer);
         return o ? testsupport::findItem(o, name) : nullptr;
     }
     bool shown(const QString& name) { return onScreen(item(name)); }
-    QString textOf(const QString& name) { return item(name) ? item(name)->property("text").toString() : "<none>"; }
+    QString textOf(const QString& name) {
+        return item(name) ? item(name)->property("text").toString() : "<none>";
+    }
     QString textIn(const QString& outer, const QString& name) {
         QQuickItem* t = itemIn(outer, name);
         return t ? t->property("text").toString() : "<none>";
@@ -204,7 +216,8 @@ protected:
     void picture(const QString& name) {
         nextFrame();
         nextFrame();
-        const QString out = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/screenshots/support";
+        const QString out =
+            qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/screenshots/support";
         QDir().mkpath(out);
         EXPECT_TRUE(window()->grabWindow().save(out + "/" + name + ".png")) << name.toStdString();
     }

@@ -3,9 +3,9 @@
 // empty list, a conversation with one unreadable item, the submit and the reply
 // answers.
 #include "app/api/support/ticket_operations.h"
-#include "tests/app/screens/support/support_fixture.h"
 
 #include "app/api/guarded.h"
+#include "tests/app/screens/support/support_fixture.h"
 
 using base::Json;
 using devbackend::Answer;
@@ -16,8 +16,9 @@ namespace {
 struct TicketOperationsTest : supporttest::SupportDataFixture {};
 
 TEST_F(TicketOperationsTest, ListReadsLenientlyAndWritesInOrder) {
-    addTicket(5, "first", Json::array({Json{{"from", "support"}, {"time", "2024-05-01T10:00:00.123456789Z"},
-                                            {"txt", "hello"}}}),
+    addTicket(5, "first",
+              Json::array(
+                  {Json{{"from", "support"}, {"time", "2024-05-01T10:00:00.123456789Z"}, {"txt", "hello"}}}),
               "admin_responded");
     // The conversation as JSON text, with an item that cannot be read between two that can.
     addTicket(6, "second", Json(R"([{"txt":"a","time":"2024-05-01 10:00:00"},{"from":3},{"from":"staff"}])"));
@@ -29,13 +30,15 @@ TEST_F(TicketOperationsTest, ListReadsLenientlyAndWritesInOrder) {
                   R"(","subject":"first","content":"content of first","status":"admin_responded",)"
                   R"("responses":[{"from":"support","time":"2024-05-01T10:00:00.123456Z","txt":"hello"}],)"
                   R"("created_at":"2026-01-01T00:00:00.000Z","updated_at":"2026-01-01T00:00:00.000Z"})");
-    EXPECT_EQ((*list)[1]["responses"].dump(),
-              R"([{"from":"user","time":"2024-05-01T10:00:00.000","txt":"a"},{"from":"staff","time":null,"txt":""}])");
+    EXPECT_EQ(
+        (*list)[1]["responses"].dump(),
+        R"([{"from":"user","time":"2024-05-01T10:00:00.000","txt":"a"},{"from":"staff","time":null,"txt":""}])");
 }
 
 TEST_F(TicketOperationsTest, DefaultsOfASparseTicket) {
-    backend->script("GET /ticket", Answer::envelope(0, "ok", Json{{"tickets", Json::array({Json{{"user_id", 17},
-                                                                                              {"responses", ""}}})}}));
+    backend->script("GET /ticket",
+                    Answer::envelope(
+                        0, "ok", Json{{"tickets", Json::array({Json{{"user_id", 17}, {"responses", ""}}})}}));
     const auto list = run(app::loadSupportTickets(*api)).tickets;
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), 1u);
@@ -106,10 +109,12 @@ TEST_F(TicketOperationsTest, ReplyAnswers) {
     EXPECT_EQ(run(app::replyToTicket(*api, 9, "again")), (Json{{"success", true}}));
 
     backend->script("PUT /ticket/{id}", Answer::envelope(400, ""), "", 1);
-    EXPECT_EQ(run(app::replyToTicket(*api, 9, "x")), (Json{{"success", false}, {"error", "Failed to reply to ticket"}}));
+    EXPECT_EQ(run(app::replyToTicket(*api, 9, "x")),
+              (Json{{"success", false}, {"error", "Failed to reply to ticket"}}));
 
     addTicket(10, "closed one", Json::array(), "closed");
-    EXPECT_EQ(run(app::replyToTicket(*api, 10, "x")), (Json{{"success", false}, {"error", "Ticket is closed"}}));
+    EXPECT_EQ(run(app::replyToTicket(*api, 10, "x")),
+              (Json{{"success", false}, {"error", "Ticket is closed"}}));
 
     // A reply is never sent twice, not even after a dropped connection.
     backend->script("PUT /ticket/{id}", Answer::drop(), "", 1);

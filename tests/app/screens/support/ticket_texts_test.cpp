@@ -1,13 +1,14 @@
 // The ticket list's and the conversation's texts: chips, the device footer,
 // relative times and dates, the counters' levels, and the conversation built
 // from the forms "responses" comes in.
-#include "app/l10n/app_localizations.h"
-#include "app/screens/support/ticket_conversation.h"
 #include "app/screens/support/ticket_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+
+#include "app/l10n/app_localizations.h"
+#include "app/screens/support/ticket_conversation.h"
 
 using base::Json;
 
@@ -38,7 +39,8 @@ TEST(TicketTexts, StatusChips) {
 
 TEST(TicketTexts, DeviceFooterOnlyAtTheEnd) {
     EXPECT_EQ(app::stripDeviceFooter("It drops.\n\n---\nDevice: Mac, macOS 14"), "It drops.");
-    EXPECT_EQ(app::stripDeviceFooter("It drops.\n\n---\nDevice: Mac\nmore"), "It drops.\n\n---\nDevice: Mac\nmore");
+    EXPECT_EQ(app::stripDeviceFooter("It drops.\n\n---\nDevice: Mac\nmore"),
+              "It drops.\n\n---\nDevice: Mac\nmore");
     EXPECT_EQ(app::stripDeviceFooter("plain"), "plain");
 }
 
@@ -105,7 +107,8 @@ TEST(TicketConversation, BuiltFromEveryFormOfResponses) {
 
     const Json appended = app::withAppendedResponse(asText, Json{{"txt", "c"}});
     EXPECT_EQ(appended["responses"].size(), 3u);
-    EXPECT_EQ(app::withAppendedResponse(Json{{"responses", "{}"}}, Json{{"txt", "c"}})["responses"].size(), 1u);
+    EXPECT_EQ(app::withAppendedResponse(Json{{"responses", "{}"}}, Json{{"txt", "c"}})["responses"].size(),
+              1u);
 
     EXPECT_TRUE(app::sameConversationEnd(Json::array(), Json::array()));
     EXPECT_TRUE(app::sameConversationEnd(conversation, app::buildConversation(asText)));

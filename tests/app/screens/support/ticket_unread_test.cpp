@@ -1,7 +1,8 @@
 // The unread test over ticket maps, and the last-seen map kept by the support cache
 // store under its prefixed key (an older build's key still read).
-#include "app/screens/support/support_unread_indicator.h"
 #include "app/screens/support/ticket_unread.h"
+
+#include "app/screens/support/support_unread_indicator.h"
 #include "tests/app/screens/support/support_fixture.h"
 
 using base::Json;
@@ -46,7 +47,8 @@ TEST(TicketUnread, ResponsesAreReadLeniently) {
         {R"({"responses":{"txt":"a"}})", 0},
         {R"({})", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(app::listTicketResponses(parse(c.ticket)).size(), c.count) << c.ticket;
+    for (const auto& c : cases)
+        EXPECT_EQ(app::listTicketResponses(parse(c.ticket)).size(), c.count) << c.ticket;
 }
 
 TEST(TicketUnread, UnreadTable) {
@@ -72,17 +74,24 @@ TEST(TicketUnread, UnreadTable) {
         {"never seen", ticket("admin_responded"), {}, true},
         {"never seen, no replies at all", ticket("admin_responded", 7, "[]"), {}, true},
         {"an empty stored time", ticket("admin_responded"), {{"7", ""}}, true},
-        {"stored time with a numeric offset", ticket("admin_responded"), {{"7", "2024-05-01T09:30:00+00:00"}},
+        {"stored time with a numeric offset",
+         ticket("admin_responded"),
+         {{"7", "2024-05-01T09:30:00+00:00"}},
          false},
         {"stored text no time", ticket("admin_responded"), {{"7", "yesterday"}}, false},
-        {"seen, no staff reply", ticket("admin_responded", 7, R"([{"from":"user","time":"2024-05-02T00:00:00Z"}])"),
-         {{"7", "2024-05-01T00:00:00Z"}}, false},
+        {"seen, no staff reply",
+         ticket("admin_responded", 7, R"([{"from":"user","time":"2024-05-02T00:00:00Z"}])"),
+         {{"7", "2024-05-01T00:00:00Z"}},
+         false},
         // An unreadable reply time is no time: it never stands for "now".
-        {"seen, staff reply without a time", ticket("admin_responded", 7, R"([{"from":"support","txt":"x"}])"),
-         {{"7", "2024-05-01T00:00:00Z"}}, false},
-        {"staff reply with an offset", ticket("admin_responded", 7,
-                                              R"([{"from":"support","time":"2024-05-02T00:00:00+02:00"}])"),
-         {{"7", "2024-05-01T00:00:00Z"}}, false},
+        {"seen, staff reply without a time",
+         ticket("admin_responded", 7, R"([{"from":"support","txt":"x"}])"),
+         {{"7", "2024-05-01T00:00:00Z"}},
+         false},
+        {"staff reply with an offset",
+         ticket("admin_responded", 7, R"([{"from":"support","time":"2024-05-02T00:00:00+02:00"}])"),
+         {{"7", "2024-05-01T00:00:00Z"}},
+         false},
         {"open", ticket("open"), {}, false},
         {"user_responded", ticket("user_responded"), {}, false},
         {"closed", ticket("closed"), {}, false},
@@ -94,8 +103,8 @@ TEST(TicketUnread, UnreadTable) {
     missingStatus.erase("status");
     EXPECT_FALSE(app::isTicketUnread(missingStatus, {}));
     EXPECT_FALSE(app::hasUnreadTicket(Json::array(), {}));
-    EXPECT_TRUE(app::hasUnreadTicket(Json::array({ticket("open", 1), ticket("closed", 2), ticket("admin_responded", 3)}),
-                                     {}));
+    EXPECT_TRUE(app::hasUnreadTicket(
+        Json::array({ticket("open", 1), ticket("closed", 2), ticket("admin_responded", 3)}), {}));
 }
 
 struct TicketSeenTest : supporttest::SupportDataFixture {};
@@ -131,7 +140,8 @@ TEST_F(TicketSeenTest, RecordingPersistsUnderThePrefixedKeyAndNeverMovesBack) {
     cache.reset();
     auto stored = prefs->readText("dravick.kestrune.v1.support_ticket_last_seen");
     ASSERT_TRUE(stored.ok());
-    EXPECT_EQ(*base::parseJson(*stored), (Json{{"7", "2024-05-01T10:00:00.000Z"}, {"8", "2026-01-01T00:00:00.000Z"}}));
+    EXPECT_EQ(*base::parseJson(*stored),
+              (Json{{"7", "2024-05-01T10:00:00.000Z"}, {"8", "2026-01-01T00:00:00.000Z"}}));
     EXPECT_TRUE(prefs->readText("support_ticket_last_seen").missing());
 }
 

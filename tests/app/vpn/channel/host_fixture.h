@@ -1,14 +1,13 @@
 #pragma once
 // App's channel client on a headless engine, answered by a FakeHost, in virtual time.
-#include "app/vpn/channel/ostrel_channel.h"
-
-#include "platform/toolkit/engine.h"
-#include "tests/support/host/fake_host.h"
-#include "tests/support/wait.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
-#include <gtest/gtest.h>
+#include "app/vpn/channel/ostrel_channel.h"
+#include "platform/toolkit/engine.h"
+#include "tests/support/host/fake_host.h"
+#include "tests/support/wait.h"
 
 namespace vpntest {
 

@@ -1,12 +1,10 @@
 // The core channel client against a scripted host: every call's answer and
 // default, the status stream and its re-subscriptions.
-#include "tests/app/vpn/channel/host_fixture.h"
+#include <QSignalSpy>
+#include <functional>
 
 #include "base/base64.h"
-
-#include <QSignalSpy>
-
-#include <functional>
+#include "tests/app/vpn/channel/host_fixture.h"
 
 using platform::toolkit::EncodableMap;
 using platform::toolkit::EncodableValue;
@@ -35,27 +33,29 @@ struct Operation {
 };
 
 template <typename T>
-std::function<std::string(app::OstrelChannel&)> calling(std::function<QCoro::Task<T>(app::OstrelChannel&)> op) {
+std::function<std::string(app::OstrelChannel&)> calling(
+    std::function<QCoro::Task<T>(app::OstrelChannel&)> op) {
     return [op](app::OstrelChannel& c) { return shown(run(op(c))); };
 }
 
 std::vector<Operation> operations() {
     const std::string config = base::base64Encode(R"({"log":{}})");
     return {
-        {"getOstrelStatus", calling<app::TunnelStatus>([](auto& c) { return c.getOstrelStatus(); }), "STOPPED", "STARTED",
-         "STARTED"},
-        {"startOstrel", calling<bool>([config](auto& c) { return c.startOstrel(config); }), "false", true, "true"},
+        {"getOstrelStatus", calling<app::TunnelStatus>([](auto& c) { return c.getOstrelStatus(); }),
+         "STOPPED", "STARTED", "STARTED"},
+        {"startOstrel", calling<bool>([config](auto& c) { return c.startOstrel(config); }), "false", true,
+         "true"},
         {"stopOstrel", calling<bool>([](auto& c) { return c.stopOstrel(); }), "false", true, "true"},
-        {"checkOstrelPermission", calling<bool>([](auto& c) { return c.checkOstrelPermission(); }), "false", true,
-         "true"},
-        {"requestOstrelPermission", calling<bool>([](auto& c) { return c.requestOstrelPermission(); }), "false", true,
-         "true"},
-        {"getRuleSetDir", calling<std::optional<std::string>>([](auto& c) { return c.getRuleSetDir(); }), "<none>",
-         "/rules", "/rules"},
-        {"getLogFilePath", calling<std::optional<std::string>>([](auto& c) { return c.getLogFilePath(); }), "<none>",
-         "/debug.log", "/debug.log"},
-        {"selectOutbound",
-         calling<bool>([](auto& c) { return c.selectOutbound("DomesticSplit", "Proxy"); }), "false", true, "true"},
+        {"checkOstrelPermission", calling<bool>([](auto& c) { return c.checkOstrelPermission(); }), "false",
+         true, "true"},
+        {"requestOstrelPermission", calling<bool>([](auto& c) { return c.requestOstrelPermission(); }),
+         "false", true, "true"},
+        {"getRuleSetDir", calling<std::optional<std::string>>([](auto& c) { return c.getRuleSetDir(); }),
+         "<none>", "/rules", "/rules"},
+        {"getLogFilePath", calling<std::optional<std::string>>([](auto& c) { return c.getLogFilePath(); }),
+         "<none>", "/debug.log", "/debug.log"},
+        {"selectOutbound", calling<bool>([](auto& c) { return c.selectOutbound("DomesticSplit", "Proxy"); }),
+         "false", true, "true"},
         {"getDistributionChannel", calling<std::string>([](auto& c) { return c.getDistributionChannel(); }),
          "appstore", "direct", "direct"},
     };
@@ -99,7 +99,8 @@ TEST_F(ChannelTest, StartedOnceForTheProcess) {
     app::OstrelChannel& first = channel();
     EXPECT_EQ(app::OstrelChannel::instance(), &first);
     platform::toolkit::Engine other(platform::toolkit::Engine::Mode::Headless);
-    EXPECT_EQ(&app::OstrelChannel::start(other.appMessenger()), &first);  // stays bound to its first messenger
+    EXPECT_EQ(&app::OstrelChannel::start(other.appMessenger()),
+              &first);  // stays bound to its first messenger
     app::OstrelChannel::reset();
     EXPECT_EQ(app::OstrelChannel::instance(), nullptr);
 }
@@ -115,13 +116,15 @@ TEST_F(ChannelTest, StartSendsTheDecodedConfigurationText) {
 
     // Not Base64, or bytes that are not UTF-8: refused here, the host hears nothing.
     host.clearCalls();
-    for (const std::string& bad : {std::string("not base64!"), std::string("e30"), base::base64Encode("{\"a\":\"\xC3\x28\"}")})
+    for (const std::string& bad :
+         {std::string("not base64!"), std::string("e30"), base::base64Encode("{\"a\":\"\xC3\x28\"}")})
         EXPECT_FALSE(run(channel().startOstrel(bad))) << bad;
     EXPECT_EQ(host.callCount("startOstrel"), 0u);
 }
 
 TEST_F(ChannelTest, SelectOutboundIsFalseAgainstThisHost) {
-    EXPECT_FALSE(run(channel().selectOutbound("DomesticSplit", "direct-out")));  // not implemented by the host
+    EXPECT_FALSE(
+        run(channel().selectOutbound("DomesticSplit", "direct-out")));  // not implemented by the host
     ASSERT_EQ(host.callCount("selectOutbound"), 1u);
     EXPECT_EQ(host.callsTo("selectOutbound")[0].arguments,
               EncodableValue(EncodableMap{{"groupTag", "DomesticSplit"}, {"outboundTag", "direct-out"}}));
@@ -130,8 +133,11 @@ TEST_F(ChannelTest, SelectOutboundIsFalseAgainstThisHost) {
 }
 
 TEST_F(ChannelTest, DistributionChannelIsTheStoreUnlessDirect) {
-    const std::vector<std::pair<EncodableValue, std::string>> cases = {
-        {"direct", "direct"}, {"appstore", "appstore"}, {"Direct", "appstore"}, {"", "appstore"}, {true, "appstore"}};
+    const std::vector<std::pair<EncodableValue, std::string>> cases = {{"direct", "direct"},
+                                                                       {"appstore", "appstore"},
+                                                                       {"Direct", "appstore"},
+                                                                       {"", "appstore"},
+                                                                       {true, "appstore"}};
     for (const auto& [answer, expected] : cases) {
         host.answer("getDistributionChannel", answer);
         EXPECT_EQ(run(channel().fetchDistributionChannel()), expected) << answer.debugString();

@@ -1,18 +1,17 @@
 // The tunnel status notifier over the real channel client and a scripted host,
 // in virtual time: start and stop, every toggle path, the rule-set refresh
 // request, and the tail of the host's log file.
-#include "tests/app/vpn/channel/host_fixture.h"
+#include "app/vpn/channel/ostrel_provider.h"
+
+#include <QFile>
+#include <QSignalSpy>
 
 #include "app/foundation/error_toasts.h"
 #include "app/l10n/app_localizations.h"
 #include "app/l10n/localization_scope.h"
-#include "app/vpn/channel/ostrel_provider.h"
-
 #include "base/base64.h"
 #include "base/log.h"
-
-#include <QFile>
-#include <QSignalSpy>
+#include "tests/app/vpn/channel/host_fixture.h"
 
 using platform::toolkit::MethodCall;
 using platform::toolkit::MethodResult;
@@ -29,7 +28,9 @@ struct Toast {
 
 struct RecordedToasts : app::ErrorToasts {
     std::vector<Toast> shown;
-    void showErrorToast(QObject* context, const std::string& text) override { shown.push_back({context, text}); }
+    void showErrorToast(QObject* context, const std::string& text) override {
+        shown.push_back({context, text});
+    }
 };
 
 struct ProviderTest : vpntest::HostFixture {
@@ -45,15 +46,16 @@ struct ProviderTest : vpntest::HostFixture {
     // A provider whose construction-time questions (status, log path) have been answered.
     app::OstrelProvider& make() {
         provider = std::make_unique<app::OstrelProvider>(&channel(), &scope, &sink);
-        EXPECT_TRUE(waitUntil([&] {
-            return host.callCount("getOstrelStatus") >= 1 && host.callCount("getLogFilePath") >= 1;
-        }));
+        EXPECT_TRUE(waitUntil(
+            [&] { return host.callCount("getOstrelStatus") >= 1 && host.callCount("getLogFilePath") >= 1; }));
         settle();
         host.clearCalls();
         return *provider;
     }
 
-    base::Shared<void> toggle(std::optional<std::string> cfg) { return base::Shared<void>(provider->toggleTunnel(&screen, cfg)); }
+    base::Shared<void> toggle(std::optional<std::string> cfg) {
+        return base::Shared<void>(provider->toggleTunnel(&screen, cfg));
+    }
     base::Shared<void> toggle() { return toggle(config); }
 
     void statusFromHost(const std::string& text) {
@@ -98,7 +100,8 @@ TEST_F(ProviderTest, StartAndStopFollowTheHostsStatusEvents) {
     // Permission already granted: the start goes out at once, with no pause in between.
     ASSERT_TRUE(waitUntil([&] { return start.done(); }));
     EXPECT_EQ(coreCalls(), (Strings{"checkOstrelPermission", "startOstrel"}));
-    EXPECT_EQ(*host.callsTo("startOstrel")[0].arguments.find("config"), platform::toolkit::EncodableValue(R"({"outbounds":[]})"));
+    EXPECT_EQ(*host.callsTo("startOstrel")[0].arguments.find("config"),
+              platform::toolkit::EncodableValue(R"({"outbounds":[]})"));
     EXPECT_TRUE(p.isBusy());  // until the host says how the start went
     EXPECT_TRUE(toasts.empty());
 
@@ -169,11 +172,23 @@ TEST_F(ProviderTest, FailedTogglesToastAndClearTheBusyFlag) {
              h.answer("checkOstrelPermission", false);
              h.fail("requestOstrelPermission", "DENIED", "no");
          },
-         true, "Service permission required", {"checkOstrelPermission", "requestOstrelPermission"}},
-        {"no configuration", [](auto&) {}, false, "Service configuration not available", {"checkOstrelPermission"}},
-        {"start refused", [](auto& h) { h.fail("startOstrel", "START_ERROR", "denied"); }, true,
-         "Failed to start service", {"checkOstrelPermission", "startOstrel"}},
-        {"start not implemented", [](auto& h) { h.notImplemented("startOstrel"); }, true, "Failed to start service",
+         true,
+         "Service permission required",
+         {"checkOstrelPermission", "requestOstrelPermission"}},
+        {"no configuration",
+         [](auto&) {},
+         false,
+         "Service configuration not available",
+         {"checkOstrelPermission"}},
+        {"start refused",
+         [](auto& h) { h.fail("startOstrel", "START_ERROR", "denied"); },
+         true,
+         "Failed to start service",
+         {"checkOstrelPermission", "startOstrel"}},
+        {"start not implemented",
+         [](auto& h) { h.notImplemented("startOstrel"); },
+         true,
+         "Failed to start service",
          {"checkOstrelPermission", "startOstrel"}},
     };
     app::OstrelProvider& p = make();
@@ -415,7 +430,9 @@ TEST_F(ProviderTest, ExportShowsTheNewest1000Lines) {
     app::OstrelProvider& p = make();
     const std::string out = p.exportServiceLogs().toStdString();
     auto exportedAt = [] {
-        return QDateTime::fromMSecsSinceEpoch(base::Timers::instance().wallMs()).toString(Qt::ISODateWithMs).toStdString();
+        return QDateTime::fromMSecsSinceEpoch(base::Timers::instance().wallMs())
+            .toString(Qt::ISODateWithMs)
+            .toStdString();
     };
     const std::string header = "=== Service Logs ===\nExported at: " + exportedAt() +
                                "\nTotal entries: 1500\n(showing last 1000 of 1500 entries)\n\nl501\nl502\n";

@@ -1,11 +1,11 @@
 // The one mapping between the host's status texts and TunnelStatus.
 #include "app/vpn/channel/tunnel_status.h"
 
-#include "base/log.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "base/log.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ TEST(TunnelStatusText, EachTextReadsAsItsStatusAndBack) {
         TunnelStatus status;
         const char* back;  // the text the status goes out as
     } cases[] = {
-        {"STOPPED", TunnelStatus::Stopped, "STOPPED"},    {"STARTING", TunnelStatus::Starting, "STARTING"},
-        {"STARTED", TunnelStatus::Started, "STARTED"},    {"STOPPING", TunnelStatus::Stopping, "STOPPING"},
-        {"INVALID", TunnelStatus::Invalid, "INVALID"},    {"UNKNOWN", TunnelStatus::Unknown, "UNKNOWN"},
-        {"started", TunnelStatus::Started, "STARTED"},    {"PAUSED", TunnelStatus::Unknown, "UNKNOWN"},
-        {"", TunnelStatus::Unknown, "UNKNOWN"},           {"STARTED ", TunnelStatus::Unknown, "UNKNOWN"},
+        {"STOPPED", TunnelStatus::Stopped, "STOPPED"}, {"STARTING", TunnelStatus::Starting, "STARTING"},
+        {"STARTED", TunnelStatus::Started, "STARTED"}, {"STOPPING", TunnelStatus::Stopping, "STOPPING"},
+        {"INVALID", TunnelStatus::Invalid, "INVALID"}, {"UNKNOWN", TunnelStatus::Unknown, "UNKNOWN"},
+        {"started", TunnelStatus::Started, "STARTED"}, {"PAUSED", TunnelStatus::Unknown, "UNKNOWN"},
+        {"", TunnelStatus::Unknown, "UNKNOWN"},        {"STARTED ", TunnelStatus::Unknown, "UNKNOWN"},
     };
     for (const Case& c : cases) {
         const TunnelStatus read = app::tunnelStatusFromText(c.text);

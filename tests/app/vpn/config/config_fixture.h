@@ -3,6 +3,12 @@
 // a scripted host on a headless engine (its rule-set directory is a temporary
 // folder), and for the backend tests the development backend on loopback with a
 // signed-in user.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <filesystem>
+
 #include "app/api/network_manager.h"
 #include "app/api/pooled_http_client.h"
 #include "app/api/root_client.h"
@@ -14,13 +20,6 @@
 #include "tests/support/backend/backend_fixture.h"
 #include "tests/support/host/fake_host.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <filesystem>
 
 namespace configtest {
 
@@ -50,7 +49,8 @@ struct ConfigFixture : ::testing::Test {
 
     ConfigFixture() {
         EXPECT_TRUE(prefsDir_.isValid());
-        auto opened = platform::PreferenceStore::open(std::filesystem::path(prefsDir_.path().toStdString()) / "p.db");
+        auto opened =
+            platform::PreferenceStore::open(std::filesystem::path(prefsDir_.path().toStdString()) / "p.db");
         EXPECT_TRUE(opened.ok()) << opened.error();
         prefs = opened.value();
         platform::setDefaultPreferenceStore(prefs);
@@ -78,9 +78,11 @@ struct BackendFixture : ConfigFixture {
         app::RootClient::resetInstance();
         app::NetworkManager::resetInstance();
         app::resetSharedHttpClient();
-        for (const auto& name : testsupport::loopbackNames()) app::mapHostForTests(name, "127.0.0.1", backend.port());
+        for (const auto& name : testsupport::loopbackNames())
+            app::mapHostForTests(name, "127.0.0.1", backend.port());
         app::NetworkManager::instance().setBaseUrl(backend.apiBaseUrl());
-        token = backend->withState([](devbackend::State& s) { return s.openSession(s.createUser("active")); });
+        token =
+            backend->withState([](devbackend::State& s) { return s.openSession(s.createUser("active")); });
     }
     void TearDown() override {
         backend->stop();

@@ -1,13 +1,14 @@
 // Rule-set file names from URLs, the URL map of a configuration, the validity
 // check and whole-file replacement.
 #include "app/vpn/config/rule_set_files.h"
-#include "tests/app/vpn/config/config_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "tests/app/vpn/config/config_fixture.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ TEST(RuleSetFiles, FileNameIsTheLastSegmentWhenItIsASafeSrsName) {
     const std::pair<Json, std::optional<std::string>> cases[] = {
         {"https://cdn.test/rules/geosite-cn.srs", "geosite-cn.srs"},
         {"https://cdn.test/geoip-cn.srs?v=2#x", "geoip-cn.srs"},
-        {"http://cdn.test/a/b/ads%20list.srs", "ads list.srs"},  // decoded; the scheme matters only for downloads
+        {"http://cdn.test/a/b/ads%20list.srs",
+         "ads list.srs"},  // decoded; the scheme matters only for downloads
         {"https://cdn.test/rules/geosite-cn.json", std::nullopt},
         {"https://cdn.test/rules/", std::nullopt},
         {"https://cdn.test", std::nullopt},

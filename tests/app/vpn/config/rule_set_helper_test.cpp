@@ -1,14 +1,13 @@
 // The rule-set files in the host's rule-set directory: seeding from App's own
 // assets, the rewrite of remote rule sets to local files, and the conditional
 // refresh against the development backend (ETag / 304), in virtual time.
-#include "tests/app/vpn/config/config_fixture.h"
+#include <QDir>
 
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/config_helper.h"
 #include "app/vpn/config/tunnel_config_codec.h"
 #include "base/log.h"
-
-#include <QDir>
+#include "tests/app/vpn/config/config_fixture.h"
 
 using base::Json;
 using configtest::kRuleSetNames;
@@ -23,9 +22,12 @@ namespace {
 constexpr std::int64_t kHourMs = 3'600'000;
 
 Json remoteEntry(const std::string& tag, const std::string& url) {
-    return Json{{"type", "remote"},       {"tag", tag},
-                {"format", "binary"},     {"url", url},
-                {"download_detour", "direct-out"}, {"update_interval", "24h"}};
+    return Json{{"type", "remote"},
+                {"tag", tag},
+                {"format", "binary"},
+                {"url", url},
+                {"download_detour", "direct-out"},
+                {"update_interval", "24h"}};
 }
 
 Json configWith(Json ruleSets) {
@@ -51,7 +53,8 @@ struct RuleSetRewrite : configtest::ConfigFixture {
 
 TEST_F(RuleSetRewrite, RemoteRuleSetsBecomeLocalFilesSeededFromAssets) {
     Json sets = Json::array();
-    for (const char* name : kRuleSetNames) sets.push_back(remoteEntry(name, std::string("https://cdn.test/r/") + name));
+    for (const char* name : kRuleSetNames)
+        sets.push_back(remoteEntry(name, std::string("https://cdn.test/r/") + name));
     sets.push_back(remoteEntry("custom", "https://cdn.test/r/custom.srs"));  // no asset of that name
     sets.push_back(remoteEntry("json", "https://cdn.test/r/list.json"));
     sets.push_back(Json{{"type", "local"}, {"tag", "mine"}, {"path", "rules/mine.srs"}});
@@ -86,7 +89,9 @@ TEST_F(RuleSetRewrite, RemoteRuleSetsBecomeLocalFilesSeededFromAssets) {
 }
 
 TEST_F(RuleSetRewrite, ValidFilesAreKeptAndOnlyValidOnesGoLocal) {
-    writeFile(ruleFile("geoip-cn.srs"), "SRS\x02" "downloaded earlier");
+    writeFile(ruleFile("geoip-cn.srs"),
+              "SRS\x02"
+              "downloaded earlier");
     writeFile(ruleFile("geosite-cn.srs"), "SRS");  // too short: seeded again
     app::RuleSetHelper::Dependencies deps;
     deps.loadAsset = [](const std::string& name) -> std::optional<std::string> {
@@ -96,9 +101,12 @@ TEST_F(RuleSetRewrite, ValidFilesAreKeptAndOnlyValidOnesGoLocal) {
     };
     app::RuleSetHelper::resetInstance(std::move(deps));
     Json sets = Json::array();
-    for (const char* name : kRuleSetNames) sets.push_back(remoteEntry(name, std::string("https://cdn.test/") + name));
+    for (const char* name : kRuleSetNames)
+        sets.push_back(remoteEntry(name, std::string("https://cdn.test/") + name));
     const Json out = rewritten(configWith(sets));
-    EXPECT_EQ(readFile(ruleFile("geoip-cn.srs")), "SRS\x02" "downloaded earlier");
+    EXPECT_EQ(readFile(ruleFile("geoip-cn.srs")),
+              "SRS\x02"
+              "downloaded earlier");
     EXPECT_EQ(readFile(ruleFile("geosite-cn.srs")), "SRS\x01seed");
     EXPECT_EQ(out["route"]["rule_set"][0]["type"], "local");
     EXPECT_EQ(out["route"]["rule_set"][1]["type"], "local");
@@ -119,7 +127,8 @@ TEST_F(RuleSetRewrite, WithoutADirectoryOrWithUnfitInputNothingChanges) {
     EXPECT_EQ(run(app::ConfigHelper::rewriteLocalRuleSets("not base64")), "not base64");
     EXPECT_TRUE(logs.contains("ConfigHelper: local rule-set rewrite skipped: FormatException: "));
     // Shapes without a rule-set list pass as they are.
-    for (const char* text : {R"({"route":{"rule_set":[]}})", R"({"route":{"rule_set":{}}})", R"({"route":7})", "{}"})
+    for (const char* text :
+         {R"({"route":{"rule_set":[]}})", R"({"route":{"rule_set":{}}})", R"({"route":7})", "{}"})
         EXPECT_EQ(rewritten(Json::parse(text)), Json::parse(text)) << text;
 }
 
@@ -139,7 +148,9 @@ struct RuleSetRefresh : configtest::BackendFixture {
     std::string etagOf(const std::string& name) {
         return backend->withState([&](devbackend::State& s) { return s.ruleSet(name)->etag; });
     }
-    std::optional<std::string> storedEtag(const std::string& name) { return prefs->getText("ruleset_etag_" + name); }
+    std::optional<std::string> storedEtag(const std::string& name) {
+        return prefs->getText("ruleset_etag_" + name);
+    }
     int refresh() { return run(helper.refreshRuleSets(urls)); }
 };
 
@@ -152,7 +163,8 @@ TEST_F(RuleSetRefresh, DownloadsWithEntityTagsAtMostOncePerDay) {
     EXPECT_TRUE(leftovers(host.ruleSetDir()).empty());
     const std::int64_t firstRun = base::Timers::instance().wallMs();
     EXPECT_EQ(prefs->getInteger("ruleset_last_refresh_ms"), firstRun);
-    for (const auto& sent : backend->requestsTo("GET /rules/{name}")) EXPECT_FALSE(sent.hasHeader("If-None-Match"));
+    for (const auto& sent : backend->requestsTo("GET /rules/{name}"))
+        EXPECT_FALSE(sent.hasHeader("If-None-Match"));
 
     // Within 24 h nothing is sent.
     time.advance(std::chrono::milliseconds(23 * kHourMs));
@@ -165,7 +177,8 @@ TEST_F(RuleSetRefresh, DownloadsWithEntityTagsAtMostOncePerDay) {
     auto sent = backend->requestsTo("GET /rules/{name}");
     ASSERT_EQ(sent.size(), 6u);
     sent.erase(sent.begin(), sent.begin() + 3);
-    for (const auto& r : sent) EXPECT_EQ(r.header("If-None-Match"), etagOf(r.path.substr(r.path.rfind('/') + 1)));
+    for (const auto& r : sent)
+        EXPECT_EQ(r.header("If-None-Match"), etagOf(r.path.substr(r.path.rfind('/') + 1)));
     for (const char* name : kRuleSetNames) EXPECT_EQ(readFile(ruleFile(name)), served(name));
     EXPECT_EQ(prefs->getInteger("ruleset_last_refresh_ms"), base::Timers::instance().wallMs());
 }
@@ -177,7 +190,9 @@ TEST_F(RuleSetRefresh, RefusesWhatIsNoRuleSetAndKeepsThePreviousFile) {
     const std::string oldTag = *storedEtag("geoip-cn.srs");
     time.advance(std::chrono::milliseconds(25 * kHourMs));
     EXPECT_EQ(refresh(), 1);
-    EXPECT_EQ(readFile(ruleFile("geoip-cn.srs")), "SRS\x01" "development rule set geoip-cn.srs\n");
+    EXPECT_EQ(readFile(ruleFile("geoip-cn.srs")),
+              "SRS\x01"
+              "development rule set geoip-cn.srs\n");
     EXPECT_EQ(storedEtag("geoip-cn.srs"), oldTag);
     EXPECT_EQ(readFile(ruleFile("geosite-cn.srs")), "SRS\x01newer rules");
     EXPECT_EQ(storedEtag("geosite-cn.srs"), etagOf("geosite-cn.srs"));
@@ -186,10 +201,13 @@ TEST_F(RuleSetRefresh, RefusesWhatIsNoRuleSetAndKeepsThePreviousFile) {
 
 TEST_F(RuleSetRefresh, SkipsUrlsThatAreNotHttpsAndForgetsATagTheServerDropped) {
     ASSERT_TRUE(prefs->setText("ruleset_etag_geoip-cn.srs", "\"stale\"").ok());
-    backend->script("GET /rules/{name}", devbackend::Answer::text("SRS\x01untagged", 200, "application/octet-stream"));
+    backend->script("GET /rules/{name}",
+                    devbackend::Answer::text("SRS\x01untagged", 200, "application/octet-stream"));
     std::string plain = ruleSetUrl("geosite-ads.srs");
     plain.replace(0, 5, "http");
-    urls = {{"geosite-ads.srs", plain}, {"geosite-cn.srs", "not a url at all"}, {"geoip-cn.srs", ruleSetUrl("geoip-cn.srs")}};
+    urls = {{"geosite-ads.srs", plain},
+            {"geosite-cn.srs", "not a url at all"},
+            {"geoip-cn.srs", ruleSetUrl("geoip-cn.srs")}};
     EXPECT_EQ(refresh(), 1);
     const auto sent = backend->requestsTo("GET /rules/{name}");
     ASSERT_EQ(sent.size(), 1u);
@@ -226,7 +244,8 @@ TEST_F(RuleSetRefresh, TheTunnelComingUpAsksForTheRefreshOfTheLastRewrite) {
     EXPECT_FALSE(helper.refreshRunning());
     EXPECT_EQ(requestsTo("GET /rules/{name}"), 0u);
     time.advance(1s);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo("GET /rules/{name}") == 3u && !helper.refreshRunning(); }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return requestsTo("GET /rules/{name}") == 3u && !helper.refreshRunning(); }));
     // Written where the host said, which is where the tunnel reads them on its next start.
     for (const char* name : kRuleSetNames) EXPECT_EQ(readFile(ruleFile(name)), served(name));
 }

@@ -2,11 +2,11 @@
 // the codec they share: what changes, what stays byte for byte, and which
 // inputs pass through unchanged.
 #include "app/vpn/config/selector_defaults.h"
-#include "app/vpn/config/tunnel_config_codec.h"
-
-#include "base/base64.h"
 
 #include <gtest/gtest.h>
+
+#include "app/vpn/config/tunnel_config_codec.h"
+#include "base/base64.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ TEST(SelectorDefaults, DefaultsFollowNodeChoiceAndRouteMode) {
         {"node, smart", false, "de-fra-01", "de-fra-01", "direct-out"},
     };
     for (const auto& c : cases) {
-        const Json out = Json::parse(decodedText(app::rewriteSelectorDefaults(encode(kConfig), c.global, c.choice)));
+        const Json out =
+            Json::parse(decodedText(app::rewriteSelectorDefaults(encode(kConfig), c.global, c.choice)));
         EXPECT_EQ(out["outbounds"][0]["default"], c.proxyDefault) << c.name;
         EXPECT_EQ(out["outbounds"][1]["default"], c.splitDefault) << c.name;
         // Everything else as it was, in its order; the retry's cache switch is not touched.
@@ -90,7 +91,8 @@ TEST(SelectorDefaults, RetrySwitchesTheCacheFileOff) {
 
 TEST(TunnelConfigCodec, FailuresNameTheirKind) {
     EXPECT_NE(app::decodeTunnelConfig("abc").error().find("not Base64"), std::string::npos);
-    EXPECT_NE(app::decodeTunnelConfig(base::base64Encode("\xc0\xaf")).error().find("not UTF-8"), std::string::npos);
+    EXPECT_NE(app::decodeTunnelConfig(base::base64Encode("\xc0\xaf")).error().find("not UTF-8"),
+              std::string::npos);
     EXPECT_NE(app::decodeTunnelConfig(encode("{")).error().find("FormatException: "), std::string::npos);
     EXPECT_NE(app::decodeTunnelConfig(encode("\"x\"")).error().find("not a JSON object"), std::string::npos);
     // Large integers and key order survive a round trip.

@@ -2,18 +2,18 @@
 // POST /member fetched, decoded and cached; the refresh rules of the cache; the
 // wait for the API start-up; bad configurations refused; and the rewritten
 // configuration as the host's startOstrel receives it.
-#include "tests/app/vpn/config/config_fixture.h"
+#include "app/vpn/config/tunnel_config_service.h"
 
-#include "app/vpn/config/tunnel_config_cache.h"
+#include <QSignalSpy>
+
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/prepare_tunnel_config.h"
 #include "app/vpn/config/selector_defaults.h"
+#include "app/vpn/config/tunnel_config_cache.h"
 #include "app/vpn/config/tunnel_config_codec.h"
-#include "app/vpn/config/tunnel_config_service.h"
 #include "base/base64.h"
 #include "base/log.h"
-
-#include <QSignalSpy>
+#include "tests/app/vpn/config/config_fixture.h"
 
 using base::Json;
 using devbackend::Answer;
@@ -56,7 +56,9 @@ struct ConfigService : configtest::BackendFixture {
 
     void tunnelIs(const std::string& status) {
         host.setStatus(status);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return ostrel->status() == app::tunnelStatusFromText(status); })) << status;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return ostrel->status() == app::tunnelStatusFromText(status);
+        })) << status;
     }
     std::size_t fetches() { return requestsTo("POST /member"); }
 };
@@ -148,8 +150,8 @@ TEST_F(ConfigService, FailedFetchFallsBackToTheStaleCache) {
 TEST_F(ConfigService, ConfigurationThatDoesNotDecodeIsRefused) {
     service->storeEncodedConfig(oldConfig);
     time.timers().shiftWall(25 * kHour);
-    const std::string bad[] = {"%%% not base64", base::base64Encode("\xff\xfe\xfd\xfc"), base::base64Encode("[1,2,3]"),
-                               base::base64Encode("{\"outbounds\":")};
+    const std::string bad[] = {"%%% not base64", base::base64Encode("\xff\xfe\xfd\xfc"),
+                               base::base64Encode("[1,2,3]"), base::base64Encode("{\"outbounds\":")};
     for (const auto& text : bad) {
         SCOPED_TRACE(text);
         backend->script("POST /member", Answer::envelope(0, "ok", Json{{"config", text}}), "", 1);
@@ -194,9 +196,9 @@ TEST_F(ConfigService, WithoutAnEndpointACachedStartWaitsAtMostFourSeconds) {
 
 TEST_F(ConfigService, TheHostStartsTheRewrittenConfiguration) {
     std::vector<std::string> reorderedFor;
-    const app::ConnectReorder reorder =
-        [log = &reorderedFor](std::shared_ptr<const Json>,
-                              std::string entry) -> QCoro::Task<std::shared_ptr<const Json>> {
+    const app::ConnectReorder reorder = [log = &reorderedFor](
+                                            std::shared_ptr<const Json>,
+                                            std::string entry) -> QCoro::Task<std::shared_ptr<const Json>> {
         log->push_back(entry);
         co_return std::shared_ptr<const Json>();
     };

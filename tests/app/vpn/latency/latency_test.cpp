@@ -1,21 +1,20 @@
 // The server latency test against loopback listeners standing in for the
 // servers' hosts on port 443: round-robin order through the shared scheduler,
 // shared measurements per host, the 4 s limit and cancellation, in virtual time.
-#include "app/vpn/latency/server_latency_test.h"
-#include "app/vpn/probe/node_prober.h"
-#include "app/vpn/probe/probe_connector.h"
-#include "app/vpn/probe/probe_scheduler.h"
-#include "kestrune/settings.h"
-#include "tests/support/wait.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QNetworkProxy>
 #include <QSslSocket>
 #include <QTcpServer>
-
 #include <map>
+
+#include "app/vpn/latency/server_latency_test.h"
+#include "app/vpn/probe/node_prober.h"
+#include "app/vpn/probe/probe_connector.h"
+#include "app/vpn/probe/probe_scheduler.h"
+#include "kestrune/settings.h"
+#include "tests/support/wait.h"
 
 using app::CancelToken;
 using namespace std::chrono_literals;
@@ -72,11 +71,13 @@ struct LatencyTest : ::testing::Test {
         connector->ports[hostOf(zone)] = listener.serverPort();
     }
 
-    base::Shared<void> start(std::vector<base::Json> servers, app::CancelTokenPtr token = CancelToken::create()) {
-        return base::Shared<void>(app::probeServers(std::move(servers), std::move(token),
-                                                    [this](const base::Json& s, std::optional<std::int64_t> ms) {
-                                                        reports.push_back({s.value("zone", ""), ms});
-                                                    }));
+    base::Shared<void> start(std::vector<base::Json> servers,
+                             app::CancelTokenPtr token = CancelToken::create()) {
+        return base::Shared<void>(
+            app::probeServers(std::move(servers), std::move(token),
+                              [this](const base::Json& s, std::optional<std::int64_t> ms) {
+                                  reports.push_back({s.value("zone", ""), ms});
+                              }));
     }
     static void spin() {
         for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
@@ -89,13 +90,15 @@ TEST(ServerOrder, RoundRobinAcrossCountriesInOrderOfFirstOccurrence) {
         for (const auto& s : list) out.push_back(s["zone"].get<std::string>());
         return out;
     };
-    const std::vector<base::Json> mixed{server("A", "a1"), server("A", "a2"), server("A", "a3"), server("B", "b1"),
-                                        server("C", "c1")};
-    EXPECT_EQ(zones(app::orderServersRoundRobin(mixed)), (std::vector<std::string>{"a1", "b1", "c1", "a2", "a3"}));
+    const std::vector<base::Json> mixed{server("A", "a1"), server("A", "a2"), server("A", "a3"),
+                                        server("B", "b1"), server("C", "c1")};
+    EXPECT_EQ(zones(app::orderServersRoundRobin(mixed)),
+              (std::vector<std::string>{"a1", "b1", "c1", "a2", "a3"}));
     const std::vector<base::Json> one{server("A", "a2"), server("A", "a1")};
     EXPECT_EQ(zones(app::orderServersRoundRobin(one)), (std::vector<std::string>{"a2", "a1"}));
     // A server without a country counts as the country "".
-    const std::vector<base::Json> two{base::Json{{"zone", "x1"}}, base::Json{{"zone", "x2"}}, server("B", "b1")};
+    const std::vector<base::Json> two{base::Json{{"zone", "x1"}}, base::Json{{"zone", "x2"}},
+                                      server("B", "b1")};
     EXPECT_EQ(zones(app::orderServersRoundRobin(two)), (std::vector<std::string>{"x1", "b1", "x2"}));
 }
 
@@ -110,7 +113,8 @@ TEST_F(LatencyTest, EachOutcomeOfAMeasurement) {
     live("up");
     refusing("refused");
     // "silent" is not mapped: its connection never answers.
-    auto test = start({server("A", "up"), server("B", "refused"), server("C", "silent"), base::Json{{"country", "D"}}});
+    auto test = start(
+        {server("A", "up"), server("B", "refused"), server("C", "silent"), base::Json{{"country", "D"}}});
     spin();
     // The server without a host is reported at once, without a connection attempt.
     ASSERT_FALSE(reports.empty());
@@ -122,7 +126,8 @@ TEST_F(LatencyTest, EachOutcomeOfAMeasurement) {
     EXPECT_TRUE(byZone["up"].has_value());
     EXPECT_FALSE(byZone["refused"].has_value());
     EXPECT_EQ(connector->attempts,
-              (std::vector<std::string>{hostOf("up") + ":443", hostOf("refused") + ":443", hostOf("silent") + ":443"}));
+              (std::vector<std::string>{hostOf("up") + ":443", hostOf("refused") + ":443",
+                                        hostOf("silent") + ":443"}));
 
     time.advance(3999ms);
     spin();
@@ -135,8 +140,9 @@ TEST_F(LatencyTest, EachOutcomeOfAMeasurement) {
 
 TEST_F(LatencyTest, TheSharedSchedulerRunsSixAtOnceCountriesFirst) {
     // Eight silent servers: the first six attempts cover every country.
-    std::vector<base::Json> servers{server("A", "a1"), server("A", "a2"), server("A", "a3"), server("A", "a4"),
-                                    server("B", "b1"), server("B", "b2"), server("C", "c1"), server("D", "d1")};
+    std::vector<base::Json> servers{server("A", "a1"), server("A", "a2"), server("A", "a3"),
+                                    server("A", "a4"), server("B", "b1"), server("B", "b2"),
+                                    server("C", "c1"), server("D", "d1")};
     auto test = start(servers);
     spin();
     EXPECT_EQ(app::ProbeScheduler::shared().running(), 6);
@@ -166,13 +172,15 @@ TEST_F(LatencyTest, ServersOfOneHostShareOneConnection) {
 
 TEST_F(LatencyTest, ACancelledTestReportsNothingMoreAndLeavesSharedWorkRunning) {
     std::vector<base::Json> servers;
-    for (int i = 0; i < 8; ++i) servers.push_back(server(std::string(1, static_cast<char>('A' + i)), "s" + std::to_string(i)));
+    for (int i = 0; i < 8; ++i)
+        servers.push_back(server(std::string(1, static_cast<char>('A' + i)), "s" + std::to_string(i)));
     auto token = CancelToken::create();
     auto first = start(servers, token);
     // A second caller waits for the same host as the first running measurement.
     std::vector<std::optional<std::int64_t>> other;
-    base::Shared<void> second(app::probeServers({server("A", "s0")}, CancelToken::create(),
-                                                [&](const base::Json&, std::optional<std::int64_t> ms) { other.push_back(ms); }));
+    base::Shared<void> second(
+        app::probeServers({server("A", "s0")}, CancelToken::create(),
+                          [&](const base::Json&, std::optional<std::int64_t> ms) { other.push_back(ms); }));
     spin();
     ASSERT_EQ(connector->attempts.size(), 6u);
 
@@ -181,7 +189,7 @@ TEST_F(LatencyTest, ACancelledTestReportsNothingMoreAndLeavesSharedWorkRunning) 
     EXPECT_TRUE(first.done());
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(app::ProbeScheduler::shared().queued(false), 0u);  // the queued two never start
-    EXPECT_EQ(app::ProbeScheduler::shared().running(), 1);        // s0 goes on for the other caller
+    EXPECT_EQ(app::ProbeScheduler::shared().running(), 1);       // s0 goes on for the other caller
     time.advance(4s);
     ASSERT_TRUE(testsupport::waitUntil([&] { return second.done(); }));
     EXPECT_EQ(other.size(), 1u);

@@ -1,19 +1,20 @@
 #include "app/vpn/probe/node_prober.h"
-#include "app/vpn/probe/probe_connector.h"
-#include "app/vpn/probe/probe_scheduler.h"
-#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QNetworkProxy>
-#include <QSslConfiguration>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include "app/vpn/probe/probe_connector.h"
+#include "app/vpn/probe/probe_scheduler.h"
+#include "tests/support/wait.h"
 
 using app::CancelToken;
 using app::NodeProber;
@@ -24,7 +25,8 @@ namespace {
 
 QByteArray readPki(const char* name) {
     QFile file(QStringLiteral(PROBE_TEST_PKI_DIR "/") + QString::fromLatin1(name));
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(std::string("missing test PKI file ") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(std::string("missing test PKI file ") + name);
     return file.readAll();
 }
 
@@ -128,12 +130,13 @@ struct ProberTest : ::testing::Test {
     base::Shared<ProbeResult> start(std::string server, std::int64_t port, std::vector<std::string> alpn = {},
                                     std::optional<std::string> serverName = std::nullopt,
                                     app::CancelTokenPtr token = CancelToken::create()) {
-        return base::Shared<ProbeResult>(
-            NodeProber::probeNode(std::move(server), port, std::move(token), std::move(alpn), std::move(serverName)));
+        return base::Shared<ProbeResult>(NodeProber::probeNode(std::move(server), port, std::move(token),
+                                                               std::move(alpn), std::move(serverName)));
     }
     ProbeResult finish(const base::Shared<ProbeResult>& probe) {
         EXPECT_TRUE(testsupport::waitUntil([&] { return probe.done(); }));
-        EXPECT_TRUE(testsupport::waitUntil([&] { return connector->allGone(); })) << "a probe socket was left";
+        EXPECT_TRUE(testsupport::waitUntil([&] { return connector->allGone(); }))
+            << "a probe socket was left";
         return probe.done() ? *probe.peek() : ProbeResult{};
     }
 };
@@ -188,7 +191,8 @@ TEST_F(ProberTest, FailedHandshakeKeepsTheTcpLatency) {
 TEST_F(ProberTest, TlsPeerThatNeverAnswersTimesOut) {
     Listener silent;
     auto probe = start("127.0.0.1", silent.port(), {"h2", "http/1.1"}, "probe.test");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return silent.bytesReceived() > 0; }));  // the client hello arrived
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return silent.bytesReceived() > 0; }));  // the client hello arrived
     const QByteArray hello = silent.received();
     EXPECT_TRUE(hello.contains("probe.test")) << "server name indication";
     EXPECT_TRUE(hello.contains(QByteArray("\x02h2\x08http/1.1", 12))) << "offered ALPN";
@@ -212,7 +216,8 @@ TEST_F(ProberTest, RefusedPortAndUnusableAddresses) {
     error.error = "tcp_error";
     EXPECT_EQ(finish(start("127.0.0.1", closedPort)), error);
     EXPECT_EQ(connector->sockets.size(), 1);
-    for (auto [server, port] : {std::pair<std::string, std::int64_t>{"", 443}, {"127.0.0.1", 0}, {"127.0.0.1", 65536}}) {
+    for (auto [server, port] :
+         {std::pair<std::string, std::int64_t>{"", 443}, {"127.0.0.1", 0}, {"127.0.0.1", 65536}}) {
         EXPECT_EQ(finish(start(server, port)), error) << server << ":" << port;
     }
     EXPECT_EQ(connector->sockets.size(), 1);  // nothing was attempted for those
@@ -293,7 +298,8 @@ TEST_F(ProberTest, ScheduledProbeAbandonedByItsOnlyWaiterClosesItsSocket) {
     node.server = "192.0.2.1";
     node.serverPort = 443;
     auto token = CancelToken::create();
-    base::Shared<std::optional<ProbeResult>> first(NodeProber::scheduleNodeProbe(scheduler, node, true, token));
+    base::Shared<std::optional<ProbeResult>> first(
+        NodeProber::scheduleNodeProbe(scheduler, node, true, token));
     ASSERT_EQ(connector->sockets.size(), 1);
     token->cancel();
     ASSERT_TRUE(first.done());

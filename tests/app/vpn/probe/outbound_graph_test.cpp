@@ -1,7 +1,8 @@
 #include "app/vpn/probe/outbound_graph.h"
-#include "base/base64.h"
 
 #include <gtest/gtest.h>
+
+#include "base/base64.h"
 
 using app::OutboundGraph;
 using base::Json;
@@ -98,10 +99,12 @@ TEST(OutboundGraph, ProbeServerName) {
         {R"({"server": "a.example", "tls": {"enabled": true, "reality": {"enabled": false}}})", std::nullopt},
         {R"({"server": "a.example", "tls": {"enabled": true, "ech": null}})", std::nullopt},
         {R"({"server": "a.example", "tls": {"enabled": true, "certificate_path": ""}})", std::nullopt},
-        {R"({"server": "a.example", "tls": {"enabled": true, "certificate_public_key_sha256": []}})", std::nullopt},
+        {R"({"server": "a.example", "tls": {"enabled": true, "certificate_public_key_sha256": []}})",
+         std::nullopt},
         {R"({"server": "a.example", "tls": {"enabled": true, "certificate": "x"}})", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(app::probeServerNameOf(parse(c.outbound)), c.expected) << c.outbound;
+    for (const auto& c : cases)
+        EXPECT_EQ(app::probeServerNameOf(parse(c.outbound)), c.expected) << c.outbound;
 }
 
 TEST(OutboundGraph, Alpn) {
@@ -135,7 +138,8 @@ TEST(OutboundGraph, ExpandToNodesFollowsNestedGroupsOnceAndEndsCycles) {
     EXPECT_EQ(tagsOf(app::expandToNodes(*graph, "top")), (std::vector<std::string>{"a", "c", "b", "d"}));
     EXPECT_EQ(tagsOf(app::expandToNodes(*graph, "loop")), (std::vector<std::string>{"c", "a", "b", "d"}));
     auto skipLoop = [](const std::string& tag) { return tag == "loop"; };
-    EXPECT_EQ(tagsOf(app::expandToNodes(*graph, "inner", skipLoop)), (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(tagsOf(app::expandToNodes(*graph, "inner", skipLoop)),
+              (std::vector<std::string>{"c", "a", "b"}));
     EXPECT_TRUE(app::expandToNodes(*graph, "loop", skipLoop).empty());
     EXPECT_TRUE(app::expandToNodes(*graph, "a").empty());
     EXPECT_TRUE(app::expandToNodes(*graph, "nothing").empty());
@@ -149,7 +153,8 @@ TEST(OutboundGraph, EncodedConfiguration) {
     EXPECT_EQ(nodeTags(*graph), (std::vector<std::string>{"n"}));
 
     EXPECT_FALSE(app::parseEncodedOutboundGraph("not base64!"));
-    EXPECT_FALSE(app::parseEncodedOutboundGraph(base::base64Encode("{\"outbounds\": [\xff]}")));  // malformed UTF-8
+    EXPECT_FALSE(
+        app::parseEncodedOutboundGraph(base::base64Encode("{\"outbounds\": [\xff]}")));  // malformed UTF-8
     EXPECT_FALSE(app::parseEncodedOutboundGraph(base::base64Encode("{\"outbounds\": [")));
     EXPECT_FALSE(app::parseEncodedOutboundGraph(base::base64Encode("[]")));
     EXPECT_FALSE(app::parseEncodedOutboundGraph(base::base64Encode(R"({"outbounds": 1})")));

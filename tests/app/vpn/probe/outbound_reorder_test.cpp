@@ -8,7 +8,9 @@ using Tags = std::vector<std::string>;
 
 namespace {
 
-std::shared_ptr<const Json> config(const char* text) { return std::make_shared<const Json>(Json::parse(text)); }
+std::shared_ptr<const Json> config(const char* text) {
+    return std::make_shared<const Json>(Json::parse(text));
+}
 
 const char* kConfig = R"({
     "log": {"level": "warn"},
@@ -23,7 +25,8 @@ const char* kConfig = R"({
     "route": {"final": "Proxy"}
 })";
 
-ReorderPlan plan(Tags promoted, std::set<std::string> failed, int stage = 0, std::set<std::string> locked = {}) {
+ReorderPlan plan(Tags promoted, std::set<std::string> failed, int stage = 0,
+                 std::set<std::string> locked = {}) {
     ReorderPlan p;
     p.ok = true;
     p.stage = stage;
@@ -49,16 +52,27 @@ TEST(ApplyReorder, OrdersUrltestGroupsByPlan) {
         Tags autoMembers;
         Tags jpMembers;
     } cases[] = {
-        {"promoted first, nested group lifted, failed last", plan({"n3"}, {"n1"}), {"n3", "jp-auto", "n2", "n1"},
+        {"promoted first, nested group lifted, failed last",
+         plan({"n3"}, {"n1"}),
+         {"n3", "jp-auto", "n2", "n1"},
          {"n3", "n2"}},
-        {"promotion order is plan order", plan({"n3", "unknown", "n2"}, {}), {"n3", "jp-auto", "n2", "n1"}, {"n3", "n2"}},
+        {"promotion order is plan order",
+         plan({"n3", "unknown", "n2"}, {}),
+         {"n3", "jp-auto", "n2", "n1"},
+         {"n3", "n2"}},
         {"stage 2 lifts no group", plan({"n3"}, {"n1"}, 2), {"n3", "n2", "jp-auto", "n1"}, {"n3", "n2"}},
-        {"a locked group is not lifted", plan({"n3"}, {"n1"}, 0, {"jp-auto"}), {"n3", "n2", "jp-auto", "n1"},
+        {"a locked group is not lifted",
+         plan({"n3"}, {"n1"}, 0, {"jp-auto"}),
+         {"n3", "n2", "jp-auto", "n1"},
          {"n3", "n2"}},
-        {"only failed tags: they go to the back, nothing is lifted", plan({}, {"n1", "n2"}), {"n3", "jp-auto", "n1", "n2"},
+        {"only failed tags: they go to the back, nothing is lifted",
+         plan({}, {"n1", "n2"}),
+         {"n3", "jp-auto", "n1", "n2"},
          {"n3", "n2"}},
-        {"a promoted group tag does not count as a promoted node", plan({"jp-auto"}, {"n1"}),
-         {"n2", "n3", "jp-auto", "n1"}, {"n2", "n3"}},
+        {"a promoted group tag does not count as a promoted node",
+         plan({"jp-auto"}, {"n1"}),
+         {"n2", "n3", "jp-auto", "n1"},
+         {"n2", "n3"}},
     };
     const auto given = config(kConfig);
     const Json before = *given;
@@ -68,7 +82,8 @@ TEST(ApplyReorder, OrdersUrltestGroupsByPlan) {
         EXPECT_NE(out, given) << c.name;
         EXPECT_EQ(membersOf(*out, "auto"), c.autoMembers) << c.name;
         EXPECT_EQ(membersOf(*out, "jp-auto"), c.jpMembers) << c.name;
-        EXPECT_EQ(membersOf(*out, "Proxy"), membersOf(before, "Proxy")) << c.name;  // selectors are never touched
+        EXPECT_EQ(membersOf(*out, "Proxy"), membersOf(before, "Proxy"))
+            << c.name;  // selectors are never touched
         // Only member lists change: every other value and the key order stay.
         Json expected = before;
         expected["outbounds"][1]["outbounds"] = c.autoMembers;
@@ -89,9 +104,11 @@ TEST(ApplyReorder, Declines) {
     auto notOk = plan({"n3"}, {});
     notOk.ok = false;
     EXPECT_EQ(app::applyReorder(config(kConfig), notOk), nullptr);
-    EXPECT_EQ(app::applyReorder(config(R"({"outbounds": [{"tag": "a", "type": "direct"}, {"tag": "a", "type": "direct"}]})"),
-                                plan({"a"}, {})),
-              nullptr);
+    EXPECT_EQ(
+        app::applyReorder(
+            config(R"({"outbounds": [{"tag": "a", "type": "direct"}, {"tag": "a", "type": "direct"}]})"),
+            plan({"a"}, {})),
+        nullptr);
     // Member order decides which group of a loop a walk reaches first, so here the
     // reordered copy names another cycle than the given configuration does.
     auto loop = config(R"({"outbounds": [

@@ -44,7 +44,8 @@ TEST(ValidateOutbounds, CodesInTheOrderFound) {
                            {"tag": "s", "type": "selector", "outbounds": ["e"], "default": "z"}]})",
          {"empty-group:e", "default-not-a-member:s->z"}},
         {"group without a list records no members",
-         R"({"outbounds": [{"tag": "g", "type": "urltest", "outbounds": "a"}]})", {"empty-group:g"}},
+         R"({"outbounds": [{"tag": "g", "type": "urltest", "outbounds": "a"}]})",
+         {"empty-group:g"}},
         {"each missing member occurrence, then detours",
          R"({"outbounds": [{"tag": "g", "type": "urltest", "outbounds": ["x", "n", "x"], "detour": "gone"},
                            {"tag": "n", "type": "vless", "detour": "nope"}]})",
@@ -70,10 +71,13 @@ TEST(ValidateOutbounds, CodesInTheOrderFound) {
              "ntp": {"detour": "n1"}})",
          {"dangling:route.final->f", "dangling:route.rules.outbound->r1", "dangling:route.rules.outbound->r2",
           "dangling:route.rule_set.detour->rs1", "dangling:route.rule_set.download_detour->rs2",
-          "dangling:dns.servers.detour->d1", "dangling:dns.rules.outbound->d2", "dangling:endpoints.detour->e1",
-          "dangling:inbounds.detour->i1", "dangling:services.download_detour->s1", "dangling:ntp.detour->n1"}},
+          "dangling:dns.servers.detour->d1", "dangling:dns.rules.outbound->d2",
+          "dangling:endpoints.detour->e1", "dangling:inbounds.detour->i1",
+          "dangling:services.download_detour->s1", "dangling:ntp.detour->n1"}},
         {"parts of the wrong kind are skipped",
-         R"({"outbounds": [], "route": [], "dns": {"servers": {}, "rules": "x"}, "inbounds": {}, "ntp": "x"})", {}},
+         R"({"outbounds": [], "route": [], "dns": {"servers": {}, "rules": "x"}, "inbounds": {}, "ntp": "x"})",
+         {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(app::validateOutbounds(Json::parse(c.config)), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(app::validateOutbounds(Json::parse(c.config)), c.expected) << c.name;
 }

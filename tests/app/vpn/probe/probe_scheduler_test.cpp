@@ -1,11 +1,12 @@
 #include "app/vpn/probe/probe_scheduler.h"
-#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <coroutine>
 #include <set>
 #include <stdexcept>
+
+#include "tests/support/wait.h"
 
 using app::CancelToken;
 using app::CancelTokenPtr;
@@ -54,7 +55,7 @@ struct Harness {
     std::vector<std::string> started;  // keys in start order
     std::map<std::string, std::shared_ptr<Gate>> gates;
     std::map<std::string, std::optional<std::string>> results;  // by request label, once answered
-    std::map<std::string, bool> highOf;                           // requested priority by key
+    std::map<std::string, bool> highOf;                         // requested priority by key
     std::set<std::string> abandonedKeys;
     bool ignoreCancel = false;
     int inFlight = 0, inFlightHigh = 0, maxInFlight = 0;
@@ -77,15 +78,20 @@ struct Harness {
         return n;
     }
 
-    static QCoro::Task<void> await(Harness* h, std::string label, std::string key, bool high, CancelTokenPtr token) {
-        app::ProbeScheduler::Task<std::string> task = [h, key](CancelTokenPtr jobToken) { return work(h, key, jobToken); };
+    static QCoro::Task<void> await(Harness* h, std::string label, std::string key, bool high,
+                                   CancelTokenPtr token) {
+        app::ProbeScheduler::Task<std::string> task = [h, key](CancelTokenPtr jobToken) {
+            return work(h, key, jobToken);
+        };
         auto value = co_await h->scheduler.run<std::string>(key, task, high, token);
         h->results[label] = value;
     }
 
-    static QCoro::Task<std::optional<std::string>> work(Harness* h, std::string key, CancelTokenPtr jobToken) {
+    static QCoro::Task<std::optional<std::string>> work(Harness* h, std::string key,
+                                                        CancelTokenPtr jobToken) {
         const bool high = h->highOf[key];
-        if (high && h->lowWaiting() > 0 && h->inFlightHigh >= 4) h->violations.push_back("5th high start: " + key);
+        if (high && h->lowWaiting() > 0 && h->inFlightHigh >= 4)
+            h->violations.push_back("5th high start: " + key);
         h->started.push_back(key);
         h->maxInFlight = std::max(h->maxInFlight, ++h->inFlight);
         if (high) ++h->inFlightHigh;

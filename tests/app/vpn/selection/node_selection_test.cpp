@@ -2,9 +2,8 @@
 // the connect-time decision with its log line, the promotion order by stage,
 // the bounded wait of a connect, the failed-start window and the breaker,
 // which survives a restart through the preference store.
-#include "tests/app/vpn/selection/selection_fixture.h"
-
 #include "app/vpn/selection/choose_reorder.h"
+#include "tests/app/vpn/selection/selection_fixture.h"
 
 using namespace selectiontest;
 using app::NodeSelection;
@@ -19,8 +18,9 @@ struct NodeSelectionTest : SelectionFixture {
 
     void SetUp() override {
         for (int i = 1; i <= 5; ++i) nodes.push_back(node("n" + std::to_string(i), livePort()));
-        config = encode({group("Proxy", {"auto", "jp"}, "selector"), group("auto", {"n1", "n2", "n3", "n4", "n5"}),
-                         group("jp", {"n4", "n5"}), nodes[0], nodes[1], nodes[2], nodes[3], nodes[4]});
+        config =
+            encode({group("Proxy", {"auto", "jp"}, "selector"), group("auto", {"n1", "n2", "n3", "n4", "n5"}),
+                    group("jp", {"n4", "n5"}), nodes[0], nodes[1], nodes[2], nodes[3], nodes[4]});
     }
 
     // A reordered start as the dashboard runs it: decision, start asked for, outcome.
@@ -42,16 +42,19 @@ struct NodeSelectionTest : SelectionFixture {
 
 TEST_F(NodeSelectionTest, ReasonsBeforeTheGraphIsKnown) {
     EXPECT_EQ(reorder(config), config);
-    EXPECT_EQ(lastConnectLine(), "reordered=false reason=not-attached stage=0 promoted=0 failed-last=0 nodes=0");
+    EXPECT_EQ(lastConnectLine(),
+              "reordered=false reason=not-attached stage=0 promoted=0 failed-last=0 nodes=0");
 
     attach();
     for (const std::string& bad : {std::string("not base64 at all!"), base::base64Encode("{not json"),
                                    base::base64Encode("[1,2]"), base::base64Encode("\xff\xfe")}) {
         EXPECT_EQ(reorder(bad), bad);
-        EXPECT_EQ(lastConnectLine(), "reordered=false reason=unparseable stage=0 promoted=0 failed-last=0 nodes=0")
+        EXPECT_EQ(lastConnectLine(),
+                  "reordered=false reason=unparseable stage=0 promoted=0 failed-last=0 nodes=0")
             << bad;
     }
-    const std::string noNodes = encode({group("auto", {"direct"}), base::Json{{"type", "direct"}, {"tag", "direct"}}});
+    const std::string noNodes =
+        encode({group("auto", {"direct"}), base::Json{{"type", "direct"}, {"tag", "direct"}}});
     EXPECT_EQ(reorder(noNodes), noNodes);
     EXPECT_EQ(lastConnectLine(), "reordered=false reason=no-nodes stage=0 promoted=0 failed-last=0 nodes=0");
 }
@@ -59,16 +62,19 @@ TEST_F(NodeSelectionTest, ReasonsBeforeTheGraphIsKnown) {
 TEST_F(NodeSelectionTest, ReasonsOfTheEntryGroup) {
     attach();
     EXPECT_EQ(reorder(config, "n1"), config);
-    EXPECT_EQ(lastConnectLine(), "reordered=false reason=entry-not-a-group stage=0 promoted=0 failed-last=0 nodes=5");
+    EXPECT_EQ(lastConnectLine(),
+              "reordered=false reason=entry-not-a-group stage=0 promoted=0 failed-last=0 nodes=5");
 
     // The quota test sees the upper-case code, so the lower-case tag locks the same way.
     restrictedCountries = {"JP"};
     EXPECT_EQ(reorder(config, "jp"), config);
-    EXPECT_EQ(lastConnectLine(), "reordered=false reason=entry-locked stage=0 promoted=0 failed-last=0 nodes=5");
+    EXPECT_EQ(lastConnectLine(),
+              "reordered=false reason=entry-locked stage=0 promoted=0 failed-last=0 nodes=5");
 
     const std::string onlyLocked = encode({group("auto", {"jp"}), group("jp", {"n1"}), nodes[0]});
     EXPECT_EQ(reorder(onlyLocked), onlyLocked);
-    EXPECT_EQ(lastConnectLine(), "reordered=false reason=no-candidates stage=0 promoted=0 failed-last=0 nodes=1");
+    EXPECT_EQ(lastConnectLine(),
+              "reordered=false reason=no-candidates stage=0 promoted=0 failed-last=0 nodes=1");
 }
 
 TEST_F(NodeSelectionTest, OkPromotesTheThreeFastestAndPushesTheDeadLast) {
@@ -78,11 +84,13 @@ TEST_F(NodeSelectionTest, OkPromotesTheThreeFastestAndPushesTheDeadLast) {
     const std::string out = reorder(config);
     EXPECT_EQ(lastConnectLine(), "reordered=true reason=ok stage=0 promoted=3 failed-last=1 nodes=5");
     EXPECT_EQ(membersOf(out, "auto"), (std::vector<std::string>{"n3", "n5", "n4", "n1", "n2"}));
-    EXPECT_EQ(membersOf(out, "Proxy"), (std::vector<std::string>{"auto", "jp"}));  // selectors keep their order
+    EXPECT_EQ(membersOf(out, "Proxy"),
+              (std::vector<std::string>{"auto", "jp"}));  // selectors keep their order
 
     // Applied once, the same plan finds nothing to move.
     EXPECT_EQ(reorder(out), out);
-    EXPECT_EQ(lastConnectLine(), "reordered=false reason=order-unchanged stage=0 promoted=0 failed-last=0 nodes=5");
+    EXPECT_EQ(lastConnectLine(),
+              "reordered=false reason=order-unchanged stage=0 promoted=0 failed-last=0 nodes=5");
 }
 
 TEST_F(NodeSelectionTest, AnUnexpectedErrorAnswersTheInputUnchanged) {
@@ -105,7 +113,8 @@ TEST_F(NodeSelectionTest, AVpnOfAnotherAppInThePathStopsProbingAndReordering) {
     settle();
     EXPECT_EQ(probingLines("manual"), 0u);
     EXPECT_EQ(reorder(config), config);
-    EXPECT_EQ(lastConnectLine(), "reordered=false reason=vpn-in-path stage=0 promoted=0 failed-last=0 nodes=5");
+    EXPECT_EQ(lastConnectLine(),
+              "reordered=false reason=vpn-in-path stage=0 promoted=0 failed-last=0 nodes=5");
 }
 
 TEST_F(NodeSelectionTest, AConnectWithoutSamplesProbesItsCandidatesFirst) {
@@ -114,8 +123,8 @@ TEST_F(NodeSelectionTest, AConnectWithoutSamplesProbesItsCandidatesFirst) {
     encoded = "";
     attach();
     ASSERT_EQ(selection().probeCache().size(), 0u);
-    const std::string reversed =
-        encode({group("auto", {"n5", "n4", "n3", "n2", "n1"}), nodes[0], nodes[1], nodes[2], nodes[3], nodes[4]});
+    const std::string reversed = encode(
+        {group("auto", {"n5", "n4", "n3", "n2", "n1"}), nodes[0], nodes[1], nodes[2], nodes[3], nodes[4]});
     const std::string out = reorder(reversed);
     EXPECT_EQ(probingLines("connect"), 1u);
     EXPECT_TRUE(logs.contains("NodeSelection: probing 5/5 nodes (connect)"));
@@ -126,17 +135,20 @@ TEST_F(NodeSelectionTest, AConnectWithoutSamplesProbesItsCandidatesFirst) {
     app::NodeSelection::resetInstance();
     std::vector<base::Json> dead;
     for (int i = 1; i <= 4; ++i) dead.push_back(node("d" + std::to_string(i), deadPort()));
-    const std::string deadConfig = encode({group("auto", {"d1", "d2", "d3", "d4"}), dead[0], dead[1], dead[2], dead[3]});
+    const std::string deadConfig =
+        encode({group("auto", {"d1", "d2", "d3", "d4"}), dead[0], dead[1], dead[2], dead[3]});
     attach();
     EXPECT_EQ(reorder(deadConfig), deadConfig);
-    EXPECT_EQ(lastConnectLine(), "reordered=false reason=nothing-reachable stage=0 promoted=0 failed-last=0 nodes=4");
+    EXPECT_EQ(lastConnectLine(),
+              "reordered=false reason=nothing-reachable stage=0 promoted=0 failed-last=0 nodes=4");
 }
 
 TEST_F(NodeSelectionTest, AConnectWaitsAtMostHalfASecondForSilentNodes) {
     attach();
     std::vector<base::Json> silent;
     for (int i = 1; i <= 3; ++i) silent.push_back(node("s" + std::to_string(i), silentPort()));
-    const std::string silentConfig = encode({group("auto", {"s1", "s2", "s3"}), silent[0], silent[1], silent[2]});
+    const std::string silentConfig =
+        encode({group("auto", {"s1", "s2", "s3"}), silent[0], silent[1], silent[2]});
     base::Shared<std::string> decision(selection().reorderForConnect(silentConfig, "auto"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return selection().inFlight() == 3; }));
     time.advance(499ms);
@@ -145,7 +157,8 @@ TEST_F(NodeSelectionTest, AConnectWaitsAtMostHalfASecondForSilentNodes) {
     time.advance(1ms);
     ASSERT_TRUE(testsupport::waitUntil([&] { return decision.done(); }));
     EXPECT_EQ(*decision.peek(), silentConfig);
-    EXPECT_EQ(lastConnectLine(), "reordered=false reason=nothing-reachable stage=0 promoted=0 failed-last=0 nodes=3");
+    EXPECT_EQ(lastConnectLine(),
+              "reordered=false reason=nothing-reachable stage=0 promoted=0 failed-last=0 nodes=3");
     EXPECT_EQ(selection().inFlight(), 3);  // the probes go on; the connect does not wait for them
 }
 
@@ -171,7 +184,8 @@ TEST_F(NodeSelectionTest, StagesRiseWithSuccessAndFallBackAfterHalfAnHourDown) {
     settle();
     sampleAll({50, 40, 30, 20, 10});
     reorder(config);
-    EXPECT_EQ(lastConnectLine(), "reordered=false reason=nothing-to-reorder stage=2 promoted=0 failed-last=0 nodes=5");
+    EXPECT_EQ(lastConnectLine(),
+              "reordered=false reason=nothing-to-reorder stage=2 promoted=0 failed-last=0 nodes=5");
 
     advance(NodeSelection::kStageResetIdle);
     sampleAll({50, 40, 30, 20, 10});
@@ -265,11 +279,13 @@ TEST_F(NodeSelectionTest, TheBreakerSurvivesARestartUntilItsTimePasses) {
     EXPECT_EQ(selection().breakerUntilMs(), until);
     EXPECT_EQ(probingLines("app-open"), 0u);  // no background probing while open
     EXPECT_EQ(reorder(config), config);
-    EXPECT_EQ(lastConnectLine(), "reordered=false reason=breaker-open stage=0 promoted=0 failed-last=0 nodes=0");
+    EXPECT_EQ(lastConnectLine(),
+              "reordered=false reason=breaker-open stage=0 promoted=0 failed-last=0 nodes=0");
     // Open and detached: still "breaker-open".
     selection().detach();
     reorder(config);
-    EXPECT_EQ(lastConnectLine(), "reordered=false reason=breaker-open stage=0 promoted=0 failed-last=0 nodes=0");
+    EXPECT_EQ(lastConnectLine(),
+              "reordered=false reason=breaker-open stage=0 promoted=0 failed-last=0 nodes=0");
 
     time.advance(NodeSelection::kBreakerDuration);
     attach();

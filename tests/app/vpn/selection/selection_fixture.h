@@ -3,6 +3,20 @@
 // fake connectivity and life-cycle sources, a tunnel status and a settings
 // notifier the test sets, and proxy nodes on loopback (live listeners, refused
 // ports, or silent ones that never answer).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QNetworkProxy>
+#include <QObject>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "app/vpn/probe/node_prober.h"
 #include "app/vpn/probe/probe_connector.h"
 #include "app/vpn/probe/probe_scheduler.h"
@@ -15,21 +29,6 @@
 #include "platform/system/connectivity_fake.h"
 #include "platform/system/lifecycle/lifecycle_fake.h"
 #include "tests/support/wait.h"
-
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QNetworkProxy>
-#include <QObject>
-#include <QSslSocket>
-#include <QTcpServer>
-#include <QTemporaryDir>
-
-#include <filesystem>
-#include <memory>
-#include <set>
-#include <string>
-#include <vector>
 
 namespace selectiontest {
 
@@ -114,7 +113,8 @@ struct SelectionFixture : ::testing::Test {
     void openStore() {
         platform::setDefaultPreferenceStore(nullptr);
         prefs.reset();
-        auto opened = platform::PreferenceStore::open(std::filesystem::path(dir_.path().toStdString()) / "prefs.db");
+        auto opened =
+            platform::PreferenceStore::open(std::filesystem::path(dir_.path().toStdString()) / "prefs.db");
         ASSERT_TRUE(opened.ok()) << opened.error();
         prefs = opened.value();
         platform::setDefaultPreferenceStore(prefs);
@@ -154,7 +154,8 @@ struct SelectionFixture : ::testing::Test {
 
     // Lets every probe in flight answer (loopback answers come as real events).
     void settle() {
-        testsupport::waitUntil([&] { return selection().inFlight() == 0 && !selection().runInProgress(); }, 5s);
+        testsupport::waitUntil([&] { return selection().inFlight() == 0 && !selection().runInProgress(); },
+                               5s);
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     }
     void advance(base::Millis by) {

@@ -1,10 +1,9 @@
 // The connection-change watchers in virtual time: every row of the event table,
 // for the HTTP pool watcher (whose resets are seen as a new shared client) and
 // for node selection (whose probe runs are seen by their log lines).
-#include "tests/app/vpn/selection/selection_fixture.h"
-
 #include "app/api/pooled_http_client.h"
 #include "app/vpn/watchers/connection_change_watcher.h"
+#include "tests/app/vpn/selection/selection_fixture.h"
 
 using namespace selectiontest;
 using app::ConnectionChangeWatcher;
@@ -34,7 +33,8 @@ struct WatchersTest : SelectionFixture {
     // As the app root does it: node selection first, then the pool watcher.
     void attachBoth() {
         selection().attach(bindings());
-        ConnectionChangeWatcher::instance().attach(listenTo(&tunnel), [this] { return app::tunnelStatusFromText(status); });
+        ConnectionChangeWatcher::instance().attach(listenTo(&tunnel),
+                                                   [this] { return app::tunnelStatusFromText(status); });
         settle();
     }
 
@@ -113,7 +113,8 @@ TEST_F(WatchersTest, AVpnComingAndGoing) {
     EXPECT_TRUE(selection().vpnInPath());
     EXPECT_EQ(selection().networkGeneration(), 0);
     EXPECT_EQ(selection().probeCache().size(), 2u);
-    EXPECT_FALSE(selection().probeCache().find("127.0.0.1|" + std::to_string(nodes[0]["server_port"].get<int>()) + "|"));
+    EXPECT_FALSE(selection().probeCache().find("127.0.0.1|" +
+                                               std::to_string(nodes[0]["server_port"].get<int>()) + "|"));
 
     advance(60s);
     connectivity->setConnections({ConnectionKind::wifi});

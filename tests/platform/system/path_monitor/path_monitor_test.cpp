@@ -1,12 +1,12 @@
 // The default path from the route and link tables, and the rtnetlink monitor
 // on this machine's real tables.
-#include "platform/system/path_monitor/fake_path_monitor.h"
-#include "platform/system/path_monitor/netlink_path_monitor.h"
-#include "tests/support/wait.h"
-
 #include <gtest/gtest.h>
 
 #include <mutex>
+
+#include "platform/system/path_monitor/fake_path_monitor.h"
+#include "platform/system/path_monitor/netlink_path_monitor.h"
+#include "tests/support/wait.h"
 
 namespace {
 

@@ -2,14 +2,15 @@
 // its opener with the URL as one argument: nothing a shell would read in it is
 // read.
 #include "platform/system/url_launcher.h"
-#include "base/async.h"
-#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include "base/async.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ TEST(UrlLauncher, DesktopLauncherPassesTheUrlAsOneArgument) {
     EXPECT_EQ(written.readAll().toStdString(), "1|" + url + "|");
 
     EXPECT_FALSE(finish(launcher.launch("file:///etc/passwd")));
-    EXPECT_FALSE(finish(platform::DesktopUrlLauncher("no-such-opener-here").canLaunch("https://example.org")));
+    EXPECT_FALSE(
+        finish(platform::DesktopUrlLauncher("no-such-opener-here").canLaunch("https://example.org")));
 }
 
 TEST(UrlLauncher, RecordingLauncherWritesDownLaunchableUrlsAndRunsNothing) {

@@ -19,7 +19,8 @@ TEST_F(DeviceOperationsTest, LoadTakesTheListAndAPositiveLimit) {
     EXPECT_FALSE(api->loading());
     EXPECT_FALSE(api->lastError());
     // The list is kept for the next start.
-    EXPECT_EQ(base::parseJson(prefs()->getText("user_devices").value_or("")).value(), areas.account->state().devices);
+    EXPECT_EQ(base::parseJson(prefs()->getText("user_devices").value_or("")).value(),
+              areas.account->state().devices);
 
     // What a later answer carries as its limit.
     struct Case {
@@ -100,10 +101,12 @@ TEST_F(DeviceOperationsTest, RemovalDropsEveryEntryOfTheSerialAndReloads) {
     EXPECT_EQ(serials(), (std::vector<std::string>{"GUID-1234"}));
 
     // Two entries of one serial both go from the local list.
-    service().deviceList = base::Json::array({{{"serial", "TWIN"}}, {{"serial", "TWIN"}}, {{"serial", "GUID-1234"}}});
+    service().deviceList =
+        base::Json::array({{{"serial", "TWIN"}}, {{"serial", "TWIN"}}, {{"serial", "GUID-1234"}}});
     backend->script("DELETE /device/{serial}", Answer::envelope(0, "gone"), "", 1);
     std::vector<base::Json> pushed;
-    QObject::connect(&service(), &app::ApiService::devicesStream, [&](const base::Json& d) { pushed.push_back(d); });
+    QObject::connect(&service(), &app::ApiService::devicesStream,
+                     [&](const base::Json& d) { pushed.push_back(d); });
     EXPECT_TRUE(settle(devices->removeDevice("TWIN")));
     ASSERT_FALSE(pushed.empty());
     // The shrunk list is published before the reload's.

@@ -88,7 +88,9 @@ TEST_F(DevicesPage, AFailedRemovalShowsTheErrorViewAndRetryReloads) {
 
 TEST_F(DevicesPage, AnEmptyListShowsTheEmptyView) {
     signedIn("deviceuser3", "");
-    backend->script("POST /device", Answer::envelope(0, "ok", {{"devices", base::Json::array()}, {"device_limit", 3}}), "", 1);
+    backend->script("POST /device",
+                    Answer::envelope(0, "ok", {{"devices", base::Json::array()}, {"device_limit", 3}}), "",
+                    1);
     push("/device", "page-devices");
     ASSERT_TRUE(waitUntil([&] { return shown("devices-empty") && !api()->loading(); }));
     EXPECT_EQ(textOf("devices-count"), "0 / 3");

@@ -41,7 +41,10 @@ std::vector<Row> rows() {
         {"identifier", identifier, "user_name1", MessageId::enterValidEmailOrUsername},
         {"identifier", identifier, "user name1", MessageId::enterValidEmailOrUsername},
         {"identifier", identifier, "j\xC3\xBCrgen@example.de", MessageId::enterValidEmailOrUsername},
-        {"identifier", identifier, "abcd\x01" "efgh", MessageId::enterValidEmailOrUsername},
+        {"identifier", identifier,
+         "abcd\x01"
+         "efgh",
+         MessageId::enterValidEmailOrUsername},
         {"identifier", identifier, kLongLocal, MessageId::enterValidEmailOrUsername},
         // The sign-in password: any non-empty text a keyboard types.
         {"login password", loginPassword, "", MessageId::enterYourPassword},
@@ -54,7 +57,8 @@ std::vector<Row> rows() {
         {"reset email", resetEmail, "abc", MessageId::pleaseEnterAValidEmail},
         {"reset email", resetEmail, " ada@example.com", MessageId::pleaseEnterAValidEmail},
         {"reset email", resetEmail, "ada@example.com", std::nullopt},
-        {"reset email", resetEmail, "\xD0\xB0\xD0\xB4\xD0\xB0@example.com", MessageId::pleaseEnterAValidEmail},
+        {"reset email", resetEmail, "\xD0\xB0\xD0\xB4\xD0\xB0@example.com",
+         MessageId::pleaseEnterAValidEmail},
         // Registration.
         {"signup username", signupUser, "  ", MessageId::pleaseEnterAUsername},
         {"signup username", signupUser, " abcd1234 ", std::nullopt},

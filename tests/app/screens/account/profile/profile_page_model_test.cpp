@@ -1,11 +1,12 @@
 // The profile tab's view-model against the development backend: the logout and
 // its throttles, theme and language written to the store, the support row, and the hidden service-log
 // switch on the virtual clock.
+#include "app/screens/account/profile/profile_page_model.h"
+
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/l10n/localization_scope.h"
-#include "app/screens/account/profile/profile_page_model.h"
 #include "app/screens/account/user/account_context.h"
 #include "app/screens/support/support_cache.h"
 #include "tests/app/screens/account/account_ops_fixture.h"
@@ -17,8 +18,9 @@ class ProfilePageModelTest : public AccountOpsFixture {
 protected:
     void SetUp() override {
         AccountOpsFixture::SetUp();
-        settings = std::make_unique<app::SettingsStore>(
-            [store = nm().preferences()] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); });
+        settings = std::make_unique<app::SettingsStore>([store = nm().preferences()] {
+            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
+        });
         ASSERT_TRUE(waitUntil([&] { return settings->loaded().done(); }));
         api->attachSettings(settings.get());
         ASSERT_TRUE(testsupport::run(l10n.load(app::AppLocale("en"))));
@@ -32,7 +34,9 @@ protected:
         services.messenger = messenger.get();
         services.l10n = &l10n;
         services.data = areas.account;
-        services.saveSupportTickets = [this](base::Json tickets) { (void)areas.supportCache->setCachedSupportTickets(tickets); };
+        services.saveSupportTickets = [this](base::Json tickets) {
+            (void)areas.supportCache->setCachedSupportTickets(tickets);
+        };
         context = std::make_unique<app::AccountContext>(std::move(services));
         page = std::make_unique<app::ProfilePageModel>();
         page->setContext(context.get());

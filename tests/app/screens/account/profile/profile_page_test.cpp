@@ -2,10 +2,9 @@
 // signed-out and signed-in arrangements over the window widths, the account
 // card's status rules, the theme and the 28 language rows, the login guide from
 // the dashboard, the logout, and pictures at three widths.
-#include "tests/app/screens/account/account_view_fixture.h"
-
 #include "app/api/membership/membership_cache.h"
 #include "app/screens/account/user/account_card_texts.h"
+#include "tests/app/screens/account/account_view_fixture.h"
 
 namespace accountview {
 namespace {
@@ -31,7 +30,8 @@ protected:
     int tilesInFirstRow() {
         const double y = rectOf("profile-wallet-entry").y();
         int n = 0;
-        for (const char* key : {"profile-wallet-entry", "profile-referral-entry", "profile-orders-entry", "profile-devices-entry"})
+        for (const char* key : {"profile-wallet-entry", "profile-referral-entry", "profile-orders-entry",
+                                "profile-devices-entry"})
             if (qAbs(rectOf(key).y() - y) < 1) ++n;
         return n;
     }
@@ -88,7 +88,8 @@ TEST_F(ProfilePage, TheCardReadsTheMembershipThroughOneReading) {
     openProfile();
     EXPECT_EQ(textOf("profile-card-name"), "profileuser2");
     EXPECT_EQ(textOf("profile-account-line"), "Username: profileuser2");
-    EXPECT_EQ(textOf("profile-id-text"), "UID: " + QString::fromStdString(app::maskUserId(api()->userUuidOf())));
+    EXPECT_EQ(textOf("profile-id-text"),
+              "UID: " + QString::fromStdString(app::maskUserId(api()->userUuidOf())));
     EXPECT_TRUE(textOf("profile-date-line").startsWith("Registered: 20"));
     EXPECT_EQ(textOf("profile-date-line").size(), QString("Registered: ").size() + 10);
 
@@ -97,7 +98,8 @@ TEST_F(ProfilePage, TheCardReadsTheMembershipThroughOneReading) {
     EXPECT_FALSE(shown("profile-star-badge"));
     // A running trial holds the membership: its chip and the badge.
     holdMembership(base::Json{{"status", "trial"}, {"expired_at", "2099-01-01T00:00:00Z"}});
-    EXPECT_TRUE(waitUntil([&] { return textOf("profile-status-chip") == "TRIAL" && shown("profile-star-badge"); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return textOf("profile-status-chip") == "TRIAL" && shown("profile-star-badge"); }));
 
     click("profile-id-text");
     EXPECT_EQ(clipboard(), QString::fromStdString(api()->userUuidOf()));
@@ -117,7 +119,8 @@ TEST_F(ProfilePage, TheCardsNameIsCutOnlyWhenTheRowHasNoRoom) {
     signedIn("shortname", "");
     resize(1000);
     nextFrame();
-    ASSERT_TRUE(waitUntil([&] { return textOf("profile-card-name") == "shortname" && shown("profile-status-chip"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return textOf("profile-card-name") == "shortname" && shown("profile-status-chip"); }));
     nextFrame();
     name = item("profile-card-name");
     ASSERT_TRUE(name);
@@ -128,14 +131,14 @@ TEST_F(ProfilePage, TheCardsNameIsCutOnlyWhenTheRowHasNoRoom) {
 TEST_F(ProfilePage, EveryLanguageRowRetranslatesAndMirrors) {
     resize(1000, 1900);
     openProfile();
-    const QStringList codes = {"system", "en", "fil", "fr", "de", "id", "it", "jv", "ms", "pt", "es", "tr", "vi", "zh",
-                               "zh_SG", "bn", "my", "km", "hi", "ja", "ko", "ru", "ta", "te", "th", "ar", "fa", "ur"};
+    const QStringList codes = {"system", "en", "fil", "fr", "de",    "id", "it", "jv", "ms", "pt",
+                               "es",     "tr", "vi",  "zh", "zh_SG", "bn", "my", "km", "hi", "ja",
+                               "ko",     "ru", "ta",  "te", "th",    "ar", "fa", "ur"};
     QString previousTitle;
     for (const QString& code : codes) {
         if (code == "system") continue;
         click("profile-language-tile");
-        ASSERT_TRUE(waitUntil([&] { return inWindow("language-row-" + code); }))
-            << code.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return inWindow("language-row-" + code); })) << code.toStdString();
         int rows = 0;
         for (const QString& each : codes) rows += item("language-row-" + each) ? 1 : 0;
         EXPECT_EQ(rows, 28);

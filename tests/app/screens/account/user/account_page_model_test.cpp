@@ -1,15 +1,16 @@
 // The account page's view-model against the development backend: the details
 // it derives, and both deletion walks with their throttles, the code errors and
 // the resend countdown on the virtual clock.
+#include "app/screens/account/user/account_page_model.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/l10n/localization_scope.h"
 #include "app/screens/account/user/account_context.h"
-#include "app/screens/account/user/account_page_model.h"
 #include "tests/app/screens/account/account_ops_fixture.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace accountops {
 namespace {
@@ -56,8 +57,10 @@ protected:
 
 TEST_F(AccountPageModelTest, DetailsFollowTheRecordAndTheOneMembershipReading) {
     signedIn("", "neo@example.org");
-    service().currentUser = base::Json{{"id", "3f2a9c1e-1b2c-4d5e-8f90-0a1b2c3d4e5f"}, {"email", "neo@example.org"},
-                                       {"status", "active"}, {"created_at", "2025-02-03T04:05:06Z"}};
+    service().currentUser = base::Json{{"id", "3f2a9c1e-1b2c-4d5e-8f90-0a1b2c3d4e5f"},
+                                       {"email", "neo@example.org"},
+                                       {"status", "active"},
+                                       {"created_at", "2025-02-03T04:05:06Z"}};
     service().publishUser();
     app::AccountPageModel& model = open();
     EXPECT_EQ(model.displayName(), "neo");
@@ -72,12 +75,14 @@ TEST_F(AccountPageModelTest, DetailsFollowTheRecordAndTheOneMembershipReading) {
         const char* expiry;
         bool active;
     };
-    for (const Case c : {Case{"trial", "2099-01-01T00:00:00Z", true}, Case{"active", "2099-01-01T00:00:00Z", true},
-                         Case{"active", "2001-01-01T00:00:00Z", false}, Case{"expired", "2001-01-01T00:00:00Z", false}}) {
+    for (const Case c :
+         {Case{"trial", "2099-01-01T00:00:00Z", true}, Case{"active", "2099-01-01T00:00:00Z", true},
+          Case{"active", "2001-01-01T00:00:00Z", false}, Case{"expired", "2001-01-01T00:00:00Z", false}}) {
         api->applyMemberData(base::Json{{"id", "m"}, {"status", c.status}, {"expired_at", c.expiry}});
         EXPECT_EQ(model.active(), c.active) << c.status << " " << c.expiry;
         EXPECT_EQ(model.showStar(), c.active) << c.status;
-        EXPECT_EQ(model.statusColor(), c.active ? QColor(0xFF, 0xD7, 0x00) : QColor(0x9E, 0x9E, 0x9E)) << c.status;
+        EXPECT_EQ(model.statusColor(), c.active ? QColor(0xFF, 0xD7, 0x00) : QColor(0x9E, 0x9E, 0x9E))
+            << c.status;
     }
 
     model.copyUserId();

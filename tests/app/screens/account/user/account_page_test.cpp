@@ -2,11 +2,10 @@
 // details with their copy actions, both deletion walks to the end (a wrong code,
 // the resend countdown on the virtual clock, the throttles), a guest's local
 // leave, and pictures.
-#include "tests/app/screens/account/account_view_fixture.h"
-
 #include "app/api/membership/membership_cache.h"
 #include "app/screens/account/account_data.h"
 #include "app/screens/account/user/account_card_texts.h"
+#include "tests/app/screens/account/account_view_fixture.h"
 
 namespace accountview {
 namespace {
@@ -45,7 +44,8 @@ TEST_F(AccountPage, DetailsAndCopies) {
     signedIn("accountuser1", "");
     app::MembershipCache* cache = composed->areas().membershipCache;
     // A running trial holds the membership.
-    ASSERT_TRUE(cache->setCachedMembership({{"status", "trial"}, {"expired_at", "2099-01-01T00:00:00Z"}}).ok());
+    ASSERT_TRUE(
+        cache->setCachedMembership({{"status", "trial"}, {"expired_at", "2099-01-01T00:00:00Z"}}).ok());
     api()->applyCachedMembership();
     openPage();
 

@@ -6,8 +6,8 @@
 namespace accountops {
 namespace {
 
-constexpr const char* kSessionKeys[] = {"current_user", "current_device_id", "user_devices", "user_bonus_status",
-                                       "auth_token_timestamp", "auth_token"};
+constexpr const char* kSessionKeys[] = {"current_user",      "current_device_id",    "user_devices",
+                                        "user_bonus_status", "auth_token_timestamp", "auth_token"};
 
 class AccountRemovalTest : public AccountOpsFixture {
 protected:
@@ -134,7 +134,8 @@ TEST_F(AccountRemovalTest, EmailAccountIsDeletedWithTheMailedCode) {
     EXPECT_EQ(sent, (base::Json{{"success", true}, {"message", "Verification code sent"}}));
     const auto requested = backend->requestsTo("POST /auth/delete");
     ASSERT_EQ(requested.size(), 1u);
-    EXPECT_EQ(keysOf(requested[0].body), (std::vector<std::string>{"email", "password", "name", "serial", "system"}));
+    EXPECT_EQ(keysOf(requested[0].body),
+              (std::vector<std::string>{"email", "password", "name", "serial", "system"}));
     const std::string code = backend->lastCode(email).value_or("");
     ASSERT_EQ(code.size(), 6u);
 
@@ -158,7 +159,8 @@ TEST_F(AccountRemovalTest, EmailAccountIsDeletedWithTheMailedCode) {
 TEST_F(AccountRemovalTest, UsernameAccountIsDeletedInOneStep) {
     signedIn("firstuser1", "");
     const base::Json refused = finish(removal->requestAccountDeletionCode("secret-1"));
-    EXPECT_EQ(refused, (base::Json{{"success", false}, {"message", app::AccountRemoval::kUsernameOneStepText}}));
+    EXPECT_EQ(refused,
+              (base::Json{{"success", false}, {"message", app::AccountRemoval::kUsernameOneStepText}}));
     EXPECT_EQ(requestsTo("POST /auth/delete"), 0u);
     EXPECT_FALSE(finish(removal->deleteAccountWithCode("secret-1", "123456")));
     EXPECT_EQ(lastError(), app::AccountRemoval::kUsernameOneStepText);
@@ -170,7 +172,8 @@ TEST_F(AccountRemovalTest, UsernameAccountIsDeletedInOneStep) {
     EXPECT_TRUE(finish(removal->deleteUsernameAccount("secret-1")));
     const auto sent = backend->requestsTo("POST /auth/delete");
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(keysOf(sent[1].body), (std::vector<std::string>{"username", "password", "name", "serial", "system"}));
+    EXPECT_EQ(keysOf(sent[1].body),
+              (std::vector<std::string>{"username", "password", "name", "serial", "system"}));
     expectNoSession();
     EXPECT_EQ(requestsTo("DELETE /device/{serial}"), 0u);
 }

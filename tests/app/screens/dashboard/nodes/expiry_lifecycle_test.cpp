@@ -1,12 +1,11 @@
 // The expiry disconnect and the dashboard's life cycle against the development
 // backend and a scripted host, in virtual time.
-#include "tests/app/screens/dashboard/nodes/nodes_fixture.h"
-
 #include "app/foundation/startup_trace.h"
 #include "app/screens/dashboard/nodes/dashboard_lifecycle.h"
 #include "app/screens/dashboard/nodes/expiry_guard.h"
 #include "app/screens/dashboard/nodes/node_choice_controller.h"
 #include "base/log.h"
+#include "tests/app/screens/dashboard/nodes/nodes_fixture.h"
 
 using namespace std::chrono_literals;
 using app::DashboardLifecycle;
@@ -16,12 +15,15 @@ namespace {
 
 // Reads QObject's protected receiver count from outside.
 struct ReceiverCount : QObject {
-    static int of(const QObject* sender, const char* signal) { return (sender->*(&ReceiverCount::receivers))(signal); }
+    static int of(const QObject* sender, const char* signal) {
+        return (sender->*(&ReceiverCount::receivers))(signal);
+    }
 };
 
 struct Lifecycle : nodestest::NodesFixture {
     std::unique_ptr<DashboardLifecycle> life;
-    std::string noticeText = "Your membership has expired, so the connection was closed. Please renew to reconnect.";
+    std::string noticeText =
+        "Your membership has expired, so the connection was closed. Please renew to reconnect.";
 
     void SetUp() override {
         nodestest::NodesFixture::SetUp();
@@ -181,9 +183,8 @@ TEST_F(Lifecycle, WaitUntilNotStartedPollsTwentyTimesAHundredMillisecondsApart) 
     EXPECT_EQ(reads, 21);
 
     // A getter that throws reads as none, which is not Started.
-    base::Shared<bool> thrown(ExpiryGuard::waitUntilNotStarted([]() -> std::optional<app::TunnelStatus> {
-        throw std::runtime_error("gone");
-    }));
+    base::Shared<bool> thrown(ExpiryGuard::waitUntilNotStarted(
+        []() -> std::optional<app::TunnelStatus> { throw std::runtime_error("gone"); }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return thrown.done(); }));
     EXPECT_TRUE(*thrown.peek());
 }

@@ -1,10 +1,9 @@
 // Node choice, restart and route-mode switch of the dashboard against the
 // development backend and a scripted host, in virtual time.
-#include "tests/app/screens/dashboard/nodes/nodes_fixture.h"
-
 #include "app/screens/dashboard/nodes/node_choice_controller.h"
 #include "app/vpn/config/prepare_tunnel_config.h"
 #include "base/base64.h"
+#include "tests/app/screens/dashboard/nodes/nodes_fixture.h"
 
 using namespace std::chrono_literals;
 using app::ApplyConfigOptions;
@@ -49,7 +48,8 @@ TEST_F(NodeChoice, ANodeChangeOnARunningTunnelStopsWaitsForStoppedAndStartsWithT
     // The host takes 1.4 s to go down: the wait polls every 200 ms.
     host.respond("stopOstrel", [this](const auto&, platform::toolkit::MethodResult result) {
         result.success(platform::toolkit::EncodableValue(true));
-        holdStop = base::Timers::instance().singleShot(1400ms, nullptr, [this] { host.setStatus("STOPPED"); });
+        holdStop =
+            base::Timers::instance().singleShot(1400ms, nullptr, [this] { host.setStatus("STOPPED"); });
     });
     base::Shared<void> apply(control->applyConfigAndRestart({.zone = "JP"}));
     ASSERT_TRUE(testsupport::waitUntil([&] { return host.callCount("stopOstrel") == 1u; }));
@@ -63,7 +63,8 @@ TEST_F(NodeChoice, ANodeChangeOnARunningTunnelStopsWaitsForStoppedAndStartsWithT
     const std::vector<Json> sent = starts();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["outbounds"][0]["default"], "JP");
-    const std::string prepared = testsupport::run(app::prepareTunnelConfig(*control->lastConfig(), false, "JP"));
+    const std::string prepared =
+        testsupport::run(app::prepareTunnelConfig(*control->lastConfig(), false, "JP"));
     EXPECT_EQ(sent[0], Json::parse(*base::base64Decode(prepared)));
     EXPECT_EQ(toast(), "");
 }

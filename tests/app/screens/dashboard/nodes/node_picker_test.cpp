@@ -1,12 +1,11 @@
 // The node picker's rows and choices over the account, the catalogue of the
 // app root and a scripted prober; the latency chip's rules.
-#include "tests/app/screens/dashboard/nodes/nodes_fixture.h"
+#include <QSignalSpy>
 
 #include "app/screens/dashboard/nodes/country_groups.h"
 #include "app/screens/dashboard/nodes/node_picker_model.h"
 #include "app/screens/dashboard/nodes/probe_progress.h"
-
-#include <QSignalSpy>
+#include "tests/app/screens/dashboard/nodes/nodes_fixture.h"
 
 using app::ApplyConfigOptions;
 using app::LatencySymbol;
@@ -39,7 +38,8 @@ TEST(LatencyChip, ShowsTheMeasuredTimeAndTurnsRedAboveTwoSeconds) {
         {"no entry", std::nullopt, LatencySymbol::spinner, "outline", ""},
         {"none answered yet", ProbeProgress{3, 1, std::nullopt}, LatencySymbol::spinner, "outline", ""},
         {"all failed", ProbeProgress{2, 2, std::nullopt}, LatencySymbol::noSignal, "#F44336", ""},
-        {"first answer while others run", ProbeProgress{3, 1, 153}, LatencySymbol::fullSignal, "#4CAF50", "153 ms"},
+        {"first answer while others run", ProbeProgress{3, 1, 153}, LatencySymbol::fullSignal, "#4CAF50",
+         "153 ms"},
         {"at the threshold", ProbeProgress{1, 1, 2000}, LatencySymbol::fullSignal, "#4CAF50", "2000 ms"},
         {"above the threshold", ProbeProgress{1, 1, 2001}, LatencySymbol::weakSignal, "#F44336", "2001 ms"},
     };
@@ -78,11 +78,13 @@ TEST(ServerProbeList, TheTcpTestReportsEveryServerAndDestroysEachCopyOfTheReport
     {
         CaptureCount capture;
         counts = capture.counts;
-        app::ServerProbeReport report = [capture, &reported](const Json& server, std::optional<int> latencyMs) {
+        app::ServerProbeReport report = [capture, &reported](const Json& server,
+                                                             std::optional<int> latencyMs) {
             EXPECT_EQ(latencyMs, std::nullopt);
             reported.push_back(server.value("id", ""));
         };
-        testsupport::run(app::probeServerList(std::move(servers), app::CancelToken::create(), std::move(report)));
+        testsupport::run(
+            app::probeServerList(std::move(servers), app::CancelToken::create(), std::move(report)));
     }
     EXPECT_EQ(reported, (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(counts->first, counts->second);
@@ -126,7 +128,9 @@ struct Picker : nodestest::NodesFixture {
             if (r.country == country) return r;
         throw std::runtime_error("no row " + country);
     }
-    app::LatencyChipLook chip(const std::string& country) { return app::latencyChipLook(picker->progressOf(country)); }
+    app::LatencyChipLook chip(const std::string& country) {
+        return app::latencyChipLook(picker->progressOf(country));
+    }
 };
 
 TEST_F(Picker, RowsGroupSortAndCountWithTheOffset) {

@@ -1,14 +1,13 @@
 // The node picker sheet, the route-mode dialog and the route-mode selector as
 // real QML on the offscreen platform, clicked by their keys.
-#include "tests/app/screens/dashboard/nodes/nodes_fixture.h"
-
-#include "app/screens/dashboard/nodes/node_choice_controller.h"
-#include "tests/support/quick_items.h"
-
 #include <QDir>
 #include <QQmlComponent>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "app/screens/dashboard/nodes/node_choice_controller.h"
+#include "tests/app/screens/dashboard/nodes/nodes_fixture.h"
+#include "tests/support/quick_items.h"
 
 using namespace std::chrono_literals;
 using app::NodeChoiceController;
@@ -31,9 +30,12 @@ struct NodeViews : nodestest::NodesFixture {
         nodestest::NodesFixture::TearDown();
     }
 
-    QQuickItem* item(const char* name) { return testsupport::findItem(engine.view()->contentItem(), QString::fromUtf8(name)); }
+    QQuickItem* item(const char* name) {
+        return testsupport::findItem(engine.view()->contentItem(), QString::fromUtf8(name));
+    }
     QObject* sheet(const char* name) {
-        for (QObject* o : engine.view()->contentItem()->findChildren<QObject*>(QString::fromUtf8(name))) return o;
+        for (QObject* o : engine.view()->contentItem()->findChildren<QObject*>(QString::fromUtf8(name)))
+            return o;
         return nullptr;
     }
     bool opened(const char* name) {
@@ -59,7 +61,8 @@ struct NodeViews : nodestest::NodesFixture {
         ASSERT_TRUE(waitUntil([&] { return !prober.runs.empty(); }));
     }
     void saveShot(const char* file) {
-        const QString dir = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/dashboard";
+        const QString dir =
+            qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/dashboard";
         QDir().mkpath(dir);
         engine.view()->grabWindow().save(dir + "/" + file);
     }
@@ -120,8 +123,9 @@ TEST_F(NodeViews, TheRouteModeDialogSwitchesFromItsRows) {
 }
 
 TEST_F(NodeViews, TheRouteModeSelectorNamesTheModeAndIsDisabledWhileSwitching) {
-    QQmlComponent component(&engine.qmlEngine(),
-                            QUrl(QStringLiteral("qrc:/qt/qml/Kestrune/Dashboard/Nodes/RouteModeSelector.qml")));
+    QQmlComponent component(
+        &engine.qmlEngine(),
+        QUrl(QStringLiteral("qrc:/qt/qml/Kestrune/Dashboard/Nodes/RouteModeSelector.qml")));
     std::unique_ptr<QQuickItem> selector(qobject_cast<QQuickItem*>(component.create()));
     ASSERT_TRUE(selector) << component.errorString().toStdString();
     selector->setParentItem(engine.view()->contentItem());

@@ -3,15 +3,13 @@
 // development backend, virtual time) with the account side that node choice
 // asks for: the public server list and node choice kept as the provider keeps
 // them, and a scripted server prober.
-#include "tests/app/screens/dashboard/dashboard_fixture.h"
+#include <QObject>
+#include <algorithm>
+#include <map>
 
 #include "app/screens/dashboard/nodes/node_account.h"
 #include "app/screens/dashboard/nodes/server_probe.h"
-
-#include <QObject>
-
-#include <algorithm>
-#include <map>
+#include "tests/app/screens/dashboard/dashboard_fixture.h"
 
 namespace nodestest {
 
@@ -45,8 +43,12 @@ public:
         ++refreshesDone;
     }
     QCoro::Task<std::optional<std::string>> getTunnelConfig() override { return inner_.getTunnelConfig(); }
-    QCoro::Task<std::optional<std::string>> fetchTunnelConfig(bool store) override { return inner_.fetchTunnelConfig(store); }
-    QCoro::Task<void> saveTunnelConfig(std::string text) override { return inner_.saveTunnelConfig(std::move(text)); }
+    QCoro::Task<std::optional<std::string>> fetchTunnelConfig(bool store) override {
+        return inner_.fetchTunnelConfig(store);
+    }
+    QCoro::Task<void> saveTunnelConfig(std::string text) override {
+        return inner_.saveTunnelConfig(std::move(text));
+    }
     QCoro::Task<Json> submitSupportTicket(std::string subject, std::string content) override {
         return inner_.submitSupportTicket(std::move(subject), std::move(content));
     }

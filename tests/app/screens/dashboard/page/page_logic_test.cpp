@@ -1,13 +1,12 @@
 // The elapsed-time ticker on the virtual clock and the layout rules on numbers.
-#include "app/screens/dashboard/page/dashboard_layout.h"
-#include "app/screens/dashboard/page/elapsed_time_ticker.h"
-#include "tests/support/wait.h"
-
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
-
 #include <memory>
+
+#include "app/screens/dashboard/page/dashboard_layout.h"
+#include "app/screens/dashboard/page/elapsed_time_ticker.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -18,9 +17,10 @@ TEST(ElapsedTime, FormatsHoursMinutesSecondsWithoutWrappingHours) {
         std::optional<std::int64_t> ms;
         const char* text;
     };
-    for (const Case& c : {Case{std::nullopt, "\u2014"}, Case{0, "00:00:00"}, Case{999, "00:00:00"},
-                          Case{(3 * 3600 + 4 * 60 + 5) * 1000LL, "03:04:05"}, Case{(26 * 3600 + 7) * 1000LL, "26:00:07"},
-                          Case{100 * 3600 * 1000LL, "100:00:00"}, Case{-5, "00:00:00"}})
+    for (const Case& c :
+         {Case{std::nullopt, "\u2014"}, Case{0, "00:00:00"}, Case{999, "00:00:00"},
+          Case{(3 * 3600 + 4 * 60 + 5) * 1000LL, "03:04:05"}, Case{(26 * 3600 + 7) * 1000LL, "26:00:07"},
+          Case{100 * 3600 * 1000LL, "100:00:00"}, Case{-5, "00:00:00"}})
         EXPECT_EQ(app::formatElapsedTime(c.ms), c.text) << (c.ms ? *c.ms : -1);
 }
 
@@ -99,9 +99,10 @@ TEST(ShellLayout, SideNavigationFrom820At154And188From1061) {
         double sideWidth;
         bool tagline;
     };
-    for (const Case& c : {Case{390, false, 0, false}, Case{819, false, 0, false}, Case{819.5, false, 0, false},
-                          Case{820, true, 154, true}, Case{1060, true, 154, true}, Case{1061, true, 188, true},
-                          Case{1440, true, 188, true}}) {
+    for (const Case& c :
+         {Case{390, false, 0, false}, Case{819, false, 0, false}, Case{819.5, false, 0, false},
+          Case{820, true, 154, true}, Case{1060, true, 154, true}, Case{1061, true, 188, true},
+          Case{1440, true, 188, true}}) {
         const app::ShellLayout s = app::shellLayoutFor(c.width);
         EXPECT_EQ(s.sideNavigation, c.side) << c.width;
         EXPECT_DOUBLE_EQ(s.sideWidth, c.sideWidth) << c.width;
@@ -120,13 +121,16 @@ TEST(ShellLayout, DestinationsByLocationPrefix) {
 }
 
 TEST(ShellLayout, TitleSuffixIsChineseForEitherChineseAndVpnOtherwise) {
-    for (const char* zh : {"zh", "zh_SG", "zh_Hant", "zh-TW"}) EXPECT_EQ(app::shellTitleSuffix(zh), " \u52a0\u901f") << zh;
-    for (const char* other : {"en", "de", "ar", "", "zu"}) EXPECT_EQ(app::shellTitleSuffix(other), "  VPN") << other;
+    for (const char* zh : {"zh", "zh_SG", "zh_Hant", "zh-TW"})
+        EXPECT_EQ(app::shellTitleSuffix(zh), " \u52a0\u901f") << zh;
+    for (const char* other : {"en", "de", "ar", "", "zu"})
+        EXPECT_EQ(app::shellTitleSuffix(other), "  VPN") << other;
 }
 
 TEST(DashboardRules, LogTonesChosenNodeChipsAndPulse) {
     using T = app::LogLineTone;
-    EXPECT_EQ(app::logLineToneOf("[W] retry [E] failed"), T::error) << "[E] is tested first, wherever it stands";
+    EXPECT_EQ(app::logLineToneOf("[W] retry [E] failed"), T::error)
+        << "[E] is tested first, wherever it stands";
     EXPECT_EQ(app::logLineToneOf("x [W] slow"), T::warning);
     EXPECT_EQ(app::logLineToneOf("[D] dial"), T::debug);
     EXPECT_EQ(app::logLineToneOf("[V] bytes"), T::debug);

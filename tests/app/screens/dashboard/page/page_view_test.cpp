@@ -1,6 +1,16 @@
 // The dashboard page and the app shell in the app root's real QML on the
 // offscreen platform: items found by objectName, the shell's two layouts, the
 // ticker on the virtual clock and the panels (the screenshot set is screenshots_test).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <vector>
+
 #include "app/api/root_client.h"
 #include "app/entry/app_composition.h"
 #include "app/foundation/settings_store.h"
@@ -17,17 +27,6 @@
 #include "tests/support/quick_items.h"
 #include "tests/support/wait.h"
 
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <filesystem>
-#include <vector>
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -39,14 +38,17 @@ class DashboardView : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        auto opened = platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "prefs.db");
+        auto opened =
+            platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "prefs.db");
         ASSERT_TRUE(opened.ok()) << opened.error();
         prefs = opened.value();
         resize(390);
         engine.view()->show();
 
         app::AppCompositionOptions options;
-        options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
+        options.openStore = [store = prefs] {
+            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
+        };
         options.systemLocales = {"en-AU"};
         composed = std::make_unique<app::AppComposition>(&engine, std::move(options));
         // The page's views are under test, not background probing.
@@ -68,10 +70,14 @@ protected:
 
     void resize(int width, int height = 900) { engine.view()->resize(width, height); }
     QQuickWindow* window() { return engine.view(); }
-    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
+    QQuickItem* item(const QString& name) {
+        return testsupport::findShownItem(window()->contentItem(), name);
+    }
     bool shown(const QString& name) { return onScreen(item(name)); }
     QString textOf(const QString& name) { return testsupport::textOf(item(name)); }
-    QString localeName() { return root->root()->property("l10n").value<QObject*>()->property("localeName").toString(); }
+    QString localeName() {
+        return root->root()->property("l10n").value<QObject*>()->property("localeName").toString();
+    }
     QObject* dash() { return item("page-dashboard")->property("dash").value<QObject*>(); }
 
     void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
@@ -83,12 +89,14 @@ protected:
     }
     void status(const std::string& text) {
         host.setStatus(text);
-        ASSERT_TRUE(waitUntil([&] { return root->ostrelProvider()->status() == app::tunnelStatusFromText(text); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return root->ostrelProvider()->status() == app::tunnelStatusFromText(text); }));
     }
     void savePicture(const QString& file) {
         nextFrame();
         nextFrame();
-        const QString out = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/dashboard";
+        const QString out =
+            qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/dashboard";
         QDir().mkpath(out);
         const QImage picture = window()->grabWindow();
         ASSERT_FALSE(picture.isNull());
@@ -105,10 +113,10 @@ protected:
 };
 
 TEST_F(DashboardView, ShowsTheStageServerCardInfoStripAndStatusCard) {
-    for (const char* name : {"app-shell", "notice-bell-button", "dashboard-refresh-button", "dashboard-connection-stage",
-                             "dashboard-connection-control", "status-orb", "dashboard-stage-caption",
-                             "dashboard-server-card", "dashboard-info-strip", "dashboard-status-card",
-                             "route-mode-control", "route-mode-info"})
+    for (const char* name :
+         {"app-shell", "notice-bell-button", "dashboard-refresh-button", "dashboard-connection-stage",
+          "dashboard-connection-control", "status-orb", "dashboard-stage-caption", "dashboard-server-card",
+          "dashboard-info-strip", "dashboard-status-card", "route-mode-control", "route-mode-info"})
         EXPECT_TRUE(shown(name)) << name;
     EXPECT_EQ(textOf("page-header-title"), "Dashboard");
     EXPECT_EQ(textOf("dashboard-elapsed-time"), QString::fromUtf8("\u2014"));
@@ -167,7 +175,8 @@ TEST_F(DashboardView, TheServiceLogPanelOpensToTheLinesWithTheirCount) {
     EXPECT_EQ(textOf("dashboard-service-log-count"), "0 log entries");
 
     host.appendLog("[I] up\n[W] slow [E] broken\n");
-    ASSERT_TRUE(time.advanceUntil([&] { return textOf("dashboard-service-log-count") == "2 log entries"; }, 5s, 500ms));
+    ASSERT_TRUE(time.advanceUntil([&] { return textOf("dashboard-service-log-count") == "2 log entries"; },
+                                  5s, 500ms));
     EXPECT_FALSE(shown("dashboard-service-log-empty"));
     const QVariantList lines = dash()->property("logLines").toList();
     ASSERT_EQ(lines.size(), 2);
@@ -187,10 +196,12 @@ TEST_F(DashboardView, TheShellHasTheBottomBarBelow820AndTheSideNavigationFrom820
         bool side;
         double sideWidth;
     };
-    for (const Case& c : {Case{819, false, 0}, Case{820, true, 154}, Case{1061, true, 188}, Case{1440, true, 188}}) {
+    for (const Case& c :
+         {Case{819, false, 0}, Case{820, true, 154}, Case{1061, true, 188}, Case{1440, true, 188}}) {
         resize(c.width);
         ASSERT_TRUE(waitUntil([&] {
-            return shown("shell-side-navigation") == c.side && (!c.side || item("shell-side-navigation")->width() == c.sideWidth);
+            return shown("shell-side-navigation") == c.side &&
+                   (!c.side || item("shell-side-navigation")->width() == c.sideWidth);
         })) << c.width;
         EXPECT_EQ(shown("shell-bottom-bar"), !c.side) << c.width;
         EXPECT_EQ(shown("dashboard-tagline-strip"), c.side) << c.width;
@@ -232,7 +243,8 @@ TEST_F(DashboardView, ChineseTitleSuffix) {
     resize(1061);
     ASSERT_TRUE(root->settingsStore()->setAppLanguage("zh").ok());
     ASSERT_TRUE(waitUntil([&] { return localeName().startsWith("zh"); }));
-    ASSERT_TRUE(waitUntil([&] { return textOf("shell-title-suffix") == QString::fromUtf8(" \u52a0\u901f"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return textOf("shell-title-suffix") == QString::fromUtf8(" \u52a0\u901f"); }));
 }
 
 }  // namespace

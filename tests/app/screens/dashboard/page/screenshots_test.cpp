@@ -5,6 +5,18 @@
 // drawn text with a character that no loaded font has fails, and so does a
 // dashboard text that is cut (an elided status above all). The dashboard's
 // texts must also fit in every language at the default and the narrowest width.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <map>
+#include <vector>
+
 #include "app/api/provider/api_provider.h"
 #include "app/api/root_client.h"
 #include "app/entry/app_composition.h"
@@ -25,19 +37,6 @@
 #include "tests/support/quick_items.h"
 #include "tests/support/wait.h"
 
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFontMetrics>
-#include <QQuickItem>
-#include <QRegularExpression>
-#include <QQuickWindow>
-#include <QTemporaryDir>
-
-#include <filesystem>
-#include <map>
-#include <vector>
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -56,8 +55,8 @@ constexpr WindowSize kDefault{836, 517};
 constexpr WindowSize kSizes[] = {kNarrowest, {820, 507}, kDefault, {1061, 656}};
 
 // The texts that name the tunnel's state: never cut.
-const char* const kStatusTexts[] = {"dashboard-info-status", "dashboard-stage-caption", "dashboard-status-chip-text",
-                                    "status-orb-label"};
+const char* const kStatusTexts[] = {"dashboard-info-status", "dashboard-stage-caption",
+                                    "dashboard-status-chip-text", "status-orb-label"};
 
 // ---- what a picture holds ----
 
@@ -97,7 +96,8 @@ QString missingCharacters(const QString& text, const QFont& font) {
         // Blanks, direction marks, joiners and variation selectors draw nothing of their own.
         if (QChar::isSpace(c) || kind == QChar::Other_Format || kind == QChar::Other_Control) continue;
         if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0020 && c <= 0xE007F)) continue;
-        if (!metrics.inFontUcs4(c)) missing += QString("U+%1 ").arg(static_cast<uint>(c), 4, 16, QChar('0')).toUpper();
+        if (!metrics.inFontUcs4(c))
+            missing += QString("U+%1 ").arg(static_cast<uint>(c), 4, 16, QChar('0')).toUpper();
     }
     return missing.trimmed();
 }
@@ -106,14 +106,16 @@ QString missingCharacters(const QString& text, const QFont& font) {
 bool spaceless(const QString& word) {
     for (const char32_t c : word.toUcs4()) {
         switch (QChar::script(c)) {
-        case QChar::Script_Han:
-        case QChar::Script_Hiragana:
-        case QChar::Script_Katakana:
-        case QChar::Script_Thai:
-        case QChar::Script_Lao:
-        case QChar::Script_Khmer:
-        case QChar::Script_Myanmar: return true;
-        default: break;
+            case QChar::Script_Han:
+            case QChar::Script_Hiragana:
+            case QChar::Script_Katakana:
+            case QChar::Script_Thai:
+            case QChar::Script_Lao:
+            case QChar::Script_Khmer:
+            case QChar::Script_Myanmar:
+                return true;
+            default:
+                break;
         }
     }
     return false;
@@ -125,7 +127,8 @@ QString brokenWord(QQuickItem* text) {
     if (text->property("wrapMode").toInt() != kWrapAtWordBoundaryOrAnywhere) return {};
     if (text->property("fontSizeMode").toInt() != 0 || text->width() <= 0) return {};
     const QFontMetricsF metrics(text->property("font").value<QFont>());
-    const QStringList words = text->property("text").toString().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    const QStringList words =
+        text->property("text").toString().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
     for (const QString& word : words)
         if (!spaceless(word) && metrics.horizontalAdvance(word) > text->width() + 1) return word;
     return {};
@@ -147,7 +150,8 @@ QString fitFault(QQuickItem* text, double windowWidth) {
     for (const QQuickItem* at = text->parentItem(); at; at = at->parentItem()) {
         if (!at->clip() || at->inherits("QQuickFlickable")) continue;
         const QRectF box = at->mapRectToScene(QRectF(0, 0, at->width(), at->height())).adjusted(-1, -1, 1, 1);
-        if (!box.contains(scene)) return "partly hidden by " + (at->objectName().isEmpty() ? QString("its box") : at->objectName());
+        if (!box.contains(scene))
+            return "partly hidden by " + (at->objectName().isEmpty() ? QString("its box") : at->objectName());
     }
     return {};
 }
@@ -171,17 +175,24 @@ public:
 // The node picker's servers: a few countries, one of them (Sark) without a
 // flag picture in the emoji font.
 Json pickerServers() {
-    const std::pair<const char*, const char*> servers[] = {{"1", "DE"}, {"2", "DE"}, {"3", "JP"}, {"4", "US"},
-                                                           {"5", "GB"}, {"6", "AU"}, {"7", "BR"}, {"8", "CQ"}};
+    const std::pair<const char*, const char*> servers[] = {{"1", "DE"}, {"2", "DE"}, {"3", "JP"},
+                                                           {"4", "US"}, {"5", "GB"}, {"6", "AU"},
+                                                           {"7", "BR"}, {"8", "CQ"}};
     Json list = Json::array();
     for (const auto& [id, country] : servers)
-        list.push_back(Json{{"id", id}, {"zone", std::string("z") + id}, {"country", country}, {"city", ""},
-                            {"addr", ""}, {"premium", false}, {"name", std::string(", ") + country}});
+        list.push_back(Json{{"id", id},
+                            {"zone", std::string("z") + id},
+                            {"country", country},
+                            {"city", ""},
+                            {"addr", ""},
+                            {"premium", false},
+                            {"name", std::string(", ") + country}});
     return list;
 }
 
 // Answers at once: the latency by server id, none for the rest.
-QCoro::Task<void> answerAtOnce(std::vector<Json> servers, app::CancelTokenPtr, app::ServerProbeReport report) {
+QCoro::Task<void> answerAtOnce(std::vector<Json> servers, app::CancelTokenPtr,
+                               app::ServerProbeReport report) {
     static const std::map<std::string, int> latency{{"1", 38}, {"3", 153}, {"4", 95}, {"6", 2400}};
     for (const Json& s : servers) {
         const auto it = latency.find(s.value("id", std::string()));
@@ -200,7 +211,8 @@ class Screens : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        auto opened = platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "prefs.db");
+        auto opened =
+            platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "prefs.db");
         ASSERT_TRUE(opened.ok()) << opened.error();
         prefs = opened.value();
         app::MotionSettings::instance().setReduceMotion(true);  // pictures without a cross-fade half done
@@ -208,9 +220,12 @@ protected:
         resize(kDefault);
         engine.view()->show();
         app::AppCompositionOptions options;
-        options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
+        options.openStore = [store = prefs] {
+            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
+        };
         options.systemLocales = {"en-AU"};
-        options.wrapLandingServices = [](std::shared_ptr<app::LandingServices>) -> std::shared_ptr<app::LandingServices> {
+        options.wrapLandingServices =
+            [](std::shared_ptr<app::LandingServices>) -> std::shared_ptr<app::LandingServices> {
             return std::make_shared<IdleLanding>();
         };
         options.serverProber = answerAtOnce;
@@ -236,8 +251,12 @@ protected:
     app::AppRouter* router() { return composed->router(); }
     QQuickWindow* window() { return engine.view(); }
     void resize(WindowSize size) { window()->resize(size.width, size.height); }
-    QString localeName() { return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString(); }
-    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
+    QString localeName() {
+        return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString();
+    }
+    QQuickItem* item(const QString& name) {
+        return testsupport::findShownItem(window()->contentItem(), name);
+    }
     bool shown(const QString& name) {
         QQuickItem* at = item(name);
         return at && at->isVisible() && shownOpacity(at) > 0;
@@ -256,7 +275,8 @@ protected:
     void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
     void status(const std::string& text) {
         host.setStatus(text);
-        ASSERT_TRUE(waitUntil([&] { return composed->ostrelProvider()->status() == app::tunnelStatusFromText(text); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return composed->ostrelProvider()->status() == app::tunnelStatusFromText(text); }));
     }
     void use(const Variant& v) {
         ASSERT_TRUE(settings()->setThemeMode(v.theme).ok());
@@ -272,15 +292,18 @@ protected:
     }
     // The failed look settles over 300 ms; a check waits for it rather than for time.
     void failedLook(bool on) {
-        if (dash()->property("failedLook").toBool() != on) QMetaObject::invokeMethod(dash(), "toggleFailedLook");
+        if (dash()->property("failedLook").toBool() != on)
+            QMetaObject::invokeMethod(dash(), "toggleFailedLook");
         ASSERT_TRUE(waitUntil([&] { return shown("dashboard-status-failed-title") == on; }));
-        ASSERT_TRUE(waitUntil([&] { return item("dashboard-status-card")->property("failedMix").toDouble() == (on ? 1 : 0); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return item("dashboard-status-card")->property("failedMix").toDouble() == (on ? 1 : 0); }));
     }
 
     // Saves the window as <variant>/<name>.png and checks every drawn text.
     void picture(const Variant& v, const QString& name) {
         settle();
-        const QString folder = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/screenshots/" + v.name;
+        const QString folder =
+            qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/screenshots/" + v.name;
         QDir().mkpath(folder);
         const QImage shot = window()->grabWindow();
         ASSERT_FALSE(shot.isNull());
@@ -290,9 +313,11 @@ protected:
         collectTexts(window()->contentItem(), texts);
         EXPECT_FALSE(texts.empty()) << name.toStdString();
         for (QQuickItem* text : texts) {
-            const QString missing = missingCharacters(text->property("text").toString(), text->property("font").value<QFont>());
-            EXPECT_TRUE(missing.isEmpty()) << v.name << "/" << name.toStdString() << ": " << describe(text).toStdString()
-                                           << " has characters no font draws: " << missing.toStdString();
+            const QString missing =
+                missingCharacters(text->property("text").toString(), text->property("font").value<QFont>());
+            EXPECT_TRUE(missing.isEmpty())
+                << v.name << "/" << name.toStdString() << ": " << describe(text).toStdString()
+                << " has characters no font draws: " << missing.toStdString();
         }
         checkFits(QString(v.name) + "/" + name);
     }
@@ -307,13 +332,14 @@ protected:
         for (QQuickItem* text : texts) {
             if (within(text, "dashboard-service-log-list")) continue;
             const QString fault = fitFault(text, window()->width());
-            EXPECT_TRUE(fault.isEmpty()) << where.toStdString() << ": " << describe(text).toStdString() << " is "
-                                         << fault.toStdString();
+            EXPECT_TRUE(fault.isEmpty()) << where.toStdString() << ": " << describe(text).toStdString()
+                                         << " is " << fault.toStdString();
         }
         for (const char* name : kStatusTexts) {
             QQuickItem* status = item(name);
             if (status && status->isVisible()) {
-                EXPECT_FALSE(status->property("truncated").toBool()) << where.toStdString() << ": " << name << " is elided";
+                EXPECT_FALSE(status->property("truncated").toBool())
+                    << where.toStdString() << ": " << name << " is elided";
             }
         }
     }
@@ -327,13 +353,15 @@ protected:
 };
 
 TEST_F(Screens, EveryRouteInLightDarkAndArabic) {
-    for (const Variant& v : {Variant{"light", app::ThemeMode::light, "en"}, Variant{"dark", app::ThemeMode::dark, "en"},
-                             Variant{"ar", app::ThemeMode::light, "ar"}}) {
+    for (const Variant& v :
+         {Variant{"light", app::ThemeMode::light, "en"}, Variant{"dark", app::ThemeMode::dark, "en"},
+          Variant{"ar", app::ThemeMode::light, "ar"}}) {
         SCOPED_TRACE(v.name);
         use(v);
         router()->go("/");
         // The landing page fades in.
-        ASSERT_TRUE(waitUntil([&] { return shown("page-landing") && shownOpacity(item("page-landing")) >= 1; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return shown("page-landing") && shownOpacity(item("page-landing")) >= 1; }));
         for (const WindowSize& size : kSizes) {
             resize(size);
             picture(v, QString("landing-%1").arg(size.width));
@@ -364,10 +392,11 @@ TEST_F(Screens, EveryRouteInLightDarkAndArabic) {
         ASSERT_TRUE(waitUntil([&] { return !shown("stuck-connect-title"); }));
         api()->selectNode("DE");
         api()->applyMemberData({{"status", "active"},
-                                              {"expired_at", "2999-01-01T00:00:00Z"},
-                                              {"usage", {{"month_bytes", 93'000'000'000LL},
-                                                         {"cap_bytes", 100'000'000'000LL},
-                                                         {"show_warning", true}}}});
+                                {"expired_at", "2999-01-01T00:00:00Z"},
+                                {"usage",
+                                 {{"month_bytes", 93'000'000'000LL},
+                                  {"cap_bytes", 100'000'000'000LL},
+                                  {"show_warning", true}}}});
         time.advance(1h + 2min + 3s);
         picture(v, "dashboard-connected");
         status("STOPPING");
@@ -380,11 +409,13 @@ TEST_F(Screens, EveryRouteInLightDarkAndArabic) {
         // The whole page, with the service log open, in a window tall enough for all of it.
         if (!shown("dashboard-service-log-panel")) {
             for (int i = 0; i < 5; ++i) (void)settings()->registerServiceLogTap();
-            host.appendLog("[I] tunnel started\n[W] outbound slow to answer\n[E] dial tcp: connection refused\n");
+            host.appendLog(
+                "[I] tunnel started\n[W] outbound slow to answer\n[E] dial tcp: connection refused\n");
         }
         ASSERT_TRUE(waitUntil([&] { return shown("dashboard-service-log-panel"); }));
         if (!dash()->property("logsExpanded").toBool()) QMetaObject::invokeMethod(dash(), "toggleLogsPanel");
-        ASSERT_TRUE(time.advanceUntil([&] { return dash()->property("logLines").toList().size() == 3; }, 5s, 500ms));
+        ASSERT_TRUE(
+            time.advanceUntil([&] { return dash()->property("logLines").toList().size() == 3; }, 5s, 500ms));
         window()->resize(kDefault.width, 1400);
         // The panel grows over 200 ms: the picture waits until its height holds for a few frames.
         double last = -1;
@@ -409,7 +440,9 @@ TEST_F(Screens, EveryRouteInLightDarkAndArabic) {
         }
         resize(kDefault);
         QMetaObject::invokeMethod(dash(), "showRouteModeDialog");
-        ASSERT_TRUE(waitUntil([&] { return sheet("route-mode-dialog") && sheet("route-mode-dialog")->property("opened").toBool(); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return sheet("route-mode-dialog") && sheet("route-mode-dialog")->property("opened").toBool();
+        }));
         picture(v, "route-mode");
         QMetaObject::invokeMethod(sheet("route-mode-dialog"), "close");
         ASSERT_TRUE(waitUntil([&] { return sheet("route-mode-dialog") == nullptr; }));
@@ -423,7 +456,8 @@ TEST_F(Screens, EveryDashboardTextFitsInEveryLanguage) {
     api()->applyMemberData(
         {{"status", "active"},
          {"expired_at", "2999-01-01T00:00:00Z"},
-         {"usage", {{"month_bytes", 93'000'000'000LL}, {"cap_bytes", 100'000'000'000LL}, {"show_warning", true}}}});
+         {"usage",
+          {{"month_bytes", 93'000'000'000LL}, {"cap_bytes", 100'000'000'000LL}, {"show_warning", true}}}});
     for (int i = 0; i < 5; ++i) (void)settings()->registerServiceLogTap();
     ASSERT_TRUE(waitUntil([&] { return shown("dashboard-service-log-panel"); }));
     for (const app::LanguageInfo& info : app::languages()) {

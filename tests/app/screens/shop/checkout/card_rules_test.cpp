@@ -1,11 +1,12 @@
 // The card entry rules, and the card form that applies them to the user's edits.
-#include "app/screens/shop/checkout/card_form.h"
 #include "app/screens/shop/checkout/card_rules.h"
-#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+
+#include "app/screens/shop/checkout/card_form.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -49,10 +50,10 @@ TEST(CardRules, NumberLengthAndChecksum) {
     } cases[] = {
         {"4242424242424242", true},
         {"4242 4242 4242 4242", true},
-        {"4242424242424241", false},  // last digit changed
-        {"378282246310005", true},    // 15 digits
-        {"4222222222222", true},      // 13 digits
-        {"422222222222", false},      // 12 digits
+        {"4242424242424241", false},     // last digit changed
+        {"378282246310005", true},       // 15 digits
+        {"4222222222222", true},         // 13 digits
+        {"422222222222", false},         // 12 digits
         {"4242424242424242420", false},  // 19 digits, bad sum
         {"6011000990139424", true},
         {"424242424242424242424242424242", false},  // 30 digits
@@ -67,20 +68,13 @@ TEST(CardRules, ExpiryAgainstTodaysMonth) {
         const char* text;
         bool valid;
     } cases[] = {
-        {"07/26", true},   // this month
-        {"06/26", false},  // last month
-        {"12/26", true},
-        {"01/27", true},
-        {"12/25", false},  // last year
-        {"13/29", false},
-        {"00/29", false},
-        {"00/00", false},
-        {"7/29", false},    // not five characters
-        {"07/2029", false},
-        {"07-29", false},   // no "/"
-        {"07/2/", false},   // three parts
-        {"ab/29", false},
-        {"", false},
+        {"07/26", true},                                                          // this month
+        {"06/26", false},                                                         // last month
+        {"12/26", true},    {"01/27", true},  {"12/25", false},                   // last year
+        {"13/29", false},   {"00/29", false}, {"00/00", false}, {"7/29", false},  // not five characters
+        {"07/2029", false}, {"07-29", false},                                     // no "/"
+        {"07/2/", false},                                                         // three parts
+        {"ab/29", false},   {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(app::isValidCardExpiry(c.text, today), c.valid) << c.text;
 }

@@ -17,7 +17,9 @@ const app::CardDetails kCard{"4242424242424242", "07/29", "987"};
 struct CardToken : CheckoutBackend {
     std::string host = devbackend::cardProcessorHost();
 
-    std::vector<devbackend::RecordedRequest> tokenRequests() { return backend->requestsTo("POST /v1/tokens", host); }
+    std::vector<devbackend::RecordedRequest> tokenRequests() {
+        return backend->requestsTo("POST /v1/tokens", host);
+    }
     void answer(Answer a) { backend->script("POST /v1/tokens", std::move(a), host); }
     app::CardTokenOutcome tokenize(app::CardDetails card = kCard) {
         return run(app::createStripeToken(cardKey(), std::move(card), kTexts));
@@ -38,8 +40,9 @@ TEST_F(CardToken, SendsTheFormAndLogsOnlyTheLastFourDigits) {
 
     const auto sent = tokenRequests();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].body,
-              "card%5Bnumber%5D=4242424242424242&card%5Bexp_month%5D=07&card%5Bexp_year%5D=2029&card%5Bcvc%5D=987");
+    EXPECT_EQ(
+        sent[0].body,
+        "card%5Bnumber%5D=4242424242424242&card%5Bexp_month%5D=07&card%5Bexp_year%5D=2029&card%5Bcvc%5D=987");
     EXPECT_EQ(sent[0].header("Authorization"), "Bearer " + cardKey());
     EXPECT_EQ(sent[0].header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(pipelineRequests, 0);
@@ -65,8 +68,8 @@ TEST_F(CardToken, EachProcessorFailureGivesItsMessageAfterOneRequest) {
         {"declined", std::nullopt, {"4000000000000002", "07/29", "123"}, "Your card was declined."},
         {"an HTML page", Answer::html("<html><body>Bad gateway</body></html>", 200), kCard,
          "card failed: the card processor's answer is not JSON"},
-        {"a token answer without an id", Answer::text(R"({"object":"token"})", 200, "application/json"), kCard,
-         "card failed"},
+        {"a token answer without an id", Answer::text(R"({"object":"token"})", 200, "application/json"),
+         kCard, "card failed"},
         {"an error without a message", Answer::text(R"({"error":{}})", 402, "application/json"), kCard,
          "card failed"},
         {"a redirect", Answer::html("", 302).header("Location", "https://api.dev.test/v1/tokens"), kCard,
@@ -85,8 +88,8 @@ TEST_F(CardToken, EachProcessorFailureGivesItsMessageAfterOneRequest) {
 
 TEST_F(CardToken, TimesOutAfterThirtySecondsWithoutResending) {
     answer(Answer::hang());
-    const auto outcome =
-        finishAfter(app::createStripeToken(cardKey(), kCard, kTexts), [&] { return !tokenRequests().empty(); });
+    const auto outcome = finishAfter(app::createStripeToken(cardKey(), kCard, kTexts),
+                                     [&] { return !tokenRequests().empty(); });
     EXPECT_FALSE(outcome.token);
     EXPECT_EQ(outcome.message, "card failed: Request timeout");
     EXPECT_EQ(tokenRequests().size(), 1u);
@@ -95,7 +98,8 @@ TEST_F(CardToken, TimesOutAfterThirtySecondsWithoutResending) {
 TEST_F(CardToken, RefusedBeforeAnythingIsSent) {
     EXPECT_EQ(run(app::createStripeToken(std::nullopt, kCard, kTexts)).message, "card payment unavailable");
     for (const char* expiry : {"0729", "07/2/9", ""}) {
-        const auto outcome = run(app::createStripeToken(cardKey(), {kCard.number, expiry, kCard.cvc}, kTexts));
+        const auto outcome =
+            run(app::createStripeToken(cardKey(), {kCard.number, expiry, kCard.cvc}, kTexts));
         EXPECT_EQ(outcome.message, "invalid expiry") << expiry;
     }
     EXPECT_TRUE(backend->requests().empty());

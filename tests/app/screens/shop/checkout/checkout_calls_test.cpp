@@ -1,13 +1,12 @@
 // The checkout's backend calls against the development backend: their bodies
 // and paths, which of them may be sent again, and the card key an order carries.
+#include <functional>
+
 #include "app/api/endpoints/shop_endpoints.h"
 #include "app/api/provider/api_provider.h"
 #include "app/screens/shop/checkout/checkout_client.h"
 #include "checkout_backend.h"
-
 #include "kestrune/settings.h"
-
-#include <functional>
 
 namespace {
 
@@ -30,7 +29,8 @@ TEST_F(CheckoutBackend, OrderAndPaymentBodiesKeepTheirKeyOrder) {
     ASSERT_EQ(order.code, 0) << order.message;
     ASSERT_TRUE(order.data);
     EXPECT_EQ(lastBody(*this, "POST /order"), R"({"product_id":"plan-monthly","amount":2})");
-    EXPECT_EQ(order.data->paymentMethods, (std::vector<std::string>{"balance", "card", "alipay", "wechat_pay"}));
+    EXPECT_EQ(order.data->paymentMethods,
+              (std::vector<std::string>{"balance", "card", "alipay", "wechat_pay"}));
     EXPECT_EQ(app::publishableKeyOf(*order.data), cardKey());
 
     const std::string id = order.data->id;
@@ -42,7 +42,8 @@ TEST_F(CheckoutBackend, OrderAndPaymentBodiesKeepTheirKeyOrder) {
         {std::nullopt, std::nullopt, R"({"id":")" + id + R"(","method":"alipay"})"},
         {"", std::nullopt, R"({"id":")" + id + R"(","method":"alipay"})"},
         {"SAVE15OK", std::nullopt, R"({"id":")" + id + R"(","method":"alipay","promo_code":"SAVE15OK"})"},
-        {"SAVE15OK", "tok_1", R"({"id":")" + id + R"(","method":"alipay","token":"tok_1","promo_code":"SAVE15OK"})"},
+        {"SAVE15OK", "tok_1",
+         R"({"id":")" + id + R"(","method":"alipay","token":"tok_1","promo_code":"SAVE15OK"})"},
     };
     for (const auto& p : payments) {
         const auto answer = run(app::PaymentApi().postPayment("alipay", id, p.promo, p.token));
@@ -102,7 +103,8 @@ TEST_F(CheckoutBackend, WritesThatMoveMoneyAreSentOnce) {
 TEST_F(CheckoutBackend, OrderConfirmationMaySendAgain) {
     const auto order = run(app::OrderApi().postOrder("plan-monthly", 1));
     ASSERT_TRUE(order.data);
-    const auto payment = run(app::PaymentApi().postPayment("balance", order.data->id, std::nullopt, std::nullopt));
+    const auto payment =
+        run(app::PaymentApi().postPayment("balance", order.data->id, std::nullopt, std::nullopt));
     ASSERT_EQ(payment.code, 0) << payment.message;
     EXPECT_EQ(payment.data->value("status", ""), "succeeded");
 

@@ -1,12 +1,12 @@
 // The checkout sheet's state machine against the development backend, with the
 // status checks and the countdown on the virtual clock.
+#include <QSignalSpy>
+
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
 #include "app/l10n/localization_scope.h"
 #include "app/screens/shop/checkout/checkout_sheet_state.h"
 #include "checkout_backend.h"
-
-#include <QSignalSpy>
 
 namespace {
 
@@ -37,7 +37,8 @@ struct CheckoutFlow : checkouttest::CheckoutBackend {
     }
 
     void offer(std::vector<std::string> methods) {
-        backend->withState([&](devbackend::State& s) { return s.checkout.paymentMethods = std::move(methods), 0; });
+        backend->withState(
+            [&](devbackend::State& s) { return s.checkout.paymentMethods = std::move(methods), 0; });
     }
     void lineUp(std::vector<std::string> statuses) {
         backend->withState([&](devbackend::State& s) {
@@ -53,8 +54,8 @@ struct CheckoutFlow : checkouttest::CheckoutBackend {
         in.totalPrice = total;
         in.walletBalance = balance;
         in.quantity = quantity;
-        sheet = std::make_unique<app::CheckoutSheetState>(std::move(in),
-                                                          app::CheckoutServices{provider.get(), &scope, true, false, {}});
+        sheet = std::make_unique<app::CheckoutSheetState>(
+            std::move(in), app::CheckoutServices{provider.get(), &scope, true, false, {}});
         sheet->start();
         if (orderSent) {
             EXPECT_EQ(sheet->state(), PaymentState::processing);  // at once, while the order is made
@@ -64,7 +65,8 @@ struct CheckoutFlow : checkouttest::CheckoutBackend {
     // Presses the primary button and waits (in real time) until the state leaves `from`.
     void press(PaymentState from) {
         sheet->primaryAction();
-        ASSERT_TRUE(waitUntil([&] { return sheet->state() != from && sheet->state() != PaymentState::processing; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return sheet->state() != from && sheet->state() != PaymentState::processing; }));
     }
     // Virtual seconds, one tick at a time, with the answers they start.
     void seconds(int n) {
@@ -223,13 +225,15 @@ TEST_F(CheckoutFlow, RetryNeverLeavesTwoUnpaidOrders) {
     EXPECT_EQ(sheet->selectedMethodText(), "alipay");
     EXPECT_EQ(sheet->appliedPromoCode(), "SAVE15OK");
 
-    // No payment made (the balance refuses a promotion code): the retry cancels the order and makes a new one.
+    // No payment made (the balance refuses a promotion code): the retry cancels the order and makes a new
+    // one.
     sheet->selectMethod("balance");
     sheet->primaryAction();
     ASSERT_EQ(sheet->state(), PaymentState::error);
     EXPECT_EQ(sheet->errorText(), "Promo codes can't be combined with balance payments.");
     sheet->primaryAction();
-    ASSERT_TRUE(waitUntil([&] { return sheet->state() == PaymentState::selectMethod && sheet->orderId() != first; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return sheet->state() == PaymentState::selectMethod && sheet->orderId() != first; }));
     ASSERT_TRUE(waitUntil([&] { return requestsTo("DELETE /order/{id}") == 1u; }));
     EXPECT_EQ(backend->requestsTo("DELETE /order/{id}")[0].path, "/v1/order/" + first);
     EXPECT_EQ(sheet->selectedMethodText(), "balance");
@@ -299,7 +303,8 @@ TEST_F(CheckoutFlow, PromoAnswersWithoutAUsableDiscount) {
 
 TEST_F(CheckoutFlow, AMethodRefusalClosesForTheDialog) {
     open();
-    backend->script("POST /payment", Answer::envelope(422, "Validation error: method must be one of card"), "", 1);
+    backend->script("POST /payment", Answer::envelope(422, "Validation error: method must be one of card"),
+                    "", 1);
     QSignalSpy unavailable(sheet.get(), &app::CheckoutSheetState::methodUnavailable);
     sheet->selectMethod("alipay");
     sheet->primaryAction();
@@ -310,10 +315,12 @@ TEST_F(CheckoutFlow, AMethodRefusalClosesForTheDialog) {
 
 TEST_F(CheckoutFlow, APlainHttpPaymentPageIsRefused) {
     open();
-    backend->script("POST /payment",
-                    Answer::envelope(0, "ok", base::Json{{"id", 77}, {"status", "pending"},
-                                                         {"redirect_url", "http://pay.example.test/77"}}),
-                    "", 1);
+    backend->script(
+        "POST /payment",
+        Answer::envelope(
+            0, "ok",
+            base::Json{{"id", 77}, {"status", "pending"}, {"redirect_url", "http://pay.example.test/77"}}),
+        "", 1);
     sheet->selectMethod("alipay");
     press(PaymentState::selectMethod);
     EXPECT_EQ(sheet->state(), PaymentState::error);

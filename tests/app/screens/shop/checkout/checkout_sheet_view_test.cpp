@@ -1,14 +1,7 @@
 // The checkout sheet as the user sees it: a real QML view on the offscreen
 // platform over the development backend, found by objectName and clicked, with
 // pictures of each state in light, dark and right to left.
-#include "app/api/provider/api_provider.h"
-#include "app/api/service/api_service.h"
-#include "app/foundation/kit/kit.h"
-#include "app/foundation/kit/kit_theme.h"
-#include "app/l10n/localization_scope.h"
-#include "app/screens/shop/checkout/checkout_opener.h"
-#include "checkout_backend.h"
-#include "tests/support/quick_items.h"
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -17,7 +10,15 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
+
+#include "app/api/provider/api_provider.h"
+#include "app/api/service/api_service.h"
+#include "app/foundation/kit/kit.h"
+#include "app/foundation/kit/kit_theme.h"
+#include "app/l10n/localization_scope.h"
+#include "app/screens/shop/checkout/checkout_opener.h"
+#include "checkout_backend.h"
+#include "tests/support/quick_items.h"
 
 Q_IMPORT_QML_PLUGIN(Kestrune_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_UiPlugin)
@@ -207,9 +208,11 @@ TEST_F(SheetView, Pictures) {
             s.checkout.checkStatuses.assign(3, "pending");
             return 0;
         });
-        token = backend->withState([](devbackend::State& s) { return s.openSession(s.createUser("active")); });
+        token =
+            backend->withState([](devbackend::State& s) { return s.openSession(s.createUser("active")); });
         app::ApiService::instance().setSessionToken(token);
-        QGuiApplication::setLayoutDirection(look.locale == std::string("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        QGuiApplication::setLayoutDirection(look.locale == std::string("ar") ? Qt::RightToLeft
+                                                                             : Qt::LeftToRight);
         app::kit::KitTheme::instance()->setDark(look.dark);
         opened.reset();
         delete page;

@@ -1,11 +1,12 @@
 // The checkout's small rules and the method tiles of an order.
-#include "app/l10n/app_localizations.h"
-#include "app/screens/shop/checkout/payment_methods.h"
 #include "app/screens/shop/checkout/payment_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <QVariantMap>
+
+#include "app/l10n/app_localizations.h"
+#include "app/screens/shop/checkout/payment_methods.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ TEST(PaymentRules, Discounts) {
     EXPECT_TRUE(app::isFreeOrder(100));
     EXPECT_FALSE(app::isFreeOrder(99));
     for (auto d : {1, 50, 99}) EXPECT_TRUE(app::isCashbackDiscount(d)) << d;
-    for (std::optional<std::int64_t> d : {std::optional<std::int64_t>{}, std::optional<std::int64_t>{0},
-                                          std::optional<std::int64_t>{100}})
+    for (std::optional<std::int64_t> d :
+         {std::optional<std::int64_t>{}, std::optional<std::int64_t>{0}, std::optional<std::int64_t>{100}})
         EXPECT_FALSE(app::isCashbackDiscount(d));
     EXPECT_TRUE(app::isWellFormedPromoCode("ABCD1234"));
     for (const char* bad : {"ABCD123", "ABCD12345", "abcd1234", "ABCD-234", ""})

@@ -2,9 +2,10 @@
 // backend: the wallet load, the commission figures with their app-state cache,
 // the referral rule's cache and network paths, and a sign-out that leaves
 // nothing of the user behind.
+#include "app/screens/wallet/wallet_data.h"
+
 #include "app/api/provider/api_provider.h"
 #include "app/screens/wallet/referral_cache.h"
-#include "app/screens/wallet/wallet_data.h"
 #include "tests/app/api/bootstrap/startup_fixture.h"
 
 namespace startuptest {
@@ -66,7 +67,8 @@ TEST_F(WalletDataTest, LoadWalletKeepsWhatARefusalOrFailureLeaves) {
     // A backend that never answers: the load's own 30 s limit leaves the error text.
     backend->script("GET /wallet", Answer::hang());
     base::Shared<void> loading(data->loadWallet());
-    ASSERT_TRUE(time_.advanceUntil([&] { return loading.done(); }, std::chrono::minutes(2), std::chrono::seconds(1)));
+    ASSERT_TRUE(
+        time_.advanceUntil([&] { return loading.done(); }, std::chrono::minutes(2), std::chrono::seconds(1)));
     EXPECT_EQ(api->lastError(), "Failed to load wallet data");
     EXPECT_FALSE(api->loading());
     EXPECT_EQ(data->wallet().totalBalance, 70000);
@@ -76,7 +78,8 @@ TEST_F(WalletDataTest, CommissionsShowTheCacheFirstAndForceAsksAgain) {
     ASSERT_TRUE(cache->setCachedCommissionStats(Json{{"total_earned", 1}}).ok());
     ASSERT_TRUE(cache->setCachedCommissionHistory(Json::array({{{"id", 1}}})).ok());
     std::vector<Json> seen;
-    QObject::connect(api.get(), &app::ApiProvider::changed, [&] { seen.push_back(data->referral().commissionStats); });
+    QObject::connect(api.get(), &app::ApiProvider::changed,
+                     [&] { seen.push_back(data->referral().commissionStats); });
     run(data->loadCommissions());
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), (Json{{"total_earned", 1}})) << "the cached figures first";
@@ -111,8 +114,10 @@ TEST_F(WalletDataTest, RuleFromTheCacheSendsNothingAndAForcedLoadSeesAChange) {
     EXPECT_EQ(requestsTo("GET /public/rule"), sent);
 
     backend->withState([](devbackend::State& s) {
-        s.referralRule = Json{{"default_commission_rates", {0.4}}, {"referral_requirements", Json::array()},
-                              {"revenue_requirements", Json::array()}, {"withdrawal_fee_config", 500}};
+        s.referralRule = Json{{"default_commission_rates", {0.4}},
+                              {"referral_requirements", Json::array()},
+                              {"revenue_requirements", Json::array()},
+                              {"withdrawal_fee_config", 500}};
         return 0;
     });
     run(data->loadReferralRules(true));
@@ -125,7 +130,8 @@ TEST_F(WalletDataTest, RuleFromTheCacheSendsNothingAndAForcedLoadSeesAChange) {
     });
     run(data->loadReferralRules(true));
     EXPECT_FALSE(api->lastError()) << "a forced load keeps the error text";
-    EXPECT_EQ(data->referral().payoutConfig["withdrawal_fee_config"], 500) << "a refused rule changes nothing";
+    EXPECT_EQ(data->referral().payoutConfig["withdrawal_fee_config"], 500)
+        << "a refused rule changes nothing";
 }
 
 TEST_F(WalletDataTest, AfterASignOutNothingOfTheUserIsLeft) {

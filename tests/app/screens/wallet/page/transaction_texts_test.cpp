@@ -1,10 +1,10 @@
 // How wallet transactions read: filters, signs, icons, titles and relative times.
 #include "app/screens/wallet/page/transaction_texts.h"
 
+#include <gtest/gtest.h>
+
 #include "app/l10n/app_locale.h"
 #include "app/l10n/language.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -14,7 +14,8 @@ const app::AppLocalizationsEn kEn;
 
 TEST(TransactionTexts, FiltersSignsAndColours) {
     const Json zero{{"amount", 0}}, in{{"amount", 1250}}, out{{"amount", -500}}, none = Json::object();
-    for (const char* filter : {"credit", "debit"}) EXPECT_FALSE(app::passesTransactionFilter(zero, filter)) << filter;
+    for (const char* filter : {"credit", "debit"})
+        EXPECT_FALSE(app::passesTransactionFilter(zero, filter)) << filter;
     EXPECT_TRUE(app::passesTransactionFilter(zero, "all"));
     EXPECT_TRUE(app::passesTransactionFilter(in, "credit"));
     EXPECT_TRUE(app::passesTransactionFilter(out, "debit"));
@@ -39,7 +40,8 @@ TEST(TransactionTexts, FiltersSignsAndColours) {
 }
 
 TEST(TransactionTexts, IconsAndTitles) {
-    const Json plans = Json::array({{{"id", "plan-monthly"}, {"name", "Monthly"}}, {{"id", 7}, {"name", "Seven"}}});
+    const Json plans =
+        Json::array({{{"id", "plan-monthly"}, {"name", "Monthly"}}, {{"id", 7}, {"name", "Seven"}}});
     const app::PlanNamer namer = [](const std::string& name) { return "<" + name + ">"; };
     struct Case {
         Json transaction;
@@ -47,14 +49,22 @@ TEST(TransactionTexts, IconsAndTitles) {
         std::string title;
     };
     const Case cases[] = {
-        {{{"reason", "purchase"}, {"reference", "order:9,product:plan-monthly"}}, "cart-shopping", "Purchase: <Monthly>"},
+        {{{"reason", "purchase"}, {"reference", "order:9,product:plan-monthly"}},
+         "cart-shopping",
+         "Purchase: <Monthly>"},
         {{{"reason", "purchase"}, {"reference", "product:unknown"}}, "cart-shopping", "Purchase"},
-        {{{"reason", "purchase"}, {"reference", "order:9, product:plan-monthly"}}, "cart-shopping", "Purchase"},
-        {{{"reason", "purchase"}, {"reference", "product:7"}}, "cart-shopping", "Purchase"},  // a text id is no number
+        {{{"reason", "purchase"}, {"reference", "order:9, product:plan-monthly"}},
+         "cart-shopping",
+         "Purchase"},
+        {{{"reason", "purchase"}, {"reference", "product:7"}},
+         "cart-shopping",
+         "Purchase"},  // a text id is no number
         {{{"reason", "Purchase"}, {"reference", "product:plan-monthly"}}, "cart-shopping", "Purchase"},
         {{{"reason", "withdrawal"}}, "circle-minus", "Withdrawal"},
         {{{"reason", "deposit"}}, "circle-plus", "Deposit"},
-        {{{"reason", "commission_reversal"}}, "gift", std::string(kEn.text(app::MessageId::referralRewardReversed))},
+        {{{"reason", "commission_reversal"}},
+         "gift",
+         std::string(kEn.text(app::MessageId::referralRewardReversed))},
         {{{"reason", "promo_cashback"}}, "credit-card", std::string(kEn.text(app::MessageId::promoCashback))},
         {{{"reason", "refund"}}, "receipt", "refund"},
         {Json::object(), "receipt", ""},
@@ -64,7 +74,8 @@ TEST(TransactionTexts, IconsAndTitles) {
         EXPECT_EQ(app::transactionIconName(c.transaction), c.icon);
         EXPECT_EQ(app::transactionTitle(kEn, c.transaction, plans, namer), c.title);
     }
-    EXPECT_EQ(app::transactionTitle(kEn, cases[0].transaction, Json::array(), namer), "Purchase") << "no plans";
+    EXPECT_EQ(app::transactionTitle(kEn, cases[0].transaction, Json::array(), namer), "Purchase")
+        << "no plans";
 }
 
 TEST(TransactionTexts, StatusIsTheTransactionsOwn) {
@@ -140,12 +151,14 @@ TEST(TransactionTexts, EveryLanguageHasItsRelativeTimes) {
         ASSERT_TRUE(made.ok()) << info.code;
         const app::LocalizationsPtr texts = made.value();
         for (const std::int64_t seconds : spans) {
-            const std::string when = base::UtcTime::fromEpochMicros(now.epochMicros() - seconds * 1'000'000).toIso8601();
+            const std::string when =
+                base::UtcTime::fromEpochMicros(now.epochMicros() - seconds * 1'000'000).toIso8601();
             const std::string shown = app::relativeTimeText(*texts, when, now);
             EXPECT_NE(shown, app::relativeTimeText(kEn, when, now)) << info.code << " " << seconds;
             EXPECT_EQ(shown.find("{count}"), std::string::npos) << info.code << " " << shown;
         }
-        const std::string dayBefore = base::UtcTime::fromEpochMicros(now.epochMicros() - 36 * 3600'000'000LL).toIso8601();
+        const std::string dayBefore =
+            base::UtcTime::fromEpochMicros(now.epochMicros() - 36 * 3600'000'000LL).toIso8601();
         EXPECT_NE(app::relativeTimeText(*texts, dayBefore, now), "Yesterday") << info.code;
     }
 }

@@ -3,7 +3,12 @@
 // virtual clock, a transaction's own status in its details, the minimum check,
 // the withdrawal dialog typed into and sent once (also under repeated taps), a
 // refusal's message, and screenshots in light, dark and Arabic.
-#include "tests/app/vpn/config/config_fixture.h"
+#include <QColor>
+#include <QDir>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+#include <functional>
 
 #include "app/api/service/api_service.h"
 #include "app/entry/app_composition.h"
@@ -14,15 +19,8 @@
 #include "app/screens/wallet/wallet_data.h"
 #include "app/vpn/watchers/connection_change_watcher.h"
 #include "app/vpn/watchers/node_selection_attach.h"
+#include "tests/app/vpn/config/config_fixture.h"
 #include "tests/support/quick_items.h"
-
-#include <QColor>
-#include <QDir>
-#include <QQuickWindow>
-#include <QTest>
-
-#include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -36,7 +34,8 @@ std::string isoAgo(std::chrono::minutes ago) {
     return base::UtcTime::fromEpochMs(base::UtcTime::now().epochMs() - ago.count() * 60'000).toIso8601();
 }
 
-Json movement(const char* id, std::int64_t amount, const char* reason, std::string created, const char* status = nullptr) {
+Json movement(const char* id, std::int64_t amount, const char* reason, std::string created,
+              const char* status = nullptr) {
     Json t{{"id", id}, {"amount", amount}, {"reason", reason}, {"created_at", std::move(created)}};
     if (status) t["status"] = status;
     return t;
@@ -71,7 +70,9 @@ struct WalletPage : configtest::BackendFixture {
         windowed.view()->resize(420, 860);
         windowed.view()->show();
         app::AppCompositionOptions options;
-        options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
+        options.openStore = [store = prefs] {
+            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
+        };
         options.systemLocales = {"en-AU"};
         composed = std::make_unique<app::AppComposition>(&windowed, std::move(options));
         app::detachNodeSelection();
@@ -100,7 +101,8 @@ struct WalletPage : configtest::BackendFixture {
         ASSERT_TRUE(waitUntil([&] {
             QQuickItem* page = item("page-wallet");
             return countItems(window()->contentItem(), "page-wallet") == 1 && onScreen(page) &&
-                   page->mapToScene({0, 0}).x() == 0 && testsupport::findItem(page, "wallet-transaction-t_comm") &&
+                   page->mapToScene({0, 0}).x() == 0 &&
+                   testsupport::findItem(page, "wallet-transaction-t_comm") &&
                    !onScreen(item("wallet-loading"));
         }));
     }
@@ -112,8 +114,12 @@ struct WalletPage : configtest::BackendFixture {
         });
     }
     QQuickWindow* window() { return windowed.view(); }
-    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
-    QString textOf(const QString& name) { return item(name) ? item(name)->property("text").toString() : "<none>"; }
+    QQuickItem* item(const QString& name) {
+        return testsupport::findShownItem(window()->contentItem(), name);
+    }
+    QString textOf(const QString& name) {
+        return item(name) ? item(name)->property("text").toString() : "<none>";
+    }
     QString textIn(const QString& holder, const QString& name) {
         QQuickItem* c = item(holder);
         QQuickItem* t = c ? testsupport::findItem(c, name) : nullptr;
@@ -162,7 +168,8 @@ struct WalletPage : configtest::BackendFixture {
         const QString name = QString("withdraw-field-%1").arg(field);
         reveal(name);
         click(name);
-        ASSERT_TRUE(waitUntil([&] { return item(name) && item(name)->hasActiveFocus(); })) << name.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return item(name) && item(name)->hasActiveFocus(); }))
+            << name.toStdString();
         for (const QChar c : text) QTest::keyClick(window(), c.toLatin1());
     }
     bool inWindow(const QString& name) {
@@ -174,14 +181,16 @@ struct WalletPage : configtest::BackendFixture {
         ASSERT_TRUE(waitUntil([&] { return inWindow("withdraw-currency"); })) << toast().toStdString();
     }
     void fillAud() {
-        const char* values[] = {"Ada Holder", "062000", "12345678", "", "1 Secret Lane", "Hobart", "TAS", "7000"};
+        const char* values[] = {"Ada Holder",    "062000", "12345678", "",
+                                "1 Secret Lane", "Hobart", "TAS",      "7000"};
         for (int i = 0; i < 8; ++i)
             if (values[i][0]) type(i, QString::fromUtf8(values[i]));
     }
     void savePicture(const QString& file) {
         nextFrame();
         nextFrame();
-        const QString out = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/wallet";
+        const QString out =
+            qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/wallet";
         QDir().mkpath(out);
         EXPECT_TRUE(window()->grabWindow().save(out + "/" + file)) << file.toStdString();
     }
@@ -213,7 +222,8 @@ TEST_F(WalletPage, BalancesBreakdownFiltersAndTimes) {
         QQuickItem* amount = testsupport::findItem(item(tile), "wallet-transaction-amount");
         return amount ? amount->property("color").value<QColor>() : QColor();
     };
-    const QColor muted = composed->root()->property("theme").value<QObject*>()->property("muted").value<QColor>();
+    const QColor muted =
+        composed->root()->property("theme").value<QObject*>()->property("muted").value<QColor>();
     EXPECT_EQ(amountColour("wallet-transaction-t_zero"), muted);
     EXPECT_NE(amountColour("wallet-transaction-t_out"), muted);
     EXPECT_NE(amountColour("wallet-transaction-t_comm"), amountColour("wallet-transaction-t_out"));
@@ -243,7 +253,8 @@ TEST_F(WalletPage, BalancesBreakdownFiltersAndTimes) {
     // A day on the virtual clock and a redraw: the times follow.
     time.advance(24h);
     click("wallet-filter-credit");
-    ASSERT_TRUE(waitUntil([&] { return textIn("wallet-transaction-t_comm", "wallet-transaction-time") == "Yesterday"; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return textIn("wallet-transaction-t_comm", "wallet-transaction-time") == "Yesterday"; }));
 }
 
 TEST_F(WalletPage, DetailsShowTheTransactionsOwnStatus) {
@@ -272,8 +283,11 @@ TEST_F(WalletPage, DetailsShowTheTransactionsOwnStatus) {
 TEST_F(WalletPage, TheMinimumIsCheckedBeforeTheDialogOpens) {
     // 675.00 available against a minimum of 675.01.
     backend->withState([](devbackend::State& s) {
-        Json rule{{"default_commission_rates", {0.2}}, {"referral_requirements", {0}}, {"revenue_requirements", {0}},
-                  {"min_withdraw_config", 67501}, {"rate_fee_config", {{"AUD", 1.0}}}};
+        Json rule{{"default_commission_rates", {0.2}},
+                  {"referral_requirements", {0}},
+                  {"revenue_requirements", {0}},
+                  {"min_withdraw_config", 67501},
+                  {"rate_fee_config", {{"AUD", 1.0}}}};
         s.referralRule = rule;
         return 0;
     });
@@ -321,7 +335,8 @@ TEST_F(WalletPage, BadInputShowsItsMessageAndSendsNothing) {
     type(5, QString(101, 'c'));
     reveal("withdraw-submit");
     click("withdraw-submit");
-    ASSERT_TRUE(waitUntil([&] { return textOf("withdraw-error-5") == "City name is too long (max 100 characters)"; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return textOf("withdraw-error-5") == "City name is too long (max 100 characters)"; }));
     EXPECT_EQ(textOf("withdraw-error-0"), "");
     EXPECT_EQ(requestsTo("PUT /wallet"), 0u);
 }
@@ -337,9 +352,11 @@ TEST_F(WalletPage, RepeatedTapsOnABackendThatNeverAnswersSendOnceAndRecheck) {
     click("withdraw-submit");
     const std::size_t walletLoads = requestsTo("GET /wallet");
     // The request's own limit passes on the virtual clock: the outcome is unknown.
-    ASSERT_TRUE(time.advanceUntil([&] { return textOf("withdraw-message") == QString::fromUtf8("Processing… This may take a moment"); },
-                                  2min, 1s));
-    ASSERT_TRUE(waitUntil([&] { return requestsTo("GET /wallet") > walletLoads; })) << "the wallet is read again";
+    ASSERT_TRUE(time.advanceUntil(
+        [&] { return textOf("withdraw-message") == QString::fromUtf8("Processing… This may take a moment"); },
+        2min, 1s));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("GET /wallet") > walletLoads; }))
+        << "the wallet is read again";
     ASSERT_TRUE(waitUntil([&] { return !item("withdraw-submit")->property("loading").toBool(); }));
     EXPECT_EQ(requestsTo("PUT /wallet"), 1u) << "never resent";
     ASSERT_TRUE(onScreen(item("withdraw-submit")));
@@ -351,7 +368,8 @@ TEST_F(WalletPage, ARefusalShowsItsMessageAndKeepsTheDialog) {
     fillAud();
     reveal("withdraw-submit");
     click("withdraw-submit");
-    ASSERT_TRUE(waitUntil([&] { return textOf("withdraw-message") == "Account number is not valid for this bank"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return textOf("withdraw-message") == "Account number is not valid for this bank"; }));
     ASSERT_TRUE(onScreen(item("withdraw-submit")));
     EXPECT_FALSE(item("withdraw-submit")->property("loading").toBool());
     EXPECT_EQ(requestsTo("PUT /wallet"), 1u);

@@ -38,7 +38,8 @@ protected:
         return std::make_unique<app::WithdrawDialogModel>(balance, kPayout, kEn, submit, recheck);
     }
     static void fillAud(app::WithdrawDialogModel& d) {
-        const char* values[] = {"Ada Holder", "062000", "12345678", "", "1 Secret Lane", "Hobart", "TAS", "7000"};
+        const char* values[] = {"Ada Holder",    "062000", "12345678", "",
+                                "1 Secret Lane", "Hobart", "TAS",      "7000"};
         for (int i = 0; i < 8; ++i) d.setInput(i, QString::fromUtf8(values[i]));
     }
     std::string token;
@@ -75,7 +76,8 @@ TEST_F(WithdrawDialogTest, ASubmitSendsTheExactBodyOnceAndNothingIsLogged) {
     EXPECT_EQ(sent[0].body,
               R"({"name":"Ada Holder","account":"062000 12345678","address":"1 Secret Lane","city":"Hobart",)"
               R"("post":"TAS 7000","target_currency":"AUD"})");
-    for (const char* secret : {"Ada Holder", "12345678", "Secret Lane", "TAS 7000"}) EXPECT_FALSE(log.contains(secret));
+    for (const char* secret : {"Ada Holder", "12345678", "Secret Lane", "TAS 7000"})
+        EXPECT_FALSE(log.contains(secret));
 }
 
 TEST_F(WithdrawDialogTest, BadInputIsRefusedWithItsMessageAndNothingIsSent) {
@@ -116,7 +118,8 @@ TEST_F(WithdrawDialogTest, AnAnswerThatNeverCameIsCheckedBeforeAnotherTry) {
     base::Shared<void> running(d->submitAndWait());
     ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo("PUT /wallet") == 1; }));
     d->submit();
-    ASSERT_TRUE(time_.advanceUntil([&] { return running.done(); }, std::chrono::minutes(2), std::chrono::seconds(1)));
+    ASSERT_TRUE(
+        time_.advanceUntil([&] { return running.done(); }, std::chrono::minutes(2), std::chrono::seconds(1)));
     EXPECT_EQ(rechecks, 1);
     EXPECT_FALSE(d->submitMessage().isEmpty());
     EXPECT_EQ(requestsTo("PUT /wallet"), 1u) << "never resent";

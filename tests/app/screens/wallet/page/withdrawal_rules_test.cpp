@@ -1,11 +1,11 @@
 // The withdrawal dialog's rules: the currency table and its first choice, the
 // validators per currency layout, the request texts, and the fee arithmetic.
-#include "app/screens/wallet/page/withdrawal_currency.h"
-#include "app/screens/wallet/page/withdrawal_form.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
+
+#include "app/screens/wallet/page/withdrawal_currency.h"
+#include "app/screens/wallet/page/withdrawal_form.h"
 
 namespace {
 
@@ -116,7 +116,12 @@ TEST(WithdrawalForm, ValidatorMessagesAndLimits) {
         {"AUD", F::postal, std::string(40, 'N'), ""},
         {"AUD", F::secondPostal, "", "Required"},
         // UTF-16 units: 100 letters outside the basic plane are 200 units.
-        {"EUR", F::name, [] { std::string s; for (int i = 0; i < 51; ++i) s += "\xF0\x9F\x98\x80"; return s; }(),
+        {"EUR", F::name,
+         [] {
+             std::string s;
+             for (int i = 0; i < 51; ++i) s += "\xF0\x9F\x98\x80";
+             return s;
+         }(),
          "Name is too long (max 100 characters)"},
     };
     for (const auto& c : cases) {
@@ -158,20 +163,24 @@ TEST(WithdrawalForm, RequestTexts) {
     EXPECT_EQ(aud.address, "ignored");
 
     in.account3 = "7654321";
-    EXPECT_EQ(app::withdrawalSubmission(*app::withdrawalCurrency("JPY"), in).account, "062000 12345678 7654321");
+    EXPECT_EQ(app::withdrawalSubmission(*app::withdrawalCurrency("JPY"), in).account,
+              "062000 12345678 7654321");
 
     in.clearAccountDetails();
     EXPECT_EQ(in.name, " Li Wei ");
-    EXPECT_EQ(in.account1 + in.account2 + in.account3 + in.address + in.city + in.postal + in.secondPostal, "");
+    EXPECT_EQ(in.account1 + in.account2 + in.account3 + in.address + in.city + in.postal + in.secondPostal,
+              "");
 }
 
 TEST(WithdrawalForm, FeesAndPayout) {
-    const Json payout{{"withdrawal_fee_config", 200}, {"rate_fee_config", {{"HKD", 0.97}, {"EUR", 0.985}, {"AUD", 1}, {"X", 1.02}}}};
+    const Json payout{{"withdrawal_fee_config", 200},
+                      {"rate_fee_config", {{"HKD", 0.97}, {"EUR", 0.985}, {"AUD", 1}, {"X", 1.02}}}};
     EXPECT_EQ(app::withdrawalFixedFee(payout), 200);
     EXPECT_EQ(app::withdrawalFixedFee(Json{{"withdrawal_fee_config", 250.9}}), 250);
     EXPECT_EQ(app::withdrawalFixedFee(Json::object()), std::nullopt);
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", app::withdrawalPayoutPreview(50000, 200, *app::withdrawalRate(payout, "HKD")));
+    std::snprintf(text, sizeof text, "%.2f",
+                  app::withdrawalPayoutPreview(50000, 200, *app::withdrawalRate(payout, "HKD")));
     EXPECT_STREQ(text, "483.06");
     EXPECT_EQ(std::lround(app::withdrawalFeePercent(*app::withdrawalRate(payout, "HKD"))), 3);
     EXPECT_EQ(std::lround(app::withdrawalFeePercent(*app::withdrawalRate(payout, "EUR"))), 2);

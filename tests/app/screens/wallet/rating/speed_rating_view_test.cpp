@@ -2,13 +2,12 @@
 // development backend: the stars given before, a tap that sends and closes with
 // the thank-you, a failed send that keeps the sheet open with the chosen stars,
 // and the service answers of the rating calls.
-#include "app/api/review/app_rating.h"
-#include "tests/app/screens/account/account_forms_fixture.h"
-
 #include <QQmlComponent>
 #include <QQmlEngine>
-
 #include <memory>
+
+#include "app/api/review/app_rating.h"
+#include "tests/app/screens/account/account_forms_fixture.h"
 
 namespace accountviewtest {
 namespace {
@@ -29,7 +28,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return shown("page-dashboard"); }));
         composed->speedRatingOpener()(composed->root()->navigator());
         // Slid in: the stars are where a user taps them.
-        ASSERT_TRUE(waitUntil([&] { return shown("speed-rating-star-1") && popupAtRest("speed-rating-star-1"); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return shown("speed-rating-star-1") && popupAtRest("speed-rating-star-1"); }));
         settle();
     }
     bool filled(int star) {
@@ -69,7 +69,8 @@ TEST_F(SpeedRatingView, AStarsTapReachesNothingUnderTheSheet) {
     openSheet();
     QQuickItem* navigator = composed->root()->navigator();
     QQmlComponent component(qmlEngine(navigator));
-    component.setData("import QtQuick\nItem { property int taps: 0; TapHandler { onTapped: parent.taps++ } }", QUrl());
+    component.setData("import QtQuick\nItem { property int taps: 0; TapHandler { onTapped: parent.taps++ } }",
+                      QUrl());
     std::unique_ptr<QObject> made(component.create());
     auto* under = qobject_cast<QQuickItem*>(made.get());
     ASSERT_TRUE(under) << component.errorString().toStdString();
@@ -90,7 +91,8 @@ TEST_F(SpeedRatingView, AFailedSendKeepsTheSheetOpenWithTheChosenStars) {
     EXPECT_EQ(filledStars(), 0);
     backend->script("POST /review", devbackend::Answer::envelope(500, "Ratings are closed"), "", 1);
     click("speed-rating-star-2");
-    ASSERT_TRUE(waitUntil([&] { return toast() == "Failed to submit rating. Please try again."; })) << toast().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return toast() == "Failed to submit rating. Please try again."; }))
+        << toast().toStdString();
     EXPECT_TRUE(shown("speed-rating-title"));
     EXPECT_EQ(filledStars(), 2);
     EXPECT_FALSE(shown("speed-rating-progress"));
@@ -103,7 +105,9 @@ TEST_F(SpeedRatingView, RatingCallsAnswerAsTheirRulesSay) {
     EXPECT_FALSE(finish(app::loadAppRating(service(), false)));
     EXPECT_FALSE(finish(app::submitAppRating(service(), false, 3)));
     base::Json answer = finish(app::getAppRating(service()));
-    EXPECT_EQ(answer, (base::Json{{"code", 401}, {"status", "error"}, {"message", "Not authenticated"}, {"data", nullptr}}));
+    EXPECT_EQ(answer,
+              (base::Json{
+                  {"code", 401}, {"status", "error"}, {"message", "Not authenticated"}, {"data", nullptr}}));
     EXPECT_TRUE(backend->requestsTo("GET /review").empty());
 
     signedInWithStars(std::nullopt);

@@ -4,18 +4,18 @@
 // poster saved into the album of a pictures folder of the test's own (and
 // refused when that folder cannot be written), and screenshots of the tab and
 // the poster in light, dark and Arabic.
-#include "tests/app/screens/wallet/referral_page/referral_page_fixture.h"
-
 #include "app/screens/wallet/referral_page/referral_invite.h"
-#include "platform/media/photo_library.h"
-#include "platform/system/clipboard.h"
-#include "platform/system/share_sheet.h"
-#include "tests/support/qr_decode.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include "platform/media/photo_library.h"
+#include "platform/system/clipboard.h"
+#include "platform/system/share_sheet.h"
+#include "tests/app/screens/wallet/referral_page/referral_page_fixture.h"
+#include "tests/support/qr_decode.h"
 
 using namespace referraltest;
 
@@ -60,7 +60,8 @@ TEST_F(InviteTab, CodeCardLinkRowsCopyAndShare) {
     // The short link on the rule's first spare domain, above the website link.
     EXPECT_EQ(textOf("referral-link-short-text"), "https://kst.test/27272727/ANN42");
     EXPECT_EQ(textOf("referral-link-website-text"), "https://www.kestrune.test/r/ANN42");
-    EXPECT_LT(item("referral-link-short")->mapToScene({0, 0}).y(), item("referral-link-website")->mapToScene({0, 0}).y());
+    EXPECT_LT(item("referral-link-short")->mapToScene({0, 0}).y(),
+              item("referral-link-website")->mapToScene({0, 0}).y());
 
     click("referral-copy-code");
     ASSERT_TRUE(waitUntil([&] { return board->texts.size() == 1; }));
@@ -81,11 +82,13 @@ TEST_F(InviteTab, CodeCardLinkRowsCopyAndShare) {
 TEST_F(InviteTab, NothingIsCopiedOrSharedWhileTheCodeLoads) {
     ASSERT_TRUE(actions());
     QMetaObject::invokeMethod(actions(), "copyCode", Q_ARG(QString, "..."));
-    QMetaObject::invokeMethod(actions(), "copyLink", Q_ARG(QString, "..."), Q_ARG(QString, "https://www.kestrune.test"));
-    QMetaObject::invokeMethod(actions(), "shareText", Q_ARG(QString, " "), Q_ARG(QString, "https://www.kestrune.test"),
-                              Q_ARG(QQuickItem*, nullptr));
-    QMetaObject::invokeMethod(actions(), "sharePoster", Q_ARG(QQuickItem*, item("referral-poster")), Q_ARG(QString, "..."),
+    QMetaObject::invokeMethod(actions(), "copyLink", Q_ARG(QString, "..."),
+                              Q_ARG(QString, "https://www.kestrune.test"));
+    QMetaObject::invokeMethod(actions(), "shareText", Q_ARG(QString, " "),
                               Q_ARG(QString, "https://www.kestrune.test"), Q_ARG(QQuickItem*, nullptr));
+    QMetaObject::invokeMethod(actions(), "sharePoster", Q_ARG(QQuickItem*, item("referral-poster")),
+                              Q_ARG(QString, "..."), Q_ARG(QString, "https://www.kestrune.test"),
+                              Q_ARG(QQuickItem*, nullptr));
     nextFrame();
     EXPECT_TRUE(board->texts.empty());
     EXPECT_TRUE(shares->texts.empty());
@@ -111,21 +114,26 @@ TEST_F(InviteTab, SharingThePosterHandsOverItsPngAndLink) {
 
 TEST_F(InviteTab, SavingThePosterWritesIntoTheAlbum) {
     const std::int64_t before = base::UtcTime::now().epochMs();
-    QMetaObject::invokeMethod(actions(), "savePoster", Q_ARG(QQuickItem*, item("referral-poster")), Q_ARG(QString, "ANN42"));
+    QMetaObject::invokeMethod(actions(), "savePoster", Q_ARG(QQuickItem*, item("referral-poster")),
+                              Q_ARG(QString, "ANN42"));
     ASSERT_TRUE(waitUntil([&] { return toast() == "QR code saved to gallery"; }));
     const QStringList saved = files(pictures.path());
     ASSERT_EQ(saved.size(), 1);
-    const QRegularExpressionMatch m = QRegularExpression("^Kestrune/ostrel_referral_ANN42_(\\d{13})\\.png$").match(saved[0]);
+    const QRegularExpressionMatch m =
+        QRegularExpression("^Kestrune/ostrel_referral_ANN42_(\\d{13})\\.png$").match(saved[0]);
     ASSERT_TRUE(m.hasMatch()) << saved[0].toStdString();
     EXPECT_GE(m.captured(1).toLongLong(), before);
     QImage image(pictures.path() + "/" + saved[0]);
     EXPECT_EQ(testsupport::decodeQrCodes(image), QStringList{"https://kst.test/27272727/ANN42"});
 
     // A code that names folders stays one file name inside the album.
-    QMetaObject::invokeMethod(actions(), "savePoster", Q_ARG(QQuickItem*, item("referral-poster")), Q_ARG(QString, "../../x/../Y"));
+    QMetaObject::invokeMethod(actions(), "savePoster", Q_ARG(QQuickItem*, item("referral-poster")),
+                              Q_ARG(QString, "../../x/../Y"));
     ASSERT_TRUE(waitUntil([&] { return files(pictures.path()).size() == 2; }));
-    for (const QString& f : files(pictures.path())) EXPECT_TRUE(f.startsWith("Kestrune/ostrel_referral_")) << f.toStdString();
-    EXPECT_TRUE(files(pictures.path()).filter(QRegularExpression("ostrel_referral_xY_\\d{13}\\.png$")).size() == 1);
+    for (const QString& f : files(pictures.path()))
+        EXPECT_TRUE(f.startsWith("Kestrune/ostrel_referral_")) << f.toStdString();
+    EXPECT_TRUE(
+        files(pictures.path()).filter(QRegularExpression("ostrel_referral_xY_\\d{13}\\.png$")).size() == 1);
 }
 
 TEST_F(InviteTab, ARefusedPicturesFolderShowsThePermissionMessage) {
@@ -134,13 +142,15 @@ TEST_F(InviteTab, ARefusedPicturesFolderShowsThePermissionMessage) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     platform::setPhotoLibrary(std::make_shared<platform::FolderPhotoLibrary>(blocked));
-    QMetaObject::invokeMethod(actions(), "savePoster", Q_ARG(QQuickItem*, item("referral-poster")), Q_ARG(QString, "ANN42"));
+    QMetaObject::invokeMethod(actions(), "savePoster", Q_ARG(QQuickItem*, item("referral-poster")),
+                              Q_ARG(QString, "ANN42"));
     ASSERT_TRUE(waitUntil([&] { return toast() == "Permission denied to save images"; }));
     EXPECT_EQ(files(pictures.path()), QStringList{"blocked"});
 }
 
 TEST_F(InviteTab, Screenshots) {
-    const QString out = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/referral";
+    const QString out =
+        qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/referral";
     const auto shoot = [&](const QString& suffix) {
         savePicture(QString("referral-invite-%1.png").arg(suffix));
         auto* poster = qobject_cast<QQuickItem*>(item("referral-poster"));
@@ -162,21 +172,31 @@ TEST_F(InviteTab, Screenshots) {
 
 TEST(InviteTexts, LinksDaysAndImageNames) {
     using app::inviteLinks;
-    const auto links = inviteLinks(" ANN42 ", {"", " HTTPS://Go.Example.test/x "}, "https://www.kestrune.test");
+    const auto links =
+        inviteLinks(" ANN42 ", {"", " HTTPS://Go.Example.test/x "}, "https://www.kestrune.test");
     EXPECT_EQ(links.shortLink, "https://go.example.test/27272727/ANN42");
     EXPECT_EQ(links.posterLink(), links.shortLink);
     const auto loading = inviteLinks("...", {"go.example.test"}, "https://www.kestrune.test");
     EXPECT_FALSE(loading.usable);
     EXPECT_EQ(loading.posterLink(), "https://www.kestrune.test") << "the bare website while the code loads";
-    EXPECT_EQ(inviteLinks("ANN42", {"https://"}, "https://www.kestrune.test").posterLink(), "https://www.kestrune.test/r/ANN42");
+    EXPECT_EQ(inviteLinks("ANN42", {"https://"}, "https://www.kestrune.test").posterLink(),
+              "https://www.kestrune.test/r/ANN42");
 
-    const struct { const char* bonuses; double days; } days[] = {
-        {R"([])", 1}, {R"([{"name":"refer_bonus"}])", 1}, {R"([{"name":"refer_bonus","days":"3"}])", 1},
+    const struct {
+        const char* bonuses;
+        double days;
+    } days[] = {
+        {R"([])", 1},
+        {R"([{"name":"refer_bonus"}])", 1},
+        {R"([{"name":"refer_bonus","days":"3"}])", 1},
         {R"([7, {"name":"other","days":5}, {"name":"refer_bonus","days":2.9}])", 2.9},
-        {R"([{"name":"refer_bonus","days":0}])", 0}, {R"([{"name":"refer_bonus","days":-1}])", -1},
+        {R"([{"name":"refer_bonus","days":0}])", 0},
+        {R"([{"name":"refer_bonus","days":-1}])", -1},
     };
-    for (const auto& c : days) EXPECT_EQ(app::referBonusDays(base::Json::parse(c.bonuses)), c.days) << c.bonuses;
+    for (const auto& c : days)
+        EXPECT_EQ(app::referBonusDays(base::Json::parse(c.bonuses)), c.days) << c.bonuses;
 
     EXPECT_EQ(app::posterImageName("ANN42", 1700000000123), "ostrel_referral_ANN42_1700000000123");
-    EXPECT_EQ(app::posterImageName("../a/b\\c d_é-1", 1700000000123), "ostrel_referral_abcd_-1_1700000000123");
+    EXPECT_EQ(app::posterImageName("../a/b\\c d_é-1", 1700000000123),
+              "ostrel_referral_abcd_-1_1700000000123");
 }

@@ -2,7 +2,9 @@
 // The referral page in the app root's real QML against the development
 // backend, signed in as a user with a code, a tier of level 2, a downline of
 // two levels and twelve commission records.
-#include "tests/app/vpn/config/config_fixture.h"
+#include <QDir>
+#include <QQuickWindow>
+#include <QTest>
 
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
@@ -14,11 +16,8 @@
 #include "app/screens/wallet/wallet_data.h"
 #include "app/vpn/watchers/connection_change_watcher.h"
 #include "app/vpn/watchers/node_selection_attach.h"
+#include "tests/app/vpn/config/config_fixture.h"
 #include "tests/support/quick_items.h"
-
-#include <QDir>
-#include <QQuickWindow>
-#include <QTest>
 
 namespace referraltest {
 
@@ -33,8 +32,8 @@ inline std::string isoAgo(std::chrono::minutes ago) {
 }
 
 inline Json member(std::int64_t id, std::int64_t commission, std::int64_t count, const std::string& created) {
-    Json m{{"id", id}, {"code", "K" + std::to_string(id)}, {"user_id", std::to_string(5000 + id)},
-           {"count", count}, {"commission", commission}, {"status", "active"}};
+    Json m{{"id", id},       {"code", "K" + std::to_string(id)}, {"user_id", std::to_string(5000 + id)},
+           {"count", count}, {"commission", commission},         {"status", "active"}};
     if (!created.empty()) m["created_at"] = created;
     return m;
 }
@@ -56,16 +55,24 @@ struct ReferralPage : configtest::BackendFixture {
             u.affiliateTier = 2;
             const std::string thisMonth = isoAgo(0min);
             u.downline = Json::array({
-                Json::array({member(1, 100, 3, thisMonth), member(2, 900, 1, ""), member(3, 50, 0, "2020-01-01T00:00:00Z")}),
+                Json::array({member(1, 100, 3, thisMonth), member(2, 900, 1, ""),
+                             member(3, 50, 0, "2020-01-01T00:00:00Z")}),
                 Json::array({member(4, 5000, 7, thisMonth)}),
             });
-            u.commissionStats = Json{{"total_earned", 60000}, {"this_month", 1234}, {"total_count", 4},
-                                     {"total_commission", 60000}, {"by_distance", {{"1", 1050}, {"2", 5000}}}};
+            u.commissionStats = Json{{"total_earned", 60000},
+                                     {"this_month", 1234},
+                                     {"total_count", 4},
+                                     {"total_commission", 60000},
+                                     {"by_distance", {{"1", 1050}, {"2", 5000}}}};
             Json records = Json::array();
             const int levels[] = {1, 2, 3, 4, 7, 1, 1, 1, 1, 1, 1, 1};
             for (int i = 0; i < 12; ++i)
-                records.push_back(Json{{"id", 100 + i}, {"aff_id", 1}, {"src_id", i}, {"amount", 1234},
-                                       {"distance", levels[i]}, {"created_at", "2025-03-05T23:30:00Z"}});
+                records.push_back(Json{{"id", 100 + i},
+                                       {"aff_id", 1},
+                                       {"src_id", i},
+                                       {"amount", 1234},
+                                       {"distance", levels[i]},
+                                       {"created_at", "2025-03-05T23:30:00Z"}});
             u.commissionRecords = records;
         });
 
@@ -77,7 +84,9 @@ struct ReferralPage : configtest::BackendFixture {
         windowed.view()->resize(windowSize);
         windowed.view()->show();
         app::AppCompositionOptions options;
-        options.openStore = [store = prefs] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(store); };
+        options.openStore = [store = prefs] {
+            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
+        };
         options.systemLocales = {"en-AU"};
         composed = std::make_unique<app::AppComposition>(&windowed, std::move(options));
         app::detachNodeSelection();
@@ -112,7 +121,8 @@ struct ReferralPage : configtest::BackendFixture {
         click(QString("referral-tab-%1").arg(index));
         ASSERT_TRUE(waitUntil([&] { return onScreen(item(tabNames[index])); }));
     }
-    static constexpr const char* tabNames[] = {"referral-invite", "referral-tiers", "referral-downline", "referral-earnings"};
+    static constexpr const char* tabNames[] = {"referral-invite", "referral-tiers", "referral-downline",
+                                               "referral-earnings"};
     template <typename F>
     void withUser(F&& f) {
         backend->withState([&](devbackend::State& s) {
@@ -121,8 +131,12 @@ struct ReferralPage : configtest::BackendFixture {
         });
     }
     QQuickWindow* window() { return windowed.view(); }
-    QQuickItem* item(const QString& name) { return testsupport::findShownItem(window()->contentItem(), name); }
-    QString textOf(const QString& name) { return item(name) ? item(name)->property("text").toString() : "<none>"; }
+    QQuickItem* item(const QString& name) {
+        return testsupport::findShownItem(window()->contentItem(), name);
+    }
+    QString textOf(const QString& name) {
+        return item(name) ? item(name)->property("text").toString() : "<none>";
+    }
     QString textIn(const QString& holder, const QString& name) {
         QQuickItem* c = item(holder);
         QQuickItem* t = c ? testsupport::findItem(c, name) : nullptr;
@@ -152,7 +166,8 @@ struct ReferralPage : configtest::BackendFixture {
     void savePicture(const QString& file) {
         nextFrame();
         nextFrame();
-        const QString out = qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/referral";
+        const QString out =
+            qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/referral";
         QDir().mkpath(out);
         EXPECT_TRUE(window()->grabWindow().save(out + "/" + file)) << file.toStdString();
     }

@@ -38,7 +38,8 @@ TEST_F(ReferralPage, EachTabLoadsOncePerVisit) {
 
 TEST_F(ReferralPage, TiersDownlineAndEarningsOverFixtures) {
     tab(1);
-    ASSERT_TRUE(waitUntil([&] { return onScreen(item("referral-level-2")) && onScreen(item("referral-next-tier")); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return onScreen(item("referral-level-2")) && onScreen(item("referral-next-tier")); }));
     EXPECT_FALSE(item("referral-level-3")) << "a tier of level 2 shows two levels";
     ASSERT_TRUE(waitUntil([&] {
         return textIn("referral-level-1", "referral-level-members") == "3" &&
@@ -58,7 +59,8 @@ TEST_F(ReferralPage, TiersDownlineAndEarningsOverFixtures) {
 
     tab(2);
     ASSERT_TRUE(waitUntil([&] { return onScreen(item("referral-downline-row-4")); }));
-    EXPECT_EQ(textIn("referral-downline-row-1", "referral-downline-commission"), "A$50.00") << "by commission";
+    EXPECT_EQ(textIn("referral-downline-row-1", "referral-downline-commission"), "A$50.00")
+        << "by commission";
     EXPECT_EQ(textIn("referral-downline-row-1", "referral-downline-count"), "7");
     EXPECT_EQ(textIn("referral-downline-row-4", "referral-downline-commission"), "A$0.50");
 
@@ -93,7 +95,10 @@ TEST_F(ReferralPage, AnotherUserSeesOnlyTheirOwnFigures) {
     app::ApiService::instance().setSessionToken(other);
     app::ApiService::instance().currentUser = Json{{"id", "u2"}, {"email", "bob@example.com"}};
     composed->router()->push("/referral");
-    ASSERT_TRUE(waitUntil([&] { return countItems(window()->contentItem(), "page-referral") == 1 && textOf("referral-code") == "BOB77"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return countItems(window()->contentItem(), "page-referral") == 1 &&
+               textOf("referral-code") == "BOB77";
+    }));
     tab(2);
     ASSERT_TRUE(waitUntil([&] { return onScreen(item("referral-downline-empty")); }));
     EXPECT_FALSE(item("referral-downline-row-1"));

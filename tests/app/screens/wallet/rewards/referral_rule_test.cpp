@@ -20,11 +20,17 @@ Json rule(Json rates, Json members, Json revenues) {
 TEST(ReferralRule, TiersShareTheRatesAndDifferByNameAndThreshold) {
     const auto parse = app::parseReferralRule(rule({0.2, 0.1, 0.05}, {10, 50}, {50000}));
     const Json expected = Json::array({
-        {{"name", "Bronze"}, {"direct_commission", 20}, {"indirect_commission", {10, 5}},
+        {{"name", "Bronze"},
+         {"direct_commission", 20},
+         {"indirect_commission", {10, 5}},
          {"threshold", {{"member", 10}, {"commission", 50000}}}},
-        {{"name", "Silver"}, {"direct_commission", 20}, {"indirect_commission", {10, 5}},
+        {{"name", "Silver"},
+         {"direct_commission", 20},
+         {"indirect_commission", {10, 5}},
          {"threshold", {{"member", 50}, {"commission", 0}}}},
-        {{"name", "Gold"}, {"direct_commission", 20}, {"indirect_commission", {10, 5}},
+        {{"name", "Gold"},
+         {"direct_commission", 20},
+         {"indirect_commission", {10, 5}},
          {"threshold", {{"member", 0}, {"commission", 0}}}},
     });
     EXPECT_EQ(parse.rewardTiers, expected);
@@ -52,7 +58,8 @@ TEST(ReferralRule, TierCountFollowsTheRatesUpToFive) {
         // An empty rate list still gives the payout settings.
         EXPECT_EQ(parse.payoutConfig["min_withdraw_config"], 50000);
     }
-    EXPECT_EQ(app::parseReferralRule(rule({0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, {}, {})).rewardTiers[4]["name"], "Diamond");
+    EXPECT_EQ(app::parseReferralRule(rule({0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, {}, {})).rewardTiers[4]["name"],
+              "Diamond");
 }
 
 TEST(ReferralRule, PercentsRoundHalvesAwayFromZero) {
@@ -91,7 +98,8 @@ TEST(ReferralRule, PayoutDefaultsAndCurrencyTexts) {
 
 TEST(ReferralRule, FirstCommissionRates) {
     Json r = rule({0.2, 0.1}, {}, {});
-    EXPECT_EQ(app::firstCommissionRatePercent(app::parseReferralRule(r).firstCommissionRates), 20) << "absent";
+    EXPECT_EQ(app::firstCommissionRatePercent(app::parseReferralRule(r).firstCommissionRates), 20)
+        << "absent";
     r["first_commission_rates"] = Json::array();
     EXPECT_EQ(app::firstCommissionRatePercent(app::parseReferralRule(r).firstCommissionRates), std::nullopt);
     r["first_commission_rates"] = {0.355};
@@ -112,7 +120,9 @@ TEST(ReferralRule, MissingListsAndWrongKindsAreRefused) {
         {"no rates", Json{{"referral_requirements", Json::array()}, {"revenue_requirements", Json::array()}},
          "Exception: API missing: default_commission_rates"},
         {"null members",
-         Json{{"default_commission_rates", {0.2}}, {"referral_requirements", nullptr}, {"revenue_requirements", Json::array()}},
+         Json{{"default_commission_rates", {0.2}},
+              {"referral_requirements", nullptr},
+              {"revenue_requirements", Json::array()}},
          "Exception: API missing: referral_requirements"},
         {"no revenues", Json{{"default_commission_rates", {0.2}}, {"referral_requirements", Json::array()}},
          "Exception: API missing: revenue_requirements"},
@@ -139,7 +149,8 @@ TEST(ReferralRule, CacheFormRoundTrips) {
     const Json cached = parse.toCacheJson();
     std::vector<std::string> keys;
     for (auto it = cached.begin(); it != cached.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"rewards", "payout", "first_commission_rates", "server_count_offset"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"rewards", "payout", "first_commission_rates",
+                                              "server_count_offset"}));
     const auto back = app::ReferralRuleParse::fromCacheJson(cached);
     EXPECT_EQ(back.rewardTiers, parse.rewardTiers);
     EXPECT_EQ(back.payoutConfig, parse.payoutConfig);

@@ -1,9 +1,10 @@
 // The rewards answers of ApiService against the development backend: the shared
 // 300 s window, the fall-back to the last good answer, the wallet answers, the
 // referral rule's kept copy, and a withdrawal that is never sent twice.
+#include "app/screens/wallet/rewards/rewards_fetch.h"
+
 #include "app/api/endpoints/wallet_endpoints.h"
 #include "app/api/service/referral_rule_fetch.h"
-#include "app/screens/wallet/rewards/rewards_fetch.h"
 #include "base/log.h"
 #include "tests/app/api/bootstrap/startup_fixture.h"
 
@@ -68,8 +69,10 @@ TEST_F(RewardsFetchTest, RateLimitsAndFailuresFallBackToTheLastGoodData) {
     ASSERT_EQ(good["code"], 0);
     time_.advance(std::chrono::seconds(301));
     backend->script("GET /commission", Answer::envelope(1009, "Rate limit reached"), "", 1);
-    EXPECT_EQ(run(app::fetchCommissionStats(service())),
-              (Json{{"code", 429}, {"message", "Rate limit exceeded. Using cached data."}, {"data", good["data"]}}));
+    EXPECT_EQ(
+        run(app::fetchCommissionStats(service())),
+        (Json{
+            {"code", 429}, {"message", "Rate limit exceeded. Using cached data."}, {"data", good["data"]}}));
     EXPECT_FALSE(service().isAuthDataFresh()) << "a rate-limited answer does not renew the time";
 
     backend->script("GET /commission", Answer::envelope(403, "Banned"), "", 1);
@@ -82,7 +85,9 @@ TEST_F(RewardsFetchTest, RateLimitsAndFailuresFallBackToTheLastGoodData) {
                     {"message", "Failed to fetch commission stats: " + kNoClient + ". Using cached data."},
                     {"data", good["data"]}}));
     EXPECT_EQ(run(app::fetchCommissionHistory(service())),
-              (Json{{"code", 500}, {"message", "Failed to fetch commission history: " + kNoClient}, {"data", nullptr}}));
+              (Json{{"code", 500},
+                    {"message", "Failed to fetch commission history: " + kNoClient},
+                    {"data", nullptr}}));
     // The screens' form drops the kept figures.
     EXPECT_EQ(run(app::getCommissionStats(service())),
               (Json{{"code", 500},
@@ -97,7 +102,8 @@ TEST_F(RewardsFetchTest, SignedOutAndAfterLogoutEveryMemberAsks) {
         run(app::fetchAffiliateInfo(service()));
         run(app::fetchDownline(service(), 2));
     }
-    for (const char* route : {"GET /commission", "POST /commission", "GET /affiliate"}) EXPECT_EQ(requestsTo(route), 1u);
+    for (const char* route : {"GET /commission", "POST /commission", "GET /affiliate"})
+        EXPECT_EQ(requestsTo(route), 1u);
 
     service().forgetSessionFields();
     service().setSessionToken(std::nullopt);
@@ -130,8 +136,9 @@ TEST_F(RewardsFetchTest, WalletAnswers) {
     EXPECT_EQ(info["message"], "Wallet info retrieved");
     std::vector<std::string> keys;
     for (auto it = info["data"].begin(); it != info["data"].end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "balance", "held_balance", "clearing_balance", "available_balance",
-                                              "next_available_at", "currency", "status"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"id", "balance", "held_balance", "clearing_balance",
+                                        "available_balance", "next_available_at", "currency", "status"}));
     EXPECT_EQ(info["data"]["held_balance"], 2500);
     EXPECT_EQ(info["data"]["clearing_balance"], 2500);
     EXPECT_EQ(info["data"]["available_balance"], 67500);
@@ -142,8 +149,12 @@ TEST_F(RewardsFetchTest, WalletAnswers) {
 
     // A wallet that names only "held_balance" and no available balance.
     backend->script("GET /wallet",
-                    Answer::envelope(0, "ok", Json{{"id", "w"}, {"balance", 900}, {"held_balance", 300},
-                                                   {"currency", "AUD"}, {"status", "active"}}),
+                    Answer::envelope(0, "ok",
+                                     Json{{"id", "w"},
+                                          {"balance", 900},
+                                          {"held_balance", 300},
+                                          {"currency", "AUD"},
+                                          {"status", "active"}}),
                     "", 1);
     const Json held = run(app::fetchWalletInfo(service()))["data"];
     EXPECT_EQ(held["clearing_balance"], 300);
@@ -154,16 +165,20 @@ TEST_F(RewardsFetchTest, WalletAnswers) {
     EXPECT_EQ(run(app::fetchWalletInfo(service())),
               (Json{{"code", 1003}, {"message", "Failed to get wallet info"}, {"data", nullptr}}));
     backend->script("POST /wallet", Answer::envelope(429, "Too many requests"), "", 1);
-    EXPECT_EQ(run(app::fetchWalletTransactions(service()))["message"], "Too many requests") << "no cache to fall back on";
+    EXPECT_EQ(run(app::fetchWalletTransactions(service()))["message"], "Too many requests")
+        << "no cache to fall back on";
     nm().setBaseUrl(std::nullopt);
-    EXPECT_EQ(run(app::fetchWalletTransactions(service()))["message"], "Failed to get transactions: " + kNoClient);
+    EXPECT_EQ(run(app::fetchWalletTransactions(service()))["message"],
+              "Failed to get transactions: " + kNoClient);
 }
 
 TEST_F(RewardsFetchTest, TheRuleIsKeptForUnforcedCallsOnly) {
     EXPECT_EQ(run(app::fetchReferralRule(service()))["message"], "Rule retrieved");
     backend->withState([](devbackend::State& s) {
-        Json changed = {{"default_commission_rates", {0.4}}, {"referral_requirements", Json::array()},
-                        {"revenue_requirements", Json::array()}, {"withdrawal_fee_config", 500}};
+        Json changed = {{"default_commission_rates", {0.4}},
+                        {"referral_requirements", Json::array()},
+                        {"revenue_requirements", Json::array()},
+                        {"withdrawal_fee_config", 500}};
         s.referralRule = changed;
         return 0;
     });
@@ -188,15 +203,17 @@ TEST_F(RewardsFetchTest, AWithdrawalThatTimesOutIsSentOnceAndNeverLogged) {
     base::LogCapture log;
     client().setBearerToken(token);
     backend->script("PUT /wallet", Answer::hang());
-    base::Shared<app::ApiResponse<Json>> sent(
-        app::WalletApi().putWithdrawal("Ada Holder", "062-000 12345678", "1 Secret Lane", "Hobart", "TAS 7000", "AUD"));
+    base::Shared<app::ApiResponse<Json>> sent(app::WalletApi().putWithdrawal(
+        "Ada Holder", "062-000 12345678", "1 Secret Lane", "Hobart", "TAS 7000", "AUD"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo("PUT /wallet") == 1; }));
-    ASSERT_TRUE(time_.advanceUntil([&] { return sent.done(); }, std::chrono::minutes(3), std::chrono::seconds(1)));
+    ASSERT_TRUE(
+        time_.advanceUntil([&] { return sent.done(); }, std::chrono::minutes(3), std::chrono::seconds(1)));
     EXPECT_EQ(sent.peek()->code, 408);
     EXPECT_EQ(requestsTo("PUT /wallet"), 1u);
     for (const char* secret : {"Ada Holder", "12345678", "Secret Lane", "TAS 7000"}) {
         EXPECT_FALSE(log.contains(secret)) << secret;
-        for (const auto& line : nm().networkLogView()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        for (const auto& line : nm().networkLogView())
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
 }
 

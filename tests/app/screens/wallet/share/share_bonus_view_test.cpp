@@ -2,13 +2,13 @@
 // development backend, with a fake URL launcher and share sheet: the exact
 // channel URLs, the claim after an open, no claim when the channel cannot be
 // opened or the share is dismissed, and a signed-out user without a code.
+#include <QQmlEngine>
+
 #include "app/foundation/share_return.h"
 #include "app/screens/wallet/wallet_data.h"
 #include "platform/system/share_sheet.h"
 #include "platform/system/url_launcher.h"
 #include "tests/app/screens/account/account_forms_fixture.h"
-
-#include <QQmlEngine>
 
 namespace accountviewtest {
 namespace {
@@ -31,7 +31,8 @@ protected:
         backendUser("sharer0001", "", "secret1");
         EXPECT_EQ(signIn("sharer0001", "secret1")["code"], 0);
         EXPECT_TRUE(waitUntil([&] { return composed->apiProvider()->user().has_value(); }));
-        return backend->withState([&](devbackend::State& s) { return s.userByToken(*service().sessionToken())->referralCode; });
+        return backend->withState(
+            [&](devbackend::State& s) { return s.userByToken(*service().sessionToken())->referralCode; });
     }
     void openSheet(const base::Json& bonus = base::Json{{"name", "share_bonus"}, {"days", 3}}) {
         router()->go("/dashboard");
@@ -41,7 +42,8 @@ protected:
     }
     // The sheet has slid in: its tiles and button are where a user taps them.
     void atRest() {
-        ASSERT_TRUE(waitUntil([&] { return shown("share-bonus-share") && popupAtRest("share-bonus-share"); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return shown("share-bonus-share") && popupAtRest("share-bonus-share"); }));
         settle();
     }
     void shareThroughSystem(platform::ShareOutcome outcome) {
@@ -74,13 +76,15 @@ TEST_F(ShareBonusView, ChannelsOpenTheirExactUrlsAndTheBonusIsClaimedAfterwards)
     click("share-bonus-option-1");
     click("share-bonus-share");
     ASSERT_TRUE(waitUntil([&] { return toast() == "Bonus claimed successfully!"; }))
-        << "toast \"" << toast().toStdString() << "\", opened " << launcher->opened.size() << ", claims " << claims();
+        << "toast \"" << toast().toStdString() << "\", opened " << launcher->opened.size() << ", claims "
+        << claims();
     ASSERT_TRUE(closed());
     EXPECT_TRUE(app::returningFromShare());
     ASSERT_EQ(launcher->opened.size(), 1u);
-    EXPECT_EQ(launcher->opened[0], "https://wa.me/?text=Use%20my%20referral%20code%20" + code +
-                                       "%3A%20download%20directly%20from%20https%3A%2F%2Fkst.test%2F27272727%2F" + code +
-                                       "%20or%20check%20official%20website%20https%3A%2F%2Fwww.kestrune.test%2Fr%2F" + code);
+    EXPECT_EQ(launcher->opened[0],
+              "https://wa.me/?text=Use%20my%20referral%20code%20" + code +
+                  "%3A%20download%20directly%20from%20https%3A%2F%2Fkst.test%2F27272727%2F" + code +
+                  "%20or%20check%20official%20website%20https%3A%2F%2Fwww.kestrune.test%2Fr%2F" + code);
     const auto sent = backend->requestsTo("POST /bonus");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(base::parseJson(sent[0].body).value()["name"], "share_bonus");
@@ -94,8 +98,8 @@ TEST_F(ShareBonusView, TelegramCarriesTheLinkAsItsUrlAndANamelessRecordClaimsThe
     click("share-bonus-share");
     ASSERT_TRUE(waitUntil([&] { return claims() == 1; }));
     ASSERT_EQ(launcher->opened.size(), 1u);
-    EXPECT_EQ(launcher->opened[0].rfind("https://t.me/share/url?url=https%3A%2F%2Fkst.test%2F27272727%2F" + code +
-                                            "&text=Use%20my%20referral%20code%20",
+    EXPECT_EQ(launcher->opened[0].rfind("https://t.me/share/url?url=https%3A%2F%2Fkst.test%2F27272727%2F" +
+                                            code + "&text=Use%20my%20referral%20code%20",
                                         0),
               0u)
         << launcher->opened[0];
@@ -125,7 +129,8 @@ TEST_F(ShareBonusView, TheShopsShareCardOpensTheSheet) {
     }));
     settle();
     click("shop-bonus-share_bonus");
-    ASSERT_TRUE(waitUntil([&] { return shown("shop-share-details-share") && popupAtRest("shop-share-details-share"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return shown("shop-share-details-share") && popupAtRest("shop-share-details-share"); }));
     settle();
     click("shop-share-details-share");
     atRest();

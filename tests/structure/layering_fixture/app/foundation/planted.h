@@ -1,4 +1,5 @@
 #pragma once
-#include "base/json.h"
-#include "app/api/endpoint.h"
 #include <QObject>
+
+#include "app/api/endpoint.h"
+#include "base/json.h"
