@@ -10,7 +10,7 @@ run = subprocess.run([sys.executable, script, "--root", os.path.join(here, "laye
                      capture_output=True, text=True)
 lines = run.stdout.splitlines()
 expected = [
-    'app/foundation/planted.h:3: app/foundation -> app/api: #include "app/api/endpoint.h"',
+    'app/foundation/planted.h:4: app/foundation -> app/api: #include "app/api/endpoint.h"',
     "app/foundation/planted.cmake:2: app/foundation -> app/api: app_foundation_planted links app_api_endpoint",
     'app/screens/shop/plans.h:3: screens/shop -> screens/dashboard: #include "app/screens/dashboard/orb.h"',
     "3 layering violations",

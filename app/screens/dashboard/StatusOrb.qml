@@ -189,7 +189,11 @@ Item {
                         textFormat: Text.PlainText
                         font: caption.font
                         color: "#AA000000"
+                        // Fades in with the caption it lies under.
+                        opacity: caption.opacity
                         width: caption.width
+                        maximumLineCount: caption.maximumLineCount
+                        horizontalAlignment: caption.horizontalAlignment
                         fontSizeMode: caption.fontSizeMode
                         minimumPixelSize: caption.minimumPixelSize
                         elide: Text.ElideRight
