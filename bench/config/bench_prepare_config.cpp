@@ -1,10 +1,11 @@
-// prepareTunnelConfig on a generated configuration of 5,000 outbounds, beside a
-// plain parse and dump of the same text in the same run: the rewrite's cost over
-// the JSON floor.
+// prepareTunnelConfig on generated configurations of 500, 5,000 and 50,000
+// outbounds, each beside a plain parse and dump of the same text in the same
+// run: the rewrite's cost over the JSON floor, and whether it grows linearly.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <ctime>
 
 #include "app/vpn/config/prepare_tunnel_config.h"
 #include "app/vpn/config/rule_set_helper.h"
@@ -51,12 +52,18 @@ std::string generatedConfig(int nodes) {
     return base::dumpJson(config);
 }
 
-const std::string& configText() {
-    static const std::string text = generatedConfig(5000);
-    return text;
+// This thread's processor time in seconds: on a shared machine wall time
+// mostly measures the neighbours.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-void BM_PrepareTunnelConfig(benchmark::State& state) {
+// The rewrite and its floor, one parse and dump of the same text, in turns in
+// each iteration, so that both see the same machine. Both run on this thread
+// and are timed by its processor time.
+void BM_PrepareBesideParseAndDump(benchmark::State& state) {
     static QTemporaryDir dir;
     const std::string rulesDir = dir.path().toStdString();
     app::RuleSetHelper::Dependencies deps;
@@ -65,23 +72,41 @@ void BM_PrepareTunnelConfig(benchmark::State& state) {
         return std::string("SRS\x01rules");
     };
     app::RuleSetHelper::resetInstance(deps);
-    const std::string encoded = base::base64Encode(configText());
+    const int nodes = int(state.range(0));
+    const std::string text = generatedConfig(nodes);
+    const std::string encoded = base::base64Encode(text);
+    const std::string lastNode = "node-" + std::to_string(nodes - 1);
+    double prepareS = 0, floorS = 0;
     for (auto _ : state) {
-        std::string out =
-            testsupport::run(app::prepareTunnelConfig(encoded, false, std::string("node-4999")));
-        benchmark::DoNotOptimize(out);
+        double from = threadSeconds();
+        {
+            auto parsed = base::parseJson(text);
+            std::string out = base::dumpJson(*parsed);
+            benchmark::DoNotOptimize(out);
+        }
+        const double floor = threadSeconds() - from;
+        from = threadSeconds();
+        {
+            std::string out = testsupport::run(app::prepareTunnelConfig(encoded, false, lastNode));
+            benchmark::DoNotOptimize(out);
+        }
+        const double prepare = threadSeconds() - from;
+        state.SetIterationTime(prepare);
+        prepareS += prepare;
+        floorS += floor;
     }
+    const double n = double(state.iterations());
+    state.counters["prepare_ms"] = prepareS * 1e3 / n;
+    state.counters["floor_ms"] = floorS * 1e3 / n;
+    state.counters["ratio"] = prepareS / floorS;
+    state.counters["prepare_us_per_node"] = prepareS * 1e6 / n / nodes;
 }
-BENCHMARK(BM_PrepareTunnelConfig)->Unit(benchmark::kMillisecond);
-
-void BM_PlainParseAndDump(benchmark::State& state) {
-    for (auto _ : state) {
-        auto parsed = base::parseJson(configText());
-        std::string out = base::dumpJson(*parsed);
-        benchmark::DoNotOptimize(out);
-    }
-}
-BENCHMARK(BM_PlainParseAndDump)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareBesideParseAndDump)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,156 +1,275 @@
-// Launch to first frame, each run in a fresh process: an empty Qt Quick window,
-// App's root up to its landing page, and a warm start that opens "/dashboard"
-// at once. The child reports the resident memory once its frame is drawn.
+// The real Kestrune launched as a user launches it (the offscreen platform, a
+// fresh user per run, the development backend started here), in alternating
+// pairs with its floor, an empty Qt Quick Window loaded by QQmlApplicationEngine:
+//   - a fresh user, from the spawn to the landing page's first frame;
+//   - the same user again, signed in and cached, to the dashboard's first frame,
+//     less the 500 ms exit animation the landing page must play;
+//   - the resident memory (RSS and PSS) of that warm process on the dashboard.
+// The times are read from Kestrune's own start-up marks in its output.
 //
-//   ./bench_dashboard_launch                       # all three, side by side
-//   ./bench_dashboard_launch --child=dashboard     # one child by hand
+//   ./bench_dashboard_launch [--benchmark_repetitions=N]
+//
+// Kestrune knows only the build's backend port: the bench holds the same lock
+// as the journey test (/tmp/journey.lock) while it runs.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QGuiApplication>
-#include <QProcess>
-#include <QQuickItem>
-#include <QQuickView>
-#include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "app/entry/app_composition.h"
-#include "app/foundation/startup_trace.h"
-#include "app/foundation/ui/app_root.h"
-#include "app/foundation/ui/app_router.h"
-#include "app/vpn/channel/ostrel_channel.h"
-#include "platform/prefs/preference_store.h"
-#include "platform/toolkit/engine.h"
-#include "tests/support/host/fake_host.h"
+#include "tests/e2e/desktop_session.h"
+#include "tests/e2e/window_driver_client.h"
+
+extern char** environ;
 
 namespace {
 
-long residentKb() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// The landing page's exit animation, which a warm start must play before the dashboard.
+constexpr double kLandingExitMs = 500;
+// How long the dashboard runs before its memory is read: its first loads and probes.
+constexpr auto kSettle = 3s;
+
+std::string readFrom(const fs::path& path, std::size_t offset) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    in.seekg(std::streamoff(offset));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Polls `log` from `offset` every millisecond until a line holds `marker`; the
+// time it was seen, nullopt after `limit` or when `alive` turns false.
+std::optional<Clock::time_point> waitForLine(const fs::path& log, std::size_t offset,
+                                             const std::string& marker, const std::function<bool()>& alive,
+                                             std::chrono::milliseconds limit = 60s) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        if (readFrom(log, offset).find(marker) != std::string::npos) return Clock::now();
+        if (!alive()) return std::nullopt;
+        std::this_thread::sleep_for(1ms);
+    }
+    return std::nullopt;
+}
+
+double msBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+struct Memory {
+    long rssKb = -1;
+    long pssKb = -1;
+};
+
+long fieldKb(const fs::path& file, const std::string& field) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(field)) return std::stol(line.substr(field.size()));
     return -1;
 }
 
-// Prints "frame <rss kB>" and quits once `ready` holds after a drawn frame.
-void reportAfterFrame(QQuickWindow* window, std::function<bool()> ready) {
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, ready] {
-        if (!ready()) {
-            window->update();
-            return;
-        }
-        std::printf("frame %ld\n", residentKb());
-        std::fflush(stdout);
-        QCoreApplication::quit();
-    });
+Memory memoryOf(pid_t pid) {
+    const fs::path proc = fs::path("/proc") / std::to_string(pid);
+    return {fieldKb(proc / "status", "VmRSS:"), fieldKb(proc / "smaps_rollup", "Pss:")};
 }
 
-bool hasShownItem(QQuickItem* from, const QString& name) {
-    if (!from) return false;
-    if (from->objectName() == name && from->isVisible()) return true;
-    for (QQuickItem* child : from->childItems())
-        if (hasShownItem(child, name)) return true;
-    return false;
-}
+// One launch of the empty window: the time to its first frame and, after the
+// same settling time as Kestrune's, its memory.
+struct FloorRun {
+    double ms = -1;
+    Memory memory;
+};
 
-int runEmpty(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    QQuickView view;
-    view.setColor(Qt::black);
-    view.resize(1061, 900);
-    reportAfterFrame(&view, [] { return true; });
-    view.show();
-    return QGuiApplication::exec();
-}
-
-int runApp(int argc, char** argv, bool warmDashboard) {
-    QGuiApplication app(argc, argv);
-    app::resetStartupTrace();
+std::optional<FloorRun> runFloor(int width, int height) {
     QTemporaryDir dir;
-    auto store =
-        platform::PreferenceStore::open(std::filesystem::path(dir.path().toStdString()) / "prefs.db");
-    if (!store.ok()) return 2;
-    platform::toolkit::Engine engine(platform::toolkit::Engine::Mode::Windowed);
-    testsupport::FakeHost host(engine.messenger());
-    engine.view()->resize(1061, 900);
-    engine.view()->show();
-    app::AppCompositionOptions options;
-    options.openStore = [s = store.value()] {
-        return base::Result<std::shared_ptr<platform::PreferenceStore>>(s);
-    };
-    options.systemLocales = {"en-AU"};
-    app::AppComposition composed(&engine, std::move(options));
-    auto root = composed.show();
-    if (!root.ok()) return 3;
-    QQuickWindow* window = engine.view();
-    if (warmDashboard) {
-        // A warm start leaves for the dashboard at once.
-        root.value()->router()->go("/dashboard");
-        reportAfterFrame(
-            window, [] { return app::StartupTrace::instance().marks().count("dashboard first frame") > 0; });
-    } else {
-        reportAfterFrame(window, [window] { return hasShownItem(window->contentItem(), "page-landing"); });
+    const std::string log = (fs::path(dir.path().toStdString()) / "floor.log").string();
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (!std::string(*e).starts_with("QT_QPA_PLATFORM=")) env.emplace_back(*e);
+    env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = EMPTY_WINDOW_PATH;
+    std::string w = std::to_string(width), h = std::to_string(height);
+    char* argv[] = {exe.data(), w.data(), h.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    const auto start = Clock::now();
+    const int rc = ::posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return std::nullopt;
+    const auto alive = [pid] { return ::waitpid(pid, nullptr, WNOHANG) == 0; };
+    const auto frame = waitForLine(log, 0, "frame", alive);
+    std::optional<FloorRun> run;
+    if (frame) {
+        std::this_thread::sleep_for(kSettle);
+        run = FloorRun{msBetween(start, *frame), memoryOf(pid)};
     }
-    const int code = QGuiApplication::exec();
-    app::OstrelChannel::reset();
-    return code;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return run;
 }
 
-// One launch of this program as `mode`: the wall time until it printed its frame line.
-void launch(benchmark::State& state, const char* mode) {
-    long rss = 0;
+// "+N ms  <label>" of Kestrune's start-up marks, counted from App's start.
+std::optional<double> markMs(const std::string& text, const std::string& label) {
+    const auto at = text.find("ms  " + label);
+    if (at == std::string::npos) return std::nullopt;
+    const auto plus = text.rfind('+', at);
+    if (plus == std::string::npos) return std::nullopt;
+    return std::stod(text.substr(plus + 1, at - plus - 1));
+}
+
+struct KestruneRun {
+    double ms = -1;          // spawn to the mark
+    double sinceAppMs = -1;  // App's start to the mark, from Kestrune's own trace
+    Memory memory;
+    int width = 0, height = 0;
+};
+
+// Starts Kestrune in `session` and times it to `label` among its start-up marks;
+// then waits (untimed) for `thenLabel` when given, reads its memory after kSettle
+// when asked, and quits it.
+std::optional<KestruneRun> runKestrune(e2e::DesktopSession& session, const std::string& label,
+                                       const std::string& thenLabel, bool settleAndMeasure,
+                                       std::string* error) {
+    std::error_code ec;
+    const std::size_t offset =
+        fs::exists(session.kestruneLog(), ec) ? fs::file_size(session.kestruneLog()) : 0;
+    const auto start = Clock::now();
+    if (!session.startKestrune()) {
+        *error = "cannot start Kestrune";
+        return std::nullopt;
+    }
+    const auto running = [&] { return session.kestruneRunning(); };
+    const auto seen = waitForLine(session.kestruneLog(), offset, "ms  " + label, running);
+    if (!seen ||
+        (!thenLabel.empty() && !waitForLine(session.kestruneLog(), offset, "ms  " + thenLabel, running))) {
+        *error = "no \"" + (seen ? thenLabel : label) + "\" from Kestrune: " + session.describeStatus() +
+                 "\n" + session.kestruneOutput(3000);
+        return std::nullopt;
+    }
+    KestruneRun run;
+    run.ms = msBetween(start, *seen);
+    run.sinceAppMs = markMs(readFrom(session.kestruneLog(), offset), label).value_or(-1);
+    if (settleAndMeasure) {
+        std::this_thread::sleep_for(kSettle);
+        run.memory = memoryOf(session.kestrunePid());
+    }
+    e2e::WindowDriverClient driver(session.dataFolder() / "driver.sock");
+    if (!driver.connect()) {
+        *error = "no driver socket";
+        return std::nullopt;
+    }
+    const QTemporaryDir shots;
+    const base::Json shot = driver.request(
+        {{"op", "screenshot"}, {"path", (fs::path(shots.path().toStdString()) / "w.png").string()}});
+    run.width = shot.value("width", 0);
+    run.height = shot.value("height", 0);
+    // Quits as by the close button, so that what it stored is there for the next start.
+    driver.close();
+    if (!session.waitForKestruneExit(20s)) {
+        *error = "Kestrune did not quit";
+        return std::nullopt;
+    }
+    return run;
+}
+
+struct Sums {
+    double n = 0;
+    double floorMs = 0, landingMs = 0, landingSinceAppMs = 0, warmMs = 0, warmSinceAppMs = 0;
+    double floorRss = 0, floorPss = 0, rss = 0, pss = 0;
+};
+
+void BM_LaunchBesideEmptyWindow(benchmark::State& state) {
+    Sums sum;
     for (auto _ : state) {
-        QProcess child;
-        child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        QElapsedTimer clock;
-        clock.start();
-        child.start(QCoreApplication::applicationFilePath(), {QString("--child=") + mode});
-        bool seen = false;
-        while (!seen && child.waitForReadyRead(30'000)) {
-            while (child.canReadLine()) {
-                const QByteArray line = child.readLine();
-                if (line.startsWith("frame ")) {
-                    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-                    rss = line.mid(6).trimmed().toLong();
-                    seen = true;
-                }
-            }
-        }
-        child.waitForFinished(10'000);
-        if (!seen) {
-            state.SkipWithError("the child drew no frame");
-            return;
-        }
+        std::string error;
+        // A fresh user: the landing page, then (untimed) on to the dashboard, which signs the guest in.
+        e2e::DesktopSession session(e2e::DesktopSession::Display::Offscreen);
+        const auto fresh =
+            runKestrune(session, "landing first frame", "dashboard first frame", false, &error);
+        if (!fresh) return state.SkipWithError(error.c_str());
+        const auto floor1 = runFloor(fresh->width, fresh->height);
+        // The same user again, signed in and cached: what every later start sees.
+        const auto warm = runKestrune(session, "dashboard first frame", "", true, &error);
+        if (!warm) return state.SkipWithError(error.c_str());
+        const auto floor2 = runFloor(fresh->width, fresh->height);
+        if (!floor1 || !floor2) return state.SkipWithError("the empty window drew no frame");
+        state.SetIterationTime(fresh->ms / 1e3);
+        sum.n += 2;
+        sum.floorMs += floor1->ms + floor2->ms;
+        sum.landingMs += 2 * fresh->ms;
+        sum.landingSinceAppMs += 2 * fresh->sinceAppMs;
+        sum.warmMs += 2 * (warm->ms - kLandingExitMs);
+        sum.warmSinceAppMs += 2 * (warm->sinceAppMs - kLandingExitMs);
+        sum.floorRss += floor1->memory.rssKb + floor2->memory.rssKb;
+        sum.floorPss += floor1->memory.pssKb + floor2->memory.pssKb;
+        sum.rss += 2 * warm->memory.rssKb;
+        sum.pss += 2 * warm->memory.pssKb;
     }
-    state.counters["rss_kB"] = static_cast<double>(rss);
+    if (sum.n == 0) return;
+    const auto avg = [&](double v) { return v / sum.n; };
+    state.counters["floor_ms"] = avg(sum.floorMs);
+    state.counters["landing_ms"] = avg(sum.landingMs);
+    state.counters["landing_ratio"] = sum.landingMs / sum.floorMs;
+    state.counters["warm_ms"] = avg(sum.warmMs);
+    state.counters["warm_ratio"] = sum.warmMs / sum.floorMs;
+    state.counters["floor_rss_kB"] = avg(sum.floorRss);
+    state.counters["rss_kB"] = avg(sum.rss);
+    state.counters["rss_ratio"] = sum.rss / sum.floorRss;
+    state.counters["floor_pss_kB"] = avg(sum.floorPss);
+    state.counters["pss_kB"] = avg(sum.pss);
+    state.counters["pss_ratio"] = sum.pss / sum.floorPss;
+    std::printf("\n%-44s %10s %10s %7s\n", "figure", "Kestrune", "floor", "ratio");
+    std::printf("%-44s %10.0f %10.0f %7.2f\n", "fresh start to landing first frame (ms)", avg(sum.landingMs),
+                avg(sum.floorMs), sum.landingMs / sum.floorMs);
+    std::printf("%-44s %10.0f %10s %7s\n", "  of which after App's start (ms)", avg(sum.landingSinceAppMs),
+                "", "");
+    std::printf("%-44s %10.0f %10.0f %7.2f\n", "warm start to dashboard, less 500 ms exit (ms)",
+                avg(sum.warmMs), avg(sum.floorMs), sum.warmMs / sum.floorMs);
+    std::printf("%-44s %10.0f %10s %7s\n", "  of which after App's start (ms)", avg(sum.warmSinceAppMs), "",
+                "");
+    std::printf("%-44s %10.0f %10.0f %7.2f\n", "RSS on the dashboard (kB)", avg(sum.rss), avg(sum.floorRss),
+                sum.rss / sum.floorRss);
+    std::printf("%-44s %10.0f %10.0f %7.2f\n\n", "PSS on the dashboard (kB)", avg(sum.pss), avg(sum.floorPss),
+                sum.pss / sum.floorPss);
 }
-
-void BM_EmptyQuickWindow(benchmark::State& state) { launch(state, "empty"); }
-void BM_LandingFirstFrame(benchmark::State& state) { launch(state, "landing"); }
-void BM_WarmDashboardFirstFrame(benchmark::State& state) { launch(state, "dashboard"); }
-BENCHMARK(BM_EmptyQuickWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LandingFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_WarmDashboardFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LaunchBesideEmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--child=empty") == 0) return runEmpty(argc, argv);
-        if (std::strcmp(argv[i], "--child=landing") == 0) return runApp(argc, argv, false);
-        if (std::strcmp(argv[i], "--child=dashboard") == 0) return runApp(argc, argv, true);
+    const int lock = ::open("/tmp/journey.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        std::perror("/tmp/journey.lock");
+        return 1;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,23 +1,131 @@
 // What a user waits for and what the tunnel costs, over the real processes:
-// startOstrel to "STARTED" (host bridge, netextd, Sluiceway, the stand-in core)
-// beside spawning and reaping a trivial process in the same run; and
-// Sluiceway's resident memory while connected beside a trivial Qt core process.
+//   - the real Kestrune's window (offscreen, driven by its driver socket): from
+//     the orb's tap to the status card saying connected, through netextd,
+//     Sluiceway and the stand-in core;
+//   - startOstrel to "STARTED" from a host in this process;
+// each beside its unavoidable part, a Qt process's spawn to its running event
+// loop (what starting Sluiceway cannot avoid), timed in the same iterations;
+// and Sluiceway's resident memory while connected beside a trivial Qt core process.
+//
+// Kestrune knows only the build's backend port: the bench holds the same lock
+// as the journey test (/tmp/journey.lock) while it runs.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <csignal>
+#include <cstdio>
 
+#include "tests/e2e/desktop_session.h"
 #include "tests/e2e/e2e_host.h"
+#include "tests/e2e/window_driver_client.h"
 #include "tests/support/wait.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
+using base::Json;
+
+// The floor: a trivial Qt core process from its spawn to its running event loop, in ms.
+double qtProcessToEventLoopMs() {
+    QProcess trivial;
+    QElapsedTimer clock;
+    clock.start();
+    trivial.start(TRIVIAL_QT_CORE_PATH, {});
+    double ms = -1;
+    while (trivial.waitForReadyRead(10'000))
+        if (trivial.canReadLine() && trivial.readLine().startsWith("ready")) {
+            ms = double(clock.nsecsElapsed()) / 1e6;
+            break;
+        }
+    trivial.terminate();
+    trivial.waitForFinished();
+    return ms;
+}
+
+void reportPair(benchmark::State& state, double ms, double floorMs, const char* what) {
+    const double n = double(state.iterations());
+    state.counters["ms"] = ms / n;
+    state.counters["floor_ms"] = floorMs / n;
+    state.counters["ratio"] = ms / floorMs;
+    std::printf("%s: %.1f ms beside the Qt process floor %.1f ms, ratio %.2f\n", what, ms / n, floorMs / n,
+                ms / floorMs);
+}
+
+class Window {
+public:
+    explicit Window(e2e::DesktopSession& session) : driver_(session.dataFolder() / "driver.sock") {}
+    e2e::WindowDriverClient& driver() { return driver_; }
+
+    // The orb's status is App's TunnelStatus: 0 stopped, 2 started.
+    int orbStatus() {
+        const Json status = driver_.get("status-orb", {"status"}).value("status", Json());
+        return status.is_number_integer() ? status.get<int>() : -1;
+    }
+    std::string chip() { return driver_.get("dashboard-status-chip-text").value("text", ""); }
+    bool tappable() {
+        const Json item = driver_.get("status-orb-tap");
+        return item.value("visible", false) && item.value("enabled", false);
+    }
+    bool connected() { return orbStatus() == 2 && chip() == "CONNECTED"; }
+    bool stopped() { return orbStatus() == 0 && chip() == "STOPPED"; }
+
+private:
+    e2e::WindowDriverClient driver_;
+};
+
+// Polls the window without pause until `done` holds; false after `limit`.
+bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline)
+        if (done()) return true;
+    return false;
+}
+
+void BM_OrbTapToConnected(benchmark::State& state) {
+    e2e::DesktopSession session(e2e::DesktopSession::Display::Offscreen);
+    if (!session.startKestrune()) return state.SkipWithError("cannot start Kestrune");
+    Window window(session);
+    if (!testsupport::waitUntil([&] { return window.driver().connect(); }, 60s))
+        return state.SkipWithError("no driver socket");
+    if (!pollUntil(
+            [&] {
+                return window.driver().visible("page-dashboard") &&
+                       !window.driver().visible("page-landing") && window.tappable() && window.stopped();
+            },
+            60s))
+        return state.SkipWithError("no dashboard with its orb");
+    // The first connect of a session also starts netextd, which a system keeps running.
+    const auto roundTrip = [&](double* ms) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!window.driver().click("status-orb-tap") || !pollUntil([&] { return window.connected(); }, 60s))
+            return false;
+        if (ms) *ms = double(clock.nsecsElapsed()) / 1e6;
+        return pollUntil([&] { return window.tappable(); }, 10s) && window.driver().click("status-orb-tap") &&
+               pollUntil([&] { return window.stopped() && window.tappable(); }, 60s);
+    };
+    double first = 0;
+    if (!roundTrip(&first)) return state.SkipWithError("the first connect did not come up and down");
+    double sum = 0, floorSum = 0;
+    for (auto _ : state) {
+        const double floor = qtProcessToEventLoopMs();
+        double ms = 0;
+        if (floor < 0 || !roundTrip(&ms)) return state.SkipWithError("a connect did not come up and down");
+        state.SetIterationTime(ms / 1e3);
+        sum += ms;
+        floorSum += floor;
+    }
+    state.counters["first_connect_ms"] = first;
+    reportPair(state, sum, floorSum, "orb tap to connected");
+    window.driver().close();
+    session.waitForKestruneExit(20s);
+}
+BENCHMARK(BM_OrbTapToConnected)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_StartOstrelToStarted(benchmark::State& state) {
     e2e::System system;
@@ -25,36 +133,27 @@ void BM_StartOstrelToStarted(benchmark::State& state) {
     const std::string config = e2e::tunnelConfig();
     // netextd is started on demand: the first connect of a session pays for it once.
     (void)host.call("getOstrelStatus");
+    double sum = 0, floorSum = 0;
     for (auto _ : state) {
+        const double floor = qtProcessToEventLoopMs();
         const std::size_t from = host.statuses().size();
+        QElapsedTimer clock;
+        clock.start();
         host.startOstrel(config);
-        if (!host.waitForStatus("STARTED", from, 30s)) {
-            state.SkipWithError("the tunnel did not come up");
-            break;
-        }
-        state.PauseTiming();
+        if (floor < 0 || !host.waitForStatus("STARTED", from, 30s))
+            return state.SkipWithError("the tunnel did not come up");
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1e3);
+        sum += ms;
+        floorSum += floor;
         const std::size_t stopFrom = host.statuses().size();
         (void)host.call("stopOstrel");
-        if (!host.waitForStatus("STOPPED", stopFrom, 30s)) state.SkipWithError("the tunnel did not stop");
-        state.ResumeTiming();
+        if (!host.waitForStatus("STOPPED", stopFrom, 30s))
+            return state.SkipWithError("the tunnel did not stop");
     }
+    reportPair(state, sum, floorSum, "startOstrel to STARTED");
 }
-BENCHMARK(BM_StartOstrelToStarted)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_SpawnAndReapTrivialProcess(benchmark::State& state) {
-    char program[] = "/bin/true";
-    char* argv[] = {program, nullptr};
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (::posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
-            state.SkipWithError("posix_spawn failed");
-            break;
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }
-}
-BENCHMARK(BM_SpawnAndReapTrivialProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartOstrelToStarted)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SluicewayResidentWhileConnected(benchmark::State& state) {
     e2e::System system;
@@ -97,6 +196,11 @@ BENCHMARK(BM_TrivialQtCoreResident)->Iterations(1)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int lock = ::open("/tmp/journey.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        std::perror("/tmp/journey.lock");
+        return 1;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,10 @@
 // Probing 60 loopback nodes through the scheduler (6 at once), beside
 // ceil(60 / 6) x the time of one probe measured in the same run: how close the
-// scheduler comes to perfect use of its slots.
+// scheduler comes to perfect use of its slots. Each TLS listener holds its
+// handshake answer for kAnswerDelay, as a distant node would, so that a probe
+// costs what a real one waits for and not only the scheduler's own work. A plain
+// TCP connect is answered by the kernel and cannot be held: that case shows the
+// scheduler's overhead per probe.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -12,6 +16,8 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -23,13 +29,14 @@
 namespace {
 
 constexpr int kNodes = 60;
+constexpr auto kAnswerDelay = std::chrono::milliseconds(40);
 
 QByteArray readPki(const char* name) {
     QFile file(QStringLiteral(PROBE_BENCH_PKI_DIR "/") + QString::fromLatin1(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Accepts and closes at once (plain), or completes a TLS handshake first.
+// Accepts (plain), or answers the TLS handshake after kAnswerDelay.
 class Listener : public QTcpServer {
 public:
     explicit Listener(bool tls) : tls_(tls) {
@@ -50,7 +57,7 @@ protected:
         QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
         if (tls_) {
             socket->setSslConfiguration(config_);
-            socket->startServerEncryption();
+            QTimer::singleShot(kAnswerDelay, socket, [socket] { socket->startServerEncryption(); });
         }
     }
 
@@ -124,7 +131,7 @@ void probeNodes(benchmark::State& state, bool tls) {
     state.counters["one_probe_ms"] = single / n;
     state.counters["all_60_ms"] = batch / n;
     state.counters["ideal_ms"] = rounds * single / n;  // ceil(60/6) x one probe
-    state.counters["ideal_over_actual"] = (rounds * single) / batch;
+    state.counters["ratio"] = batch / (rounds * single);  // 1.0: every slot always busy
     state.counters["failed_probes"] = failures;
     app::NodeProber::setConnector(nullptr);
     QMetaObject::invokeMethod(

@@ -56,14 +56,14 @@ std::vector<pid_t> processesWith(const std::string& name, const std::string& ent
 
 }  // namespace
 
-DesktopSession::DesktopSession() {
+DesktopSession::DesktopSession(Display display) {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     root_ = fs::path(dir_.path().toStdString());
     for (const char* folder : {"home", "data", "config", "cache", "state"})
         fs::create_directories(root_ / folder);
     fs::create_directories(root_ / "runtime");
     fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    display_ = XServer::start();
+    if (display == Display::Own) display_ = XServer::start();
     // The real program knows only the build's port. The ctest lock keeps this
     // suite's runs apart; a run of another build (or scripts/run) may still
     // hold the port for a while, so wait for it to come free.
@@ -99,7 +99,9 @@ std::string DesktopSession::platformName() const {
 }
 
 bool DesktopSession::startKestrune() {
-    if (kestrune_ > 0) return false;
+    if (kestruneRunning()) return false;
+    kestrune_ = -1;
+    status_.reset();
     // The caller's environment, with this run's user, display and language in place of its own.
     const std::set<std::string> replaced{"HOME",
                                          "XDG_DATA_HOME",
@@ -141,7 +143,7 @@ bool DesktopSession::startKestrune() {
     envp.push_back(nullptr);
 
     std::string exe = KESTRUNE_EXECUTABLE;
-    const std::string log = (root_ / "kestrune.log").string();
+    const std::string log = kestruneLog().string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

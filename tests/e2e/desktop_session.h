@@ -22,8 +22,10 @@ namespace e2e {
 
 class DesktopSession {
 public:
+    enum class Display { Own, Offscreen };
     // Throws std::runtime_error when the backend cannot start within a minute (its port taken).
-    DesktopSession();
+    // `Own`: an X server of this session's own where there is one, else the offscreen platform.
+    explicit DesktopSession(Display display = Display::Own);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -34,8 +36,13 @@ public:
     // The user's "<XDG_DATA_HOME>/Kestrune".
     std::filesystem::path dataFolder() const { return root_ / "data" / "Kestrune"; }
 
-    // Starts the program; false when it cannot be started at all.
+    // Starts the program (again, once an earlier start has ended, with the same
+    // user's folders); false when it runs or cannot be started at all.
     bool startKestrune();
+    // The running program's process id, -1 when none was started.
+    pid_t kestrunePid() const { return kestrune_; }
+    // Where its stdout and stderr go; a restart appends.
+    std::filesystem::path kestruneLog() const { return root_ / "kestrune.log"; }
     // Whether it still runs (a finished one is reaped and its status kept).
     bool kestruneRunning();
     // How it ended: its exit code, or -signal; nullopt while it runs.
