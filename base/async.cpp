@@ -1,13 +1,14 @@
 #include "base/async.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace base {
 
 namespace detail {
 std::string describeException(std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {

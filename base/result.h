@@ -10,7 +10,7 @@ template <typename T>
 class Result {
 public:
     Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit by design
-    static Result failure(std::string error) {
+    static Result failure(std::string error) {     // NOLINT(performance-unnecessary-value-param): moved from
         Result r;
         r.error_ = std::move(error);
         return r;

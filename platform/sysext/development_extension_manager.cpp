@@ -1,5 +1,7 @@
 #include "platform/sysext/development_extension_manager.h"
 
+#include <utility>
+
 #include "base/log.h"
 #include "kestrune/settings.h"
 
@@ -34,7 +36,7 @@ void DevelopmentExtensionManager::submitRequest(std::shared_ptr<ActivationReques
 void DevelopmentExtensionManager::complete(std::shared_ptr<ActivationRequest> request) {
     std::erase_if(timers_, [](const base::TimerHandle& t) { return !t.active(); });
     timers_.push_back(base::Timers::instance().singleShot(
-        base::Millis(settings::kSysextDevApprovalDelayMs), this, [this, request] {
+        base::Millis(settings::kSysextDevApprovalDelayMs), this, [this, request = std::move(request)] {
             activated_.insert(request->identifier());
             if (ActivationDelegate* d = request->delegate())
                 d->requestDidFinishWithResult(*request, ActivationResult::Completed);
