@@ -11,7 +11,18 @@ namespace {
 
 class RealTimers final : public Timers {
 public:
-    RealTimers() { clock_.start(); }
+    RealTimers() {
+        clock_.start();
+        // A timer still scheduled when the application ends, or one whose
+        // deleteLater() no event loop will run any more, is deleted with it.
+        static const bool cleanupAdded = [] {
+            qAddPostRoutine(&RealTimers::deleteCurrentQTimers);
+            return true;
+        }();
+        (void)cleanupAdded;
+    }
+    ~RealTimers() override { deleteQTimers(); }
+
     std::int64_t monotonicMs() const override { return clock_.elapsed(); }
     std::int64_t wallMs() const override {
         return std::chrono::duration_cast<Millis>(std::chrono::system_clock::now().time_since_epoch())
@@ -20,7 +31,8 @@ public:
 
 protected:
     void schedule(std::uint64_t id, Millis delay) override {
-        auto* timer = new QTimer();
+        if (!holder_) holder_ = std::make_unique<QObject>();
+        auto* timer = new QTimer(holder_.get());
         timer->setTimerType(Qt::PreciseTimer);
         timer->setInterval(delay);
         timer->setSingleShot(!entries_.at(id).repeat);
@@ -34,18 +46,31 @@ protected:
         auto it = qtimers_.find(id);
         if (it == qtimers_.end()) return;
         it->second->stop();
+        // Later: this may run inside the timer's own timeout.
         it->second->deleteLater();
         qtimers_.erase(it);
     }
 
 private:
+    static void deleteCurrentQTimers();
+    // Every QTimer is a child of holder_, the ones waiting for deleteLater too.
+    void deleteQTimers() {
+        qtimers_.clear();
+        holder_.reset();
+    }
+
     QElapsedTimer clock_;
+    std::unique_ptr<QObject> holder_;
     std::map<std::uint64_t, QTimer*> qtimers_;
 };
 
 std::unique_ptr<Timers>& current() {
     static std::unique_ptr<Timers> timers = std::make_unique<RealTimers>();
     return timers;
+}
+
+void RealTimers::deleteCurrentQTimers() {
+    if (auto* real = dynamic_cast<RealTimers*>(current().get())) real->deleteQTimers();
 }
 
 }  // namespace

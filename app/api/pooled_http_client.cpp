@@ -1,5 +1,6 @@
 #include "app/api/pooled_http_client.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -31,6 +32,12 @@ std::map<std::string, MappedHost>& hostMap() {
 std::shared_ptr<PooledHttpClient>& currentClient() {
     static std::shared_ptr<PooledHttpClient> client;
     return client;
+}
+
+// Every client alive, the current one and reset ones that still finish requests.
+std::vector<std::weak_ptr<PooledHttpClient>>& liveClients() {
+    static std::vector<std::weak_ptr<PooledHttpClient>> clients;
+    return clients;
 }
 
 // An upload body that cannot be rewound: Qt then answers a resend with an error
@@ -129,7 +136,16 @@ PooledHttpClient::~PooledHttpClient() {
 }
 
 std::shared_ptr<PooledHttpClient> PooledHttpClient::create() {
-    return std::shared_ptr<PooledHttpClient>(new PooledHttpClient());
+    static const bool closeAtExit = [] {
+        qAddPostRoutine(&closeAllHttpClients);
+        return true;
+    }();
+    (void)closeAtExit;
+    auto client = std::shared_ptr<PooledHttpClient>(new PooledHttpClient());
+    auto& live = liveClients();
+    std::erase_if(live, [](const auto& weak) { return weak.expired(); });
+    live.push_back(client);
+    return client;
 }
 
 QCoro::Task<HttpOutcome> PooledHttpClient::sendTracked(HttpRequest request) {
@@ -232,8 +248,8 @@ void PooledHttpClient::closeIfIdle() {
 
 void PooledHttpClient::closeInnerClient() {
     closed_ = true;
-    delete inner_;
-    inner_ = nullptr;
+    // Deleting the manager resumes the tasks of its requests: none may find it half gone.
+    delete std::exchange(inner_, nullptr);
 }
 
 std::shared_ptr<PooledHttpClient> sharedHttpClient() {
@@ -248,6 +264,14 @@ void resetSharedHttpClient(const std::shared_ptr<PooledHttpClient>& expected) {
     auto old = std::move(current);
     current.reset();
     if (old) old->requestClose();
+}
+
+void closeAllHttpClients() {
+    // Closing resumes the requests' tasks, which may make or drop clients: close copies.
+    std::vector<std::shared_ptr<PooledHttpClient>> open;
+    for (const auto& weak : liveClients())
+        if (auto client = weak.lock()) open.push_back(std::move(client));
+    for (const auto& client : open) client->closeInnerClient();
 }
 
 void mapHostForTests(const std::string& name, const std::string& address, int port) {

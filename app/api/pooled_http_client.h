@@ -79,6 +79,9 @@ std::shared_ptr<PooledHttpClient> sharedHttpClient();
 // Drops the current client (the next use creates a fresh one) unless `expected`
 // is given and is no longer current; the old client closes once idle.
 void resetSharedHttpClient(const std::shared_ptr<PooledHttpClient>& expected = nullptr);
+// Cuts every client's requests in flight, so that none stays suspended when the
+// process ends (also run when the application object goes).
+void closeAllHttpClients();
 
 // Test builds reach fixed host names on loopback with real TLS: requests to a
 // mapped name connect to `address` (and `port`, when given) while verifying and

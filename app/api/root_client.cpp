@@ -84,6 +84,17 @@ RootClient& RootClient::instance() {
 
 void RootClient::resetInstance() { slot().reset(); }
 
+RootClient::~RootClient() {
+    *alive_ = false;
+    closing_.complete(true);
+    if (bootstrapGate_) bootstrapGate_->complete(true);
+    // Completing an answer resumes its waiters, which may touch the map: complete copies.
+    std::vector<SharedRequestPtr> open;
+    for (const auto& [key, entry] : sharedAnswers_)
+        if (entry && !entry->answer.done()) open.push_back(entry);
+    for (const auto& entry : open) entry->answer.complete(std::nullopt);
+}
+
 std::int64_t RootClient::nowMs() const { return base::Timers::instance().monotonicMs(); }
 
 void RootClient::setBearerToken(std::optional<std::string> token) {
@@ -415,7 +426,7 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
     const bool retriable = f.kind == TryFailure::Kind::timeout || f.kind == TryFailure::Kind::transport;
     if (retriable && o.retry && o.attempt < maxRetries && mayResend) {
         const int n = o.attempt + 1;
-        co_await base::Timers::instance().sleep(base::Millis(2000 * n));
+        co_await closing_.wait(base::Millis(2000 * n));
         if (!*alive) co_return cancelled();
         RequestOptions r = o;
         r.attempt = n;

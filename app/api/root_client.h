@@ -64,7 +64,9 @@ public:
 
     static RootClient& instance();
     static void resetInstance();  // tests
-    ~RootClient() { *alive_ = false; }
+    // Wakes every call still waiting on this client (the start-up gate, a shared
+    // answer, a back-off); each then answers -1 "Request cancelled".
+    ~RootClient();
 
     // Typed call: `parser` turns the envelope's "data" into T (throw FormatException
     // on a wrong shape).
@@ -149,6 +151,8 @@ private:
     std::set<std::string> noBootstrapHosts_;
     // Cleared when the client goes: a call still waiting then answers without touching it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Completed when the client goes: ends the back-off waits early.
+    base::Completion<bool> closing_;
 };
 
 template <typename T>

@@ -183,7 +183,12 @@ AppComposition::AppComposition(platform::toolkit::Engine* engine, AppComposition
     registerViews(options);
 }
 
-AppComposition::~AppComposition() = default;
+AppComposition::~AppComposition() {
+    // The view's pages hold the node account and the catalogue by plain pointer,
+    // and their work still under way (a latency test's server load) reaches them
+    // once it resumes: the view this composition showed goes before them.
+    if (root_) delete root_->rootItem();
+}
 
 void AppComposition::wireSession() {
     // A call refused for want of a valid session asks for the sign-in-again prompt.

@@ -67,6 +67,23 @@ namespace {
 struct Pending {
     std::optional<MethodReply> reply;
     std::coroutine_handle<> waiter;
+
+    void settle(MethodReply answer) {
+        if (reply) return;
+        reply = std::move(answer);
+        if (auto h = std::exchange(waiter, {})) h.resume();
+    }
+};
+
+// Owned by the reply callback alone. The messenger drops that callback unanswered
+// when it goes away first; the waiting task is then told instead of being left
+// suspended for ever.
+struct ReplyWatch {
+    explicit ReplyWatch(std::shared_ptr<Pending> p) : pending(std::move(p)) {}
+    ReplyWatch(const ReplyWatch&) = delete;
+    ReplyWatch& operator=(const ReplyWatch&) = delete;
+    std::shared_ptr<Pending> pending;
+    ~ReplyWatch() { pending->settle(MethodReply::failure(kCallCancelledCode, "The channel went away")); }
 };
 
 // Holds a plain pointer: g++ 12 can destroy a temporary awaiter with a
@@ -91,12 +108,9 @@ QCoro::Task<MethodReply> MethodChannel::invoke(std::string method, EncodableValu
     auto pending = std::make_shared<Pending>();
     // With the messenger gone nobody can answer; a task must not wait for ever.
     if (!messenger_) pending->reply = MethodReply::notImplemented();
+    auto watch = std::make_shared<ReplyWatch>(pending);
     invokeMethod(
-        method, std::move(arguments),
-        [pending](const MethodReply& reply) {
-            pending->reply = reply;
-            if (auto h = std::exchange(pending->waiter, {})) h.resume();
-        },
+        method, std::move(arguments), [watch](const MethodReply& reply) { watch->pending->settle(reply); },
         limit);
     return awaitReply(pending);
 }

@@ -11,7 +11,8 @@
 //
 // A channel is a light handle: copying or dropping it leaves the installed
 // handler in place. Once its messenger is gone, invokeMethod drops the call
-// without a reply and invoke answers not implemented.
+// without a reply and invoke answers not implemented; a call of invoke still
+// waiting when the messenger goes answers kCallCancelledCode.
 #include <QCoro/QCoroTask>
 #include <functional>
 #include <string>
@@ -44,6 +45,8 @@ using MethodReplyCallback = std::function<void(const MethodReply& reply)>;
 // A call the other end leaves unanswered for this long answers kCallTimeoutCode.
 inline constexpr base::Millis kDefaultCallLimit{30000};
 inline constexpr const char* kCallTimeoutCode = "TIMEOUT";
+// The error a task awaiting a call gets when the messenger goes away before the answer.
+inline constexpr const char* kCallCancelledCode = "CANCELLED";
 
 class MethodChannel {
 public:

@@ -29,6 +29,9 @@ protected:
         client().setRoomId();
     }
     void TearDown() override {
+        // A call the test left running ends here, while the slot it answers in still exists.
+        app::RootClient::resetInstance();
+        app::closeAllHttpClients();
         backend->stop();
         app::resetSharedHttpClient();
         app::clearHostMappingForTests();
@@ -350,6 +353,41 @@ TEST_F(RootClientTest, AnswerAfterTheClientIsGoneIsACancelledCall) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return out.has_value(); }));
     EXPECT_EQ(out->code, -1);
     EXPECT_EQ(out->message, "Request cancelled");
+}
+
+// The client goes at teardown: a call waiting on it (back-off, start-up gate,
+// shared answer) must end then, not stay suspended with nothing left to wake it;
+// a request in flight ends when the HTTP clients close.
+TEST_F(RootClientTest, ClientGoingEndsEveryWaitingCall) {
+    using Slot = std::optional<app::ApiResponse<base::Json>>;
+    auto send = [](std::string method, std::string path, app::RequestOptions o,
+                   Slot* r) -> QCoro::Task<void> {
+        r->emplace(co_await app::RootClient::instance().sendJson(std::move(path), std::move(method), o));
+    };
+    Slot backingOff, gated, sharing, inFlight;
+    backend->script("GET /user/devices", Answer::drop(), "", 2);  // the try and its quick retry
+    send("GET", "/user/devices", {}, &backingOff);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return vt.timers().nextDueIn() == 2000; }));
+
+    backend->script("GET /public/server", Answer::hang());
+    client().openStartupWindow();
+    app::RequestOptions internal;
+    internal.internal = true;  // past the gate: the first sends, the second awaits its answer
+    send("GET", "/public/server", internal, &inFlight);
+    send("GET", "/public/server", internal, &sharing);
+    send("GET", "/bonus", {}, &gated);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo("GET /public/server") == 1; }));
+
+    app::RootClient::resetInstance();
+    for (Slot* waited : {&backingOff, &gated, &sharing}) {
+        ASSERT_TRUE(waited->has_value());
+        EXPECT_EQ((*waited)->code, -1);
+        EXPECT_EQ((*waited)->message, "Request cancelled");
+    }
+    EXPECT_FALSE(inFlight.has_value());
+    app::closeAllHttpClients();
+    ASSERT_TRUE(inFlight.has_value());
+    EXPECT_EQ(inFlight->message, "Request cancelled");
 }
 
 TEST_F(RootClientTest, SharedAnswerServesIdenticalStartupCalls) {

@@ -23,6 +23,7 @@
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/foundation/ui/route_table.h"
 #include "app/foundation/ui/session_expired_prompt.h"
+#include "app/screens/dashboard/nodes/node_choice_controller.h"
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/tunnel_config_cache.h"
@@ -220,6 +221,25 @@ TEST_F(RootView, NavigatesThroughTheShellAndBack) {
     root->router()->push("/wallet");
     ASSERT_TRUE(showsPage("login"));
     EXPECT_EQ(root->router()->location(), "/login");
+}
+
+// The composition goes while the dashboard's latency test still loads the server
+// list; the load ends afterwards and must find nothing of the composition's.
+TEST_F(RootView, TornDownWhileTheLatencyTestLoadsTheServers) {
+    app::RootClient::instance().openStartupWindow();  // the load waits at the gate until the client goes
+    root->router()->go("/dashboard");
+    ASSERT_TRUE(showsPage("dashboard"));
+    QObject* dash = item("page-dashboard")->property("dash").value<QObject*>();
+    ASSERT_NE(dash, nullptr);
+    QPointer<app::NodeChoiceController> nodes =
+        qobject_cast<app::NodeChoiceController*>(dash->property("nodes").value<QObject*>());
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return nodes->latencyTestStarted(); }));
+
+    composed.reset();
+    EXPECT_TRUE(nodes.isNull()) << "the dashboard's controllers outlive the composition";
+    app::RootClient::resetInstance();  // the load ends now
+    QCoreApplication::processEvents();
 }
 
 TEST_F(RootView, OnePromptForABurstOfRefusalsAndTwoButtonsWithoutAStoredConfig) {

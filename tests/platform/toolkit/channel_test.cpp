@@ -193,6 +193,33 @@ TEST_F(Channels, MalformedBytesBecomeDecodingErrors) {
     EXPECT_EQ(decodeReply(*raw).error().code, kDecodeErrorCode);
 }
 
+// At teardown the messenger goes with calls still open: none may leave its task
+// suspended, or the task's frame is never freed.
+TEST(ChannelTeardown, CallsOpenWhenTheMessengerGoesEndCancelled) {
+    auto pair = std::make_unique<MessengerPair>();
+    MethodChannel hostCore{&pair->host(), kCore};
+    MethodChannel appCore{&pair->app(), kCore};
+    std::vector<MethodResult> held;
+    hostCore.setMethodCallHandler([&](const MethodCall&, MethodResult result) { held.push_back(result); });
+    base::Shared<MethodReply> answeredLate(appCore.invoke("startOstrel"));
+    base::Shared<MethodReply> droppedLate(appCore.invoke("stopOstrel"));
+    ASSERT_TRUE(waitUntil([&] { return held.size() == 2; }));
+    base::Shared<MethodReply> undelivered(appCore.invoke("getOstrelStatus"));
+
+    pair.reset();
+    ASSERT_TRUE(undelivered.done());
+    EXPECT_EQ(undelivered.peek()->error().code, kCallCancelledCode);
+    EXPECT_FALSE(answeredLate.done());  // the host still holds its answer
+
+    // An answer given once the messenger is gone reaches nobody; the task hears the same.
+    held[0].success("STARTED");
+    held.clear();
+    for (auto* call : {&answeredLate, &droppedLate}) {
+        ASSERT_TRUE(call->done());
+        EXPECT_EQ(call->peek()->error().code, kCallCancelledCode);
+    }
+}
+
 namespace {
 
 struct Recorder {
