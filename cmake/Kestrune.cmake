@@ -12,6 +12,21 @@ if(KESTRUNE_SANITIZE)
     -Wno-error=null-dereference -Wno-error=free-nonheap-object -Wno-error=use-after-free)
 endif()
 
+# Unity builds: the files of a target are compiled a batch at a time, so that the
+# headers every file includes (Qt, QCoro, JSON) are read and their templates
+# instantiated and optimised once per batch instead of once per file. Names at file
+# scope (anonymous namespaces, static functions) must therefore be unique within a
+# target. KESTRUNE_UNITY=OFF compiles file by file (e.g. to check a file on its own).
+option(KESTRUNE_UNITY "Unity builds" ON)
+set(KESTRUNE_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
+if(KESTRUNE_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KESTRUNE_UNITY_BATCH})
+  # g++ takes the files of a batch for headers and then warns of every type in an
+  # anonymous namespace that a coroutine frame or a class of the file holds.
+  target_compile_options(kestrune_warnings INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
+
 # One precompiled header per kind of code, built once and reused by every target:
 # a header of its own per target cost a fifth of a clean build. Libraries (-fPIC) and
 # tests (-fPIE, -O0) need one each. KESTRUNE_PCH=OFF builds

@@ -16,14 +16,14 @@ namespace devbackend {
 
 namespace {
 
-constexpr const char* kTag = "devbackend";
+constexpr const char* kConnectionGuardTag = "devbackend";
 
 std::uint64_t inodeOf(int fd) {
     struct stat st {};
     return fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode) ? static_cast<std::uint64_t>(st.st_ino) : 0;
 }
 
-int portOf(const sockaddr_storage& a) {
+int socketPortOf(const sockaddr_storage& a) {
     if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
     if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
     return -1;
@@ -57,7 +57,8 @@ std::vector<Accepted> acceptedConnections(int localPort) {
         const int f = static_cast<int>(fd);
         sockaddr_storage local{}, peer{};
         socklen_t localLen = sizeof local, peerLen = sizeof peer;
-        if (getsockname(f, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 || portOf(local) != localPort)
+        if (getsockname(f, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 ||
+            socketPortOf(local) != localPort)
             continue;
         if (getpeername(f, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
         if (const std::uint64_t inode = inodeOf(f)) found.push_back({f, inode, addressOf(peer)});
@@ -170,7 +171,7 @@ void ConnectionGuard::check() {
     }
     for (const auto& [fd, why] : drop) {
         shutdown(fd, SHUT_RDWR);
-        base::logInfo(kTag, "closed a connection: " + why);
+        base::logInfo(kConnectionGuardTag, "closed a connection: " + why);
     }
 }
 

@@ -54,7 +54,7 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-void fileLog(const std::string& line) { FileLogger::log("I", line); }
+void serviceFileLog(const std::string& line) { FileLogger::log("I", line); }
 
 // --- the C callbacks of the record
 void cbWriteLog(const char* message) {
@@ -189,29 +189,29 @@ std::int32_t ServicePlatformInterface::setUpTunnel(const std::string& tunnelOpti
     }
     auto parsed = base::parseJson(tunnelOptionsJson);
     if (!parsed) {
-        fileLog("setUpTunnel: json parse failed: " + parsed.error());
+        serviceFileLog("setUpTunnel: json parse failed: " + parsed.error());
         return -1;
     }
     if (!parsed->is_object()) {
-        fileLog("setUpTunnel: json root not object");
+        serviceFileLog("setUpTunnel: json root not object");
         return -1;
     }
     const auto settings = networkSettingsFromOptions(*parsed);
-    fileLog(applyingSettingsLine(settings));
+    serviceFileLog(applyingSettingsLine(settings));
     if (auto error = tunnel->applyTunnelNetworkSettings(settings)) {
-        fileLog("setUpTunnel: setTunnelNetworkSettings failed: " + error->description);
+        serviceFileLog("setUpTunnel: setTunnelNetworkSettings failed: " + error->description);
         return -1;
     }
     if (const int fd = tunnel->tunnelFileDescriptor(); fd >= 0) {
-        fileLog("setUpTunnel: kvc fd=" + std::to_string(fd));
+        serviceFileLog("setUpTunnel: kvc fd=" + std::to_string(fd));
         return fd;
     }
     const int scanned = findTunnelFileDescriptor();
     if (scanned < 0) {
-        fileLog("setUpTunnel: no tunnel fd via KVC or scan");
+        serviceFileLog("setUpTunnel: no tunnel fd via KVC or scan");
         return -1;
     }
-    fileLog("setUpTunnel: scanned fd=" + std::to_string(scanned));
+    serviceFileLog("setUpTunnel: scanned fd=" + std::to_string(scanned));
     return scanned;
 }
 

@@ -11,13 +11,13 @@ using platform::netext::VpnStatus;
 
 namespace {
 
-constexpr const char* kTag = "HostBridge";
+constexpr const char* kConfigStoreTag = "HostBridge";
 
 // Null, with a log line, when the suite cannot be opened.
 std::shared_ptr<platform::PreferenceStore> openSharedDefaults(const std::string& appGroupId) {
     auto suite = platform::PreferenceStore::openSuite(appGroupId);
     if (!suite) {
-        base::logError(kTag, "cannot open the shared user defaults: " + suite.error());
+        base::logError(kConfigStoreTag, "cannot open the shared user defaults: " + suite.error());
         return nullptr;
     }
     return suite.value();
@@ -37,17 +37,18 @@ void ConfigStore::storeConfiguration(const std::string& config) const {
     auto defaults = openSharedDefaults(appGroupId_);
     if (!defaults) return;
     if (auto written = defaults->setText(kConfigKey, config); !written) {
-        base::logError(kTag, "cannot save the configuration: " + written.error());
+        base::logError(kConfigStoreTag, "cannot save the configuration: " + written.error());
         return;
     }
-    base::logInfo(kTag, "Saved config to UserDefaults, length: " + std::to_string(characterCount(config)));
+    base::logInfo(kConfigStoreTag,
+                  "Saved config to UserDefaults, length: " + std::to_string(characterCount(config)));
 }
 
 void ConfigStore::storeStoppedStatus() const {
     auto defaults = openSharedDefaults(appGroupId_);
     if (!defaults) return;
     if (auto written = defaults->setText(kStatusKey, "STOPPED"); !written)
-        base::logError(kTag, "cannot store the status: " + written.error());
+        base::logError(kConfigStoreTag, "cannot store the status: " + written.error());
 }
 
 void ConfigStore::validateAndClearStaleStatus(VpnStatus status) const {
@@ -56,9 +57,9 @@ void ConfigStore::validateAndClearStaleStatus(VpnStatus status) const {
     const std::string text = defaults->getText(kStatusKey).value_or("STOPPED");
     const bool down = status == VpnStatus::Invalid || status == VpnStatus::Disconnected;
     if (down && (text == "STARTING" || text == "STOPPING")) {
-        base::logInfo(kTag, "Clearing stale status: " + text);
+        base::logInfo(kConfigStoreTag, "Clearing stale status: " + text);
         if (auto removed = defaults->remove(kStatusKey); !removed)
-            base::logError(kTag, "cannot clear the stale status: " + removed.error());
+            base::logError(kConfigStoreTag, "cannot clear the stale status: " + removed.error());
     }
 }
 

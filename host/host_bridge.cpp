@@ -18,7 +18,7 @@ using platform::netext::VpnStatus;
 
 namespace {
 
-constexpr const char* kTag = "HostBridge";
+constexpr const char* kHostBridgeTag = "HostBridge";
 
 }  // namespace
 
@@ -46,7 +46,7 @@ HostBridge::HostBridge(MainBundle bundle, std::shared_ptr<platform::netext::Tunn
     connect(stream_.get(), &StatusStream::statusWanted, this, &HostBridge::sendStatusUpdate);
     connect(starts_.get(), &StartQueue::profileReady, this, &HostBridge::observeVPNStatus);
     connect(profile_.get(), &VpnProfile::vanished, this, [this] {
-        if (stream_->removeObserver()) base::logInfo(kTag, "Removing status observer");
+        if (stream_->removeObserver()) base::logInfo(kHostBridgeTag, "Removing status observer");
     });
 }
 
@@ -82,7 +82,7 @@ void HostBridge::setup(BinaryMessenger& messenger) {
         if (!self) return result.notImplemented();
         self->handleCoreMethodCall(call, std::move(result));
     });
-    base::spawn(initializeExistingManager(), kTag);
+    base::spawn(initializeExistingManager(), kHostBridgeTag);
     activation_->activateIfActivatedBefore();
 }
 
@@ -97,7 +97,7 @@ void HostBridge::handleCoreMethodCall(const MethodCall& call, MethodResult resul
         return starts_->startVPN(*text, std::move(result));
     }
     if (m == "stopOstrel") return stopVPN(std::move(result));
-    if (m == "getOstrelStatus") return base::spawn(getStatus(std::move(result)), kTag);
+    if (m == "getOstrelStatus") return base::spawn(getStatus(std::move(result)), kHostBridgeTag);
     if (m == "getLogFilePath") return getLogFilePath(std::move(result));
     if (m == "getRuleSetDir") return getRuleSetDir(std::move(result));
     if (m == "getDistributionChannel") return result.success(packaging_.distributionChannel());
@@ -131,7 +131,8 @@ void HostBridge::getRuleSetDir(MethodResult result) const {
     const auto rules = *dir / "working" / "rules";
     auto made = platform::makePrivateFolder(rules);
     if (!made) {
-        base::logError(kTag, "getRuleSetDir: failed to create " + rules.string() + ": " + made.error());
+        base::logError(kHostBridgeTag,
+                       "getRuleSetDir: failed to create " + rules.string() + ": " + made.error());
         return result.success();
     }
     result.success(rules.string());
@@ -143,15 +144,16 @@ QCoro::Task<void> HostBridge::initializeExistingManager() {
     auto loaded = co_await tunnels->loadAllProfiles();
     if (!self) co_return;
     if (!loaded.ok()) {
-        base::logError(kTag, "Error loading service configurations at startup: " + loaded.error->description);
+        base::logError(kHostBridgeTag,
+                       "Error loading service configurations at startup: " + loaded.error->description);
         co_return;
     }
     auto found = profile_->firstMatching(*loaded.value);
     if (!found) {
-        base::logInfo(kTag, "No existing service configuration found at startup");
+        base::logInfo(kHostBridgeTag, "No existing service configuration found at startup");
         co_return;
     }
-    base::logInfo(kTag, "Found existing service configuration at startup, syncing status");
+    base::logInfo(kHostBridgeTag, "Found existing service configuration at startup, syncing status");
     profile_->adopt(std::move(found));
     observeVPNStatus();
     sendStatusUpdate();
@@ -166,7 +168,7 @@ QCoro::Task<void> HostBridge::getStatus(MethodResult result) {
         co_return;
     }
     if (!loaded.ok()) {
-        base::logError(kTag, "Error loading preferences for status: " + loaded.error->description);
+        base::logError(kHostBridgeTag, "Error loading preferences for status: " + loaded.error->description);
         result.success("STOPPED");
         co_return;
     }

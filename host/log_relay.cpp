@@ -16,7 +16,7 @@ using platform::netext::VpnStatus;
 
 namespace {
 
-constexpr const char* kTag = "HostBridge";
+constexpr const char* kLogRelayTag = "HostBridge";
 constexpr base::Millis kRelayInterval{1000};
 
 bool relayRuns(VpnStatus status) {
@@ -91,7 +91,7 @@ void LogRelay::pullProviderLog() {
     if (!profile || !profile->protocol) return;
     logRelayBusy_ = true;
     base::spawn(pullProviderLogOnce(profile->id, "log:" + std::to_string(logRelayCursor_), logRelayRun_),
-                kTag);
+                kLogRelayTag);
 }
 
 QCoro::Task<void> LogRelay::pullProviderLogOnce(std::string profileId, std::string message,
@@ -124,7 +124,7 @@ void LogRelay::appendToUserLog(const std::vector<std::string>& lines) const {
 void LogRelay::appendLastDisconnectError() {
     const auto& profile = profile_.current();
     if (!profile || !profile->protocol) return;
-    base::spawn(appendLastDisconnectErrorOf(profile->id), kTag);
+    base::spawn(appendLastDisconnectErrorOf(profile->id), kLogRelayTag);
 }
 
 QCoro::Task<void> LogRelay::appendLastDisconnectErrorOf(std::string profileId) {

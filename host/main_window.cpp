@@ -12,7 +12,7 @@ using namespace platform::toolkit;
 
 namespace {
 
-constexpr const char* kTag = "MainWindow";
+constexpr const char* kMainWindowTag = "MainWindow";
 
 Rect rectOf(const QRect& r) { return {double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
 QSize qsizeOf(Size s) { return QSize(int(s.width), int(s.height)); }
@@ -65,9 +65,9 @@ void MainWindow::runApp() {
     const auto path = environment_.bundle.appLibraryPath();
     auto answer = engine_->runLibrary(QString::fromStdString(path.string()));
     if (!answer)
-        base::logError(kTag, "cannot run App: " + answer.error());
+        base::logError(kMainWindowTag, "cannot run App: " + answer.error());
     else if (answer.value() != 0)
-        base::logError(kTag, "App's start failed with " + std::to_string(answer.value()));
+        base::logError(kMainWindowTag, "App's start failed with " + std::to_string(answer.value()));
 }
 
 void MainWindow::applyGeometry() {

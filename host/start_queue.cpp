@@ -15,7 +15,7 @@ using platform::toolkit::MethodResult;
 
 namespace {
 
-constexpr const char* kTag = "HostBridge";
+constexpr const char* kStartQueueTag = "HostBridge";
 constexpr base::Millis kStaleConnectionLimit{5000};
 constexpr base::Millis kDisconnectPoll{300};
 
@@ -48,10 +48,10 @@ void StartQueue::serveNextStart() {
         if (!self) return;
         self->activating_.reset();
         if (error) {
-            base::logError(kTag, "system extension not activated: " + error->description);
+            base::logError(kStartQueueTag, "system extension not activated: " + error->description);
             return self->startFailed(start.result, "SYSEXT_ACTIVATION_FAILED", error->description);
         }
-        base::spawn(self->startVPNWithManager(start.config, start.result), kTag);
+        base::spawn(self->startVPNWithManager(start.config, start.result), kStartQueueTag);
     };
     parts_.activation.ensureSystemExtensionActivated(std::move(activated));
 }
@@ -105,13 +105,15 @@ QCoro::Task<void> StartQueue::startVPNWithManager(std::string config, MethodResu
         case VpnStatus::Connecting:
         case VpnStatus::Connected:
         case VpnStatus::Reasserting:
-            base::logInfo(kTag, "Detected stale connection (status: " +
-                                    std::to_string(static_cast<int>(status)) + "), stopping before restart");
+            base::logInfo(kStartQueueTag,
+                          "Detected stale connection (status: " + std::to_string(static_cast<int>(status)) +
+                              "), stopping before restart");
             tunnels->stopTunnel(profileId);
             co_await waitForDisconnected(profileId, kStaleConnectionLimit);
             break;
         case VpnStatus::Disconnecting:
-            base::logInfo(kTag, "Detected stale connection (status: disconnecting), waiting before start");
+            base::logInfo(kStartQueueTag,
+                          "Detected stale connection (status: disconnecting), waiting before start");
             co_await waitForDisconnected(profileId, kStaleConnectionLimit);
             break;
         default:
@@ -132,11 +134,11 @@ QCoro::Task<void> StartQueue::waitForDisconnected(std::string profileId, base::M
     for (;;) {
         status = tunnels->status(profileId);
         if (status == VpnStatus::Disconnected || status == VpnStatus::Invalid) {
-            base::logInfo(kTag, "Connection reached disconnected state");
+            base::logInfo(kStartQueueTag, "Connection reached disconnected state");
             co_return;
         }
         if (base::Timers::instance().monotonicMs() - began >= timeout.count()) {
-            base::logWarning(kTag, "Timeout waiting for disconnected state, proceeding anyway");
+            base::logWarning(kStartQueueTag, "Timeout waiting for disconnected state, proceeding anyway");
             co_return;
         }
         co_await base::sleepFor(kDisconnectPoll);
@@ -156,11 +158,11 @@ QCoro::Task<void> StartQueue::doStartTunnel(std::string profileId, MethodResult 
         co_return;
     }
     if (!refused) {
-        base::logInfo(kTag, "startVPNTunnel() call succeeded");
+        base::logInfo(kStartQueueTag, "startVPNTunnel() call succeeded");
         startSucceeded(result);
         co_return;
     }
-    base::logError(kTag, "ERROR starting Service: " + refused->description);
+    base::logError(kStartQueueTag, "ERROR starting Service: " + refused->description);
     parts_.config.storeStoppedStatus();
     startFailed(result, "START_ERROR", refused->description);
 }

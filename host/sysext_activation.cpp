@@ -18,7 +18,7 @@ using platform::sysext::ReplacementAction;
 
 namespace {
 
-constexpr const char* kTag = "HostBridge";
+constexpr const char* kSysextActivationTag = "HostBridge";
 constexpr auto kApprovalLimit = std::chrono::seconds(300);
 constexpr const char* kExtensionsPageUrl =
     "x-apple.systempreferences:com.apple.ExtensionsPreferences?extensionPointIdentifier=com.apple.system_"
@@ -50,7 +50,7 @@ void SysextActivation::ensureSystemExtensionActivated(ActivationCompletion compl
     }
     sysexRequest_ = ActivationRequest::activationRequest(bundle_.sysexProviderBundleId());
     sysexRequest_->setDelegate(this, this);
-    base::logInfo(kTag, "submitting system extension activation request");
+    base::logInfo(kSysextActivationTag, "submitting system extension activation request");
     ExtensionManager::shared().submitRequest(sysexRequest_);
 }
 
@@ -64,15 +64,16 @@ void SysextActivation::activateIfActivatedBefore() {
 ReplacementAction SysextActivation::actionForReplacingExtension(ActivationRequest&,
                                                                 const ExtensionProperties& existing,
                                                                 const ExtensionProperties& replacement) {
-    base::logInfo(kTag, "replacing system extension " + existing.bundleShortVersion + " (" +
-                            existing.bundleVersion + ") with " + replacement.bundleShortVersion + " (" +
-                            replacement.bundleVersion + ")");
+    base::logInfo(kSysextActivationTag, "replacing system extension " + existing.bundleShortVersion + " (" +
+                                            existing.bundleVersion + ") with " +
+                                            replacement.bundleShortVersion + " (" +
+                                            replacement.bundleVersion + ")");
     // Also for an equal or older version: the embedded extension is the one that belongs to this host.
     return ReplacementAction::Replace;
 }
 
 void SysextActivation::requestNeedsUserApproval(ActivationRequest&) {
-    base::logInfo(kTag, "system extension needs user approval in System Settings");
+    base::logInfo(kSysextActivationTag, "system extension needs user approval in System Settings");
     sysexAwaitingApproval_ = true;
     guideUserToApproveSystemExtension();
     armSysexApprovalTimer();
@@ -83,32 +84,33 @@ void SysextActivation::requestDidFinishWithResult(ActivationRequest&, Activation
     sysexAwaitingApproval_ = false;
     switch (result) {
         case ActivationResult::Completed: {
-            base::logInfo(kTag, "system extension activated");
+            base::logInfo(kSysextActivationTag, "system extension activated");
             sysexActivated_ = true;
             auto standard = platform::defaultPreferenceStore();
             if (!standard || !standard.value()->setBoolean(kActivatedOnceKey, true))
-                base::logError(kTag, "cannot remember the activation in the standard user defaults");
+                base::logError(kSysextActivationTag,
+                               "cannot remember the activation in the standard user defaults");
             finishSysexWaiters(std::nullopt);
             return;
         }
         case ActivationResult::WillCompleteAfterReboot: {
-            base::logInfo(kTag, "system extension activation completes after reboot");
+            base::logInfo(kSysextActivationTag, "system extension activation completes after reboot");
             const Notice notice = restartNotice(names_.vpn);
             presentSysexNotice(notice.title, notice.message);
             finishSysexWaiters(sysexError("Restart required to finish installing the network extension"));
             return;
         }
     }
-    base::logWarning(kTag, "system extension activation finished with unknown result " +
-                               std::to_string(static_cast<int>(result)));
+    base::logWarning(kSysextActivationTag, "system extension activation finished with unknown result " +
+                                               std::to_string(static_cast<int>(result)));
     finishSysexWaiters(sysexError("Unknown system extension activation result"));
 }
 
 void SysextActivation::requestDidFailWithError(ActivationRequest&, const ActivationError& error) {
     sysexRequest_.reset();
     sysexAwaitingApproval_ = false;
-    base::logError(kTag, "system extension activation failed: " + error.domain + " " +
-                             std::to_string(error.code) + " " + error.description);
+    base::logError(kSysextActivationTag, "system extension activation failed: " + error.domain + " " +
+                                             std::to_string(error.code) + " " + error.description);
     if (error.domain == platform::sysext::kErrorDomain &&
         error.code == platform::sysext::kUnsupportedParentBundleLocation) {
         const Notice notice = moveNotice(names_.vpn, bundle_.root.filename().string());
@@ -126,8 +128,9 @@ void SysextActivation::finishSysexWaiters(const std::optional<ActivationError>& 
 
 void SysextActivation::armSysexApprovalTimer() {
     sysexApprovalTimer_ = base::Timers::instance().singleShot(kApprovalLimit, this, [this] {
-        base::logWarning(kTag, "system extension approval still pending after " +
-                                   std::to_string(kApprovalLimit.count()) + "s; failing the waiting start");
+        base::logWarning(kSysextActivationTag, "system extension approval still pending after " +
+                                                   std::to_string(kApprovalLimit.count()) +
+                                                   "s; failing the waiting start");
         // The request stays in flight: an approval given later completes it.
         finishSysexWaiters(sysexError("Waiting for the network extension to be allowed in System Settings"));
     });
@@ -141,11 +144,14 @@ void SysextActivation::guideUserToApproveSystemExtension() {
 }
 
 void SysextActivation::presentSysexNotice(const std::string& title, const std::string& message) {
-    if (!desktop_.notifier->presentNotice(title, message)) base::logInfo(kTag, title + ": " + message);
+    if (!desktop_.notifier->presentNotice(title, message))
+        base::logInfo(kSysextActivationTag, title + ": " + message);
 }
 
 void SysextActivation::logLaunchActivationFailure(const std::optional<ActivationError>& error) {
-    if (error) base::logError(kTag, "launch-time system extension activation failed: " + error->description);
+    if (error)
+        base::logError(kSysextActivationTag,
+                       "launch-time system extension activation failed: " + error->description);
 }
 
 }  // namespace host

@@ -22,7 +22,7 @@ namespace host {
 
 namespace {
 
-constexpr const char* kTag = "WindowDriver";
+constexpr const char* kWindowDriverTag = "WindowDriver";
 // A request longer than this is not one of ours: the connection is dropped.
 constexpr qsizetype kMaxLine = 64 * 1024;
 
@@ -134,16 +134,17 @@ WindowDriver::WindowDriver(QQuickWindow* window, QObject* parent)
 bool WindowDriver::listen(const std::filesystem::path& path) {
     // The folder is the user's own; the socket is user-only as well.
     if (auto folder = platform::makePrivateFolder(path.parent_path()); !folder) {
-        base::logWarning(kTag, folder.error());
+        base::logWarning(kWindowDriverTag, folder.error());
         return false;
     }
     const QString name = QString::fromStdString(path.string());
     QLocalServer::removeServer(name);  // a socket file left by a run that ended abruptly
     if (!server_->listen(name)) {
-        base::logWarning(kTag, "cannot listen on " + path.string() + ": " + text(server_->errorString()));
+        base::logWarning(kWindowDriverTag,
+                         "cannot listen on " + path.string() + ": " + text(server_->errorString()));
         return false;
     }
-    base::logInfo(kTag, "listening on " + path.string());
+    base::logInfo(kWindowDriverTag, "listening on " + path.string());
     return true;
 }
 
@@ -160,7 +161,7 @@ void WindowDriver::accept() {
                 const qsizetype end = buffer->indexOf('\n');
                 if (end < 0) {
                     if (buffer->size() > kMaxLine) {
-                        base::logWarning(kTag, "request line too long; connection dropped");
+                        base::logWarning(kWindowDriverTag, "request line too long; connection dropped");
                         socket->abort();
                     }
                     return;

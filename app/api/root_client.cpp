@@ -28,7 +28,7 @@ const std::vector<BootstrapRoute> kBootstrapRoutes = {
 };
 const char* const kPerUserKeys[] = {"POST /user", "GET /member", "GET /bonus", "GET /notices/unread-count"};
 
-std::unique_ptr<RootClient>& slot() {
+std::unique_ptr<RootClient>& rootClientSlot() {
     static std::unique_ptr<RootClient> client;
     return client;
 }
@@ -78,11 +78,11 @@ std::string apiResponseText(std::int64_t code, const std::string& message, const
 }
 
 RootClient& RootClient::instance() {
-    if (!slot()) slot().reset(new RootClient());
-    return *slot();
+    if (!rootClientSlot()) rootClientSlot().reset(new RootClient());
+    return *rootClientSlot();
 }
 
-void RootClient::resetInstance() { slot().reset(); }
+void RootClient::resetInstance() { rootClientSlot().reset(); }
 
 RootClient::~RootClient() {
     *alive_ = false;

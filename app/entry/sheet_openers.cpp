@@ -62,7 +62,7 @@ QCoro::Task<bool> claimOf(QPointer<ShopOperations> shop, std::string name) {
     co_return claimed;
 }
 
-QQuickItem* hostOf(const QPointer<AppRoot>& root, QQuickItem* given) {
+QQuickItem* urlHostOf(const QPointer<AppRoot>& root, QQuickItem* given) {
     return root && root->navigator() ? root->navigator() : given;
 }
 
@@ -91,7 +91,7 @@ SpeedRatingOpener makeSpeedRatingOpener(AppRoot* root, ApiProvider* api, QObject
     QPointer<SpeedRatingContext> guard(context);
     QPointer<AppRoot> rootGuard(root);
     return [guard, rootGuard](QQuickItem* given) {
-        QQuickItem* parent = hostOf(rootGuard, given);
+        QQuickItem* parent = urlHostOf(rootGuard, given);
         if (!guard || !parent) return;
         QObject* sheet = createOver(
             parent, kRatingSheet,
@@ -104,7 +104,7 @@ SpeedRatingOpener makeSpeedRatingOpener(AppRoot* root, ApiProvider* api, QObject
 LegalDocumentOpener makeLegalDocumentOpener(AppRoot* root) {
     QPointer<AppRoot> rootGuard(root);
     return [rootGuard](QQuickItem* given, QString title, QString text, QString icon) {
-        QQuickItem* parent = hostOf(rootGuard, given);
+        QQuickItem* parent = urlHostOf(rootGuard, given);
         if (!parent || text.isEmpty()) return;
         const AppLocalizations* l10n =
             rootGuard && rootGuard->localizations() ? rootGuard->localizations()->localizations() : nullptr;
@@ -138,7 +138,7 @@ ShareBonusOpener makeShareBonusOpener(AppRoot* root, ApiProvider* api, WalletDat
     QPointer<ShareBonusContext> context(new ShareBonusContext(std::move(services), owner));
     QPointer<AppRoot> rootGuard(root);
     return [context, rootGuard](QQuickItem* given, const base::Json& bonus) {
-        QQuickItem* parent = hostOf(rootGuard, given);
+        QQuickItem* parent = urlHostOf(rootGuard, given);
         if (!context || !parent) return;
         QObject* sheet = createOver(parent, kShareBonusSheet,
                                     {{"context", QVariant::fromValue(context.data())},

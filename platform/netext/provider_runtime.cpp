@@ -8,7 +8,7 @@ namespace platform::netext {
 
 namespace {
 using base::Json;
-Error closedError() { return serviceError(kConnectionFailed, "The link to netextd closed"); }
+Error linkClosedError() { return serviceError(kConnectionFailed, "The link to netextd closed"); }
 }  // namespace
 
 ProviderRuntime::ProviderRuntime(TunnelProvider& provider, UniqueFd link)
@@ -43,7 +43,7 @@ int ProviderRuntime::run() {
         closed_ = true;
         pending = std::move(pending_);
     }
-    for (auto& [id, completion] : pending) completion(closedError());
+    for (auto& [id, completion] : pending) completion(linkClosedError());
     entries_.finish();
     return 0;
 }
@@ -141,7 +141,7 @@ void ProviderRuntime::setTunnelNetworkSettings(std::optional<TunnelNetworkSettin
             {"op", "applySettings"}, {"id", id}, {"settings", settings ? toJson(*settings) : Json(nullptr)}});
         if (sent) pending_[id] = std::move(completion);
     }
-    if (!sent) completion(closedError());
+    if (!sent) completion(linkClosedError());
 }
 
 int ProviderRuntime::tunnelFileDescriptor() const {

@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kTag = "SecretStore";
+constexpr std::string_view kSecretStoreTag = "SecretStore";
 
 std::mutex& storeMutex() {
     static std::mutex m;
@@ -26,7 +26,7 @@ std::shared_ptr<SecretStore>& storeSlot() {
 
 // Only the key names are logged, never a value.
 void warn(std::string_view what, std::string_view key, const std::string& error) {
-    base::logWarning(kTag, std::string(what) + " \"" + std::string(key) + "\": " + error);
+    base::logWarning(kSecretStoreTag, std::string(what) + " \"" + std::string(key) + "\": " + error);
 }
 
 }  // namespace
@@ -75,8 +75,9 @@ std::optional<std::string> readSecretKey(PreferenceStore* prefs, SecretStore& se
     std::optional<std::string> value = readSecretKeyUnchecked(prefs, secrets, key);
     if (!value || isUsableSecret(*value)) return value;
     // Sent as it is, an empty, cut or binary value would go out as a bearer token.
-    base::logWarning(kTag, "Ignoring the stored \"" + std::string(key) + "\": not a usable value (" +
-                               std::to_string(value->size()) + " bytes)");
+    base::logWarning(kSecretStoreTag, "Ignoring the stored \"" + std::string(key) +
+                                          "\": not a usable value (" + std::to_string(value->size()) +
+                                          " bytes)");
     return std::nullopt;
 }
 
@@ -104,7 +105,7 @@ std::optional<std::string> readSecretKeyUnchecked(PreferenceStore* prefs, Secret
     }
     if (auto removed = prefs->remove(key); !removed)
         warn("Cannot remove clear copy of", key, removed.error());
-    base::logInfo(kTag, "Moved \"" + std::string(key) + "\" into the secret store");
+    base::logInfo(kSecretStoreTag, "Moved \"" + std::string(key) + "\" into the secret store");
     return clear;
 }
 }  // namespace

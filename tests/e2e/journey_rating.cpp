@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* kSheet = "speed-rating-sheet";
+constexpr const char* kRatingSheet = "speed-rating-sheet";
 
 }  // namespace
 
@@ -23,7 +23,7 @@ void walkSpeedRating(JourneyTools& tools) {
     ASSERT_TRUE(tools.until(
         "the rating sheet with its stars",
         [&] {
-            return walk.opened(kSheet) && walk.visible("speed-rating-star-4") &&
+            return walk.opened(kRatingSheet) && walk.visible("speed-rating-star-4") &&
                    !walk.visible("speed-rating-spinner");
         },
         30s));
@@ -31,7 +31,7 @@ void walkSpeedRating(JourneyTools& tools) {
     ASSERT_TRUE(walk.click("speed-rating-star-4"));
     ASSERT_TRUE(walk.toast("Thanks for your rating!"));
     ASSERT_TRUE(tools.until(
-        "the rating sheet to close", [&] { return !walk.visible(kSheet); }, 10s));
+        "the rating sheet to close", [&] { return !walk.visible(kRatingSheet); }, 10s));
 
     ASSERT_TRUE(walk.click("shell-tab-dashboard"));
     ASSERT_TRUE(tools.until(

@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* kCard = "shop-bonus-share_bonus";
-constexpr const char* kSheet = "share-bonus-sheet";
+constexpr const char* kShareSheet = "share-bonus-sheet";
 constexpr int kTelegram = 2;
 
 }  // namespace
@@ -33,7 +33,9 @@ void walkShareBonus(JourneyTools& tools) {
     const std::string option = "share-bonus-option-" + std::to_string(kTelegram);
     ASSERT_TRUE(tools.until(
         "the share sheet",
-        [&] { return !shop.visible("shop-share-details") && shop.opened(kSheet) && shop.visible(option); },
+        [&] {
+            return !shop.visible("shop-share-details") && shop.opened(kShareSheet) && shop.visible(option);
+        },
         10s));
     ASSERT_TRUE(shop.click(option));
     ASSERT_TRUE(tools.until(
@@ -49,7 +51,7 @@ void walkShareBonus(JourneyTools& tools) {
     ASSERT_TRUE(shop.click("share-bonus-share"));
     ASSERT_TRUE(shop.toast("Bonus claimed successfully!"));
     ASSERT_TRUE(tools.until(
-        "the share sheet to close", [&] { return !shop.visible(kSheet); }, 10s));
+        "the share sheet to close", [&] { return !shop.visible(kShareSheet); }, 10s));
     const std::vector<std::string> urls = tools.openedUrls();
     ASSERT_EQ(urls.size(), launched + 1) << "one share address handed on" << tools.context();
     EXPECT_TRUE(urls.back().starts_with(std::string(settings::kShareAddressTelegram) + "/share/url?url="))

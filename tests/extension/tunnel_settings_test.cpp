@@ -143,7 +143,7 @@ public:
     void cancelTunnelWithError(std::optional<Error>) override {}
 };
 
-class BareProvider final : public TunnelProvider {
+class BareSettingsProvider final : public TunnelProvider {
 public:
     void startTunnel(Json, StartCompletion completion) override { completion(std::nullopt); }
     void stopTunnel(StopReason, Done completion) override { completion(); }
@@ -158,7 +158,7 @@ TEST(TunnelSettings, SetUpTunnelFailuresGiveMinusOneAndOneLine) {
     const auto lastLine = [&] { return lines().empty() ? std::string() : lines().back(); };
 
     NoDescriptorSystem system;
-    BareProvider provider;
+    BareSettingsProvider provider;
     provider.attach(&system);
     auto spi = extension::ServicePlatformInterface::create(&provider, nullptr);
 

@@ -8,7 +8,7 @@ namespace app {
 
 namespace {
 
-std::string textAt(const base::Json& membership, const char* key) {
+std::string readingTextAt(const base::Json& membership, const char* key) {
     if (!membership.is_object()) return {};
     const auto it = membership.find(key);
     return it != membership.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -17,19 +17,19 @@ std::string textAt(const base::Json& membership, const char* key) {
 }  // namespace
 
 bool isMembershipExpired(const base::Json& membership, base::UtcTime now) {
-    const std::string expiry = textAt(membership, "expired_at");
+    const std::string expiry = readingTextAt(membership, "expired_at");
     const std::optional<base::UtcTime> until = parseIsoUtcOrNull(expiry);
     return !until || now > *until;
 }
 
 bool isTrialActive(const base::Json& membership, base::UtcTime now) {
-    return textAt(membership, "status") == "trial" && !isMembershipExpired(membership, now);
+    return readingTextAt(membership, "status") == "trial" && !isMembershipExpired(membership, now);
 }
 
 MembershipStanding membershipStanding(const std::optional<base::Json>& membership, base::UtcTime now) {
     if (!membership || !membership->is_object() || isMembershipExpired(*membership, now))
         return MembershipStanding::expired;
-    const std::string status = textAt(*membership, "status");
+    const std::string status = readingTextAt(*membership, "status");
     if (status == "active") return MembershipStanding::member;
     if (status == "trial") return MembershipStanding::trial;
     return MembershipStanding::expired;

@@ -12,7 +12,7 @@
 namespace app {
 
 namespace {
-constexpr std::string_view kTag = "ApiProvider";
+constexpr std::string_view kProviderMembershipTag = "ApiProvider";
 }  // namespace
 
 // ---- membership ----
@@ -57,7 +57,8 @@ QCoro::Task<bool> ApiProvider::runMembershipRefresh() {
     }
     if (isTransientFailureCode(code)) {
         // Says nothing about the membership: a paying user who is offline keeps it.
-        base::logInfo(kTag, "membership kept after a failed refresh (" + std::to_string(code) + ")");
+        base::logInfo(kProviderMembershipTag,
+                      "membership kept after a failed refresh (" + std::to_string(code) + ")");
         co_return true;
     }
     membership_.dropMembership();

@@ -12,7 +12,7 @@ namespace app {
 
 namespace {
 
-constexpr const char* kCodeFailedText = "Failed to send verification code";
+constexpr const char* kResetCodeFailedText = "Failed to send verification code";
 constexpr const char* kResetFailedText = "Password reset failed";
 
 std::string textOf(const base::Json& map, const char* key) {
@@ -43,11 +43,11 @@ QCoro::Task<base::Json> sendPasswordResetCode(std::string email, std::string pas
             data["verification_required"] = true;
             co_return answerMap(0, "Verification code sent to your email", std::move(data));
         }
-        co_return answerMap(answer.code, answer.message.empty() ? kCodeFailedText : answer.message);
+        co_return answerMap(answer.code, answer.message.empty() ? kResetCodeFailedText : answer.message);
     } catch (const std::exception& error) {
         failure = errorTextForm(error);
     }
-    co_return answerMap(500, std::string(kCodeFailedText) + ": " + failure);
+    co_return answerMap(500, std::string(kResetCodeFailedText) + ": " + failure);
 }
 
 QCoro::Task<base::Json> resetPasswordWithCode(QPointer<ApiService> service, std::string email,

@@ -12,7 +12,7 @@
 namespace app {
 
 namespace {
-constexpr std::string_view kTag = "Dashboard";
+constexpr std::string_view kStuckConnectDialogTag = "Dashboard";
 
 bool visible_ = false;
 QPointer<QObject> context_;
@@ -40,7 +40,8 @@ QCoro::Task<void> presentStuckConnectDialog(QPointer<QObject> navigator, StuckDi
     auto* item = qobject_cast<QQuickItem*>(navigator.data());
     QQmlEngine* engine = navigator ? qmlEngine(navigator.data()) : nullptr;
     if (!item || !item->window() || !engine) {
-        base::logWarning(kTag, "[Dashboard] stuck-connect dialog has no navigator to show on");
+        base::logWarning(kStuckConnectDialogTag,
+                         "[Dashboard] stuck-connect dialog has no navigator to show on");
         co_return;
     }
     QQmlComponent component(engine,
@@ -51,7 +52,7 @@ QCoro::Task<void> presentStuckConnectDialog(QPointer<QObject> navigator, StuckDi
          {QStringLiteral("message"), QString::fromStdString(texts.message)},
          {QStringLiteral("closeText"), QString::fromStdString(texts.close)}});
     if (!dialog) {
-        base::logWarning(kTag,
+        base::logWarning(kStuckConnectDialogTag,
                          "[Dashboard] stuck-connect dialog failed: " + component.errorString().toStdString());
         co_return;
     }

@@ -9,7 +9,7 @@ namespace app {
 
 namespace {
 
-std::string textAt(const base::Json& map, const char* key) {
+std::string membershipTextAt(const base::Json& map, const char* key) {
     if (!map.is_object()) return "";
     auto it = map.find(key);
     return it == map.end() || it->is_null() ? std::string() : base::textOf(*it);
@@ -24,7 +24,7 @@ std::int64_t microsLeft(const base::Json& membership, base::UtcTime now) {
 }  // namespace
 
 std::optional<base::UtcTime> membershipExpiry(const base::Json& membership) {
-    const std::string text = textAt(membership, "expired_at");
+    const std::string text = membershipTextAt(membership, "expired_at");
     if (text.empty()) return std::nullopt;
     return parseUtcTime(text);
 }
@@ -74,8 +74,8 @@ std::string membershipStatusLabel(const AppLocalizations& l10n, const std::strin
 }
 
 std::string membershipStatusText(const AppLocalizations& l10n, const base::Json& membership) {
-    std::string status = textAt(membership, "status");
-    if (status.empty()) status = textAt(membership, "status_label");
+    std::string status = membershipTextAt(membership, "status");
+    if (status.empty()) status = membershipTextAt(membership, "status_label");
     if (status.empty()) return std::string(l10n.membershipStatus());
     return membershipStatusLabel(l10n, status) + " " + std::string(l10n.membershipLabel());
 }

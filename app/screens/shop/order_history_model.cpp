@@ -18,14 +18,14 @@ namespace app {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString orderQString(const std::string& s) { return QString::fromStdString(s); }
 
-const base::Json& emptyList() {
+const base::Json& emptyOrders() {
     static const base::Json empty = base::Json::array();
     return empty;
 }
 
-std::string textAt(const base::Json& map, const char* key, const char* fallback = "") {
+std::string orderTextAt(const base::Json& map, const char* key, const char* fallback = "") {
     if (!map.is_object()) return fallback;
     auto it = map.find(key);
     return it == map.end() || it->is_null() ? std::string(fallback) : base::textOf(*it);
@@ -33,7 +33,7 @@ std::string textAt(const base::Json& map, const char* key, const char* fallback 
 
 QVariantMap row(std::string_view label, const std::string& value) {
     return {{"label", QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()))},
-            {"value", q(value)}};
+            {"value", orderQString(value)}};
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ bool OrderHistoryModel::serviceAvailable() const { return context_ && context_->
 bool OrderHistoryModel::busy() const { return serviceAvailable() && context_->api()->loading(); }
 
 const base::Json& OrderHistoryModel::rawOrders() const {
-    return serviceAvailable() ? context_->shop()->orders() : emptyList();
+    return serviceAvailable() ? context_->shop()->orders() : emptyOrders();
 }
 
 base::Json OrderHistoryModel::shownOrders() const {
@@ -70,13 +70,13 @@ int OrderHistoryModel::orderCount() const { return static_cast<int>(rawOrders().
 QString OrderHistoryModel::totalSpentText() const {
     const SpentTotal total = totalSpent(rawOrders(), plans());
     // An estimate is marked as such: the amount paid is not in every order.
-    return q((total.estimate ? "\u2248 " : "") + formatMoneyText(total.cents));
+    return orderQString((total.estimate ? "\u2248 " : "") + formatMoneyText(total.cents));
 }
 
 bool OrderHistoryModel::totalIsEstimate() const { return totalSpent(rawOrders(), plans()).estimate; }
 
 QString OrderHistoryModel::filter() const {
-    return serviceAvailable() ? q(context_->shop()->orderFilter()) : QStringLiteral("all");
+    return serviceAvailable() ? orderQString(context_->shop()->orderFilter()) : QStringLiteral("all");
 }
 
 int OrderHistoryModel::completedCount() const {
@@ -95,15 +95,15 @@ QString OrderHistoryModel::listState() const {
 
 QString OrderHistoryModel::errorText() const {
     if (!serviceAvailable() || !context_->api()->lastError()) return {};
-    return q(*context_->api()->lastError());
+    return orderQString(*context_->api()->lastError());
 }
 
 QString OrderHistoryModel::emptyMessage() const {
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
     if (!l10n) return {};
     const std::string current = filter().toStdString();
-    if (current == "all") return q(std::string(l10n->startShoppingToSeeOrders()));
-    return q(l10n->noStatusOrdersFound(orderStatusLabel(*l10n, current)));
+    if (current == "all") return orderQString(std::string(l10n->startShoppingToSeeOrders()));
+    return orderQString(l10n->noStatusOrdersFound(orderStatusLabel(*l10n, current)));
 }
 
 double OrderHistoryModel::enterStart(int index) { return std::clamp(0.08 * index, 0.0, 0.9); }
@@ -128,16 +128,16 @@ QVariantList OrderHistoryModel::orders() const {
         ++index;
         if (order) {
             const std::string status = order->status;
-            card["id"] = q(order->id);
-            card["productName"] = l10n ? q(orderProductName(*l10n, map, normalized)) : QString();
-            card["timeText"] = q(formatRelativeTime(
+            card["id"] = orderQString(order->id);
+            card["productName"] = l10n ? orderQString(orderProductName(*l10n, map, normalized)) : QString();
+            card["timeText"] = orderQString(formatRelativeTime(
                 order->createdAt ? std::optional(order->createdAt->instant()) : std::nullopt, now));
-            card["statusLabel"] = l10n ? q(orderStatusLabel(*l10n, status)) : q(status);
-            card["statusIcon"] = q(orderStatusIcon(status));
+            card["statusLabel"] = l10n ? orderQString(orderStatusLabel(*l10n, status)) : orderQString(status);
+            card["statusIcon"] = orderQString(orderStatusIcon(status));
             const auto color = orderStatusColor(status);
             card["hasStatusColor"] = color.has_value();
             card["statusColor"] = color ? QColor::fromRgba(*color) : QColor();
-            card["priceText"] = q(formatMoneyText(orderLinePrice(map, normalized).cents));
+            card["priceText"] = orderQString(formatMoneyText(orderLinePrice(map, normalized).cents));
         }
         out.push_back(card);
     }
@@ -149,32 +149,32 @@ QVariantMap OrderHistoryModel::detail(int index) const {
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
     if (!l10n || index < 0 || static_cast<std::size_t>(index) >= shown.size()) return {};
     const base::Json& map = shown[static_cast<std::size_t>(index)];
-    const std::string status = textAt(map, "status");
+    const std::string status = orderTextAt(map, "status");
     QVariantList orderRows;
-    orderRows << row(l10n->orderId(), textAt(map, "id"));
+    orderRows << row(l10n->orderId(), orderTextAt(map, "id"));
     orderRows << row(l10n->status(), status.empty() ? std::string() : orderStatusLabel(*l10n, status));
-    orderRows << row(l10n->quantity(), textAt(map, "amount", "1"));
+    orderRows << row(l10n->quantity(), orderTextAt(map, "amount", "1"));
     if (map.is_object() && map.contains("created_at")) {
         // A time without a zone is the user's local time here.
-        const std::optional<DateTime> created = tryParseDate(textAt(map, "created_at"));
+        const std::optional<DateTime> created = tryParseDate(orderTextAt(map, "created_at"));
         orderRows << row(l10n->created(), created
                                               ? formatRelativeTime(created->instant(), base::UtcTime::now())
-                                              : textAt(map, "created_at"));
+                                              : orderTextAt(map, "created_at"));
     }
     QVariantList productRows;
     productRows << row(l10n->productLabel(), orderProductName(*l10n, map, plans()));
-    productRows << row(l10n->productId(), textAt(map, "product_id"));
+    productRows << row(l10n->productId(), orderTextAt(map, "product_id"));
     QVariantMap out;
-    out["id"] = q(textAt(map, "id"));
-    out["title"] = q(std::string(l10n->orderDetails()));
-    out["orderTitle"] = q(std::string(l10n->orderInformation()));
-    out["productTitle"] = q(std::string(l10n->productDetails()));
+    out["id"] = orderQString(orderTextAt(map, "id"));
+    out["title"] = orderQString(std::string(l10n->orderDetails()));
+    out["orderTitle"] = orderQString(std::string(l10n->orderInformation()));
+    out["productTitle"] = orderQString(std::string(l10n->productDetails()));
     out["orderRows"] = orderRows;
     out["productRows"] = productRows;
     out["canCancel"] =
         map.is_object() && map.contains("status") && map["status"].is_string() && map["status"] == "pending";
-    out["cancelLabel"] = q(std::string(l10n->cancelOrderButton()));
-    out["closeLabel"] = q(std::string(l10n->close()));
+    out["cancelLabel"] = orderQString(std::string(l10n->cancelOrderButton()));
+    out["closeLabel"] = orderQString(std::string(l10n->close()));
     return out;
 }
 

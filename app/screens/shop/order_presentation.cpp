@@ -17,7 +17,7 @@ std::string lower(std::string text) {
     return text;
 }
 
-std::string textAt(const base::Json& map, const char* key) {
+std::string presentationTextAt(const base::Json& map, const char* key) {
     if (!map.is_object()) return "";
     auto it = map.find(key);
     return it == map.end() || it->is_null() ? std::string() : base::textOf(*it);
@@ -26,7 +26,7 @@ std::string textAt(const base::Json& map, const char* key) {
 const base::Json* findPlan(const base::Json& plans, const std::string& id) {
     if (!plans.is_array()) return nullptr;
     for (const base::Json& p : plans)
-        if (p.is_object() && textAt(p, "id") == id) return &p;
+        if (p.is_object() && presentationTextAt(p, "id") == id) return &p;
     return nullptr;
 }
 
@@ -60,7 +60,7 @@ OrderPrice orderLinePrice(const base::Json& order, const base::Json& plans) {
         if (std::isfinite(price)) return {price * amount, true};
     }
     if (order.contains("product_id"))
-        if (const base::Json* plan = findPlan(plans, textAt(order, "product_id")))
+        if (const base::Json* plan = findPlan(plans, presentationTextAt(order, "product_id")))
             return {planNumber(*plan, "price") * amount, false};
     return {};
 }
@@ -80,11 +80,12 @@ SpentTotal totalSpent(const base::Json& orders, const base::Json& plans) {
 std::string orderProductName(const AppLocalizations& l10n, const base::Json& order, const base::Json& plans) {
     if (!order.is_object()) return "";
     if (order.contains("product_id"))
-        if (const base::Json* plan = findPlan(plans, textAt(order, "product_id"))) {
-            const std::string name = textAt(*plan, "name");
+        if (const base::Json* plan = findPlan(plans, presentationTextAt(order, "product_id"))) {
+            const std::string name = presentationTextAt(*plan, "name");
             return name.empty() ? std::string() : getProductName(l10n, name);
         }
-    if (order.contains("product_name")) return getProductName(l10n, textAt(order, "product_name"));
+    if (order.contains("product_name"))
+        return getProductName(l10n, presentationTextAt(order, "product_name"));
     return "";
 }
 
@@ -135,6 +136,6 @@ std::optional<std::uint32_t> orderStatusColor(const std::string& status) {
     return std::nullopt;
 }
 
-std::string orderStatusText(const base::Json& order) { return textAt(order, "status"); }
+std::string orderStatusText(const base::Json& order) { return presentationTextAt(order, "status"); }
 
 }  // namespace app

@@ -10,7 +10,7 @@
 namespace app {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString planQString(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 PlanPurchaseModel::PlanPurchaseModel(base::Json plan, const LocalizationScope* l10n, QObject* parent)
@@ -33,27 +33,27 @@ std::int64_t PlanPurchaseModel::periodDays() const {
 double PlanPurchaseModel::totalPrice() const { return planUnitPrice(plan_) * quantity_; }
 std::int64_t PlanPurchaseModel::totalDays() const { return periodDays() * quantity_; }
 
-QString PlanPurchaseModel::totalPriceText() const { return q(formatMoneyText(totalPrice())); }
+QString PlanPurchaseModel::totalPriceText() const { return planQString(formatMoneyText(totalPrice())); }
 
 QString PlanPurchaseModel::totalDaysText() const {
     const AppLocalizations* l10n = l10n_ ? l10n_->localizations() : nullptr;
     if (!l10n) return QString::number(totalDays());
-    return q(planPeriodLabel(*l10n, static_cast<double>(totalDays())));
+    return planQString(planPeriodLabel(*l10n, static_cast<double>(totalDays())));
 }
 
 QString PlanPurchaseModel::productName() const {
     const AppLocalizations* l10n = l10n_ ? l10n_->localizations() : nullptr;
     const std::string name =
         plan_.value("name", base::Json("")).is_string() ? plan_["name"].get<std::string>() : "";
-    return l10n ? q(getProductName(*l10n, name)) : q(name);
+    return l10n ? planQString(getProductName(*l10n, name)) : planQString(name);
 }
 
-QString PlanPurchaseModel::unitPriceText() const { return q(displayPriceText(plan_)); }
+QString PlanPurchaseModel::unitPriceText() const { return planQString(displayPriceText(plan_)); }
 
 QString PlanPurchaseModel::periodText() const {
     const AppLocalizations* l10n = l10n_ ? l10n_->localizations() : nullptr;
     const double days = static_cast<double>(periodDays());
-    return l10n ? q(planPeriodLabel(*l10n, days)) : QString::number(days);
+    return l10n ? planQString(planPeriodLabel(*l10n, days)) : QString::number(days);
 }
 
 bool PlanPurchaseModel::showDiscount() const { return hasPlanDiscount(plan_); }
@@ -64,7 +64,7 @@ QStringList PlanPurchaseModel::features() const {
     QStringList out;
     const AppLocalizations* l10n = l10n_ ? l10n_->localizations() : nullptr;
     if (!l10n) return out;
-    for (const std::string& line : membershipBenefitLines(*l10n)) out << q(line);
+    for (const std::string& line : membershipBenefitLines(*l10n)) out << planQString(line);
     return out;
 }
 

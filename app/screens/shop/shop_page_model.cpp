@@ -21,7 +21,7 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view kTag = "Shop";
+constexpr std::string_view kShopPageModelTag = "Shop";
 constexpr base::Millis kWalletLoadLimit{10000};
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -367,7 +367,7 @@ void ShopPageModel::shareBonus(const QString& name) {
         if (const ShareBonusOpener& open = context_->shareBonusOpener()) {
             open(page_.data(), bonus);
         } else {
-            base::logInfo(kTag, "the share bonus's sheet is not available here");
+            base::logInfo(kShopPageModelTag, "the share bonus's sheet is not available here");
         }
         return;
     }
@@ -457,7 +457,7 @@ QCoro::Task<bool> ShopPageModel::openCheckout(base::Json plan) {
         const double balance = context->api() ? static_cast<double>(context->api()->availableBalance()) : 0.0;
         const CheckoutOpener& opener = context->checkoutOpener();
         if (!opener) {
-            base::logWarning(kTag, "no checkout to open");
+            base::logWarning(kShopPageModelTag, "no checkout to open");
             throw AppError("no checkout");
         }
         auto checkout = opener(page_.data(), plan, unitPrice * quantity, balance, quantity);
@@ -480,7 +480,7 @@ QCoro::Task<bool> ShopPageModel::openCheckout(base::Json plan) {
             context->router()->push(QStringLiteral("/wallet"));
         co_return true;
     } catch (const std::exception& e) {
-        base::logWarning(kTag, std::string("purchase failed: ") + e.what());
+        base::logWarning(kShopPageModelTag, std::string("purchase failed: ") + e.what());
     }
     if (self && context && context->messenger()) context->messenger()->showError("Purchase failed");
     co_return false;

@@ -22,7 +22,7 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-std::string lowered(std::string text) {
+std::string pageLowered(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;
@@ -284,7 +284,7 @@ void SupportPageModel::sendReply() {
     // One reply at a time: the send action of the field is refused like the button.
     if (text.isEmpty() || !selected_ || sendingReply_) return;
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
-    if (lowered(textMember(*selected_, "status")) == "closed") {
+    if (pageLowered(textMember(*selected_, "status")) == "closed") {
         if (l10n) showError(std::string(l10n->ticketClosedOpenNew()));
         return;
     }

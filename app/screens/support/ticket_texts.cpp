@@ -14,7 +14,7 @@ constexpr std::int64_t kMicrosPerMinute = 60'000'000;
 constexpr std::int64_t kMicrosPerHour = 60 * kMicrosPerMinute;
 constexpr std::int64_t kMicrosPerDay = 24 * kMicrosPerHour;
 
-std::string lowered(std::string text) {
+std::string textsLowered(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;
@@ -49,7 +49,7 @@ std::string relative(const AppLocalizations& l10n, std::int64_t elapsedMicros) {
 }  // namespace
 
 std::string ticketStatusLabel(const AppLocalizations& l10n, const std::string& status) {
-    const std::string s = lowered(status);
+    const std::string s = textsLowered(status);
     if (s == "open") return std::string(l10n.statusOpenCaps());
     if (s == "admin_responded") return std::string(l10n.statusRespondedCaps());
     if (s == "user_responded") return std::string(l10n.statusPendingCaps());
@@ -59,7 +59,7 @@ std::string ticketStatusLabel(const AppLocalizations& l10n, const std::string& s
 
 TicketStatusChip ticketStatusChip(const AppLocalizations& l10n, const base::Json& status) {
     const std::string text = status.is_string() ? status.get<std::string>() : std::string("unknown");
-    const std::string s = lowered(text);
+    const std::string s = textsLowered(text);
     TicketStatusChip chip{ticketStatusLabel(l10n, text), "#9E9E9E", "circle-question"};
     if (s == "open")
         chip = {chip.label, "#4CAF50", "circle-dot"};

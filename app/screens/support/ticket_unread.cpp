@@ -10,11 +10,11 @@ namespace app {
 namespace {
 
 std::string cutLongFractions(const std::string& text) {
-    static const std::regex kLongFraction(R"(\.(\d{6})\d+)");
-    return std::regex_replace(text, kLongFraction, ".$1");
+    static const std::regex kUnreadLongFraction(R"(\.(\d{6})\d+)");
+    return std::regex_replace(text, kUnreadLongFraction, ".$1");
 }
 
-std::string lowered(std::string text) {
+std::string unreadLowered(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;
@@ -23,7 +23,7 @@ std::string lowered(std::string text) {
 bool isStaffReply(const base::Json& response) {
     const auto from = response.find("from");
     if (from == response.end() || !from->is_string()) return true;
-    return lowered(from->get<std::string>()) != "user";
+    return unreadLowered(from->get<std::string>()) != "user";
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ bool isTicketUnread(const base::Json& ticket, const TicketLastSeen& lastSeen) {
     if (!ticket.is_object()) return false;
     const auto status = ticket.find("status");
     if (status == ticket.end() || !status->is_string()) return false;
-    if (lowered(status->get<std::string>()) != "admin_responded") return false;
+    if (unreadLowered(status->get<std::string>()) != "admin_responded") return false;
     // A ticket without an id looks up "null", which is never stored.
     const auto id = ticket.find("id");
     const std::string key = id == ticket.end() || id->is_null() ? std::string("null") : base::textOf(*id);

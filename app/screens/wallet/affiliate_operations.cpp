@@ -16,9 +16,9 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view kTag = "WalletData";
+constexpr std::string_view kAffiliateOperationsTag = "WalletData";
 
-bool answeredWithData(const base::Json& answer) {
+bool affiliateAnsweredWithData(const base::Json& answer) {
     return answer.value("code", std::int64_t{-1}) == 0 && answer.contains("data") &&
            !answer["data"].is_null();
 }
@@ -39,7 +39,7 @@ QCoro::Task<bool> WalletData::loadReferralCodeSteps() {
     if (!service_) co_return false;
     const base::Json answer = co_await getReferralCode(*service_);
     if (!self) co_return false;
-    if (answeredWithData(answer)) {
+    if (affiliateAnsweredWithData(answer)) {
         const base::Json& data = answer["data"];
         if (!data.contains("code") || !data["code"].is_string()) throw AppException("\"code\" is not a text");
         if (!data.contains("tier") || !data["tier"].is_number_integer())
@@ -83,12 +83,12 @@ QCoro::Task<bool> WalletData::loadDownlineSteps() {
     if (!service_) co_return false;
     const base::Json answer = co_await getDownline(*service_, referral_.referralTier);
     if (!self) co_return false;
-    if (!answeredWithData(answer)) co_return false;
+    if (!affiliateAnsweredWithData(answer)) co_return false;
     if (!answer["data"].is_object()) throw AppException("the downline is not a map");
     referral_.downline = answer["data"];
     if (cache_) {
         const auto written = cache_->setCachedDownlineData(referral_.downline);
-        if (!written) base::logWarning(kTag, "downline not cached: " + written.error());
+        if (!written) base::logWarning(kAffiliateOperationsTag, "downline not cached: " + written.error());
     }
     co_return true;
 }
@@ -114,7 +114,7 @@ QCoro::Task<void> WalletData::refreshShortDomains() {
     if (!service_) co_return;
     try {
         const base::Json answer = co_await fetchReferralRule(*service_);
-        if (!self || !answeredWithData(answer)) co_return;
+        if (!self || !affiliateAnsweredWithData(answer)) co_return;
         const base::Json& data = answer["data"];
         const base::Json& rule = data.contains("rule") ? data["rule"] : data;
         if (!rule.is_object()) co_return;

@@ -12,18 +12,19 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view kTag = "WalletData";
+constexpr std::string_view kCommissionOperationsTag = "WalletData";
 
-bool answeredWithData(const base::Json& answer) {
+bool commissionAnsweredWithData(const base::Json& answer) {
     return answer.value("code", std::int64_t{-1}) == 0 && answer.contains("data") &&
            !answer["data"].is_null();
 }
 
 void logFailedWrite(const platform::PrefWrite& written, const char* what) {
-    if (!written) base::logWarning(kTag, std::string(what) + " not cached: " + written.error());
+    if (!written)
+        base::logWarning(kCommissionOperationsTag, std::string(what) + " not cached: " + written.error());
 }
 
-QCoro::Task<bool> readyFalse() { co_return false; }
+QCoro::Task<bool> commissionReadyFalse() { co_return false; }
 
 }  // namespace
 
@@ -33,7 +34,7 @@ QCoro::Task<bool> WalletData::loadCommissionSteps(bool force) {
     bool taken = false;
     const base::Json stats = co_await getCommissionStats(*service_, force);
     if (!self) co_return false;
-    if (answeredWithData(stats)) {
+    if (commissionAnsweredWithData(stats)) {
         if (!stats["data"].is_object()) throw AppException("the commission stats are not a map");
         referral_.commissionStats = stats["data"];
         if (cache_)
@@ -43,7 +44,7 @@ QCoro::Task<bool> WalletData::loadCommissionSteps(bool force) {
     if (!service_) co_return taken;
     const base::Json history = co_await getCommissionHistory(*service_, force);
     if (!self) co_return false;
-    if (answeredWithData(history)) {
+    if (commissionAnsweredWithData(history)) {
         const base::Json& list = history["data"].value("commissions", base::Json::array());
         if (!list.is_array()) throw AppException("the commissions are not a list");
         base::Json records = base::Json::array();
@@ -74,7 +75,7 @@ QCoro::Task<void> WalletData::loadCommissions(bool force) {
         }
     }
     std::function<QCoro::Task<bool>()> action = [self, force]() {
-        return self ? self->loadCommissionSteps(force) : readyFalse();
+        return self ? self->loadCommissionSteps(force) : commissionReadyFalse();
     };
     const CallResult<bool> result = co_await runGuarded<bool>(std::move(action), nullptr);
     if (!self) co_return;
@@ -87,7 +88,8 @@ QCoro::Task<void> WalletData::loadCommissionStats() {
     if (!service_) co_return;
     const base::Json stats = co_await getCommissionStats(*service_);
     if (!self) co_return;
-    if (answeredWithData(stats) && stats["data"].is_object()) referral_.commissionStats = stats["data"];
+    if (commissionAnsweredWithData(stats) && stats["data"].is_object())
+        referral_.commissionStats = stats["data"];
 }
 
 }  // namespace app

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kTag = "WalletData";
 
-QCoro::Task<bool> readyFalse() { co_return false; }
+QCoro::Task<bool> ruleReadyFalse() { co_return false; }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ QCoro::Task<bool> WalletData::loadReferralRules(bool force) {
         }
     }
     std::function<QCoro::Task<bool>()> action = [self, force]() {
-        return self ? self->applyReferralRule(force) : readyFalse();
+        return self ? self->applyReferralRule(force) : ruleReadyFalse();
     };
     const CallResult<bool> result = co_await runGuarded<bool>(std::move(action), nullptr);
     if (!self) co_return false;

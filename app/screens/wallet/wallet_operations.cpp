@@ -23,7 +23,7 @@ std::int64_t cents(const base::Json& data, const char* key) {
     return it->get<std::int64_t>();
 }
 
-QCoro::Task<bool> readyFalse() { co_return false; }
+QCoro::Task<bool> walletReadyFalse() { co_return false; }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ QCoro::Task<void> WalletData::loadWallet() {
         if (api) api->setLoadingFlagOnly(on);
     };
     std::function<QCoro::Task<bool>()> action = [self]() {
-        return self ? self->loadWalletSteps() : readyFalse();
+        return self ? self->loadWalletSteps() : walletReadyFalse();
     };
     const CallResult<bool> result =
         co_await runWithBusyFlag<bool>(std::move(action), nullptr, std::move(busy));

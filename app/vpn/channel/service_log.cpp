@@ -8,7 +8,7 @@
 namespace app {
 
 namespace {
-constexpr std::string_view kTag = "OstrelProvider";
+constexpr std::string_view kServiceLogTag = "OstrelProvider";
 }
 
 bool ServiceLog::tail() {
@@ -25,12 +25,12 @@ bool ServiceLog::tail() {
     }
     if (length == readOffset_) return changed;
     if (!file.open(QIODevice::ReadOnly) || !file.seek(readOffset_)) {
-        base::logError(kTag, "Error reading logs: " + file.errorString().toStdString());
+        base::logError(kServiceLogTag, "Error reading logs: " + file.errorString().toStdString());
         return changed;
     }
     const QByteArray bytes = file.read(length - readOffset_);
     if (bytes.size() != length - readOffset_) {
-        base::logError(kTag, "Error reading logs: " + file.errorString().toStdString());
+        base::logError(kServiceLogTag, "Error reading logs: " + file.errorString().toStdString());
         return changed;
     }
     readOffset_ = length;
@@ -59,7 +59,7 @@ void ServiceLog::clear() {
     if (!path_.empty()) {
         QFile file(QString::fromStdString(path_));
         if (file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            base::logError(kTag, "Error clearing logs: " + file.errorString().toStdString());
+            base::logError(kServiceLogTag, "Error clearing logs: " + file.errorString().toStdString());
     }
     readOffset_ = 0;
     pending_.clear();

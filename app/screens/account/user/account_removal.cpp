@@ -15,7 +15,7 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view kTag = "ApiService";
+constexpr std::string_view kAccountRemovalTag = "ApiService";
 
 std::int64_t codeOf(const base::Json& answer) {
     const auto it = answer.find("code");
@@ -27,7 +27,7 @@ std::string messageOf(const base::Json& answer) {
     return it != answer.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string lowerCase(std::string text) {
+std::string removalLowerCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
@@ -97,7 +97,7 @@ QCoro::Task<base::Json> sendAccountDeletionCode(QPointer<ApiService> service, ba
     AuthApi auth(service->rootClient());
     const ApiResponse<base::Json> answer =
         co_await auth.postDeletionRequest(deviceInfo, std::move(password), std::move(email), std::nullopt);
-    if (answer.code == 401 && lowerCase(answer.message).find("verification") != std::string::npos)
+    if (answer.code == 401 && removalLowerCase(answer.message).find("verification") != std::string::npos)
         co_return answerMap(0, "Verification code sent to your email", verificationData());
     if (answer.code != 0)
         co_return answerMap(answer.code,

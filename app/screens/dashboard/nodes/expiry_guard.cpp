@@ -14,7 +14,7 @@
 namespace app {
 
 namespace {
-constexpr std::string_view kTag = "Dashboard";
+constexpr std::string_view kExpiryGuardTag = "Dashboard";
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 }  // namespace
 
@@ -75,7 +75,7 @@ void ExpiryGuard::checkExpiryDisconnect() {
     // An expired membership with a stopped tunnel needs nothing here.
     if (!tunnel || tunnel->status() != TunnelStatus::Started || expiryDisconnectRunning_) return;
     expiryDisconnectRunning_ = true;
-    base::spawn(expiryDisconnect(tunnel), std::string(kTag));
+    base::spawn(expiryDisconnect(tunnel), std::string(kExpiryGuardTag));
 }
 
 QCoro::Task<bool> ExpiryGuard::waitUntilNotStarted(StatusGetter status) {
@@ -113,13 +113,13 @@ QCoro::Task<void> ExpiryGuard::expiryDisconnect(OstrelProvider* provider) {
         if (tunnel) co_await tunnel->toggleTunnel(noContext, std::nullopt);
         confirmed = co_await waitUntilNotStarted(status);
     } catch (const std::exception& e) {
-        base::logWarning(kTag, std::string("[Dashboard] expiry disconnect failed: ") + e.what());
+        base::logWarning(kExpiryGuardTag, std::string("[Dashboard] expiry disconnect failed: ") + e.what());
         confirmed = false;
     }
     if (!self) co_return;
     expiryDisconnectRunning_ = false;
     if (!confirmed) {
-        base::logWarning(kTag,
+        base::logWarning(kExpiryGuardTag,
                          "[Dashboard] expiry disconnect not confirmed (tunnel still STARTED); will retry on "
                          "the next check");
         co_return;
@@ -128,7 +128,7 @@ QCoro::Task<void> ExpiryGuard::expiryDisconnect(OstrelProvider* provider) {
     expiryNoticeShown_ = true;
     errorHaptic();
     if (services_.messenger) services_.messenger->showWarning(*notice, kNoticeDuration);
-    base::spawn(refreshMembershipAfterExpiry(), std::string(kTag));
+    base::spawn(refreshMembershipAfterExpiry(), std::string(kExpiryGuardTag));
 }
 
 QCoro::Task<void> ExpiryGuard::refreshMembershipAfterExpiry() {
@@ -138,10 +138,11 @@ QCoro::Task<void> ExpiryGuard::refreshMembershipAfterExpiry() {
     try {
         co_await account->refreshMembership();
     } catch (const std::exception& e) {
-        base::logWarning(kTag,
+        base::logWarning(kExpiryGuardTag,
                          std::string("[Dashboard] membership refresh after expiry failed: ") + e.what());
     } catch (...) {
-        base::logWarning(kTag, "[Dashboard] membership refresh after expiry failed: unknown error");
+        base::logWarning(kExpiryGuardTag,
+                         "[Dashboard] membership refresh after expiry failed: unknown error");
     }
 }
 

@@ -17,7 +17,7 @@ namespace app {
 namespace {
 constexpr std::string_view kTag = "Dashboard";
 
-bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool choiceHasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 // The background list load of the picker: its errors change nothing.
 QCoro::Task<void> loadServersQuietly(NodeAccount* account) {
@@ -71,7 +71,7 @@ QCoro::Task<void> NodeChoiceController::applyConfigAndRestart(ApplyConfigOptions
         failed = true;
     }
     if (!self) co_return;
-    if (failed || !hasText(config)) {
+    if (failed || !choiceHasText(config)) {
         // Without a configuration the choice is not stored either.
         sayError(&AppLocalizations::serviceConfigurationNotAvailable);
         co_return;

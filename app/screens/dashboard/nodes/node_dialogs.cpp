@@ -15,9 +15,9 @@
 namespace app {
 
 namespace {
-constexpr std::string_view kTag = "Dashboard";
+constexpr std::string_view kNodeDialogsTag = "Dashboard";
 
-QString qs(std::string_view text) {
+QString dialogQs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -43,7 +43,7 @@ OpenedDialog openWithContent(QObject* context, const AppLocalizations* t, const 
     if (!engine) return {};
     auto* component = new QQmlComponent(engine, QUrl(QString::fromLatin1(url)));
     if (component->isError()) {
-        base::logError(kTag, component->errorString().toStdString());
+        base::logError(kNodeDialogsTag, component->errorString().toStdString());
         delete component;
         return {};
     }
@@ -53,7 +53,7 @@ OpenedDialog openWithContent(QObject* context, const AppLocalizations* t, const 
     dialogSpec.content = component;
     dialogSpec.heightFraction = 0.85;
     dialogSpec.objectName = std::move(objectName);
-    dialogSpec.button.label = t ? qs(t->close()) : QString();
+    dialogSpec.button.label = t ? dialogQs(t->close()) : QString();
     dialogSpec.button.objectName = QStringLiteral("node-dialog-close");
     dialogSpec.button.onPressed = [](QObject* sheet) { kit::popDialog(sheet); };
     QObject* sheet = kit::openAppDialog(item, dialogSpec);
@@ -88,7 +88,7 @@ private:
 QCoro::Task<void> presentNodePicker(QObject* context, NodeChoiceController* controller) {
     const AppLocalizations* t = controller->services().localizations();
     OpenedDialog opened =
-        openWithContent(context, t, kNodePickerUrl, t ? qs(t->selectServerLocation()) : QString(),
+        openWithContent(context, t, kNodePickerUrl, t ? dialogQs(t->selectServerLocation()) : QString(),
                         QStringLiteral("server"), QStringLiteral("node-picker-dialog"));
     if (!opened.sheet || !opened.content) co_return;
     QPointer<QObject> sheet(opened.sheet);
@@ -104,16 +104,16 @@ QCoro::Task<void> presentNodePicker(QObject* context, NodeChoiceController* cont
 void presentRouteModeDialog(QObject* context, NodeChoiceController* controller, bool global) {
     const AppLocalizations* t = controller->services().localizations();
     OpenedDialog opened =
-        openWithContent(context, t, kRouteModeOptionsUrl, t ? qs(t->routingMode()) : QString(),
+        openWithContent(context, t, kRouteModeOptionsUrl, t ? dialogQs(t->routingMode()) : QString(),
                         QStringLiteral("star"), QStringLiteral("route-mode-dialog"));
     if (!opened.sheet || !opened.content) return;
     QObject* options = opened.content;
     options->setProperty("global", global);
     if (t) {
-        options->setProperty("smartTitle", qs(t->smartRouting()));
-        options->setProperty("smartDescription", qs(t->trafficOwnCountryGoesDirect()));
-        options->setProperty("globalTitle", qs(t->globalRouting()));
-        options->setProperty("globalDescription", qs(t->everythingGoesThroughTunnel()));
+        options->setProperty("smartTitle", dialogQs(t->smartRouting()));
+        options->setProperty("smartDescription", dialogQs(t->trafficOwnCountryGoesDirect()));
+        options->setProperty("globalTitle", dialogQs(t->globalRouting()));
+        options->setProperty("globalDescription", dialogQs(t->everythingGoesThroughTunnel()));
     }
     auto* choice = new RouteModeChoice(opened.sheet, controller);
     QObject::connect(options, SIGNAL(chosen(bool)), choice, SLOT(onChosen(bool)));

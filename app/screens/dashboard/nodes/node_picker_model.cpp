@@ -17,7 +17,7 @@
 namespace app {
 
 namespace {
-constexpr std::string_view kTag = "Dashboard";
+constexpr std::string_view kNodePickerModelTag = "Dashboard";
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -112,7 +112,7 @@ void NodePickerModel::startCountryLatencyTest(std::vector<base::Json> servers) {
         if (self) self->onCountryProbeResult(server, latencyMs);
     };
     base::spawn(probeServerList(std::move(servers), cancelToken_, std::move(report), services_.serverProber),
-                std::string(kTag));
+                std::string(kNodePickerModelTag));
 }
 
 void NodePickerModel::onCountryProbeResult(const base::Json& server, std::optional<int> latencyMs) {
@@ -139,10 +139,12 @@ void NodePickerModel::redrawChips() {
     emit dataChanged(index(0), index(count() - 1), {chipSymbolRole, chipColorRole, chipTextRole});
 }
 
-void NodePickerModel::chooseAutomatic() { base::spawn(chooseAutomaticNow(), std::string(kTag)); }
+void NodePickerModel::chooseAutomatic() {
+    base::spawn(chooseAutomaticNow(), std::string(kNodePickerModelTag));
+}
 
 void NodePickerModel::chooseCountry(const QString& country) {
-    base::spawn(chooseCountryNow(country.toStdString()), std::string(kTag));
+    base::spawn(chooseCountryNow(country.toStdString()), std::string(kNodePickerModelTag));
 }
 
 QCoro::Task<void> NodePickerModel::chooseAutomaticNow() {

@@ -12,7 +12,7 @@ namespace app {
 
 namespace {
 
-constexpr const char* kTag = "Payment";
+constexpr const char* kCardTokenRequestTag = "Payment";
 constexpr base::Millis kTokenTimeout{30000};
 
 std::string trimmed(std::string_view text) {
@@ -45,7 +45,7 @@ std::string lastFourOf(const std::string& digits) {
 }
 
 void logFailure(std::string_view text) {
-    base::logDebug(kTag, std::string("createStripeToken error: ") + std::string(text));
+    base::logDebug(kCardTokenRequestTag, std::string("createStripeToken error: ") + std::string(text));
 }
 
 CardTokenOutcome failed(std::string message) { return {std::nullopt, std::move(message)}; }
@@ -86,7 +86,7 @@ QCoro::Task<CardTokenOutcome> createStripeToken(std::optional<std::string> publi
     if (!publishableKey || publishableKey->empty() || !endpoint) co_return failed(texts.cardUnavailable);
     std::optional<std::string> form = cardTokenForm(card);
     if (!form) co_return failed(texts.invalidExpiry);
-    base::logDebug(kTag, "createStripeToken: cardLast4=" + lastFourOf(card.number));
+    base::logDebug(kCardTokenRequestTag, "createStripeToken: cardLast4=" + lastFourOf(card.number));
 
     HttpRequest request;
     request.method = "POST";
@@ -107,7 +107,8 @@ QCoro::Task<CardTokenOutcome> createStripeToken(std::optional<std::string> publi
         co_return failed(texts.cardFailed + ": " + failure->message);
     }
     const auto& answer = std::get<HttpAnswer>(outcome);
-    base::logDebug(kTag, "createStripeToken response: statusCode=" + std::to_string(answer.status));
+    base::logDebug(kCardTokenRequestTag,
+                   "createStripeToken response: statusCode=" + std::to_string(answer.status));
     const auto parsed = base::parseJson(answer.body);
     if (!parsed.ok() || !parsed->is_object()) {
         const std::string reason = "the card processor's answer is not JSON";

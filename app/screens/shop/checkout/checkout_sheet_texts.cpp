@@ -7,12 +7,12 @@
 namespace app {
 
 namespace {
-QString qs(std::string_view text) {
+QString sheetQs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 }  // namespace
 
-#define KESTRUNE_TEXT(name) (l10n() ? qs(l10n()->name()) : QString())
+#define KESTRUNE_TEXT(name) (l10n() ? sheetQs(l10n()->name()) : QString())
 
 QString CheckoutSheetState::stateName() const {
     const std::string text = paymentStateText(state_);
@@ -51,16 +51,16 @@ QString CheckoutSheetState::primaryLabel() const {
     switch (state_) {
         case PaymentState::selectMethod:
         case PaymentState::cardInput:
-            return qs(t->payNow());
+            return sheetQs(t->payNow());
         case PaymentState::processing:
         case PaymentState::success:
-            return qs(t->processingTitle());
+            return sheetQs(t->processingTitle());
         case PaymentState::qrCode:
         case PaymentState::redirecting:
         case PaymentState::polling:
             return QString::fromStdString(t->pleaseWaitSeconds(secondsToNextCheck_));
         case PaymentState::error:
-            return qs(t->tryAgain());
+            return sheetQs(t->tryAgain());
     }
     return {};
 }

@@ -20,8 +20,10 @@ namespace {
 
 using enum MessageId;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString pageQString(const std::string& s) { return QString::fromStdString(s); }
+QString pageQString(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 std::string textAt(const base::Json& map, const char* key) {
     if (!map.is_object()) return "";
@@ -29,11 +31,11 @@ std::string textAt(const base::Json& map, const char* key) {
     return it == map.end() || it->is_null() ? std::string() : base::textOf(*it);
 }
 
-QVariantMap row(std::string_view label, const std::string& value) {
-    return {{"label", q(label)}, {"value", q(value)}};
+QVariantMap pageRow(std::string_view label, const std::string& value) {
+    return {{"label", pageQString(label)}, {"value", pageQString(value)}};
 }
 
-QString money(std::int64_t cents) { return q(formatMoneyText(static_cast<double>(cents))); }
+QString money(std::int64_t cents) { return pageQString(formatMoneyText(static_cast<double>(cents))); }
 
 constexpr std::int64_t kDefaultMinimumCents = 50000;
 
@@ -58,10 +60,10 @@ bool WalletPageModel::serviceAvailable() const { return context_ && context_->ap
 bool WalletPageModel::busy() const { return serviceAvailable() && context_->api()->loading(); }
 
 QString WalletPageModel::walletId() const {
-    return serviceAvailable() ? q(context_->data()->wallet().walletId) : QString();
+    return serviceAvailable() ? pageQString(context_->data()->wallet().walletId) : QString();
 }
 QString WalletPageModel::currencyCode() const {
-    return q(audLabel().empty() ? std::string("AUD") : audLabel());
+    return pageQString(audLabel().empty() ? std::string("AUD") : audLabel());
 }
 
 QString WalletPageModel::balanceText() const {
@@ -102,14 +104,14 @@ QVariantList WalletPageModel::transactions() const {
     const base::UtcTime now = base::UtcTime::now();
     for (const base::Json& t : shownTransactions()) {
         QVariantMap tile;
-        tile["id"] = q(textAt(t, "id"));
-        tile["icon"] = q(transactionIconName(t));
+        tile["id"] = pageQString(textAt(t, "id"));
+        tile["icon"] = pageQString(transactionIconName(t));
         tile["tone"] = QString::fromLatin1(transactionToneName(transactionTone(t)));
-        tile["title"] = q(transactionTitle(*l10n, t, plans, namer));
+        tile["title"] = pageQString(transactionTitle(*l10n, t, plans, namer));
         const std::string created = textAt(t, "created_at");
-        tile["timeText"] =
-            q(relativeTimeText(*l10n, created.empty() ? std::nullopt : std::optional(created), now));
-        tile["amountText"] = q(transactionAmountText(t));
+        tile["timeText"] = pageQString(
+            relativeTimeText(*l10n, created.empty() ? std::nullopt : std::optional(created), now));
+        tile["amountText"] = pageQString(transactionAmountText(t));
         out.push_back(tile);
     }
     return out;
@@ -127,20 +129,20 @@ TransactionDetail WalletPageModel::detail(int index) const {
     char digits[48];
     std::snprintf(digits, sizeof digits, "%.2f", std::abs(static_cast<double>(amount)) / 100.0);
     QVariantList rows;
-    rows << row(l10n->text(transactionId), textAt(t, "id"));
-    rows << row(l10n->text(type), transactionReasonLabel(*l10n, textAt(t, "reason")));
-    rows << row(l10n->text(status), transactionStatusLabel(*l10n, t));
-    rows << row(l10n->text(created), textAt(t, "created_at"));
+    rows << pageRow(l10n->text(transactionId), textAt(t, "id"));
+    rows << pageRow(l10n->text(type), transactionReasonLabel(*l10n, textAt(t, "reason")));
+    rows << pageRow(l10n->text(status), transactionStatusLabel(*l10n, t));
+    rows << pageRow(l10n->text(created), textAt(t, "created_at"));
     QVariantList amountRows;
-    amountRows << row(l10n->text(MessageId::amount), audPrefix() + digits);
-    amountRows << row(l10n->text(reason), transactionTitle(*l10n, t, context_->plans(), namer));
+    amountRows << pageRow(l10n->text(MessageId::amount), audPrefix() + digits);
+    amountRows << pageRow(l10n->text(reason), transactionTitle(*l10n, t, context_->plans(), namer));
     TransactionDetail out;
-    out.title = q(l10n->text(transactionDetails));
-    out.amountTitle = q(l10n->text(MessageId::amount));
+    out.title = pageQString(l10n->text(transactionDetails));
+    out.amountTitle = pageQString(l10n->text(MessageId::amount));
     out.tone = QString::fromLatin1(transactionToneName(transactionTone(t)));
     out.rows = rows;
     out.amountRows = amountRows;
-    out.closeLabel = q(l10n->text(close));
+    out.closeLabel = pageQString(l10n->text(close));
     return out;
 }
 

@@ -13,7 +13,7 @@ using app::WithdrawalField;
 using base::Json;
 using F = WithdrawalField;
 
-const app::AppLocalizationsEn kEn;
+const app::AppLocalizationsEn kEnTexts;
 
 std::string codesOf(const std::vector<const app::WithdrawalCurrency*>& rows) {
     std::string out;
@@ -45,18 +45,18 @@ TEST(WithdrawalCurrencies, DisplayOrderAndFirstChoice) {
 }
 
 TEST(WithdrawalCurrencies, FieldTexts) {
-    EXPECT_EQ(app::withdrawalKeyText(kEn, "iban"), "IBAN");
-    EXPECT_EQ(app::withdrawalKeyText(kEn, "sortCodeHint"), "e.g. 04-00-04");
-    EXPECT_EQ(app::withdrawalKeyText(kEn, "bsb"), "BSB Number");
-    EXPECT_EQ(app::withdrawalKeyText(kEn, ""), "");
-    EXPECT_EQ(app::withdrawalKeyText(kEn, "unknownKey"), "unknownKey");
-    EXPECT_EQ(app::withdrawalInstruction("TRY", kEn), "Enter your Turkish IBAN (starts with TR).");
-    EXPECT_EQ(app::withdrawalInstruction("XXX", kEn), "");
+    EXPECT_EQ(app::withdrawalKeyText(kEnTexts, "iban"), "IBAN");
+    EXPECT_EQ(app::withdrawalKeyText(kEnTexts, "sortCodeHint"), "e.g. 04-00-04");
+    EXPECT_EQ(app::withdrawalKeyText(kEnTexts, "bsb"), "BSB Number");
+    EXPECT_EQ(app::withdrawalKeyText(kEnTexts, ""), "");
+    EXPECT_EQ(app::withdrawalKeyText(kEnTexts, "unknownKey"), "unknownKey");
+    EXPECT_EQ(app::withdrawalInstruction("TRY", kEnTexts), "Enter your Turkish IBAN (starts with TR).");
+    EXPECT_EQ(app::withdrawalInstruction("XXX", kEnTexts), "");
     // The hint examples keep their shapes: an IFSC code of 11 and a SWIFT/BIC code of 8 letters.
-    const std::string ifsc = app::withdrawalKeyText(kEn, "ifscHint").substr(5);
+    const std::string ifsc = app::withdrawalKeyText(kEnTexts, "ifscHint").substr(5);
     EXPECT_EQ(ifsc.size(), 11u);
     EXPECT_EQ(ifsc[4], '0');
-    EXPECT_EQ(app::withdrawalKeyText(kEn, "swiftCodeHint").substr(5).size(), 8u);
+    EXPECT_EQ(app::withdrawalKeyText(kEnTexts, "swiftCodeHint").substr(5).size(), 8u);
 }
 
 app::WithdrawalInputs filled(const app::WithdrawalCurrency& currency) {
@@ -83,7 +83,7 @@ TEST(WithdrawalForm, LayoutsAndWhatTheyAsk) {
         EXPECT_EQ(app::shownWithdrawalFields(currency), c.fields);
         app::WithdrawalInputs in = filled(currency);
         EXPECT_TRUE(app::isWithdrawalFormComplete(currency, in));
-        EXPECT_TRUE(app::validateWithdrawalForm(currency, in, kEn).empty());
+        EXPECT_TRUE(app::validateWithdrawalForm(currency, in, kEnTexts).empty());
         in[c.fields.back()] = "   ";
         EXPECT_FALSE(app::isWithdrawalFormComplete(currency, in)) << "blanks count as empty";
     }
@@ -129,7 +129,7 @@ TEST(WithdrawalForm, ValidatorMessagesAndLimits) {
         const auto& currency = *app::withdrawalCurrency(c.code);
         app::WithdrawalInputs in = filled(currency);
         in[c.field] = c.value;
-        const auto errors = app::validateWithdrawalForm(currency, in, kEn);
+        const auto errors = app::validateWithdrawalForm(currency, in, kEnTexts);
         if (c.message.empty()) {
             EXPECT_TRUE(errors.empty());
         } else {
