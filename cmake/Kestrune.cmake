@@ -16,8 +16,9 @@ endif()
 # headers every file includes (Qt, QCoro, JSON) are read and their templates
 # instantiated and optimised once per batch instead of once per file. Names at file
 # scope (anonymous namespaces, static functions) must therefore be unique within a
-# target. KESTRUNE_UNITY=OFF compiles file by file (e.g. to check a file on its own).
-option(KESTRUNE_UNITY "Unity builds" ON)
+# target. Off by default until a clean two-core build shows what it saves;
+# -DKESTRUNE_UNITY=ON turns it on.
+option(KESTRUNE_UNITY "Unity builds" OFF)
 set(KESTRUNE_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
 if(KESTRUNE_UNITY)
   set(CMAKE_UNITY_BUILD ON)
