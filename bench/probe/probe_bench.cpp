@@ -130,7 +130,7 @@ void probeNodes(benchmark::State& state, bool tls) {
     const double rounds = std::ceil(double(kNodes) / app::ProbeScheduler::kMaxRunning);
     state.counters["one_probe_ms"] = single / n;
     state.counters["all_60_ms"] = batch / n;
-    state.counters["ideal_ms"] = rounds * single / n;  // ceil(60/6) x one probe
+    state.counters["ideal_ms"] = rounds * single / n;     // ceil(60/6) x one probe
     state.counters["ratio"] = batch / (rounds * single);  // 1.0: every slot always busy
     state.counters["failed_probes"] = failures;
     app::NodeProber::setConnector(nullptr);
