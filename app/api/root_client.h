@@ -64,6 +64,9 @@ public:
 
     static RootClient& instance();
     static void resetInstance();  // tests
+    // False once this client is gone: a caller holding it across a co_await checks
+    // before it touches the client again.
+    std::shared_ptr<const bool> lifetime() const { return alive_; }
     // Wakes every call still waiting on this client (the start-up gate, a shared
     // answer, a back-off); each then answers -1 "Request cancelled".
     ~RootClient();

@@ -22,7 +22,7 @@ FINDING = re.compile(r"^([^:\s]+):(\d+):\d+: ([\w.-]+): ")
 
 def run(tmp, *sources):
     done = subprocess.run([sys.executable, script, "--root", tmp, "--build", os.path.join(tmp, "build"),
-                           "--clang-tidy", clang_tidy, "-j2",
+                           "--clang-tidy", clang_tidy, "-j2", "--cache", os.path.join(tmp, "cache"),
                            *sources], capture_output=True, text=True)
     found = set()
     for line in done.stdout.splitlines():
@@ -77,6 +77,10 @@ with tempfile.TemporaryDirectory() as tmp:
     done, found = run(tmp, "src/clean.cpp")
     if done.returncode != 0 or found:
         failures.append("clean source: exit %d\n%s%s" % (done.returncode, done.stdout, done.stderr))
+
+    done, found = run(tmp)
+    if found != expected or ", 1 known clean;" not in done.stdout:
+        failures.append("second run over the same cache:\n%s%s" % (done.stdout, done.stderr))
 
 for f in failures:
     print(f)

@@ -13,11 +13,18 @@ unreadable to clang, so its -include is dropped; -Werror too, so that a
 compiler warning clang has and gcc lacks does not stop the run (the compiler
 warnings are the build's business).
 
+A unit found clean is remembered (--cache, by default ~/.cache/kestrune-tidy):
+its key is the unit's preprocessed text, comments kept, with the tree's and the
+build's folders written as placeholders, its flags, the checks and the
+clang-tidy version, so a unit is tidied again whenever anything it reads
+changes, and a fresh checkout of the same tree costs one preprocessor run a
+unit. A unit with findings is never remembered.
+
 Findings count in our own files only (headers included): the build folder and
 generated files are out. The checks and their reasons are in the root's
 .clang-tidy.
 
-    run_tidy.py --build DIR [--root DIR] [--clang-tidy PROGRAM] [-j N] [SOURCE...]
+    run_tidy.py --build DIR [--root DIR] [--clang-tidy PROGRAM] [-j N] [--cache DIR | --no-cache] [SOURCE...]
 
 SOURCE limits the run to those sources (paths relative to the root or absolute).
 Prints each finding as "file:line:col: check: message", then the count and the
@@ -25,6 +32,7 @@ CPU time; exits 1 when there is a finding or a source does not compile.
 """
 import argparse
 import concurrent.futures
+import hashlib
 import json
 import os
 import re
@@ -128,11 +136,58 @@ def units(entries, tree, batches):
             yield source, [source], directory, own
 
 
-def tidy(clang_tidy, database, header_filter, source):
+class Cache:
+    """The keys of units found clean, one empty file each."""
+
+    def __init__(self, folder, clang_tidy, root, build):
+        self.folder, self.root, self.build = folder, root, build
+        version = subprocess.run([clang_tidy, "--version"], capture_output=True, text=True).stdout
+        with open(os.path.join(root, ".clang-tidy"), "rb") as f:
+            config = f.read()
+        self.base = hashlib.sha256(version.encode() + b"\0" + config + b"\0").digest()
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+
+    def _placeholders(self, text):
+        return text.replace(self.build, "@BUILD@").replace(self.root, "@ROOT@")
+
+    def key(self, directory, arguments, header_filter):
+        """None when the unit cannot be preprocessed: it is then tidied and not remembered."""
+        if not self.folder:
+            return None
+        args, skip = [], False
+        for a in arguments:
+            if skip:
+                skip = False
+            elif a == "-o":
+                skip = True
+            elif a != "-c":
+                args.append(a)
+        run = subprocess.run(args + ["-E", "-C", "-o", "-"], cwd=directory, capture_output=True)
+        if run.returncode != 0:
+            return None
+        digest = hashlib.sha256(self.base)
+        digest.update(self._placeholders(header_filter + "\0" + "\0".join(args)).encode() + b"\0")
+        digest.update(self._placeholders(run.stdout.decode("utf-8", "replace")).encode())
+        return digest.hexdigest()
+
+    def clean(self, key):
+        return key is not None and os.path.exists(os.path.join(self.folder, key))
+
+    def remember(self, key):
+        if key is not None:
+            open(os.path.join(self.folder, key), "w").close()
+
+
+def tidy(clang_tidy, database, header_filter, cache, unit, directory, arguments):
+    """(unit, completed run or None when the cache knows it clean, cache key)."""
+    key = cache.key(directory, arguments, header_filter)
+    if cache.clean(key):
+        return unit, None, key
     run = subprocess.run([clang_tidy, "-p", database, "--quiet", "--header-filter=" + header_filter,
-                          "--extra-arg=-Wno-unknown-warning-option", source],
+                          "--extra-arg=-Wno-unknown-warning-option", unit],
                          capture_output=True, text=True)
-    return source, run
+    return unit, run, key
 
 
 def main():
@@ -142,6 +197,9 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--clang-tidy", default="clang-tidy-16")
     parser.add_argument("-j", type=int, default=os.cpu_count())
+    parser.add_argument("--cache", default=os.path.join(
+        os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "kestrune-tidy"))
+    parser.add_argument("--no-cache", action="store_true")
     parser.add_argument("sources", nargs="*")
     args = parser.parse_args()
 
@@ -161,17 +219,24 @@ def main():
         sys.exit("no sources of ours in " + os.path.join(build, "compile_commands.json"))
 
     start = time.monotonic()
+    cache = Cache(None if args.no_cache else args.cache, args.clang_tidy, root, build)
     findings = {}
     broken = []
+    remembered = 0
     with tempfile.TemporaryDirectory() as database:
         with open(os.path.join(database, "compile_commands.json"), "w", encoding="utf-8") as f:
             json.dump([{"directory": d, "file": u, "arguments": a} for u, _, d, a in todo], f)
         with concurrent.futures.ThreadPoolExecutor(max(1, args.j)) as pool:
-            jobs = [pool.submit(tidy, args.clang_tidy, database, tree.header_filter(), u) for u, _, _, _ in todo]
+            jobs = [pool.submit(tidy, args.clang_tidy, database, tree.header_filter(), cache, u, d, a)
+                    for u, _, d, a in todo]
             for job in concurrent.futures.as_completed(jobs):
-                source, run = job.result()
+                source, run, key = job.result()
+                if run is None:
+                    remembered += 1
+                    continue
                 text = run.stdout + run.stderr
                 parsed = 0
+                before = len(findings)
                 for m in DIAGNOSTIC.finditer(text):
                     path, line, col, _, message, checks = m.groups()
                     check = checks.split(",")[0]
@@ -186,13 +251,16 @@ def main():
                     broken.append(source)
                 if source in broken:
                     sys.stdout.write("clang-tidy failed on %s:\n%s" % (os.path.relpath(source, root), text))
+                elif run.returncode == 0 and len(findings) == before:
+                    cache.remember(key)
     wall = time.monotonic() - start
     usage = resource.getrusage(resource.RUSAGE_CHILDREN)
 
     for (path, line, col, check), message in sorted(findings.items()):
         print("%s:%d:%d: %s: %s" % (path, line, col, check, message))
-    print("clang-tidy: %d finding(s) in %d sources, %d of %d units did not compile; %.0f s CPU, %.0f s wall at -j%d"
-          % (len(findings), sum(len(u[1]) for u in todo), len(set(broken)), len(todo),
+    print("clang-tidy: %d finding(s) in %d sources, %d of %d units did not compile, %d known clean;"
+          " %.0f s CPU, %.0f s wall at -j%d"
+          % (len(findings), sum(len(u[1]) for u in todo), len(set(broken)), len(todo), remembered,
              usage.ru_utime + usage.ru_stime, wall, args.j))
     return 1 if findings or broken else 0
 

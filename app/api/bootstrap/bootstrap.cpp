@@ -85,6 +85,8 @@ QCoro::Task<BootstrapResult> runBootstrap(bool verifyKey) {
     if (!baseUrl) co_return BootstrapResult{false};
     const std::optional<std::string> token = rc.bearerToken();
     const int gen = rc.generation();
+    // The client can go while a call is awaited (at exit); what it answered then is moot.
+    const std::shared_ptr<const bool> alive = rc.lifetime();
 
     std::vector<const BootstrapRoute*> routes;
     for (const auto& route : RootClient::bootstrapRoutes()) {
@@ -107,6 +109,7 @@ QCoro::Task<BootstrapResult> runBootstrap(bool verifyKey) {
         o.body = base::Json{{"sections", names}, {"product", base::Json::object()}};
         o.attachToken = true;
         co_await rc.sendJson("/bootstrap", "POST", std::move(o));
+        if (!*alive) co_return BootstrapResult{false};
 
         if (!raw.statusCode) {
             rc.noBootstrapHosts().insert(*baseUrl);
@@ -150,6 +153,7 @@ QCoro::Task<BootstrapResult> runBootstrap(bool verifyKey) {
             rc.sendJson("/ed25519.pub", "GET", internalOptions(noAnswer ? 4s : 8s, &keyRaw));
         if (!sectionsStored && !noAnswer) prefetchRoutes(withoutKeyRoute(routes), token);
         co_await std::move(keyCall);
+        if (!*alive) co_return BootstrapResult{false};
         ok = keyRaw.statusCode &&
              isProbeAnswerValid(*keyRaw.statusCode, keyRaw.body.value_or(base::Json(nullptr)));
         // After a bootstrap that got no answer the routes wait for the key check:

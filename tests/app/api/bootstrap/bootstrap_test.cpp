@@ -291,6 +291,29 @@ TEST_F(BootstrapTest, BootstrapWithoutAnswerWaitsForTheKeyCheck) {
     for (const char* route : kPublicRoutes) EXPECT_EQ(requestsTo(route), 1u) << route;
 }
 
+// The client goes (the program's exit) while the bootstrap waits for its answer:
+// the bootstrap ends without touching the client that is gone.
+TEST_F(BootstrapTest, ClientGoneWhileTheBootstrapWaitsEndsIt) {
+    for (const bool verifyKey : {false, true}) {
+        SCOPED_TRACE(verifyKey ? "key check" : "no key check");
+        backend->reset();
+        if (verifyKey) {
+            backend->script("POST /bootstrap", Answer::envelope(500, "down").status(500));
+            backend->script("GET /ed25519.pub", Answer::hang());
+        } else {
+            backend->script("POST /bootstrap", Answer::hang());
+        }
+        const char* awaited = verifyKey ? "GET /ed25519.pub" : "POST /bootstrap";
+        base::Shared<app::BootstrapResult> run(app::runBootstrap(verifyKey));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo(awaited) == 1; }));
+        app::RootClient::resetInstance();
+        backend->reset();  // the hanging answer ends
+        ASSERT_TRUE(testsupport::waitUntil([&] { return run.done(); }));
+        EXPECT_FALSE(run.peek()->ok);
+        client().setRoomId();
+    }
+}
+
 TEST_F(BootstrapTest, NoBaseUrlSendsNothing) {
     nm().setBaseUrl(std::nullopt);
     EXPECT_FALSE(bootstrap(true).ok);
