@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <regex>
 
 #include "app/foundation/money_text.h"
 #include "app/l10n/app_localizations.h"
@@ -153,13 +152,16 @@ std::string getProductName(const AppLocalizations& l10n, const std::string& name
     if (is({"annual", "annually", "yearly", "year", "1year", "oneyear"}))
         return std::string(l10n.annualPackage());
     if (is({"2year", "2years", "twoyear", "twoyears"})) return std::string(l10n.twoYearPackage());
-    static const std::regex days("^(\\d+) Days$");
-    std::smatch match;
-    if (name.size() < 40 && std::regex_match(name, match, days)) {
-        try {
-            return l10n.daysPackage(std::stoll(match[1].str()));
-        } catch (const std::exception&) {
-            // Too many digits for a day count: the plain fallback below.
+    // "<digits> Days", for names short enough to be one.
+    constexpr std::string_view kDays = " Days";
+    if (name.size() < 40 && name.size() > kDays.size() && name.ends_with(kDays)) {
+        const std::string count = name.substr(0, name.size() - kDays.size());
+        if (count.find_first_not_of("0123456789") == std::string::npos) {
+            try {
+                return l10n.daysPackage(std::stoll(count));
+            } catch (const std::exception&) {
+                // Too many digits for a day count: the plain fallback below.
+            }
         }
     }
     base::logDebug("ProductHelper",

@@ -1,7 +1,6 @@
 #include "app/screens/support/support_error_texts.h"
 
 #include <charconv>
-#include <regex>
 
 #include "app/l10n/app_localizations.h"
 
@@ -36,15 +35,25 @@ bool isDailyTicketLimit(std::string_view text) {
 }
 
 std::optional<std::int64_t> extractWaitMinutes(std::string_view text) {
-    static const std::regex kMinutes(R"((\d+)\s*minute)");
+    constexpr std::string_view kDigits = "0123456789";
+    constexpr std::string_view kSpace = " \t\n\v\f\r";
     const std::string t = lowered(text);
-    std::smatch match;
-    if (!std::regex_search(t, match, kMinutes)) return std::nullopt;
-    const std::string digits = match[1].str();
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return value;
+    // The first whole run of digits that optional whitespace and "minute" follow;
+    // a run too long for the count gives none rather than a later run.
+    for (auto start = t.find_first_of(kDigits); start != std::string::npos;
+         start = t.find_first_of(kDigits, start)) {
+        const auto stop = t.find_first_not_of(kDigits, start);
+        if (stop == std::string::npos) break;
+        const auto word = t.find_first_not_of(kSpace, stop);
+        if (word != std::string::npos && t.compare(word, 6, "minute") == 0) {
+            std::int64_t value = 0;
+            const auto [end, error] = std::from_chars(t.data() + start, t.data() + stop, value);
+            if (error != std::errc() || end != t.data() + stop) return std::nullopt;
+            return value;
+        }
+        start = stop;
+    }
+    return std::nullopt;
 }
 
 bool isValidationError(std::string_view text) {

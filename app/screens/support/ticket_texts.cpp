@@ -1,7 +1,7 @@
 #include "app/screens/support/ticket_texts.h"
 
 #include <QDateTime>
-#include <regex>
+#include <algorithm>
 
 #include "app/foundation/utc_time_text.h"
 #include "app/l10n/app_localizations.h"
@@ -73,8 +73,30 @@ TicketStatusChip ticketStatusChip(const AppLocalizations& l10n, const base::Json
 }
 
 std::string stripDeviceFooter(const std::string& content) {
-    static const std::regex kFooter("\n\n---\nDevice: [^\n]*$");
-    return std::regex_replace(content, kFooter, "");
+    constexpr std::string_view kFooter = "\n\n---\nDevice: ";
+    // The footer's last line break is the text's last one: the device line runs to the end.
+    const auto lastBreak = content.rfind('\n');
+    if (lastBreak == std::string::npos || lastBreak < 5) return content;
+    const auto start = lastBreak - 5;
+    if (content.compare(start, kFooter.size(), kFooter) != 0) return content;
+    return content.substr(0, start);
+}
+
+std::string cutLongFractions(std::string_view text) {
+    constexpr std::string_view kDigits = "0123456789";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '.') {
+            out.push_back(text[i++]);
+            continue;
+        }
+        const auto stop = std::min(text.find_first_not_of(kDigits, i + 1), text.size());
+        // The dot and at most six of its digits; a run of seven or more loses the rest.
+        out.append(text.substr(i, std::min<std::size_t>(stop - i, 7)));
+        i = stop;
+    }
+    return out;
 }
 
 std::string formatTicketDate(const AppLocalizations& l10n, const base::Json& value, base::UtcTime now) {
@@ -93,8 +115,7 @@ std::string formatTicketDate(const AppLocalizations& l10n, const base::Json& val
 std::string formatMessageTime(const AppLocalizations& l10n, const base::Json& value, base::UtcTime now) {
     const auto text = textOfValue(value);
     if (!text) return "";
-    static const std::regex kLongFraction(R"(\.(\d{6})\d+)");
-    const auto at = readUtc(std::regex_replace(*text, kLongFraction, ".$1"));
+    const auto at = readUtc(cutLongFractions(*text));
     if (!at) return *text;
     const std::int64_t elapsed = now.epochMicros() - at->epochMicros();
     return relative(l10n, elapsed < 0 ? 0 : elapsed);

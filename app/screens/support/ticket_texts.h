@@ -27,6 +27,10 @@ std::string ticketStatusLabel(const AppLocalizations& l10n, const std::string& s
 // Drops a trailing "\n\n---\nDevice: ..." block, only at the very end.
 std::string stripDeviceFooter(const std::string& content);
 
+// Every '.' followed by more than six digits keeps only the first six, so
+// backend times with nanoseconds parse.
+std::string cutLongFractions(std::string_view text);
+
 // A ticket's creation: relative up to 7 whole days, then day/month/year in local
 // time; an unreadable text is shown as it is.
 std::string formatTicketDate(const AppLocalizations& l10n, const base::Json& value, base::UtcTime now);

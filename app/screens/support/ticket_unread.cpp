@@ -1,18 +1,12 @@
 #include "app/screens/support/ticket_unread.h"
 
-#include <regex>
-
 #include "app/screens/support/support_cache.h"
+#include "app/screens/support/ticket_texts.h"
 #include "base/log.h"
 
 namespace app {
 
 namespace {
-
-std::string cutLongFractions(const std::string& text) {
-    static const std::regex kUnreadLongFraction(R"(\.(\d{6})\d+)");
-    return std::regex_replace(text, kUnreadLongFraction, ".$1");
-}
 
 std::string unreadLowered(std::string text) {
     for (char& c : text)

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QUrl>
 #include <cctype>
-#include <regex>
 
 namespace app {
 
@@ -11,6 +10,21 @@ namespace {
 
 std::string trimmed(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toStdString();
+}
+
+// The domain without a leading http:// or https://, cut at its first '/', '?' or
+// '#'. The cut only looks past the last line break, as a tail never spans lines.
+std::string bareHost(std::string host) {
+    for (const std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
+        if (host.starts_with(scheme)) {
+            host.erase(0, scheme.size());
+            break;
+        }
+    }
+    const auto lastBreak = host.find_last_of("\r\n");
+    const auto cut = host.find_first_of("/?#", lastBreak == std::string::npos ? 0 : lastBreak + 1);
+    if (cut != std::string::npos) host.erase(cut);
+    return host;
 }
 
 bool keptInSegment(unsigned char c) {
@@ -66,11 +80,7 @@ std::string encodePathSegmentRfc3986(std::string_view segment) {
 }
 
 std::string buildReferralShortLink(std::string_view code, std::string_view domain) {
-    std::string host = QString::fromStdString(trimmed(domain)).toLower().toStdString();
-    static const std::regex scheme("^https?://");
-    static const std::regex tail("[/?#].*$");
-    host = std::regex_replace(host, scheme, "", std::regex_constants::format_first_only);
-    host = std::regex_replace(host, tail, "", std::regex_constants::format_first_only);
+    const std::string host = bareHost(QString::fromStdString(trimmed(domain)).toLower().toStdString());
     const std::string trimmedCode = trimmed(code);
     if (host.empty() || !isUsableReferralCode(trimmedCode)) return "";
     return "https://" + host + "/27272727/" + encodePathSegmentRfc3986(trimmedCode);

@@ -116,7 +116,7 @@ TEST(PlanPresentation, TopPricedPlanTakesTheLaterOfATie) {
 TEST(PlanPresentation, ProductNamesPeriodAndBadgeLabels) {
     app::AppLocalizationsEn en;
     base::LogCapture log;
-    const std::pair<const char*, std::string> names[] = {
+    const std::pair<std::string, std::string> names[] = {
         {"Monthly", std::string(en.monthlyPackage())},
         {"monthly", std::string(en.monthlyPackage())},
         {"Mon-thly", std::string(en.monthlyPackage())},
@@ -124,11 +124,22 @@ TEST(PlanPresentation, ProductNamesPeriodAndBadgeLabels) {
         {"1 Year", std::string(en.annualPackage())},
         {"two_years", std::string(en.twoYearPackage())},
         {"12 Days", en.daysPackage(12)},
+        {"1 Days", en.daysPackage(1)},
         {"12 days", "12 days Package"},
+        {" 12 Days", " 12 Days Package"},
+        {"12  Days", "12  Days Package"},
+        {"12 Days ", "12 Days  Package"},
+        {" Days", " Days Package"},
+        {"99999999999999999999 Days", "99999999999999999999 Days Package"},
+        // Leading zeros show the length limit: 39 characters still count, 40 do not.
+        {std::string(32, '0') + "12 Days", en.daysPackage(12)},
+        {std::string(33, '0') + "12 Days", std::string(33, '0') + "12 Days Package"},
+        {std::string(100'000, '1') + " Days", std::string(100'000, '1') + " Days Package"},
         {"Monthly Plan", "Monthly Plan Package"},
         {"", " Package"},
     };
-    for (const auto& [name, expected] : names) EXPECT_EQ(app::getProductName(en, name), expected) << name;
+    for (const auto& [name, expected] : names)
+        EXPECT_EQ(app::getProductName(en, name), expected) << name.substr(0, 40);
     EXPECT_TRUE(
         log.contains("ProductHelper.getProductName: unmatched product name \"Monthly Plan\" (normalized key "
                      "\"monthlyplan\") \u2014 falling back"));

@@ -21,6 +21,11 @@ TEST(SupportErrorTexts, Classification) {
         {"TooManyRequests: please wait a few minutes", wait},
         {"Please WAIT one MINUTE", wait},
         {"Wait 3minute", en.pleaseWaitMinutesBeforeSending(3)},
+        // The first run of digits that "minute" follows, taken whole.
+        {"wait 12 3minutes", en.pleaseWaitMinutesBeforeSending(3)},
+        {"wait 5 or 10 Minutes", en.pleaseWaitMinutesBeforeSending(10)},
+        {"wait 120\n\t minutes, not 5 minutes", en.pleaseWaitMinutesBeforeSending(120)},
+        {"wait 99999999999999999999 minutes, or 5 minutes", wait},
         {"only one ticket per day, wait 10 minutes", daily},
         {"Try again tomorrow", daily},
         {"TooManyRequests: wait 99999999999999999999 minutes", wait},
@@ -35,6 +40,9 @@ TEST(SupportErrorTexts, Classification) {
         {"", generic},
     };
     for (const auto& c : cases) EXPECT_EQ(app::submitErrorMessage(en, c.text), c.submit) << c.text;
+    EXPECT_EQ(app::submitErrorMessage(en, "wait 7" + std::string(100'000, ' ') + "minutes"),
+              en.pleaseWaitMinutesBeforeSending(7));
+    EXPECT_EQ(app::submitErrorMessage(en, "wait " + std::string(100'000, '4') + " minutes"), wait);
 
     EXPECT_EQ(app::replyErrorMessage(en, std::string("Ticket is Closed")), en.ticketClosedOpenNew());
     EXPECT_EQ(app::replyErrorMessage(en, std::string("Unknown error")), generic);

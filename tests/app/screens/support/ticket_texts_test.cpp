@@ -38,10 +38,39 @@ TEST(TicketTexts, StatusChips) {
 }
 
 TEST(TicketTexts, DeviceFooterOnlyAtTheEnd) {
-    EXPECT_EQ(app::stripDeviceFooter("It drops.\n\n---\nDevice: Mac, macOS 14"), "It drops.");
-    EXPECT_EQ(app::stripDeviceFooter("It drops.\n\n---\nDevice: Mac\nmore"),
-              "It drops.\n\n---\nDevice: Mac\nmore");
-    EXPECT_EQ(app::stripDeviceFooter("plain"), "plain");
+    const std::string longDevice(100'000, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"It drops.\n\n---\nDevice: Mac, macOS 14", "It drops."},
+        {"It drops.\n\n---\nDevice: Mac\r", "It drops."},
+        {"\n\n---\nDevice: ", ""},
+        {"a\n\n---\nDevice: one\n\n---\nDevice: two", "a\n\n---\nDevice: one"},
+        {"It drops.\n\n---\nDevice: Mac\nmore", "It drops.\n\n---\nDevice: Mac\nmore"},
+        {"It drops.\n\n---\nDevice: Mac\n", "It drops.\n\n---\nDevice: Mac\n"},
+        {"It drops.\n---\nDevice: Mac", "It drops.\n---\nDevice: Mac"},
+        {"\n---\nDevice: Mac", "\n---\nDevice: Mac"},
+        {"plain", "plain"},
+        {"", ""},
+        {"It drops.\n\n---\nDevice: " + longDevice, "It drops."},
+        {"\n\n---\nDevice: " + longDevice + "\n", "\n\n---\nDevice: " + longDevice + "\n"},
+    };
+    for (const auto& [content, expected] : cases)
+        EXPECT_EQ(app::stripDeviceFooter(content), expected) << content.substr(0, 40);
+}
+
+TEST(TicketTexts, LongFractionsCutToSixDigits) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"10:00:00.1234567", "10:00:00.123456"},
+        {"10:00:00.123456", "10:00:00.123456"},
+        {"10:00:00.12345", "10:00:00.12345"},
+        {"a.1234567.12345678Z", "a.123456.123456Z"},
+        {"..1234567.", "..123456."},
+        {"1.2.3456789", "1.2.345678"},
+        {"no fraction", "no fraction"},
+        {"", ""},
+        {"." + std::string(100'000, '7') + "Z", ".777777Z"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(app::cutLongFractions(text), expected) << text.substr(0, 40);
 }
 
 TEST(TicketTexts, RelativeTimesAndDates) {

@@ -46,6 +46,24 @@ TEST(ReferralLinks, LinkTable) {
     }
 }
 
+TEST(ReferralLinks, ShortDomainLosesSchemeAndTail) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"kst.test?a/b", "kst.test"},
+        {"https://http://kst.test", "http:"},
+        {"ftp://kst.test", "ftp:"},
+        {"go.kst.test:8443/x", "go.kst.test:8443"},
+        {"/kst.test", ""},
+        // The tail never reaches back across a line break.
+        {"a.test/x\nb.test/y", "a.test/x\nb.test"},
+        {"https://kst.test/" + std::string(100'000, 'a'), "kst.test"},
+    };
+    for (const auto& [domain, host] : cases) {
+        SCOPED_TRACE(domain.substr(0, 40));
+        EXPECT_EQ(app::buildReferralShortLink("K1", domain),
+                  host.empty() ? "" : "https://" + host + "/27272727/K1");
+    }
+}
+
 TEST(ReferralLinks, WebsiteUrlWithPathPortAndQuery) {
     EXPECT_EQ(app::buildReferralLink("K1", "https://site.test:8443//promo/?lang=en#top"),
               "https://site.test:8443/promo/r/K1?lang=en");
