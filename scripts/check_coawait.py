@@ -300,22 +300,29 @@ def source_files(paths):
                     yield os.path.join(folder, name)
 
 
-def main(argv):
-    paths = argv[1:] or [os.path.join(ROOT, d) for d in DEFAULT_DIRS if os.path.isdir(os.path.join(ROOT, d))]
+def report(argv, default_dirs, keywords, check, suffix, summary):
+    """Runs check(text) over the sources under argv's paths (default_dirs without any)
+    that hold one of keywords; prints "file:line: finding<suffix>" and summary's count."""
+    paths = argv[1:] or [os.path.join(ROOT, d) for d in default_dirs if os.path.isdir(os.path.join(ROOT, d))]
     count = 0
     for path in source_files(paths):
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
-        if "co_await" not in text:
+        if not any(k in text for k in keywords):
             continue
         shown = os.path.relpath(path, ROOT) if os.path.abspath(path).startswith(ROOT + os.sep) else path
-        for line, what in check_text(text):
-            print("%s:%d: %s" % (shown, line, what))
+        for line, what in check(text):
+            print("%s:%d: %s%s" % (shown, line, what, suffix))
             count += 1
     if count:
-        print("%d place(s) build a temporary in a co_await that g++ 12 may destroy twice" % count, file=sys.stderr)
+        print(summary % count, file=sys.stderr)
         return 1
     return 0
+
+
+def main(argv):
+    return report(argv, DEFAULT_DIRS, ("co_await",), check_text, "",
+                  "%d place(s) build a temporary in a co_await that g++ 12 may destroy twice")
 
 
 if __name__ == "__main__":

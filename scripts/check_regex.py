@@ -20,7 +20,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_coawait import ROOT, source_files, strip  # noqa: E402
+from check_coawait import report, strip  # noqa: E402
 
 DEFAULT_DIRS = ["app", "base", "extension", "host", "platform"]
 INCLUDE = re.compile(r"^[ \t]*#[ \t]*include[ \t]*[<\"]regex[>\"]", re.M)
@@ -45,21 +45,9 @@ def check_text(text):
 
 
 def main(argv):
-    paths = argv[1:] or [os.path.join(ROOT, d) for d in DEFAULT_DIRS if os.path.isdir(os.path.join(ROOT, d))]
-    count = 0
-    for path in source_files(paths):
-        with open(path, encoding="utf-8", errors="replace") as f:
-            text = f.read()
-        if "regex" not in text and "match" not in text:
-            continue
-        shown = os.path.relpath(path, ROOT) if os.path.abspath(path).startswith(ROOT + os.sep) else path
-        for line, what in check_text(text):
-            print("%s:%d: %s; scan the text instead" % (shown, line, what))
-            count += 1
-    if count:
-        print("%d place(s) use std::regex, which overflows the stack on long input" % count, file=sys.stderr)
-        return 1
-    return 0
+    # Every name from <regex> holds "regex" or "match".
+    return report(argv, DEFAULT_DIRS, ("regex", "match"), check_text, "; scan the text instead",
+                  "%d place(s) use std::regex, which overflows the stack on long input")
 
 
 if __name__ == "__main__":
