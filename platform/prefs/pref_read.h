@@ -19,10 +19,7 @@ class PrefRead {
 public:
     PrefRead(T value) : value_(std::move(value)) {}  // NOLINT: implicit by design
     static PrefRead failure(PrefError error, std::string message) {
-        PrefRead r;
-        r.error_ = error;
-        r.message_ = std::move(message);
-        return r;
+        return PrefRead(error, std::move(message));
     }
 
     bool ok() const { return value_.has_value(); }
@@ -42,7 +39,7 @@ public:
     const std::string& message() const { return message_; }
 
 private:
-    PrefRead() = default;
+    PrefRead(PrefError error, std::string message) : error_(error), message_(std::move(message)) {}
     std::optional<T> value_;
     PrefError error_ = PrefError::Missing;
     std::string message_;
