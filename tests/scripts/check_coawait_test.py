@@ -6,6 +6,10 @@ import re
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from planted_output import reported_lines  # noqa: E402
+
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.dirname(os.path.dirname(here))
 planted = os.path.join(here, "coawait_planted.cpp.txt")
@@ -17,12 +21,7 @@ with open(planted, encoding="utf-8") as f:
 run = subprocess.run([sys.executable, os.path.join(root, "scripts", "check_coawait.py"), planted],
                      capture_output=True, text=True)
 print(run.stdout, end="")
-reported = set()
-for line in run.stdout.splitlines():
-    m = re.match(re.escape(shown) + r":(\d+): ", line)
-    if not m:
-        sys.exit("not in file:line form: " + line)
-    reported.add(int(m.group(1)))
+reported = reported_lines(run.stdout, shown)
 
 problems = []
 if run.returncode != 1:

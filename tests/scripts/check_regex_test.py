@@ -9,6 +9,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from planted_output import reported_lines  # noqa: E402
+
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.dirname(os.path.dirname(here))
 planted = os.path.join(here, "regex_planted.cpp.txt")
@@ -26,17 +30,6 @@ def run(*paths):
     return done
 
 
-def reported_lines(done, shown):
-    """The lines reported in shown; any other output fails the test."""
-    found = set()
-    for line in done.stdout.splitlines():
-        m = re.match(re.escape(shown) + r":(\d+): ", line)
-        if not m:
-            sys.exit("not in file:line form: " + line)
-        found.add(int(m.group(1)))
-    return found
-
-
 problems = []
 with tempfile.TemporaryDirectory() as tmp:
     folder = os.path.join(tmp, "app", "part")
@@ -52,7 +45,7 @@ with tempfile.TemporaryDirectory() as tmp:
     # In the folder, the clean header and the text file must add nothing.
     for what, done, shown in (("the planted file", run(planted), os.path.relpath(planted, root)),
                               ("the folder", run(tmp), source)):
-        reported = reported_lines(done, shown)
+        reported = reported_lines(done.stdout, shown)
         if done.returncode != 1:
             problems.append("%s: exit code %d, expected 1" % (what, done.returncode))
         if reported - expected:
