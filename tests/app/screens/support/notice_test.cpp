@@ -159,8 +159,10 @@ TEST_F(NoticeTest, BadgeThrottleAndTimer) {
     EXPECT_TRUE(app::NoticeBellModel::refreshUnreadCountThrottled(support.get()));
     ASSERT_TRUE(waitUntil([&] { return sent("GET /notices/unread-count") == asked + 2; }));
 
-    // The bell's own timer asks every 300 s.
-    time.advance(300s);
+    // The bell's own timer asks 300 s after the bell was made. Advance to that
+    // moment and no further: past it, the request's 30 s timeout on the same
+    // clock could fire before the loopback answer arrives.
+    time.advance(240s);
     ASSERT_TRUE(waitUntil([&] { return sent("GET /notices/unread-count") == asked + 3; }));
 
     app::ApiService::instance().currentUser.reset();
