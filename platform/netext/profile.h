@@ -30,6 +30,7 @@ enum class StopReason : int {
     ConfigurationRemoved = 10,
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the implicit move of a JSON member does not throw
 struct TunnelProviderProtocol {
     std::string providerBundleIdentifier;
     std::string serverAddress;

@@ -19,6 +19,11 @@ inline void resumeLater(std::coroutine_handle<> h) {
 
 template <typename T>
 class Promise {
+    struct State {
+        std::optional<T> value;
+        std::coroutine_handle<> waiter;
+    };
+
 public:
     // Only the first value counts.
     void resolve(T value) const {
@@ -29,7 +34,7 @@ public:
     bool resolved() const { return state_->value.has_value(); }
 
     struct Awaiter {
-        std::shared_ptr<typename Promise::State> state;
+        std::shared_ptr<State> state;
         bool await_ready() const noexcept { return state->value.has_value(); }
         void await_suspend(std::coroutine_handle<> h) { state->waiter = h; }
         T await_resume() { return std::move(*state->value); }
@@ -37,10 +42,6 @@ public:
     Awaiter operator co_await() const { return Awaiter{state_}; }
 
 private:
-    struct State {
-        std::optional<T> value;
-        std::coroutine_handle<> waiter;
-    };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

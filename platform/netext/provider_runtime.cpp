@@ -64,8 +64,8 @@ void ProviderRuntime::dispatch(const Json& message) {
             protocol_ = protocol.value_or(TunnelProviderProtocol{});
         }
         Json options = message.value("options", Json());
-        entries_.post([this, id, options] {
-            provider_.startTunnel(options, [this, id](std::optional<Error> e) {
+        entries_.post([this, id, options = std::move(options)]() mutable {
+            provider_.startTunnel(std::move(options), [this, id](const std::optional<Error>& e) {
                 reply(id, Json{{"error", toJson(e)}});
             });
         });
@@ -133,15 +133,17 @@ TunnelProviderProtocol ProviderRuntime::protocolConfiguration() const {
 
 void ProviderRuntime::setTunnelNetworkSettings(std::optional<TunnelNetworkSettings> settings,
                                                SettingsCompletion completion) {
-    bool sent;
     {
         std::lock_guard lock(mutex_);
         const std::int64_t id = nextId_++;
-        sent = send(Json{
-            {"op", "applySettings"}, {"id", id}, {"settings", settings ? toJson(*settings) : Json(nullptr)}});
-        if (sent) pending_[id] = std::move(completion);
+        if (send(Json{{"op", "applySettings"},
+                      {"id", id},
+                      {"settings", settings ? toJson(*settings) : Json(nullptr)}})) {
+            pending_[id] = std::move(completion);
+            return;
+        }
     }
-    if (!sent) completion(linkClosedError());
+    completion(linkClosedError());
 }
 
 int ProviderRuntime::tunnelFileDescriptor() const {

@@ -44,10 +44,13 @@ public:
     // --- entries, called by the system
     virtual void startTunnel(base::Json options, StartCompletion completion) = 0;
     virtual void stopTunnel(StopReason reason, Done completion) = 0;
+    // The defaults answer at once; their parameters are sinks, which overrides keep.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
     virtual void sleep(Done completion) { completion(); }
     virtual void wake() {}
     // A message from the host application; `reply` takes the answer bytes or none.
     virtual void handleAppMessage(std::string /*message*/, Reply reply) { reply(std::nullopt); }
+    // NOLINTEND(performance-unnecessary-value-param)
 
     // --- calls into the system
     void attach(ProviderSystem* system) { system_ = system; }
