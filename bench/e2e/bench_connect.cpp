@@ -7,8 +7,9 @@
 // loop (what starting Sluiceway cannot avoid), timed in the same iterations;
 // and Sluiceway's resident memory while connected beside a trivial Qt core process.
 //
-// Kestrune knows only the build's backend port: the bench holds the same lock
-// as the journey test (/tmp/journey.lock) while it runs.
+// Kestrune knows only the build's backend port: the bench holds /tmp/journey.lock,
+// which the launch bench holds too. The journey test keeps apart only through
+// ctest's resource lock: do not run it beside this bench.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -67,10 +68,12 @@ public:
         return status.is_number_integer() ? status.get<int>() : -1;
     }
     std::string chip() { return driver_.get("dashboard-status-chip-text").value("text", ""); }
+    // Enabled is not enough: a modal pop-up over the orb takes the press.
     bool tappable() {
         const Json item = driver_.get("status-orb-tap");
-        return item.value("visible", false) && item.value("enabled", false);
+        return item.value("visible", false) && item.value("enabled", false) && !noticeShown();
     }
+    bool noticeShown() { return driver_.visible("notice-popup-dialog"); }
     bool connected() { return orbStatus() == 2 && chip() == "CONNECTED"; }
     bool stopped() { return orbStatus() == 0 && chip() == "STOPPED"; }
 
@@ -99,6 +102,12 @@ void BM_OrbTapToConnected(benchmark::State& state) {
             },
             60s))
         return state.SkipWithError("no dashboard with its orb");
+    // A new user's unread notices open a modal pop-up over the orb soon after
+    // the dashboard, as in the journey: close it before the first tap.
+    if (pollUntil([&] { return window.noticeShown(); }, 30s) &&
+        !(window.driver().click("notice-popup-close-button") &&
+          pollUntil([&] { return window.tappable() && window.stopped(); }, 30s)))
+        return state.SkipWithError("the notice pop-up did not close");
     // The first connect of a session also starts netextd, which a system keeps running.
     const auto roundTrip = [&](double* ms) {
         QElapsedTimer clock;
