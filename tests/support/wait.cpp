@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 
 namespace testsupport {
 
@@ -30,7 +31,14 @@ VirtualTime::VirtualTime() {
     base::installTimers(std::move(timers));
 }
 
-VirtualTime::~VirtualTime() { base::installTimers(nullptr); }
+VirtualTime::~VirtualTime() {
+    // Work still sleeping on this clock runs on to its end (whose owners check
+    // that they live on) instead of staying suspended for good once the clock
+    // goes. Periodic timers never run out, so the rounds are bounded.
+    for (int round = 0; round < 200 && timers_->pending() > 0; ++round)
+        timers_->advance(base::Millis(std::max<std::int64_t>(1, timers_->nextDueIn())));
+    base::installTimers(nullptr);
+}
 
 bool VirtualTime::advanceUntil(const std::function<bool()>& done, base::Millis limit, base::Millis step) {
     base::Millis passed{0};

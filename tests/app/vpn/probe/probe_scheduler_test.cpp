@@ -60,6 +60,10 @@ struct Harness {
     bool ignoreCancel = false;
     int inFlight = 0, inFlightHigh = 0, maxInFlight = 0;
     std::vector<std::string> violations;
+    // The work and the waits outlive the harness when a test ends with jobs
+    // still gated; they end untouched once it has gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    ~Harness() { *alive = false; }
 
     void request(const std::string& label, const std::string& key, bool high, CancelTokenPtr token) {
         if (!highOf.count(key) || high) highOf[key] = high;
@@ -83,8 +87,9 @@ struct Harness {
         app::ProbeScheduler::Task<std::string> task = [h, key](CancelTokenPtr jobToken) {
             return work(h, key, jobToken);
         };
+        const std::shared_ptr<bool> alive = h->alive;
         auto value = co_await h->scheduler.run<std::string>(key, task, high, token);
-        h->results[label] = value;
+        if (*alive) h->results[label] = value;
     }
 
     static QCoro::Task<std::optional<std::string>> work(Harness* h, std::string key,
@@ -98,7 +103,9 @@ struct Harness {
         auto gate = std::make_shared<Gate>();
         h->gates[key] = gate;
         if (!h->ignoreCancel) jobToken->onCancel([gate] { gate->release(); });
+        const std::shared_ptr<bool> alive = h->alive;
         co_await gate->wait();
+        if (!*alive) co_return std::nullopt;
         --h->inFlight;
         if (high) --h->inFlightHigh;
         co_return key + "#" + std::to_string(std::count(h->started.begin(), h->started.end(), key));
