@@ -20,7 +20,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_coawait import report, strip  # noqa: E402
+from source_checks import report, strip  # noqa: E402
 
 DEFAULT_DIRS = ["app", "base", "extension", "host", "platform"]
 INCLUDE = re.compile(r"^[ \t]*#[ \t]*include[ \t]*[<\"]regex[>\"]", re.M)
