@@ -208,8 +208,9 @@ TEST_F(SignInTest, TwoOverlappingSignInsNeverLeaveAMixedSession) {
     const std::string first = backendUser("first0001", "", "secret1");
     const std::string second = backendUser("second001", "", "secret2");
     // The first sign-in's profile answer is held back by the backend, so the
-    // second sign-in completes in between.
-    backend->script("POST /user", Answer::pass().after(1500ms), "", 1);
+    // second sign-in completes in between; the hold is long enough for a
+    // sanitizer build on a loaded machine.
+    backend->script("POST /user", Answer::pass().after(5000ms), "", 1);
     base::Shared<base::Json> a(app::loginWithPassword(&service(), "first0001", "secret1"));
     ASSERT_TRUE(waitUntil([&] { return backend->requestsTo("POST /user").size() == 1; }));
     EXPECT_EQ(service().authFlowDepth, 1);
@@ -217,7 +218,7 @@ TEST_F(SignInTest, TwoOverlappingSignInsNeverLeaveAMixedSession) {
     ASSERT_TRUE(waitUntil([&] { return b.done(); }));
     ASSERT_FALSE(a.done());
     EXPECT_EQ((*service().currentUser)["id"], second);
-    ASSERT_TRUE(waitUntil([&] { return a.done(); }));
+    ASSERT_TRUE(waitUntil([&] { return a.done(); }, 20s));
     EXPECT_EQ((*a.peek())["code"], 0);
     EXPECT_EQ((*b.peek())["code"], 0);
 

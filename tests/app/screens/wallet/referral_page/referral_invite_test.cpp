@@ -60,8 +60,11 @@ TEST_F(InviteTab, CodeCardLinkRowsCopyAndShare) {
     // The short link on the rule's first spare domain, above the website link.
     EXPECT_EQ(textOf("referral-link-short-text"), "https://kst.test/27272727/ANN42");
     EXPECT_EQ(textOf("referral-link-website-text"), "https://www.kestrune.test/r/ANN42");
-    EXPECT_LT(item("referral-link-short")->mapToScene({0, 0}).y(),
-              item("referral-link-website")->mapToScene({0, 0}).y());
+    // The column places the rows at its next polish, after both texts are set.
+    EXPECT_TRUE(waitUntil([&] {
+        return item("referral-link-short")->mapToScene({0, 0}).y() <
+               item("referral-link-website")->mapToScene({0, 0}).y();
+    }));
 
     click("referral-copy-code");
     ASSERT_TRUE(waitUntil([&] { return board->texts.size() == 1; }));
