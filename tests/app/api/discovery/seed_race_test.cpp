@@ -13,7 +13,8 @@ std::string rawLabel() { return "GitHub Raw (" + devbackend::signpostHost() + ")
 TEST_F(DiscoveryTest, FileLastLineIsTriedFirstAndWinsInListOrder) {
     grownUp();
     // edge-03 is listed last: it wins over edge-01 even when edge-01 answers first.
-    backend()->script("GET /ed25519.pub", Answer::pass().after(200ms), devbackend::apiHost("edge-03"));
+    // Its answer comes late enough for edge-02's refusal to be in on a loaded machine.
+    backend()->script("GET /ed25519.pub", Answer::pass().after(2000ms), devbackend::apiHost("edge-03"));
     failProbe("edge-02");
     discover();
     EXPECT_EQ(nm().baseUrl(), apiUrl("edge-03"));
