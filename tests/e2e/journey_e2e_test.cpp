@@ -123,10 +123,18 @@ public:
     void nodePicker() {
         ASSERT_TRUE(driver_->click("dashboard-server-card")) << context();
         std::string row;
-        ASSERT_TRUE(until("the node picker with its countries", [&] {
+        // The row must hold still between two looks: a press while the sheet
+        // slides in, or while probe answers reorder the rows, misses it.
+        double lastY = -1;
+        int stillLooks = 0;
+        ASSERT_TRUE(until("the node picker with its countries, at rest", [&] {
             if (!isOpen(kPicker)) return false;
-            row = firstCountryRow();
-            return !row.empty();
+            const std::string first = firstCountryRow();
+            const double y = first.empty() ? -1 : driver_->get(first, {}).value("y", -1.0);
+            stillLooks = (first == row && y == lastY) ? stillLooks + 1 : 0;
+            row = first;
+            lastY = y;
+            return !row.empty() && stillLooks >= 3;
         }));
         shot("node-picker-open");
         const std::string country = driver_->get(row, {"title"}).value("title", "");
@@ -319,7 +327,7 @@ protected:
     std::string firstCountryRow() {
         const Json rows = driver_->list("node-picker");
         for (const Json& row : rows.value("items", Json::array())) {
-            const std::string name = row.value("objectName", "");
+            std::string name = row.value("objectName", "");
             if (!name.starts_with("node-row-") || name.starts_with("node-row-auto") ||
                 !row.value("visible", false))
                 continue;
