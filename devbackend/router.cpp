@@ -61,7 +61,7 @@ std::vector<std::string> pathSegments(std::string_view path) {
     return out;
 }
 
-void Router::add(std::string method, std::string pattern, Handler handler) {
+void Router::add(std::string method, const std::string& pattern, Handler handler) {
     Route r;
     r.key = method + " " + pattern;
     r.method = std::move(method);

@@ -39,7 +39,7 @@ using Handler = std::function<Reply(Call&)>;
 
 class Router {
 public:
-    void add(std::string method, std::string pattern, Handler handler);
+    void add(std::string method, const std::string& pattern, Handler handler);
 
     struct Match {
         std::string key;  // "GET /order/{id}"

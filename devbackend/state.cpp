@@ -172,7 +172,7 @@ User* State::guestBySerial(const std::string& serial) {
 }
 
 std::string State::openSession(const User& user) {
-    const std::string token = randomHex(24);
+    std::string token = randomHex(24);
     sessions_[token] = user.id;
     return token;
 }
@@ -221,7 +221,7 @@ void State::bindDevice(User& user, const Json& body) {
 }
 
 std::string State::sendCode(const std::string& purpose, const std::string& address) {
-    const std::string code = randomDigits(6);
+    std::string code = randomDigits(6);
     codes_[purpose + "|" + address] = code;
     lastCodes_[address] = code;
     if (mailbox) mailbox(address, code);
@@ -281,6 +281,7 @@ const RuleSet* State::ruleSet(const std::string& name) const {
 
 std::vector<std::string> State::ruleSetNames() const {
     std::vector<std::string> out;
+    out.reserve(ruleSets_.size());
     for (const auto& [name, r] : ruleSets_) out.push_back(name);
     return out;
 }

@@ -83,7 +83,7 @@ std::optional<Error> PacketTunnelProvider::prepareAndStart(
         fileLog("Error: Failed to get App Group container");
         return extensionError("Failed to get App Group container");
     }
-    const std::filesystem::path basePath = *container;
+    const std::filesystem::path& basePath = *container;
     const std::filesystem::path workingPath = basePath / "working";
     if (handoff) {
         fileLog("System extension mode: working dir " + workingPath.string());
@@ -148,7 +148,7 @@ std::optional<Error> PacketTunnelProvider::startService(const std::optional<Syst
     for (int k = 1; k <= kAttempts; ++k) {
         if (waits.cancelled()) return cancelledError();
         std::int64_t id = 0;
-        const auto failure = attempt(id);
+        auto failure = attempt(id);
         if (!failure) {
             {
                 std::lock_guard lock(mutex_);

@@ -96,16 +96,16 @@ void HostBridge::handleCoreMethodCall(const MethodCall& call, MethodResult resul
         if (!text) return result.error("INVALID_ARGS", "Configuration is required");
         return starts_->startVPN(*text, std::move(result));
     }
-    if (m == "stopOstrel") return stopVPN(std::move(result));
+    if (m == "stopOstrel") return stopVPN(result);
     if (m == "getOstrelStatus") return base::spawn(getStatus(std::move(result)), kHostBridgeTag);
-    if (m == "getLogFilePath") return getLogFilePath(std::move(result));
-    if (m == "getRuleSetDir") return getRuleSetDir(std::move(result));
+    if (m == "getLogFilePath") return getLogFilePath(result);
+    if (m == "getRuleSetDir") return getRuleSetDir(result);
     if (m == "getDistributionChannel") return result.success(packaging_.distributionChannel());
     // selectOutbound included: the host has no way to carry that choice to the tunnel.
     result.notImplemented();
 }
 
-void HostBridge::stopVPN(MethodResult result) {
+void HostBridge::stopVPN(const MethodResult& result) {
     const auto& profile = profile_->current();
     if (!profile) return result.error("NO_MANAGER", "Ostrel manager not initialized");
     // The stop goes on in the system; the status events report it.
@@ -119,13 +119,13 @@ std::optional<std::filesystem::path> HostBridge::container() const {
     return path.value();
 }
 
-void HostBridge::getLogFilePath(MethodResult result) const {
+void HostBridge::getLogFilePath(const MethodResult& result) const {
     const auto dir = container();
     if (!dir) return result.error("NO_APP_GROUP", "Failed to get App Group container");
     result.success((*dir / "debug.log").string());
 }
 
-void HostBridge::getRuleSetDir(MethodResult result) const {
+void HostBridge::getRuleSetDir(const MethodResult& result) const {
     const auto dir = container();
     if (!dir) return result.success();
     const auto rules = *dir / "working" / "rules";

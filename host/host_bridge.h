@@ -63,9 +63,9 @@ public:
 private:
     QCoro::Task<void> initializeExistingManager();
     QCoro::Task<void> getStatus(platform::toolkit::MethodResult result);
-    void stopVPN(platform::toolkit::MethodResult result);
-    void getLogFilePath(platform::toolkit::MethodResult result) const;
-    void getRuleSetDir(platform::toolkit::MethodResult result) const;
+    void stopVPN(const platform::toolkit::MethodResult& result);
+    void getLogFilePath(const platform::toolkit::MethodResult& result) const;
+    void getRuleSetDir(const platform::toolkit::MethodResult& result) const;
     std::optional<std::filesystem::path> container() const;
     // Follows the connection of the profile in use, none when there is none.
     void observeVPNStatus();

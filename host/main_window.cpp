@@ -56,8 +56,8 @@ void MainWindow::awakeFromNib() {
         window()->setTitle(QString::fromStdString(*environment_.bundle.displayName));
     brandingChannel_.emplace(&engine_->messenger(), kBrandingChannelName);
     brandingChannel_->setMethodCallHandler(
-        [self = QPointer<MainWindow>(this)](const MethodCall& call, MethodResult result) {
-            handleBrandingMethodCall(self, call, std::move(result));
+        [self = QPointer<MainWindow>(this)](const MethodCall& call, const MethodResult& result) {
+            handleBrandingMethodCall(self, call, result);
         });
 }
 
@@ -102,7 +102,7 @@ void MainWindow::installScreenChangeObserver() {
 }
 
 void MainWindow::handleBrandingMethodCall(const QPointer<MainWindow>& window, const MethodCall& call,
-                                          MethodResult result) {
+                                          const MethodResult& result) {
     if (call.method != "setTitle") return result.notImplemented();
     const std::string* title = call.arguments.getIf<std::string>();
     if (!title || title->empty()) return result.error("invalid_title", "A title is required");

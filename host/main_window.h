@@ -48,7 +48,7 @@ public:
 private:
     static void handleBrandingMethodCall(const QPointer<MainWindow>& window,
                                          const platform::toolkit::MethodCall& call,
-                                         platform::toolkit::MethodResult result);
+                                         const platform::toolkit::MethodResult& result);
     QScreen* currentScreen() const;
     void runApp();
     void applyGeometry();

@@ -103,7 +103,7 @@ SpeedRatingOpener makeSpeedRatingOpener(AppRoot* root, ApiProvider* api, QObject
 
 LegalDocumentOpener makeLegalDocumentOpener(AppRoot* root) {
     QPointer<AppRoot> rootGuard(root);
-    return [rootGuard](QQuickItem* given, QString title, QString text, QString icon) {
+    return [rootGuard](QQuickItem* given, const QString& title, const QString& text, const QString& icon) {
         QQuickItem* parent = urlHostOf(rootGuard, given);
         if (!parent || text.isEmpty()) return;
         const AppLocalizations* l10n =

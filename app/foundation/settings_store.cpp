@@ -131,11 +131,10 @@ platform::PrefWrite SettingsStore::toggleThemeMode() {
 }
 
 platform::PrefWrite SettingsStore::setAppLanguage(std::optional<std::string> code) {
-    const platform::PrefWrite written =
-        code ? inOrder([&] { return prefs_.writeText("language_code", *code); },
-                       [&] { return prefs_.writeText("app_language", *code); })
-             : inOrder([&] { return prefs_.remove("language_code"); },
-                       [&] { return prefs_.remove("app_language"); });
+    platform::PrefWrite written = code ? inOrder([&] { return prefs_.writeText("language_code", *code); },
+                                                 [&] { return prefs_.writeText("app_language", *code); })
+                                       : inOrder([&] { return prefs_.remove("language_code"); },
+                                                 [&] { return prefs_.remove("app_language"); });
     if (!written) return written;
     locale_ = code ? std::optional<StoredLocale>(parseLocaleTag(*code)) : std::nullopt;
     emit changed();
@@ -159,14 +158,14 @@ platform::PrefWrite SettingsStore::registerServiceLogTap() {
     if (serviceLogTapCount_ < kServiceLogTaps) return ok();
     showServiceLogs_ = true;
     serviceLogTapTimer_.cancel();
-    const auto written = prefs_.writeBoolean("show_service_logs", true);
+    auto written = prefs_.writeBoolean("show_service_logs", true);
     if (written) emit changed();
     return written;
 }
 
 platform::PrefWrite SettingsStore::clearUserCache() {
     showServiceLogs_ = false;
-    const auto removed = prefs_.remove("show_service_logs");
+    auto removed = prefs_.remove("show_service_logs");
     emit changed();
     return removed;
 }

@@ -49,11 +49,11 @@ private:
     std::string localeName_;
 };
 
-#define KESTRUNE_LANGUAGE_CLASS(Name, Base, lang, code)                       \
-    class Name : public Base {                                                \
-    public:                                                                   \
-        explicit Name(std::string locale = code) : Base(std::move(locale)) {} \
-        Language language() const override { return Language::lang; }         \
+#define KESTRUNE_LANGUAGE_CLASS(Name, Base, lang, code)                                         \
+    class Name : public Base { /* NOLINT(bugprone-macro-parentheses): names, not expressions */ \
+    public:                                                                                     \
+        explicit Name(std::string locale = (code)) : Base(std::move(locale)) {}                 \
+        Language language() const override { return Language::lang; }                           \
     };
 
 KESTRUNE_LANGUAGE_CLASS(AppLocalizationsEn, AppLocalizations, en, "en")

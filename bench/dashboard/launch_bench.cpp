@@ -106,6 +106,7 @@ std::optional<FloorRun> runFloor(int width, int height) {
         if (!std::string(*e).starts_with("QT_QPA_PLATFORM=")) env.emplace_back(*e);
     env.emplace_back("QT_QPA_PLATFORM=offscreen");
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string exe = EMPTY_WINDOW_PATH;
@@ -225,10 +226,10 @@ void BM_LaunchBesideEmptyWindow(benchmark::State& state) {
         sum.landingSinceAppMs += 2 * fresh->sinceAppMs;
         sum.warmMs += 2 * (warm->ms - kLandingExitMs);
         sum.warmSinceAppMs += 2 * (warm->sinceAppMs - kLandingExitMs);
-        sum.floorRss += floor1->memory.rssKb + floor2->memory.rssKb;
-        sum.floorPss += floor1->memory.pssKb + floor2->memory.pssKb;
-        sum.rss += 2 * warm->memory.rssKb;
-        sum.pss += 2 * warm->memory.pssKb;
+        sum.floorRss += static_cast<double>(floor1->memory.rssKb + floor2->memory.rssKb);
+        sum.floorPss += static_cast<double>(floor1->memory.pssKb + floor2->memory.pssKb);
+        sum.rss += static_cast<double>(2 * warm->memory.rssKb);
+        sum.pss += static_cast<double>(2 * warm->memory.pssKb);
     }
     if (sum.n == 0) return;
     const auto avg = [&](double v) { return v / sum.n; };

@@ -114,6 +114,7 @@ void probeNodes(benchmark::State& state, bool tls) {
             for (int i = 0; i < kNodes; ++i) listeners.push_back(std::make_unique<Listener>(tls));
         },
         Qt::BlockingQueuedConnection);
+    nodes.reserve(kNodes);
     for (int i = 0; i < kNodes; ++i) nodes.push_back(nodeFor(*listeners[i], tls, i));
     app::ProbeScheduler scheduler;
     int failures = 0;

@@ -19,7 +19,7 @@ const QColor kGrey(0x75, 0x75, 0x75);
 const QColor kLightGrey(0x9e, 0x9e, 0x9e);
 
 QColor withAlpha(QColor c, qreal a) {
-    c.setAlphaF(a);
+    c.setAlphaF(static_cast<float>(a));
     return c;
 }
 

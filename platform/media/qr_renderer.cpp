@@ -42,7 +42,8 @@ QrMatrix encodeQrCode(std::string_view text) {
         &QRcode_free);
     if (!code) return m;
     m.size = code->width;
-    m.dark.resize(static_cast<std::size_t>(m.size * m.size));
+    const auto side = static_cast<std::size_t>(m.size);
+    m.dark.resize(side * side);
     for (int i = 0; i < m.size * m.size; ++i) m.dark[static_cast<std::size_t>(i)] = code->data[i] & 1;
     return m;
 }
@@ -71,7 +72,7 @@ void paintQrCode(QPainter& p, const QRectF& square, const QrMatrix& code, const 
         p.setPen(Qt::NoPen);
         for (int i = 3; i >= 1; --i) {  // a faint shadow
             QColor shade = look.logoShadow;
-            shade.setAlphaF(shade.alphaF() * 0.25);
+            shade.setAlphaF(static_cast<float>(shade.alphaF() * 0.25));
             p.setBrush(shade);
             p.drawRoundedRect(plate.adjusted(-i, -i + 1, i, i + 1), 4 + i, 4 + i);
         }

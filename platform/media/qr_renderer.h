@@ -16,7 +16,10 @@ namespace platform {
 struct QrMatrix {
     int size = 0;  // modules per side; 0: the text could not be encoded
     std::vector<bool> dark;
-    bool at(int x, int y) const { return dark[static_cast<std::size_t>(y * size + x)]; }
+    bool at(int x, int y) const {
+        return dark[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                    static_cast<std::size_t>(x)];
+    }
 };
 
 QrMatrix encodeQrCode(std::string_view text);

@@ -11,6 +11,7 @@
 
 namespace platform::netext {
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the implicit constructor of a JSON member does not throw
 class FakeProviderSystem final : public ProviderSystem {
 public:
     void setProtocolConfiguration(TunnelProviderProtocol protocol);

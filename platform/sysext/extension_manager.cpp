@@ -26,7 +26,7 @@ void ExtensionManager::deliver(std::shared_ptr<ActivationRequest> request,
                                std::function<void(ActivationRequest&, ActivationDelegate&)> step) {
     QMetaObject::invokeMethod(
         this,
-        [request, step] {
+        [request = std::move(request), step = std::move(step)] {
             if (ActivationDelegate* d = request->delegate()) step(*request, *d);
         },
         Qt::QueuedConnection);

@@ -45,8 +45,9 @@ void ScriptedExtensionManager::finish(ActivationResult result) {
 void ScriptedExtensionManager::fail(ActivationError error) {
     if (!inFlight_) return;
     auto request = std::exchange(inFlight_, nullptr);
-    deliver(request,
-            [error](ActivationRequest& r, ActivationDelegate& d) { d.requestDidFailWithError(r, error); });
+    deliver(request, [error = std::move(error)](ActivationRequest& r, ActivationDelegate& d) {
+        d.requestDidFailWithError(r, error);
+    });
 }
 
 }  // namespace platform::sysext

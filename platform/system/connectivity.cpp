@@ -54,6 +54,7 @@ ConnectionList listInterfaces() {
 
 ConnectionList SystemConnectivity::currentConnections() { return listInterfaces(); }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value for the overrides, which keep it
 base::Result<ConnectivitySubscription> ConnectivitySource::subscribe(ConnectionsHandler) {
     return base::Result<ConnectivitySubscription>::failure("this connectivity source has no change stream");
 }

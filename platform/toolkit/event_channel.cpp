@@ -94,7 +94,7 @@ void EventChannel::setStreamHandler(StreamHandler handler) const {
     auto id = std::make_shared<HandlerId>(0);
     *id = messenger_->setMessageHandler(
         name_, [stream, messenger, name, id](const Bytes& message, BinaryReply reply) {
-            MethodResult result(reply);
+            MethodResult result(std::move(reply));
             auto call = decodeMethodCall(message);
             if (!call) return result.error(kDecodeErrorCode, "malformed method call: " + call.error());
             auto endRunning = [&stream] {
@@ -139,7 +139,7 @@ EventSubscription EventChannel::listen(EncodableValue arguments, EventCallbacks 
         return EventSubscription(state);
     }
     std::weak_ptr<EventSubscription::State> weak = state;
-    state->handler = messenger_->setMessageHandler(name_, [weak](const Bytes& message, BinaryReply) {
+    state->handler = messenger_->setMessageHandler(name_, [weak](const Bytes& message, const BinaryReply&) {
         auto s = weak.lock();
         if (!s || !s->active) return;
         if (message.empty()) {

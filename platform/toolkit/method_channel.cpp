@@ -103,6 +103,7 @@ QCoro::Task<MethodReply> awaitReply(std::shared_ptr<Pending> pending) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a task takes its arguments by value
 QCoro::Task<MethodReply> MethodChannel::invoke(std::string method, EncodableValue arguments,
                                                base::Millis limit) const {
     auto pending = std::make_shared<Pending>();
@@ -123,7 +124,7 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const {
     }
     messenger_->setMessageHandler(
         name_, [handler = std::move(handler)](const Bytes& message, BinaryReply reply) {
-            MethodResult result(reply);
+            MethodResult result(std::move(reply));
             auto call = decodeMethodCall(message);
             if (!call) return result.error(kDecodeErrorCode, "malformed method call: " + call.error());
             try {

@@ -374,7 +374,7 @@ Bytes encodeReply(const MethodReply& reply) {
 
 MethodReply decodeReply(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return MethodReply::notImplemented();
-    auto broken = [](std::string why) {
+    auto broken = [](const std::string& why) {
         return MethodReply::failure(kDecodeErrorCode, "malformed reply: " + why);
     };
     Reader reader(bytes);

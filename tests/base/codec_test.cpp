@@ -5,8 +5,8 @@
 #include "base/time.h"
 
 TEST(Base64, RoundTripAndStrictness) {
-    for (std::string s : std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar",
-                                                  std::string("\0\xff\x10", 3)}) {
+    for (const std::string& s : std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar",
+                                                         std::string("\0\xff\x10", 3)}) {
         auto d = base::base64Decode(base::base64Encode(s));
         ASSERT_TRUE(d.has_value());
         EXPECT_EQ(*d, s);
@@ -18,7 +18,7 @@ TEST(Base64, RoundTripAndStrictness) {
 
 TEST(Utf8, Validation) {
     EXPECT_TRUE(base::isValidUtf8("héllo 世界 🚀"));
-    for (std::string bad :
+    for (const std::string& bad :
          std::vector<std::string>{"\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe4\xb8", "\x80"})
         EXPECT_FALSE(base::isValidUtf8(bad));
 }

@@ -139,6 +139,7 @@ bool DesktopSession::startKestrune() {
         env.push_back("QT_QPA_PLATFORM=offscreen");
     }
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
 

@@ -64,6 +64,7 @@ std::unique_ptr<XServer> XServer::start(int width, int height) {
     std::vector<std::string> args{exe,    "-displayfd", "3",   "-screen", "0",
                                   screen, "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = -1;

@@ -37,7 +37,7 @@ bool RecordedWaits::cancelled() const {
     return cancelled_;
 }
 
-std::string coreConfig(Json faults) {
+std::string coreConfig(const Json& faults) {
     Json config = {{"inbounds",
                     {{{"type", "tun"},
                       {"mtu", 1400},

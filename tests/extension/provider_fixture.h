@@ -101,6 +101,6 @@ protected:
 };
 
 // A configuration the stand-in core accepts, with optional injected faults.
-std::string coreConfig(base::Json faults = nullptr);
+std::string coreConfig(const base::Json& faults = nullptr);
 
 }  // namespace sluicewaytest

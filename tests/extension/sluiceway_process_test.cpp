@@ -47,7 +47,7 @@ protected:
         auto saved = run(host_.saveProfile(profile));
         EXPECT_TRUE(saved.ok()) << saved.error->description;
         if (!saved.ok()) return {};
-        const std::string id = saved.value->id;
+        std::string id = saved.value->id;
         EXPECT_FALSE(run(host_.startTunnel(id, Json{{"config", config}})));
         return id;
     }

@@ -80,7 +80,7 @@ protected:
         p.enabled = true;
         p.protocol =
             platform::netext::TunnelProviderProtocol{provider, "Kestrune", std::move(providerConfiguration)};
-        const std::string id = tunnels->system().save(p).value->id;
+        std::string id = tunnels->system().save(p).value->id;
         if (status != VpnStatus::Disconnected) tunnels->system().setStatus(id, status);
         return id;
     }

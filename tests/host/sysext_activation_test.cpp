@@ -19,7 +19,7 @@ protected:
     }
     // A completion that writes what it was given into `answers`.
     SysextActivation::ActivationCompletion record(std::string name) {
-        return [this, name](const std::optional<ActivationError>& error) {
+        return [this, name = std::move(name)](const std::optional<ActivationError>& error) {
             answers.push_back(name + ":" + (error ? error->description : "ok"));
         };
     }

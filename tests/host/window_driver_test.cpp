@@ -212,8 +212,7 @@ TEST_F(WindowDriverTest, RefusesWhatIsMalformedAndKeepsServing) {
         R"({"op":"screenshot","path":"relative.png"})",
         QByteArray::fromStdString(R"({"op":"screenshot","path":")" + dirPath + R"(/shot.txt"})"),
         QByteArray::fromStdString(R"({"op":"screenshot","path":")" + dirPath + R"(/missing/shot.png"})"),
-        "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
-        "[[[[[[[[[[[[[[",
+        QByteArray(114, '['),
     };
     for (const QByteArray& line : refused) {
         const Json reply = ask(line);

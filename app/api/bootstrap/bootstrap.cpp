@@ -62,7 +62,7 @@ std::vector<std::string> withoutKeyRoute(const std::vector<const BootstrapRoute*
 
 }  // namespace
 
-void prefetchRoutes(const std::vector<std::string>& keys, std::optional<std::string> token) {
+void prefetchRoutes(const std::vector<std::string>& keys, const std::optional<std::string>& token) {
     RootClient& rc = RootClient::instance();
     for (const auto& key : keys) {
         const bool perUser = RootClient::isPerUserKey(key);

@@ -21,6 +21,6 @@ QCoro::Task<BootstrapResult> runBootstrap(bool verifyKey);
 // Starts one call per route key, in order, without waiting for them. A per-user
 // route is skipped when the session is no longer `token`'s; a route that already
 // has a shared answer is skipped.
-void prefetchRoutes(const std::vector<std::string>& keys, std::optional<std::string> token);
+void prefetchRoutes(const std::vector<std::string>& keys, const std::optional<std::string>& token);
 
 }  // namespace app

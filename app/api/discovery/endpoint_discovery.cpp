@@ -408,8 +408,10 @@ QCoro::Task<void> preverifyFallbacks() {
     nm->logNetwork("[Fallback] Pre-verifying " + std::to_string(candidates.size()) +
                    " fallback endpoint(s) in background...");
     std::vector<base::Shared<bool>> probes;
+    probes.reserve(candidates.size());
     for (const auto& candidate : candidates) probes.emplace_back(probeEndpoint(candidate.baseUrl));
     std::vector<bool> outcomes;
+    outcomes.reserve(probes.size());
     for (auto& probe : probes) outcomes.push_back(co_await probe);
     if (!nm) co_return;
     for (std::size_t i = 0; i < candidates.size(); ++i) {

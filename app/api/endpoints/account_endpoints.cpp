@@ -87,6 +87,7 @@ QCoro::Task<ApiResponse<DeviceList>> DeviceApi::fetchDevices() {
                                                routeOptions(kSignedIn, kRepeatable));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a task takes its arguments by value
 QCoro::Task<ApiResponse<NoData>> DeviceApi::deleteDevice(std::string serial) {
     const auto segment = pathSegment(serial);
     if (!segment) return refusedPath<NoData>();

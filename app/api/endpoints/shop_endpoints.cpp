@@ -15,6 +15,7 @@ QCoro::Task<ApiResponse<std::vector<Order>>> OrderApi::fetchOrderList() {
                                                        "GET", routeOptions(kSignedIn, kRepeatable));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a task takes its arguments by value
 QCoro::Task<ApiResponse<NoData>> OrderApi::deleteOrder(std::string id) {
     const auto segment = pathSegment(id);
     if (!segment) return refusedPath<NoData>();
@@ -38,6 +39,7 @@ QCoro::Task<ApiResponse<Order>> OrderApi::postOrder(std::string productId, std::
     return rootClient_.sendRequest<Order>("/order", &orderFromJson, "POST", sentOnce(body.toJson()));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a task takes its arguments by value
 QCoro::Task<ApiResponse<Order>> OrderApi::confirmOrder(std::string id) {
     const auto segment = pathSegment(id);
     if (!segment) return refusedPath<Order>();

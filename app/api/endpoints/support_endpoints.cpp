@@ -16,6 +16,7 @@ QCoro::Task<ApiResponse<base::Json>> NoticeApi::fetchUnreadNoticeCount() {
 }
 
 // Marking as read twice leaves it read: repeatable.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a task takes its arguments by value
 QCoro::Task<ApiResponse<base::Json>> NoticeApi::postNoticeRead(std::string id) {
     const auto segment = pathSegment(id);
     if (!segment) return refusedPath<base::Json>();

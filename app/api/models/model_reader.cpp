@@ -80,7 +80,7 @@ std::optional<std::string> ModelReader::optionalText(const char* key) {
 
 std::string ModelReader::textForm(const char* key, std::string fallback) const {
     const base::Json* v = find(key);
-    return v ? base::textOf(*v) : fallback;
+    return v ? base::textOf(*v) : std::move(fallback);
 }
 
 std::optional<std::string> ModelReader::optionalTextForm(const char* key) const {

@@ -116,7 +116,7 @@ void ApiProvider::resetAfterSignOut() {
 platform::PrefWrite ApiProvider::clearUserCaches() {
     for (UserCache* cache : areas_.userCaches) {
         if (!cache) continue;
-        const auto cleared = cache->clearUserCache();
+        auto cleared = cache->clearUserCache();
         if (!cleared) return cleared;
     }
     return platform::PrefWrite(std::monostate{});

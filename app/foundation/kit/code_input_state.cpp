@@ -60,7 +60,7 @@ QString CodeInputState::spreadPastedCode(const QString& digits) {
     for (int j = 0; j < kLength && j < n; ++j) boxes_[j] = digits.mid(j, 1);
     emit boxesChanged();
     emit focusRequested(n >= kLength ? kLength - 1 : n);
-    const QString code = joinCodeDigits();
+    QString code = joinCodeDigits();
     emit codeChanged(code);
     if (n >= kLength && code.size() == kLength) emit completed(code);
     return code;

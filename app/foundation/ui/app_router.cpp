@@ -12,7 +12,7 @@ AppRouter::AppRouter(SignedIn signedIn, QObject* parent) : QObject(parent), sign
 QString AppRouter::location() const { return QString::fromStdString(top().location); }
 
 QString AppRouter::currentName() const {
-    return QString::fromUtf8(top().route->name.data(), top().route->name.size());
+    return QString::fromUtf8(top().route->name.data(), static_cast<qsizetype>(top().route->name.size()));
 }
 
 bool AppRouter::go(const QString& location) { return navigate(location.toStdString(), Operation::go); }

@@ -57,6 +57,7 @@ void RouterApp::build(const RouterAppSettings& settings) {
     std::optional<AppLocale> chosen;
     if (settings.appLanguage) chosen = localeFromTag(*settings.appLanguage);
     std::vector<AppLocale> preferred;
+    preferred.reserve(systemLocales_.size());
     for (const std::string& id : systemLocales_) preferred.push_back(AppLocale::fromIdentifier(id));
     base::spawn(scope_->load(localeInForce(chosen, preferred)), "RouterApp");
     // Refreshed at every build; a catalogue that arrives later refreshes them again.

@@ -187,7 +187,7 @@ std::string planPeriodLabel(const AppLocalizations& l10n, std::optional<double> 
 
 std::string planBadgeLabel(const AppLocalizations& l10n, const base::Json& badge) {
     if (!badge.is_string()) return "";
-    const std::string text = badge.get<std::string>();
+    std::string text = badge.get<std::string>();
     if (text == "Best Value") return std::string(l10n.bestValue());
     if (text == "Most Popular" || text == "MOST_POPULAR") return std::string(l10n.mostPopular());
     if (text == "Great Deal") return std::string(l10n.greatDeal());

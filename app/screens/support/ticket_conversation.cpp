@@ -9,7 +9,7 @@ namespace app {
 
 namespace {
 
-constexpr const char* kTag = "support";
+[[maybe_unused]] constexpr const char* kTag = "support";  // traced in a debug build only
 
 void trace(bool on, const std::string& line) {
 #ifndef NDEBUG
@@ -79,7 +79,7 @@ base::Json withAppendedResponse(base::Json ticket, const base::Json& message) {
     const base::Json responses = ticket.value("responses", base::Json(nullptr));
     if (responses.is_string() && !responses.get_ref<const std::string&>().empty()) {
         auto decoded = base::parseJson(responses.get<std::string>());
-        if (decoded.ok() && decoded->is_array()) list = std::move(*decoded);
+        if (decoded.ok() && decoded->is_array()) list = std::move(decoded).value();
     } else if (responses.is_array()) {
         list = responses;
     }

@@ -46,7 +46,7 @@ std::vector<base::Json> listTicketResponses(const base::Json& ticket) {
         if (text.find_first_not_of(" \t\r\n") == std::string::npos) return out;
         auto decoded = base::parseJson(text);
         if (!decoded.ok() || !decoded->is_array()) return out;
-        list = std::move(*decoded);
+        list = std::move(decoded).value();
     } else {
         return out;
     }

@@ -89,6 +89,7 @@ QCoro::Task<TunnelStatus> OstrelChannel::getOstrelStatus() const {
     co_return text ? tunnelStatusFromText(*text) : TunnelStatus::Stopped;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a task takes its arguments by value
 QCoro::Task<bool> OstrelChannel::startOstrel(std::string encodedConfig) const {
     std::optional<std::string> config = base::base64Decode(encodedConfig);
     // A configuration that does not decode never reaches the host.

@@ -24,7 +24,10 @@ QCoro::Task<std::string> prepareTunnelConfig(std::string encoded, bool global,
         }
     }
     // The reorder's answer is its own object; the order kept, the one decoded goes on.
-    current = reordered ? *reordered : std::move(*config);
+    if (reordered)
+        current = *reordered;
+    else
+        current = std::move(*config);
     auto rewrite = ConfigHelper::rewriteLocalRuleSetsIn(std::move(current));
     const base::Json rewritten = co_await std::move(rewrite);
     co_return encodeTunnelConfig(rewritten);

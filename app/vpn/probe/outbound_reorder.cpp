@@ -146,6 +146,7 @@ std::shared_ptr<const base::Json> applyReorder(std::shared_ptr<const base::Json>
         }
         std::sort(order.begin(), order.end());
         std::vector<std::string> members;
+        members.reserve(order.size());
         for (const auto& entry : order) members.push_back(group.members[std::get<2>(entry)]);
         if (members != group.members) changed.emplace(group.tag, std::move(members));
     }

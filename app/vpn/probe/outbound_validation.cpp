@@ -111,7 +111,12 @@ std::vector<std::string> validateOutbounds(const base::Json& config) {
                 c.codes.push_back("duplicate-member:" + tag);
             }
             for (const auto& member : members) {
-                if (!c.known.count(member)) c.codes.push_back("missing-member:" + tag + "->" + member);
+                if (!c.known.count(member)) {
+                    std::string code = "missing-member:" + tag;
+                    code += "->";
+                    code += member;
+                    c.codes.push_back(std::move(code));
+                }
             }
             if (const auto* def = nonEmptyText(*outbound, "default")) {
                 bool isMember = false;

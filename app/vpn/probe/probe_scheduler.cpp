@@ -95,12 +95,12 @@ struct ProbeScheduler::Core : std::enable_shared_from_this<Core> {
         }
         auto waiter = std::make_shared<ProbeWaiter>();
         waiter->completion = completion;
-        waiter->token = token;
+        waiter->token = std::move(token);
         job->waiters.push_back(waiter);
         std::weak_ptr<Core> weakCore = shared_from_this();
         std::weak_ptr<ProbeJob> weakJob = job;
         std::weak_ptr<ProbeWaiter> weakWaiter = waiter;
-        waiter->leaveId = token->onCancel([weakCore, weakJob, weakWaiter] {
+        waiter->leaveId = waiter->token->onCancel([weakCore, weakJob, weakWaiter] {
             auto core = weakCore.lock();
             auto job = weakJob.lock();
             auto waiter = weakWaiter.lock();
@@ -146,11 +146,8 @@ struct ProbeScheduler::Core : std::enable_shared_from_this<Core> {
             pumpAgain = false;
             while (running < kMaxRunning && !(highQueue.empty() && lowQueue.empty())) {
                 auto* queue = &highQueue;
-                if (highQueue.empty()) {
+                if (highQueue.empty() || (!lowQueue.empty() && runningHigh >= std::max(kMaxRunning - 2, 1)))
                     queue = &lowQueue;
-                } else if (!lowQueue.empty() && runningHigh >= std::max(kMaxRunning - 2, 1)) {
-                    queue = &lowQueue;
-                }
                 auto job = queue->front();
                 queue->pop_front();
                 job->started = true;
@@ -176,10 +173,10 @@ struct ProbeScheduler::Core : std::enable_shared_from_this<Core> {
             value.reset();
         }
         if (job->jobToken->isCancelled()) value.reset();
-        core->finish(job, std::move(value));
+        core->finish(job, value);
     }
 
-    void finish(const std::shared_ptr<ProbeJob>& job, std::any value) {
+    void finish(const std::shared_ptr<ProbeJob>& job, const std::any& value) {
         --running;
         if (job->highAtStart) --runningHigh;
         job->done = true;

@@ -359,7 +359,7 @@ QCoro::Task<void> NodeSelection::awaitProbe(OutboundNode node, bool high, Cancel
 
 void NodeSelection::scheduleProbeNodes(std::string reason) {
     debounceTimer_ = base::Timers::instance().singleShot(
-        kDebounce, this, [this, reason] { base::spawn(probeNodes(reason), kTag); });
+        kDebounce, this, [this, reason = std::move(reason)] { base::spawn(probeNodes(reason), kTag); });
 }
 
 // ---- connect time ----

@@ -43,7 +43,7 @@ ConnectionChangeWatcher& ConnectionChangeWatcher::instance() {
 
 void ConnectionChangeWatcher::resetInstance() { delete instanceSlot(); }
 
-void ConnectionChangeWatcher::attach(ChangeListen listenStatus, std::function<TunnelStatus()> status) {
+void ConnectionChangeWatcher::attach(const ChangeListen& listenStatus, std::function<TunnelStatus()> status) {
     detach();
     status_ = std::move(status);
     lastStatus_ = status_ ? status_() : TunnelStatus::Unknown;
@@ -148,7 +148,7 @@ void startConnectionWatcher(OstrelProvider* ostrelProvider) {
         return QObject::connect(provider.data(), &OstrelProvider::changed, context, std::move(listener));
     };
     ConnectionChangeWatcher::instance().attach(
-        std::move(listen), [provider] { return provider ? provider->status() : TunnelStatus::Unknown; });
+        listen, [provider] { return provider ? provider->status() : TunnelStatus::Unknown; });
 }
 
 void detachConnectionWatcher() { ConnectionChangeWatcher::instance().detach(); }

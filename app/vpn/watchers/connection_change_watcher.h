@@ -44,7 +44,7 @@ public:
     static void resetInstance();
 
     // Replaces any earlier attachment completely.
-    void attach(ChangeListen listenStatus, std::function<TunnelStatus()> status);
+    void attach(const ChangeListen& listenStatus, std::function<TunnelStatus()> status);
     void detach();
 
     void onWatcherConnectivity(const std::vector<platform::ConnectionKind>& kinds);

@@ -82,6 +82,7 @@ void NetextDaemon::dropHost(FrameLink* link) {
     link->deleteLater();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a copy; the handler holding it may go first
 void NetextDaemon::handle(QPointer<FrameLink> host, const Json& request) {
     if (!request.is_object() || !request.contains("id") || !request.at("id").is_number_integer()) {
         // Answered all the same, so a caller never waits on a request it got wrong.
@@ -100,7 +101,7 @@ void NetextDaemon::handle(QPointer<FrameLink> host, const Json& request) {
     host->send(out);
 }
 
-Json NetextDaemon::answer(QPointer<FrameLink> host, std::int64_t id, const std::string& op,
+Json NetextDaemon::answer(const QPointer<FrameLink>& host, std::int64_t id, const std::string& op,
                           const Json& request) {
     base::JsonReader r(request);
     const std::string profileId = r.text("profileId");

@@ -43,7 +43,7 @@ private:
     void acceptHosts();
     void dropHost(FrameLink* link);
     void handle(QPointer<FrameLink> host, const base::Json& request);
-    base::Json answer(QPointer<FrameLink> host, std::int64_t id, const std::string& op,
+    base::Json answer(const QPointer<FrameLink>& host, std::int64_t id, const std::string& op,
                       const base::Json& request);
     base::Json start(const std::string& profileId, base::Json options);
     std::optional<Error> remove(const std::string& profileId);

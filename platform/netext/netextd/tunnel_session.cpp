@@ -99,7 +99,8 @@ void TunnelSession::sendMessage(const std::string& bytes, MessageAnswer answer) 
         answer(Answer::failure(serviceError(kNotRunning, "The tunnel is not running")));
         return;
     }
-    send(Json{{"op", "message"}, {"data", base::base64Encode(bytes)}}, [answer](const Json* reply) {
+    Json message{{"op", "message"}, {"data", base::base64Encode(bytes)}};
+    send(std::move(message), [answer = std::move(answer)](const Json* reply) {
         if (!reply) {
             answer(Answer::failure(serviceError(kConnectionFailed, "The tunnel provider closed its link")));
             return;

@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(opened.ok()) << opened.error();
         prefs = opened.value();
         branding.setMethodCallHandler(
-            [this](const platform::toolkit::MethodCall& call, platform::toolkit::MethodResult result) {
+            [this](const platform::toolkit::MethodCall& call, const platform::toolkit::MethodResult& result) {
                 const auto* title = call.arguments.getIf<std::string>();
                 titles.push_back(call.method + ":" + (title ? *title : std::string("?")));
                 result.success();

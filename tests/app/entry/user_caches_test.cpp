@@ -33,7 +33,7 @@ const Json kMembership = {{"level", "pro"}, {"expired_at", "2026-03-01T00:00:00Z
 
 // The caches over the test's store, made again for each "start".
 struct Caches {
-    explicit Caches(app::StoreOpener open = {}) {
+    explicit Caches(const app::StoreOpener& open = {}) {
         objects = app::makeAreaObjects(app::ApiService::instance(), nullptr, nullptr, open, &holder);
     }
     app::MembershipCache& membership() const { return *objects.membershipCache; }

@@ -194,6 +194,7 @@ TEST_F(FileLoggerTest, ConcurrentFirstCallsEmptyAnOversizedFileOnce) {
     constexpr int kThreads = 8, kLines = 40;
     std::barrier start(kThreads);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&start, t] {
             start.arrive_and_wait();

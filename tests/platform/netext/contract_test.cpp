@@ -18,7 +18,7 @@ class StatusLog {
 public:
     StatusLog(TunnelService& host, std::string id) {
         QObject::connect(&host, &TunnelService::statusDidChange, &context_,
-                         [this, &host, id](const QString& p) {
+                         [this, &host, id = std::move(id)](const QString& p) {
                              if (p.toStdString() == id) seen.push_back(host.status(id));
                          });
     }

@@ -31,14 +31,15 @@ TEST(NetextProviderFake, AnswersSettingsAsScriptedAndHandsOutADescriptor) {
 
     system.setSettingsOutcome(Error{"d", 5, "refused"});
     std::optional<Error> refused;
-    provider.startTunnel(Json::object(), [&](std::optional<Error> e) { refused = e; });
+    provider.startTunnel(Json::object(), [&](std::optional<Error> e) { refused = std::move(e); });
     EXPECT_EQ(refused, (Error{"d", 5, "refused"}));
     EXPECT_EQ(provider.tunnelFileDescriptor(), -1);
 
     system.setSettingsOutcome(std::nullopt);
     std::optional<Error> accepted = Error{};
-    std::thread entry(
-        [&] { provider.startTunnel(Json::object(), [&](std::optional<Error> e) { accepted = e; }); });
+    std::thread entry([&] {
+        provider.startTunnel(Json::object(), [&](std::optional<Error> e) { accepted = std::move(e); });
+    });
     entry.join();
     EXPECT_FALSE(accepted);
     ASSERT_EQ(system.appliedSettings().size(), 1u);

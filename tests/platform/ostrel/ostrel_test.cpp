@@ -74,7 +74,7 @@ PlatformInterface recordingPlatform() {
 }
 
 // A configuration with a tun inbound; `extra` members are merged in at the top level.
-std::string config(Json extra = Json::object(), Json tun = Json::object()) {
+std::string config(const Json& extra = Json::object(), const Json& tun = Json::object()) {
     Json inbound = {{"type", "tun"}, {"tag", "tun-in"}, {"address", {"172.19.0.1/30"}}, {"auto_route", true}};
     if (tun.is_object()) inbound.update(tun);
     Json root = {{"log", {{"level", "info"}}},
@@ -449,9 +449,11 @@ TEST_F(OstrelTest, RedirectStderrAppendsStandardErrorToTheFile) {
 
 TEST_F(OstrelTest, TextsCanBeGivenBackFromAnyThreadAndOnlyOnce) {
     std::vector<char*> texts;
+    texts.reserve(8);
     for (int i = 0; i < 8; ++i) texts.push_back(GetTunnelOptions("{}", 3, nullptr));
     EXPECT_EQ(OstrelLiveStringCount(), liveAtStart_ + 8);
     std::vector<std::thread> threads;
+    threads.reserve(texts.size());
     for (char* t : texts) threads.emplace_back([t] { FreeString(t); });
     for (auto& t : threads) t.join();
     EXPECT_EQ(OstrelLiveStringCount(), liveAtStart_);

@@ -30,7 +30,7 @@ struct Channels : ::testing::Test {
 
 TEST_F(Channels, MessagesAndRepliesArriveOnLaterTurns) {
     std::vector<std::string> order;
-    pair.host().setMessageHandler("echo", [&](const Bytes& message, BinaryReply reply) {
+    pair.host().setMessageHandler("echo", [&](const Bytes& message, const BinaryReply& reply) {
         order.push_back("handler");
         reply(message);
         order.push_back("replied");
@@ -53,7 +53,7 @@ TEST_F(Channels, MessagesAndRepliesArriveOnLaterTurns) {
 }
 
 TEST_F(Channels, InvokeGetsValueErrorAndNotImplemented) {
-    hostCore.setMethodCallHandler([](const MethodCall& call, MethodResult result) {
+    hostCore.setMethodCallHandler([](const MethodCall& call, const MethodResult& result) {
         if (call.method == "getOstrelStatus") return result.success("STARTED");
         if (call.method == "stopOstrel") return result.error("NO_MANAGER", "Ostrel manager not initialized");
         if (call.method == "startOstrel")
@@ -87,7 +87,7 @@ TEST_F(Channels, InvokeGetsValueErrorAndNotImplemented) {
 
 TEST_F(Channels, LaterAnswersUnansweredCallsAndThrowingHandlers) {
     std::vector<MethodResult> held;
-    hostCore.setMethodCallHandler([&](const MethodCall& call, MethodResult result) {
+    hostCore.setMethodCallHandler([&](const MethodCall& call, const MethodResult& result) {
         if (call.method == "hold") return held.push_back(result);
         if (call.method == "drop") return;  // every copy of the result goes away unanswered
         if (call.method == "twice") {
@@ -116,7 +116,8 @@ TEST_F(Channels, LaterAnswersUnansweredCallsAndThrowingHandlers) {
 TEST_F(Channels, ACallNeverAnsweredEndsWithATimeoutErrorAndALateAnswerIsDropped) {
     testsupport::VirtualTime time;
     std::vector<MethodResult> held;
-    hostCore.setMethodCallHandler([&](const MethodCall&, MethodResult result) { held.push_back(result); });
+    hostCore.setMethodCallHandler(
+        [&](const MethodCall&, MethodResult result) { held.push_back(std::move(result)); });
     base::Shared<MethodReply> waiting(appCore.invoke("getOstrelStatus"));
     std::optional<MethodReply> longer;
     appCore.invokeMethod(
@@ -148,7 +149,7 @@ TEST_F(Channels, ACallNeverAnsweredEndsWithATimeoutErrorAndALateAnswerIsDropped)
 
 TEST_F(Channels, ReplacedHandlerReceivesNoCallsInFlight) {
     std::vector<std::string> first, second;
-    hostCore.setMethodCallHandler([&](const MethodCall& c, MethodResult r) {
+    hostCore.setMethodCallHandler([&](const MethodCall& c, const MethodResult& r) {
         first.push_back(c.method);
         r.success("first");
     });
@@ -159,7 +160,7 @@ TEST_F(Channels, ReplacedHandlerReceivesNoCallsInFlight) {
     for (const char* m : {"b", "c"})
         appCore.invokeMethod(m, {}, [&](const MethodReply& r) { replies.push_back(r); });
     // Replaced while "b" and "c" are on their way.
-    hostCore.setMethodCallHandler([&](const MethodCall& c, MethodResult r) {
+    hostCore.setMethodCallHandler([&](const MethodCall& c, const MethodResult& r) {
         second.push_back(c.method);
         r.success("second");
     });
@@ -173,7 +174,7 @@ TEST_F(Channels, ReplacedHandlerReceivesNoCallsInFlight) {
 }
 
 TEST_F(Channels, MalformedBytesBecomeDecodingErrors) {
-    pair.host().setMessageHandler(kCore, [](const Bytes&, BinaryReply reply) {
+    pair.host().setMessageHandler(kCore, [](const Bytes&, const BinaryReply& reply) {
         reply(Bytes{0, 7, 200, 'x'});
     });
     auto reply = run(appCore.invoke("getOstrelStatus"));
@@ -182,7 +183,7 @@ TEST_F(Channels, MalformedBytesBecomeDecodingErrors) {
 
     // A malformed call reaches no handler and is answered with the same error.
     bool called = false;
-    hostCore.setMethodCallHandler([&](const MethodCall&, MethodResult r) {
+    hostCore.setMethodCallHandler([&](const MethodCall&, const MethodResult& r) {
         called = true;
         r.success();
     });
@@ -200,7 +201,8 @@ TEST(ChannelTeardown, CallsOpenWhenTheMessengerGoesEndCancelled) {
     MethodChannel hostCore{&pair->host(), kCore};
     MethodChannel appCore{&pair->app(), kCore};
     std::vector<MethodResult> held;
-    hostCore.setMethodCallHandler([&](const MethodCall&, MethodResult result) { held.push_back(result); });
+    hostCore.setMethodCallHandler(
+        [&](const MethodCall&, MethodResult result) { held.push_back(std::move(result)); });
     base::Shared<MethodReply> answeredLate(appCore.invoke("startOstrel"));
     base::Shared<MethodReply> droppedLate(appCore.invoke("stopOstrel"));
     ASSERT_TRUE(waitUntil([&] { return held.size() == 2; }));
@@ -244,7 +246,7 @@ struct Streams : ::testing::Test {
 
     void serve() {
         host.setStreamHandler({
-            .onListen = [this](const EncodableValue& args, EventSink s) -> std::optional<MethodError> {
+            .onListen = [this](const EncodableValue& args, const EventSink& s) -> std::optional<MethodError> {
                 listenArgs.push_back(args);
                 sink = s;
                 s.success(status("STOPPED"));  // the current status at once
@@ -297,9 +299,10 @@ TEST_F(Streams, EndOfStreamRefusalAndNoHandler) {
     EXPECT_FALSE(sub.active());
     EXPECT_EQ(rec.events.size(), 1u);
 
-    host.setStreamHandler({.onListen = [](const EncodableValue&, EventSink) -> std::optional<MethodError> {
-        return MethodError{"DENIED", "no listeners", {}};
-    }});
+    host.setStreamHandler(
+        {.onListen = [](const EncodableValue&, const EventSink&) -> std::optional<MethodError> {
+            return MethodError{"DENIED", "no listeners", {}};
+        }});
     Recorder refused;
     auto sub2 = app.listen({}, refused.callbacks());
     ASSERT_TRUE(waitUntil([&] { return !refused.errors.empty(); }));
@@ -345,7 +348,7 @@ TEST_F(Streams, HandlerReplacedMidStreamHearsNothingMore) {
     host.setStreamHandler({
         .onListen = [&](const EncodableValue&, EventSink s) -> std::optional<MethodError> {
             ++newListens;
-            fresh = s;
+            fresh = std::move(s);
             return std::nullopt;
         },
         .onCancel = [&](const EncodableValue&) -> std::optional<MethodError> {

@@ -104,7 +104,8 @@ TEST(StandardCodec, ByteLayout) {
     // Size prefixes: one byte below 254, then 254 + 2 bytes, then 255 + 4 bytes.
     auto prefix = [](std::size_t n) {
         auto b = encodeMessage(std::string(n, 'x'));
-        return Bytes(b.begin() + 1, b.begin() + 1 + std::min<std::size_t>(5, b.size() - 1));
+        return Bytes(b.begin() + 1,
+                     b.begin() + 1 + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, b.size() - 1)));
     };
     EXPECT_EQ(prefix(253)[0], 253);
     auto twoBytes = prefix(254), twoBytesMax = prefix(65535);

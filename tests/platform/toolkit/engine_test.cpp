@@ -30,7 +30,7 @@ TEST(Engine, RunsAppEntryFromItsLibrary) {
     engine.setObjectName("engine-under-test");
     std::vector<MethodCall> calls;
     MethodChannel(&engine.messenger(), "test/entry")
-        .setMethodCallHandler([&](const MethodCall& c, MethodResult r) {
+        .setMethodCallHandler([&](const MethodCall& c, const MethodResult& r) {
             calls.push_back(c);
             r.success();
         });

@@ -22,7 +22,9 @@ struct FakeHostTest : ::testing::Test {
     MethodChannel core{&engine.appMessenger(), FakeHost::kCoreChannel};
     EventChannel status{&engine.appMessenger(), FakeHost::kStatusChannel};
 
-    MethodReply call(std::string method, EncodableValue args = {}) { return run(core.invoke(method, args)); }
+    MethodReply call(std::string method, EncodableValue args = {}) {
+        return run(core.invoke(std::move(method), std::move(args)));
+    }
 };
 
 EncodableValue statusEvent(const char* text) { return EncodableMap{{"type", "status"}, {"data", text}}; }
@@ -75,7 +77,7 @@ TEST_F(FakeHostTest, ScriptedAnswers) {
 
     // An answer given later, after the test has seen the call.
     std::optional<MethodResult> pending;
-    host.respond("startOstrel", [&](const MethodCall&, MethodResult result) { pending = result; });
+    host.respond("startOstrel", [&](const MethodCall&, MethodResult result) { pending = std::move(result); });
     std::optional<MethodReply> reply;
     core.invokeMethod("startOstrel", EncodableMap{{"config", "x"}}, [&](const MethodReply& r) { reply = r; });
     ASSERT_TRUE(waitUntil([&] { return pending.has_value(); }));

@@ -19,14 +19,14 @@ FakeHost::FakeHost(BinaryMessenger& hostEnd)
     answer("requestOstrelPermission", true);
     answer("startOstrel", true);
     answer("stopOstrel", true);
-    respond("getOstrelStatus", [this](const MethodCall&, MethodResult result) {
+    respond("getOstrelStatus", [this](const MethodCall&, const MethodResult& result) {
         result.success(currentStatus_.value_or("STOPPED"));
     });
     answer("getLogFilePath", logFilePath());
     answer("getRuleSetDir", ruleSetDir());
     answer("getDistributionChannel", "appstore");
 
-    core_.setMethodCallHandler([this](const MethodCall& call, MethodResult result) {
+    core_.setMethodCallHandler([this](const MethodCall& call, const MethodResult& result) {
         calls_.push_back(call);
         auto it = responders_.find(call.method);
         if (it == responders_.end()) return result.notImplemented();
@@ -36,7 +36,7 @@ FakeHost::FakeHost(BinaryMessenger& hostEnd)
     status_.setStreamHandler({
         .onListen = [this](const EncodableValue&, EventSink sink) -> std::optional<MethodError> {
             ++listens_;
-            sink_ = sink;
+            sink_ = std::move(sink);
             sendStatus();
             return std::nullopt;
         },
@@ -54,18 +54,20 @@ FakeHost::~FakeHost() {
 }
 
 void FakeHost::answer(const std::string& method, EncodableValue value) {
-    respond(method,
-            [value = std::move(value)](const MethodCall&, MethodResult result) { result.success(value); });
+    respond(method, [value = std::move(value)](const MethodCall&, const MethodResult& result) {
+        result.success(value);
+    });
 }
 
 void FakeHost::fail(const std::string& method, std::string code, std::string message,
                     EncodableValue details) {
-    respond(method, [code = std::move(code), message = std::move(message), details = std::move(details)](
-                        const MethodCall&, MethodResult result) { result.error(code, message, details); });
+    respond(method,
+            [code = std::move(code), message = std::move(message), details = std::move(details)](
+                const MethodCall&, const MethodResult& result) { result.error(code, message, details); });
 }
 
 void FakeHost::notImplemented(const std::string& method) {
-    respond(method, [](const MethodCall&, MethodResult result) { result.notImplemented(); });
+    respond(method, [](const MethodCall&, const MethodResult& result) { result.notImplemented(); });
 }
 
 void FakeHost::respond(const std::string& method, Responder responder) {

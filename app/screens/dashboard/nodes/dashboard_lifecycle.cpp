@@ -16,7 +16,7 @@ Q_IMPORT_QML_PLUGIN(Kestrune_Dashboard_NodesPlugin)
 
 namespace app {
 
-DashboardLifecycle::DashboardLifecycle(DashboardServices services, QObject* context, QObject* parent)
+DashboardLifecycle::DashboardLifecycle(const DashboardServices& services, QObject* context, QObject* parent)
     : QObject(parent),
       context_(context),
       screen_(new DashboardScreen(services, context, this)),

@@ -28,7 +28,7 @@ public:
     static constexpr const char* kFirstFrameLabel = "dashboard first frame";
 
     // `context` is the dashboard's view; its first frame starts the steps after it.
-    DashboardLifecycle(DashboardServices services, QObject* context, QObject* parent = nullptr);
+    DashboardLifecycle(const DashboardServices& services, QObject* context, QObject* parent = nullptr);
     ~DashboardLifecycle() override;
 
     // Registers the after-first-frame steps and the app-lifecycle observer.

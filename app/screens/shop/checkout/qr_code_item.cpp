@@ -19,7 +19,7 @@ QrMatrix encodeQr(const QString& text) {
         QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M), &QRcode_free);
     if (!code) return m;
     m.size = code->width;
-    m.dark.resize(static_cast<std::size_t>(m.size * m.size));
+    m.dark.resize(static_cast<std::size_t>(m.size) * static_cast<std::size_t>(m.size));
     for (int i = 0; i < m.size * m.size; ++i) m.dark[static_cast<std::size_t>(i)] = code->data[i] & 1;
     return m;
 }

@@ -4,6 +4,7 @@
 // fake connectivity source and virtual time. Real sockets answer; deadlines only
 // pass when a test advances the clock.
 #include <QTemporaryDir>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,7 @@ protected:
                                     (l.rfind("[Step 7/7] ", 0) == 0 && l.find(" -> ") != std::string::npos);
             if (!background) all.push_back(std::move(l));
         }
-        return {all.end() - std::min(n, all.size()), all.end()};
+        return {all.end() - static_cast<std::ptrdiff_t>(std::min(n, all.size())), all.end()};
     }
     std::string dumpLog() {
         std::string out;

@@ -398,6 +398,7 @@ Json perUserFields(const app::ApiProvider& p, const app::AreaObjects& a) {
     const app::NoticeState& notices = a.support->notices();
     const app::AccountState& account = a.account->state();
     std::vector<Json> noticeIds;
+    noticeIds.reserve(notices.notices.size());
     for (const auto& n : notices.notices) noticeIds.push_back(n.id);
     return Json{{"user", p.user() ? *p.user() : Json(nullptr)},
                 {"loading", p.loading()},

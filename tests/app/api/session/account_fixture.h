@@ -66,7 +66,7 @@ protected:
     app::OstrelProvider& tunnel(const std::string& status) {
         host.setStatus(status);
         host.respond("stopOstrel",
-                     [this](const platform::toolkit::MethodCall&, platform::toolkit::MethodResult r) {
+                     [this](const platform::toolkit::MethodCall&, const platform::toolkit::MethodResult& r) {
                          loginsAtStop = backend->requestsTo("POST /auth/login").size() +
                                         backend->requestsTo("POST /auth/register").size();
                          r.success(platform::toolkit::EncodableValue(true));

@@ -10,7 +10,7 @@ class AuthCheckTest : public AccountFixture {
 protected:
     // A signed-in user of the backend, restored at launch from storage.
     std::string restoredSession() {
-        const std::string token = newSession();
+        std::string token = newSession();
         base::Json user = base::Json{{"id", userIdOfToken(token)}, {"email", ""}, {"status", "active"}};
         EXPECT_TRUE(prefs()->setText("current_user", base::dumpJson(user)).ok());
         secrets->secrets["auth_token"] = token;

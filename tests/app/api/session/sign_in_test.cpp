@@ -120,9 +120,10 @@ TEST_F(SignInTest, SignInByUserNameOrEmailSendsTheOrderedBodyAfterStoppingTheTun
 TEST_F(SignInTest, StillRunningTunnelIsWaitedForAtMostTenPolls) {
     tunnel("STARTED");
     // A stop that the host accepts but never reports.
-    host.respond("stopOstrel", [](const platform::toolkit::MethodCall&, platform::toolkit::MethodResult r) {
-        r.success(platform::toolkit::EncodableValue(true));
-    });
+    host.respond("stopOstrel",
+                 [](const platform::toolkit::MethodCall&, const platform::toolkit::MethodResult& r) {
+                     r.success(platform::toolkit::EncodableValue(true));
+                 });
     backendUser("member0001", "", "secret1");
     base::Shared<bool> login(session->login("member0001", "secret1"));
     ASSERT_TRUE(waitUntil([&] { return host.callCount("stopOstrel") == 1; }));

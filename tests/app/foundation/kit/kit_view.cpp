@@ -100,7 +100,7 @@ QImage KitView::grab() {
 }
 
 QImage KitView::screenshot(const QString& name) {
-    const QImage image = grab();
+    QImage image = grab();
     const char* bin = std::getenv("KESTRUNE_BINARY_DIR");
     const QDir dir(QString::fromLocal8Bit(bin ? bin : ".") + QStringLiteral("/screenshots"));
     QDir().mkpath(dir.path());

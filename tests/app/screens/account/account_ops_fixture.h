@@ -41,7 +41,7 @@ protected:
     // Signs in as a new backend user (bound to this Mac's serial); its id.
     std::string signedIn(const std::string& username, const std::string& email,
                          const std::string& password = "secret-1") {
-        const std::string id = backendUser(username, email, password);
+        std::string id = backendUser(username, email, password);
         const base::Json answer = signIn(email.empty() ? username : email, password);
         EXPECT_EQ(answer.value("code", -1), 0) << answer.dump();
         return id;

@@ -100,7 +100,7 @@ protected:
     // Signs in through the session (the page's provider hears of it); the user's id.
     std::string signedIn(const std::string& username, const std::string& email,
                          const std::string& password = "secret-1") {
-        const std::string id = backendUser(username, email, password);
+        std::string id = backendUser(username, email, password);
         const base::Json answer =
             testsupport::run(app::loginWithPassword(&service(), email.empty() ? username : email, password));
         EXPECT_EQ(answer.value("code", -1), 0) << answer.dump();

@@ -193,7 +193,7 @@ TEST_F(ConnectRoad, AnExpiredMembershipAtTheRetrySendsToTheShop) {
 
 TEST_F(ConnectRoad, AStartingHangInFrontOpensOneDialogThatClosesItselfOnStarted) {
     host.respond("startOstrel", [this](const testsupport::FakeHost::MethodCall&,
-                                       testsupport::FakeHost::MethodResult result) {
+                                       const testsupport::FakeHost::MethodResult& result) {
         result.success(testsupport::FakeHost::EncodableValue(true));
         host.setStatus("STARTING");
     });
@@ -227,7 +227,7 @@ TEST_F(ConnectRoad, AStartingHangInFrontOpensOneDialogThatClosesItselfOnStarted)
 
 TEST_F(ConnectRoad, TheDialogClosesItselfWhenTheHangEnds) {
     host.respond("startOstrel", [this](const testsupport::FakeHost::MethodCall&,
-                                       testsupport::FakeHost::MethodResult result) {
+                                       const testsupport::FakeHost::MethodResult& result) {
         result.success(testsupport::FakeHost::EncodableValue(true));
         host.setStatus("STARTING");
     });
@@ -243,7 +243,7 @@ TEST_F(ConnectRoad, TheDialogClosesItselfWhenTheHangEnds) {
 TEST_F(ConnectRoad, InTheBackgroundTheDialogWaitsForTheAppToComeToTheFront) {
     appState = Qt::ApplicationInactive;
     host.respond("startOstrel", [this](const testsupport::FakeHost::MethodCall&,
-                                       testsupport::FakeHost::MethodResult result) {
+                                       const testsupport::FakeHost::MethodResult& result) {
         result.success(testsupport::FakeHost::EncodableValue(true));
         host.setStatus("STARTING");
     });

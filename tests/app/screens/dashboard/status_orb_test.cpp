@@ -89,7 +89,7 @@ protected:
         return window.copy(box.toAlignedRect());
     }
     static QString outputDir() {
-        const QString dir =
+        QString dir =
             qEnvironmentVariable("KESTRUNE_BINARY_DIR", QDir::tempPath()) + "/test-output/dashboard";
         QDir().mkpath(dir);
         return dir;
@@ -189,8 +189,9 @@ TEST_F(StatusOrbView, AMissingPictureShowsTheFallbackDisc) {
     const QImage shot = grab();
     EXPECT_TRUE(shot.save(outputDir() + "/orb_connected_fallback.png"));
     // Just above the disc's centre: the seal in the accent colour, not a picture.
+    const int centreRow = shot.height() / 2;
     const QColor middle =
-        shot.pixelColor(shot.width() / 2, static_cast<int>(shot.height() / 2 - orb->width() * 0.06));
+        shot.pixelColor(shot.width() / 2, static_cast<int>(centreRow - orb->width() * 0.06));
     EXPECT_GT(middle.green(), 150) << middle.name().toStdString();
 }
 

@@ -21,6 +21,7 @@ using app::StepStatus;
 
 TEST(NetworkDebugCard, StepIconsInOrderAndTheLinkFromTheRegistry) {
     std::vector<std::string> names;
+    names.reserve(app::kDiscoverySteps.size());
     for (auto step : app::kDiscoverySteps) names.emplace_back(app::stepIconName(step));
     EXPECT_EQ(names, (std::vector<std::string>{"wifi", "shield-halved", "cloud", "link", "code", "server",
                                                "certificate"}));
@@ -55,9 +56,9 @@ TEST(NetworkDebugCard, OneHintPerReasonEndingWithTheSupportAddress) {
          "Network restricted. Content delivery services are blocked in your region. "},
         {DiscoveryFailureReason::unknown, "Connection failed due to an unknown error. Please try again. "},
     };
+    const std::string contact = "For assistance, contact: " + address;
     for (const auto& [reason, start] : table)
-        EXPECT_EQ(app::failureHintText(DiscoveryFailure{reason, std::nullopt}, &en),
-                  start + "For assistance, contact: " + address)
+        EXPECT_EQ(app::failureHintText(DiscoveryFailure{reason, std::nullopt}, &en), start + contact)
             << app::discoveryFailureReasonName(reason);
     // No failure or no catalogue: no hint; the title falls back to the literal.
     EXPECT_EQ(app::failureHintText(std::nullopt, &en), "");

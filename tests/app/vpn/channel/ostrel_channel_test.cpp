@@ -200,7 +200,7 @@ TEST_F(ChannelTest, MalformedEventsAreDroppedAlone) {
     EventSink sink;
     EventChannel(&engine.messenger(), FakeHost::kStatusChannel)
         .setStreamHandler({.onListen = [&sink](const EncodableValue&, EventSink s) {
-            sink = s;
+            sink = std::move(s);
             return std::optional<MethodError>();
         }});
     QSignalSpy spy(&channel(), &app::OstrelChannel::statusStream);
@@ -249,7 +249,7 @@ TEST_F(ChannelTest, ResubscribesTenTimesAfterPlatformErrors300msLater) {
 TEST_F(ChannelTest, ARefusedListenCountsAsAPlatformError) {
     int listens = 0;
     EventChannel(&engine.messenger(), FakeHost::kStatusChannel)
-        .setStreamHandler({.onListen = [&listens](const EncodableValue&, EventSink) {
+        .setStreamHandler({.onListen = [&listens](const EncodableValue&, const EventSink&) {
             ++listens;
             return std::optional<MethodError>(MethodError{"NOT_READY", "no status yet", {}});
         }});

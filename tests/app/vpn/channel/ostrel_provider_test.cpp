@@ -54,7 +54,7 @@ struct ProviderTest : vpntest::HostFixture {
     }
 
     base::Shared<void> toggle(std::optional<std::string> cfg) {
-        return base::Shared<void>(provider->toggleTunnel(&screen, cfg));
+        return base::Shared<void>(provider->toggleTunnel(&screen, std::move(cfg)));
     }
     base::Shared<void> toggle() { return toggle(config); }
 
@@ -223,7 +223,7 @@ TEST_F(ProviderTest, ToastsComeFromTheCatalogueInForce) {
 
 TEST_F(ProviderTest, StartRefusedAfterTheScreenWentAwayShowsNoToast) {
     std::optional<MethodResult> held;
-    host.respond("startOstrel", [&held](const MethodCall&, MethodResult r) { held = r; });
+    host.respond("startOstrel", [&held](const MethodCall&, MethodResult r) { held = std::move(r); });
     app::OstrelProvider& p = make();
     auto page = std::make_unique<QObject>();
     auto t = base::Shared<void>(p.toggleTunnel(page.get(), config));
@@ -262,7 +262,8 @@ TEST_F(ProviderTest, RefusedStopClearsBusyRefreshesAndReports) {
 
 TEST_F(ProviderTest, ProviderGoneDuringAToggleIsLeftAlone) {
     std::optional<MethodResult> held;
-    host.respond("checkOstrelPermission", [&held](const MethodCall&, MethodResult r) { held = r; });
+    host.respond("checkOstrelPermission",
+                 [&held](const MethodCall&, MethodResult r) { held = std::move(r); });
     make();
     auto t = toggle();
     ASSERT_TRUE(waitUntil([&] { return held.has_value(); }));
@@ -275,7 +276,7 @@ TEST_F(ProviderTest, ProviderGoneDuringAToggleIsLeftAlone) {
 
 TEST_F(ProviderTest, StatusLabelAndColourFollowStatusAndBusy) {
     std::optional<MethodResult> held;
-    host.respond("startOstrel", [&held](const MethodCall&, MethodResult r) { held = r; });
+    host.respond("startOstrel", [&held](const MethodCall&, MethodResult r) { held = std::move(r); });
     app::OstrelProvider& p = make();
     auto label = [&] { return p.statusLabel().toStdString(); };
     EXPECT_EQ(label(), "Disconnected");

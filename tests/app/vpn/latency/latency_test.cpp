@@ -87,6 +87,7 @@ struct LatencyTest : ::testing::Test {
 TEST(ServerOrder, RoundRobinAcrossCountriesInOrderOfFirstOccurrence) {
     auto zones = [](const std::vector<base::Json>& list) {
         std::vector<std::string> out;
+        out.reserve(list.size());
         for (const auto& s : list) out.push_back(s["zone"].get<std::string>());
         return out;
     };
@@ -172,6 +173,7 @@ TEST_F(LatencyTest, ServersOfOneHostShareOneConnection) {
 
 TEST_F(LatencyTest, ACancelledTestReportsNothingMoreAndLeavesSharedWorkRunning) {
     std::vector<base::Json> servers;
+    servers.reserve(8);
     for (int i = 0; i < 8; ++i)
         servers.push_back(server(std::string(1, static_cast<char>('A' + i)), "s" + std::to_string(i)));
     auto token = CancelToken::create();

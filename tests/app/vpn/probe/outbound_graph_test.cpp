@@ -13,6 +13,7 @@ Json parse(const char* text) { return Json::parse(text); }
 
 std::vector<std::string> tagsOf(const std::vector<app::OutboundNode>& nodes) {
     std::vector<std::string> out;
+    out.reserve(nodes.size());
     for (const auto& n : nodes) out.push_back(n.tag);
     return out;
 }

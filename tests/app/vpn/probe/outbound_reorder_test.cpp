@@ -75,6 +75,7 @@ TEST(ApplyReorder, OrdersUrltestGroupsByPlan) {
          {"n2", "n3"}},
     };
     const auto given = config(kConfig);
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a snapshot the input is checked against
     const Json before = *given;
     for (const auto& c : cases) {
         auto out = app::applyReorder(given, c.plan);

@@ -85,7 +85,7 @@ struct Harness {
     static QCoro::Task<void> await(Harness* h, std::string label, std::string key, bool high,
                                    CancelTokenPtr token) {
         app::ProbeScheduler::Task<std::string> task = [h, key](CancelTokenPtr jobToken) {
-            return work(h, key, jobToken);
+            return work(h, key, std::move(jobToken));
         };
         const std::shared_ptr<bool> alive = h->alive;
         auto value = co_await h->scheduler.run<std::string>(key, task, high, token);
@@ -262,7 +262,7 @@ TEST(ProbeScheduler, JobDeadlineAnswersNoneToEveryWaiter) {
 TEST(ProbeScheduler, FailingTaskAnswersNone) {
     testsupport::VirtualTime vt;
     app::ProbeScheduler scheduler;
-    app::ProbeScheduler::Task<int> task = [](CancelTokenPtr) -> QCoro::Task<std::optional<int>> {
+    app::ProbeScheduler::Task<int> task = [](const CancelTokenPtr&) -> QCoro::Task<std::optional<int>> {
         throw std::runtime_error("no task");
     };
     auto value = testsupport::run(scheduler.run<int>("x", task, false, CancelToken::create()));

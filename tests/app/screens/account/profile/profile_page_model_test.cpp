@@ -35,7 +35,7 @@ protected:
         services.l10n = &l10n;
         services.data = areas.account;
         services.saveSupportTickets = [this](base::Json tickets) {
-            (void)areas.supportCache->setCachedSupportTickets(tickets);
+            (void)areas.supportCache->setCachedSupportTickets(std::move(tickets));
         };
         context = std::make_unique<app::AccountContext>(std::move(services));
         page = std::make_unique<app::ProfilePageModel>();

@@ -46,7 +46,7 @@ TEST_F(NodeChoice, ChoosingANodeWhileStoppedStoresTheChoiceAndStartsNothing) {
 TEST_F(NodeChoice, ANodeChangeOnARunningTunnelStopsWaitsForStoppedAndStartsWithTheNewNode) {
     tunnelIs("STARTED");
     // The host takes 1.4 s to go down: the wait polls every 200 ms.
-    host.respond("stopOstrel", [this](const auto&, platform::toolkit::MethodResult result) {
+    host.respond("stopOstrel", [this](const auto&, const platform::toolkit::MethodResult& result) {
         result.success(platform::toolkit::EncodableValue(true));
         holdStop =
             base::Timers::instance().singleShot(1400ms, nullptr, [this] { host.setStatus("STOPPED"); });

@@ -158,7 +158,7 @@ struct NodesFixture : dashtest::DashboardFixture {
     }
     // Stops take effect at once, as a host whose tunnel goes down.
     void stopsTakeEffect() {
-        host.respond("stopOstrel", [this](const auto&, platform::toolkit::MethodResult result) {
+        host.respond("stopOstrel", [this](const auto&, const platform::toolkit::MethodResult& result) {
             result.success(platform::toolkit::EncodableValue(true));
             // The status event follows the answer, as from a real host.
             QMetaObject::invokeMethod(

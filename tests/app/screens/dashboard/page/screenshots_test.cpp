@@ -225,7 +225,7 @@ protected:
         };
         options.systemLocales = {"en-AU"};
         options.wrapLandingServices =
-            [](std::shared_ptr<app::LandingServices>) -> std::shared_ptr<app::LandingServices> {
+            [](const std::shared_ptr<app::LandingServices>&) -> std::shared_ptr<app::LandingServices> {
             return std::make_shared<IdleLanding>();
         };
         options.serverProber = answerAtOnce;

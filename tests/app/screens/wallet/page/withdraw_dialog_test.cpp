@@ -51,10 +51,10 @@ TEST_F(WithdrawDialogTest, SummaryAndFirstChoice) {
     EXPECT_EQ(d->selectedCode(), "AUD");
     EXPECT_EQ(d->amountText(), "A$500.00");
     EXPECT_EQ(d->feeText(), "- A$2.00");
-    d->selectCurrency(d->currencyLabels().indexOf("HKD - Hong Kong Dollar"));
+    d->selectCurrency(static_cast<int>(d->currencyLabels().indexOf("HKD - Hong Kong Dollar")));
     EXPECT_EQ(d->conversionText(), "3%");
     EXPECT_EQ(d->payoutText(), "≈ 483.06 AUD");
-    d->selectCurrency(d->currencyLabels().indexOf("EUR - Euro (SEPA)"));
+    d->selectCurrency(static_cast<int>(d->currencyLabels().indexOf("EUR - Euro (SEPA)")));
     EXPECT_FALSE(d->supported()) << "the form gives way to the notice";
     EXPECT_FALSE(d->summaryShown()) << "no rate: no summary, nothing breaks";
 }
@@ -92,7 +92,7 @@ TEST_F(WithdrawDialogTest, BadInputIsRefusedWithItsMessageAndNothingIsSent) {
     EXPECT_EQ(requestsTo("PUT /wallet"), 0u);
 
     // Switching the currency keeps the name and empties the rest.
-    d->selectCurrency(d->currencyLabels().indexOf("CNY - Chinese Yuan"));
+    d->selectCurrency(static_cast<int>(d->currencyLabels().indexOf("CNY - Chinese Yuan")));
     EXPECT_EQ(d->inputs()[0].size(), 101);
     EXPECT_TRUE(d->inputs()[1].isEmpty());
     EXPECT_EQ(d->nameHint().toStdString(), "Enter name (pinyin)");

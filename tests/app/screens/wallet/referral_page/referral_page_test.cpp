@@ -87,7 +87,7 @@ TEST_F(ReferralPage, AnotherUserSeesOnlyTheirOwnFigures) {
     composed->apiProvider()->resetAfterSignOut();
     app::ApiService::instance().forgetSessionFields();
     const std::string other = backend->withState([](devbackend::State& s) {
-        const std::string token = s.openSession(s.createUser("active"));
+        std::string token = s.openSession(s.createUser("active"));
         s.userByToken(token)->referralCode = "BOB77";
         s.userByToken(token)->downline = Json::array({Json::array()});
         return token;
