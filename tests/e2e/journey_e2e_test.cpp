@@ -123,7 +123,7 @@ public:
     void nodePicker() {
         ASSERT_TRUE(driver_->click("dashboard-server-card")) << context();
         std::string row;
-        // The row must hold still between two looks: a press while the sheet
+        // The row must hold still for three looks in a row: a press while the sheet
         // slides in, or while probe answers reorder the rows, misses it.
         double lastY = -1;
         int stillLooks = 0;

@@ -111,12 +111,8 @@ std::vector<std::string> validateOutbounds(const base::Json& config) {
                 c.codes.push_back("duplicate-member:" + tag);
             }
             for (const auto& member : members) {
-                if (!c.known.count(member)) {
-                    std::string code = "missing-member:" + tag;
-                    code += "->";
-                    code += member;
-                    c.codes.push_back(std::move(code));
-                }
+                if (!c.known.count(member))
+                    c.codes.push_back(std::string("missing-member:").append(tag).append("->").append(member));
             }
             if (const auto* def = nonEmptyText(*outbound, "default")) {
                 bool isMember = false;
