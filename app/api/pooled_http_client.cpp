@@ -19,6 +19,9 @@ namespace app {
 
 namespace {
 
+// An idle kept-alive connection to the backend closes after this long.
+constexpr int kIdleConnectionSeconds = 45;
+
 struct MappedHost {
     std::string address;
     int port = 0;
@@ -176,6 +179,8 @@ QCoro::Task<HttpOutcome> PooledHttpClient::sendOn(std::shared_ptr<PooledHttpClie
         }
         req.setUrl(url);
         req.setSslConfiguration(apiSslConfiguration());
+        req.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
+                         kIdleConnectionSeconds);
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          request.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
                                                  : QNetworkRequest::ManualRedirectPolicy);

@@ -1,6 +1,7 @@
 #include "app/screens/support/notice_operations.h"
 
 #include <functional>
+#include <set>
 
 #include "app/api/endpoints/support_endpoints.h"
 #include "app/api/provider/api_provider.h"
@@ -72,6 +73,11 @@ QCoro::Task<bool> loadNotices(SupportData& support) {
     if (owner->notices().noticesLoading) co_return false;
     owner->notices().noticesLoading = true;
     api->notifyListeners();
+    // A notice marked read while the list is on its way may come back unread in
+    // it (the backend answered first): the mark stands, as a read stays read.
+    std::set<std::string> readBefore;
+    for (const Notice& n : owner->notices().notices)
+        if (n.isRead) readBefore.insert(n.id);
     bool loaded = false;
     try {
         const base::Json answer = co_await getNotices(api->apiService());
@@ -91,6 +97,14 @@ QCoro::Task<bool> loadNotices(SupportData& support) {
                 unread = wholePart(*count);
             } else {
                 for (const Notice& n : kept) unread += isUnreadNotice(n) ? 1 : 0;
+            }
+            std::set<std::string> markedMeanwhile;
+            for (const Notice& n : owner->notices().notices)
+                if (n.isRead && !readBefore.contains(n.id)) markedMeanwhile.insert(n.id);
+            for (Notice& n : kept) {
+                if (!isUnreadNotice(n) || !markedMeanwhile.contains(n.id)) continue;
+                n = asReadNotice(n);
+                if (unread > 0) --unread;
             }
             owner->notices().notices = std::move(kept);
             owner->notices().unreadNoticeCount = unread;

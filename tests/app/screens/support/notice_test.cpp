@@ -126,6 +126,33 @@ TEST_F(NoticeTest, MarksReachTheBackendAsOneSegment) {
     EXPECT_FALSE(support->notices().notices[1].isRead);
 }
 
+TEST_F(NoticeTest, AMarkStandsAgainstAListThatLeftTheBackendBeforeIt) {
+    setNotices(Json::array({notice("a", "2026-01-02T00:00:00Z"), notice("b", "2026-01-01T00:00:00Z")}));
+    ASSERT_TRUE(run(app::loadNotices(*support)));
+    // The list the backend wrote before the mark, arriving after it.
+    backend->script("GET /notices",
+                    Answer::envelope(0, "ok",
+                                     Json{{"notices", Json::array({notice("a", "2026-01-02T00:00:00Z"),
+                                                                   notice("b", "2026-01-01T00:00:00Z")})},
+                                          {"unread_count", 2}})
+                        .after(400ms),
+                    "", 1);
+    bool loaded = false;
+    base::spawn(
+        [](app::SupportData& s, bool& done) -> QCoro::Task<void> {
+            co_await app::loadNotices(s);
+            done = true;
+        }(*support, loaded),
+        "test");
+    ASSERT_TRUE(waitUntil([&] { return sent("GET /notices") == 2; }));
+    ASSERT_TRUE(run(app::markNoticeRead(*support, "a")));
+    ASSERT_TRUE(waitUntil([&] { return loaded; }));
+
+    EXPECT_TRUE(support->notices().notices[0].isRead);
+    EXPECT_FALSE(support->notices().notices[1].isRead);
+    EXPECT_EQ(support->notices().unreadNoticeCount, 1);
+}
+
 TEST_F(NoticeTest, BadgeThrottleAndTimer) {
     struct Case {
         std::int64_t count;
