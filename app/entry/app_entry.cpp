@@ -1,5 +1,6 @@
 // App's entry point: the host's engine calls it once, after the host's
 // channels are open.
+#include <QPixmapCache>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr const char* kProductName = "Kestrune";
+// The toolkit's cache of decoded images: 40 MiB.
+constexpr int kDecodedImageCacheKb = 40 * 1024;
 
 // Shown only when the app root cannot be built, so the window is never blank.
 constexpr const char* kRootQml = R"(
@@ -66,6 +69,7 @@ void recordUrlLaunchesWhenAsked() {
 
 extern "C" __attribute__((visibility("default"))) int kestrune_app_main(platform::toolkit::Engine* engine) {
     if (!engine) return 1;
+    QPixmapCache::setCacheLimit(kDecodedImageCacheKb);
     // Before the settings store loads: it takes the device information once.
     app::setDeviceDetailsReader([] {
         platform::DeviceDetails d = platform::readDeviceDetails();

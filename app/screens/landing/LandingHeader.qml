@@ -18,6 +18,7 @@ Item {
     readonly property real heroSide: Math.max(0, Math.min(contentWidth - 48,
                                                           (wide ? 0.68 : 0.38) * (height - 48), 360))
     readonly property color tint: dark ? "#1E6FA8" : "#8CC8F0"
+    readonly property real pixelRatio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
 
     // Diagonal two-colour gradient with five thin rings in the brand tint.
     Item {
@@ -80,6 +81,9 @@ Item {
                     id: heroImage
                     anchors.fill: parent
                     source: "qrc:/assets/status_connected.png"
+                    // Decoded at the largest side it is drawn at, not at the file's 1024.
+                    sourceSize.width: 360 * header.pixelRatio
+                    sourceSize.height: 360 * header.pixelRatio
                     fillMode: Image.PreserveAspectFit
                     asynchronous: false
                     smooth: true
