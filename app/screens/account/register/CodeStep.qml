@@ -17,6 +17,9 @@ ColumnLayout {
         return step.l10n && step.l10n.localeName !== undefined ? step.l10n.text(name, args || []) : ""
     }
 
+    // The bottom of the last row as laid out.
+    readonly property real contentBottom: resend.y + resend.height
+
     function clearCode() { codeInput.clearCode() }
     function focusFirstBox() { codeInput.focusFirstBox() }
 
@@ -119,6 +122,7 @@ ColumnLayout {
         }
     }
     Text {
+        id: resend
         objectName: "register-resend"
         readonly property bool active: step.controller.resendCountdown < 1
         Layout.alignment: Qt.AlignHCenter

@@ -52,7 +52,7 @@ Item {
             y: Kit.size(72)
             width: scroller.width - 2 * side
             // Down to the last laid-out row as well: a wrapped text can outgrow the layout's implicit height.
-            implicitHeight: controller.showCodeStep ? Math.max(codeStep.implicitHeight, codeStep.childrenRect.height)
+            implicitHeight: controller.showCodeStep ? Math.max(codeStep.implicitHeight, codeStep.contentBottom)
                                                     : Math.max(form.implicitHeight, signInPrompt.y + signInPrompt.height)
 
             ColumnLayout {
