@@ -2,7 +2,8 @@
 """The tidy check fails on the planted sources and reports exactly the lines
 that end in "// flagged: <check>", by file, line and check: in sources built
 through a unity file and in a header they include; nothing from a generated
-source. A clean source (a coroutine taking its argument by value) passes."""
+source. A clean source (a coroutine taking its argument by value) passes, and
+so does a run that skips the folder of the planted ones."""
 import json
 import os
 import re
@@ -58,9 +59,13 @@ with tempfile.TemporaryDirectory() as tmp:
             f.write('/* 0 */\n#include "%s"\n\n' % os.path.join(src, name))
     flags = ["/usr/bin/c++", "-std=c++20", "-Wall", "-Werror", "-I" + src, "-c"]
     entries = [{"directory": build, "file": unity, "arguments": flags + [unity, "-o", "unity_0.o"]}]
-    for name in ("clean.cpp", "generated.cpp"):
-        entries.append({"directory": build, "file": os.path.join(src, name),
-                        "arguments": flags + [os.path.join(src, name), "-o", name + ".o"]})
+    kept = os.path.join(tmp, "kept")
+    os.makedirs(kept)
+    shutil.copy(os.path.join(src, "clean.cpp"), kept)
+    for path in (os.path.join(src, "clean.cpp"), os.path.join(src, "generated.cpp"),
+                 os.path.join(kept, "clean.cpp")):
+        entries.append({"directory": build, "file": path,
+                        "arguments": flags + [path, "-o", os.path.basename(path) + ".o"]})
     with open(os.path.join(build, "compile_commands.json"), "w") as f:
         json.dump(entries, f)
 
@@ -79,8 +84,12 @@ with tempfile.TemporaryDirectory() as tmp:
         failures.append("clean source: exit %d\n%s%s" % (done.returncode, done.stdout, done.stderr))
 
     done, found = run(tmp)
-    if found != expected or ", 1 known clean;" not in done.stdout:
+    if found != expected or ", 2 known clean;" not in done.stdout:
         failures.append("second run over the same cache:\n%s%s" % (done.stdout, done.stderr))
+
+    done, found = run(tmp, "--skip", "src")
+    if done.returncode != 0 or found or " in 1 sources," not in done.stdout:
+        failures.append("src/ skipped: exit %d\n%s%s" % (done.returncode, done.stdout, done.stderr))
 
 for f in failures:
     print(f)

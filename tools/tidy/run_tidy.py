@@ -24,9 +24,12 @@ Findings count in our own files only (headers included): the build folder and
 generated files are out. The checks and their reasons are in the root's
 .clang-tidy.
 
-    run_tidy.py --build DIR [--root DIR] [--clang-tidy PROGRAM] [-j N] [--cache DIR | --no-cache] [SOURCE...]
+    run_tidy.py --build DIR [--root DIR] [--clang-tidy PROGRAM] [-j N] [--cache DIR | --no-cache]
+                [--skip FOLDER]... [SOURCE...]
 
-SOURCE limits the run to those sources (paths relative to the root or absolute).
+SOURCE limits the run to those sources (paths relative to the root or absolute);
+--skip leaves out the sources under a folder of the root (CI skips tests/, whose
+run would not fit its time beside the sanitizer build).
 Prints each finding as "file:line:col: check: message", then the count and the
 CPU time; exits 1 when there is a finding or a source does not compile.
 """
@@ -200,6 +203,7 @@ def main():
     parser.add_argument("--cache", default=os.path.join(
         os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "kestrune-tidy"))
     parser.add_argument("--no-cache", action="store_true")
+    parser.add_argument("--skip", action="append", default=[], metavar="FOLDER")
     parser.add_argument("sources", nargs="*")
     args = parser.parse_args()
 
@@ -209,6 +213,14 @@ def main():
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     todo = list(units(entries, tree, batches=not args.sources))
+    skipped = [os.path.realpath(os.path.join(root, folder)) for folder in args.skip]
+    if skipped:
+        kept = []
+        for unit, sources, directory, arguments in todo:
+            sources = [s for s in sources if not any(inside(s, folder) for folder in skipped)]
+            if sources:
+                kept.append((unit, sources, directory, arguments))
+        todo = kept
     if args.sources:
         wanted = {os.path.realpath(os.path.join(root, s)) for s in args.sources}
         todo = [u for u in todo if u[0] in wanted]
