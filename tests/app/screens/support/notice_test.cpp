@@ -172,7 +172,15 @@ TEST_F(NoticeTest, BadgeThrottleAndTimer) {
     support->notices().unreadNoticeCount = 0;
     app::ApiService::instance().currentUser = user;
 
-    setNotices(Json::array({notice("1", "2026-01-01T00:00:00Z")}));
+    // Each ask finds one more unread notice, and the clock moves on only once the
+    // bell shows it: an ask still unanswered when the virtual clock jumps would
+    // time out there and be asked again.
+    const auto unread = [&](int n) {
+        Json notices = Json::array();
+        for (int i = 1; i <= n; ++i) notices.push_back(notice(std::to_string(i), "2026-01-01T00:00:00Z"));
+        setNotices(std::move(notices));
+    };
+    unread(1);
     const std::size_t asked = sent("GET /notices/unread-count");
     EXPECT_EQ(asked, 0u);
     app::NoticeBellModel bell;
@@ -180,17 +188,21 @@ TEST_F(NoticeTest, BadgeThrottleAndTimer) {
     ASSERT_TRUE(waitUntil([&] { return bell.unreadCount() == 1; }));
     EXPECT_EQ(sent("GET /notices/unread-count"), asked + 1);
 
+    unread(2);
     time.advance(30s);
     EXPECT_FALSE(app::NoticeBellModel::refreshUnreadCountThrottled(support.get()));
     time.advance(30s);
     EXPECT_TRUE(app::NoticeBellModel::refreshUnreadCountThrottled(support.get()));
-    ASSERT_TRUE(waitUntil([&] { return sent("GET /notices/unread-count") == asked + 2; }));
+    ASSERT_TRUE(waitUntil([&] { return bell.unreadCount() == 2; }));
+    EXPECT_EQ(sent("GET /notices/unread-count"), asked + 2);
 
     // The bell's own timer asks 300 s after the bell was made. Advance to that
     // moment and no further: past it, the request's 30 s timeout on the same
     // clock could fire before the loopback answer arrives.
+    unread(3);
     time.advance(240s);
-    ASSERT_TRUE(waitUntil([&] { return sent("GET /notices/unread-count") == asked + 3; }));
+    ASSERT_TRUE(waitUntil([&] { return bell.unreadCount() == 3; }));
+    EXPECT_EQ(sent("GET /notices/unread-count"), asked + 3);
 
     app::ApiService::instance().currentUser.reset();
     time.advance(300s);
