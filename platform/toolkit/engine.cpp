@@ -10,7 +10,11 @@ Engine::Engine(Mode mode, QObject* parent)
     : QObject(parent), messengers_(new MessengerPair(this)), qml_(std::make_unique<QQmlEngine>()) {
     // Qt 6.4 does not search the resource prefix of compiled QML modules by itself.
     qml_->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    if (mode == Mode::Windowed) view_ = std::make_unique<QQuickWindow>();
+    if (mode == Mode::Windowed) {
+        view_ = std::make_unique<QQuickWindow>();
+        // Asynchronous creation goes on in the time the window's frames leave.
+        qml_->setIncubationController(view_->incubationController());
+    }
 }
 
 Engine::~Engine() {

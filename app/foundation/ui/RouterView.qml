@@ -90,9 +90,58 @@ StackView {
         return props
     }
 
+    // A page made ahead of the go that shows it (router.prepare), incubated a
+    // little each frame while the page before it plays its exit. The go that
+    // comes takes it; a go to another page drops it.
+    property var prepared: null
+
+    function prepare(entry) {
+        dropPrepared()
+        const component = pageFor(entry)
+        if (component === pageComponent)
+            return
+        const props = propertiesFor(entry)
+        props["visible"] = false
+        const incubator = component.incubateObject(stack, props, Qt.Asynchronous)
+        if (incubator)
+            prepared = { "component": component, "location": entry.location, "incubator": incubator }
+    }
+
+    function finishedPrepared() {
+        const incubator = prepared.incubator
+        prepared = null
+        if (incubator.status === Component.Loading)
+            incubator.forceCompletion()
+        return incubator.status === Component.Ready ? incubator.object : null
+    }
+
+    function dropPrepared() {
+        if (!prepared)
+            return
+        const page = finishedPrepared()
+        if (page)
+            page.destroy()
+    }
+
+    // The prepared page when it is the one `component` makes for `entry`; it has
+    // its properties already. The stack does not own a page it is handed made,
+    // so the page goes when the stack lets it go.
+    function takePrepared(component, entry) {
+        if (!prepared || prepared.component !== component || prepared.location !== entry.location) {
+            dropPrepared()
+            return null
+        }
+        const page = finishedPrepared()
+        if (page)
+            page.StackView.removed.connect(page.destroy)
+        return page
+    }
+
     function present(operation, transition) {
         const entry = router.topEntry()
         const props = propertiesFor(entry)
+        if (operation !== "go")
+            dropPrepared()
         if (operation === "pop") {
             popExit = exitFor(transition)
             popEnter = stay
@@ -107,6 +156,7 @@ StackView {
         }
         const bottom = depth > 0 ? get(0, StackView.ForceLoad) : null
         if (inShell(entry) && bottom && bottom.isShell) {
+            dropPrepared()
             if (depth > 1)
                 pop(bottom, StackView.Immediate)
             bottom.entry = entry
@@ -114,7 +164,12 @@ StackView {
         }
         replaceEnter = enterFor(transition)
         replaceExit = stay
-        replace(null, pageFor(entry), props)
+        const component = pageFor(entry)
+        const made = takePrepared(component, entry)
+        if (made)
+            replace(null, made)
+        else
+            replace(null, component, props)
     }
 
     Component.onCompleted: {
@@ -125,5 +180,6 @@ StackView {
     Connections {
         target: stack.router
         function onNavigated(operation, transition) { stack.present(operation, transition) }
+        function onPreparing(entry) { stack.prepare(entry) }
     }
 }

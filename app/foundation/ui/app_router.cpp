@@ -34,39 +34,51 @@ bool AppRouter::popWithResult(const QVariant& result) {
     return true;
 }
 
-bool AppRouter::navigate(std::string location, Operation operation) {
+AppRouter::Resolved AppRouter::resolve(std::string location) const {
     for (int redirects = 0;; ++redirects) {
         const RouteLocation next = parseLocation(location);
         const GuardDecision decision = routeEntryGuard(signedIn_ && signedIn_(), next);
-        if (!decision.allow) {
-            // The guard's own target is public, so this cannot loop.
-            navigate(decision.thenGo, Operation::go);
-            return false;
-        }
+        if (!decision.allow) return {std::nullopt, decision.thenGo};
         const RouteDef* route = findRoute(next.path);
         if (!route) {
             base::logWarning("AppRouter", "no route for " + location);
-            return false;
+            return {};
         }
-        if (!route->redirect.empty()) {
-            if (redirects >= kMaxRedirects) {
-                base::logError("AppRouter", "too many redirects from " + location);
-                return false;
-            }
-            location = std::string(route->redirect);
-            continue;
+        if (route->redirect.empty()) return {makeEntry(next, *route), {}};
+        if (redirects >= kMaxRedirects) {
+            base::logError("AppRouter", "too many redirects from " + location);
+            return {};
         }
-        if (operation == Operation::go) stack_.clear();
-        stack_.push_back(makeEntry(next, *route));
-        emit navigated(operation == Operation::go ? QStringLiteral("go") : QStringLiteral("push"),
-                       QString::fromLatin1(pageTransitionName(route->transition)));
-        return true;
+        location = std::string(route->redirect);
     }
+}
+
+bool AppRouter::navigate(std::string location, Operation operation) {
+    Resolved resolved = resolve(std::move(location));
+    if (!resolved.entry) {
+        // The guard's own target is public, so this cannot loop.
+        if (!resolved.blockedThenGo.empty()) navigate(resolved.blockedThenGo, Operation::go);
+        return false;
+    }
+    if (operation == Operation::go) stack_.clear();
+    const PageTransition transition = resolved.entry->route->transition;
+    stack_.push_back(std::move(*resolved.entry));
+    emit navigated(operation == Operation::go ? QStringLiteral("go") : QStringLiteral("push"),
+                   QString::fromLatin1(pageTransitionName(transition)));
+    return true;
+}
+
+void AppRouter::prepare(const QString& location) {
+    const Resolved resolved = resolve(location.toStdString());
+    if (resolved.entry) emit preparing(entryMap(*resolved.entry));
 }
 
 QVariantMap AppRouter::entryAt(int index) const {
     if (index < 0 || index >= depth()) return {};
-    const RouteEntry& entry = stack_[static_cast<std::size_t>(index)];
+    return entryMap(stack_[static_cast<std::size_t>(index)]);
+}
+
+QVariantMap AppRouter::entryMap(const RouteEntry& entry) {
     const RouteDef& route = *entry.route;
     auto text = [](std::string_view s) {
         return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));

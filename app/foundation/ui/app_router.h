@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/foundation/ui/route_table.h"
@@ -55,15 +56,30 @@ public:
     Q_INVOKABLE QVariantMap entryAt(int index) const;
     Q_INVOKABLE QVariantMap topEntry() const { return entryAt(depth() - 1); }
 
+    // Announces the page a go to `location` would show (preparing()), so that the
+    // navigator can make it while the page before it plays its exit. The stack
+    // stays as it is; a location the guard blocks or no route has announces nothing.
+    Q_INVOKABLE void prepare(const QString& location);
+
 signals:
     // After each change of the stack: "go", "push" or "pop", and the transition of
     // the page that came (go, push) or left (pop).
     void navigated(const QString& operation, const QString& transition);
     // After a pop: the location of the page that left and the result it left with.
     void popped(const QString& location, const QVariant& result);
+    // The entry (as entryAt gives it) of the page a coming go will show.
+    void preparing(const QVariantMap& entry);
 
 private:
     enum class Operation { go, push };
+    // Where `location` leads after its redirects: the entry, or none with the
+    // guard's own target when the guard blocks it (empty for an unknown path).
+    struct Resolved {
+        std::optional<RouteEntry> entry;
+        std::string blockedThenGo;
+    };
+    Resolved resolve(std::string location) const;
+    static QVariantMap entryMap(const RouteEntry& entry);
     bool navigate(std::string location, Operation operation);
 
     SignedIn signedIn_;

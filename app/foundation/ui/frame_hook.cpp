@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <memory>
 
 namespace app {
 
@@ -16,6 +17,20 @@ void afterNextFrame(QQuickItem* item, QObject* context, std::function<void()> st
         return;
     }
     QMetaObject::invokeMethod(context, std::move(step), Qt::QueuedConnection);
+}
+
+void afterShownFrame(QQuickItem* item, QObject* context, std::function<void()> step) {
+    if (!item || item->isVisible()) {
+        afterNextFrame(item, context, std::move(step));
+        return;
+    }
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = QObject::connect(item, &QQuickItem::visibleChanged, context,
+                                [item, context, waiting, step = std::move(step)]() mutable {
+                                    if (!item->isVisible()) return;
+                                    QObject::disconnect(*waiting);
+                                    afterNextFrame(item, context, std::move(step));
+                                });
 }
 
 }  // namespace app

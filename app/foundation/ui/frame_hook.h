@@ -12,4 +12,8 @@ namespace app {
 // on the next turn of the event loop. Nothing runs once `context` is gone.
 void afterNextFrame(QQuickItem* item, QObject* context, std::function<void()> step);
 
+// The same after the first frame that shows `item`: an item made hidden (a page
+// prepared ahead of its navigation) waits until it is shown.
+void afterShownFrame(QQuickItem* item, QObject* context, std::function<void()> step);
+
 }  // namespace app

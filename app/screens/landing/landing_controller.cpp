@@ -28,6 +28,8 @@ namespace {
 using Step = DiscoveryStepType;
 using Status = StepStatus;
 
+const QString kDashboardRoute = QStringLiteral("/dashboard");
+
 constexpr std::array<Step, 5> kSignpostSteps{Step::detectingNetwork, Step::checkingPermission,
                                              Step::testingCloudflare, Step::testingBitly,
                                              Step::testingGithub};
@@ -359,6 +361,8 @@ void LandingController::scheduleDashboardExit() {
 void LandingController::playExitThenLeave() {
     if (leaving_) return;
     leaving_ = true;
+    // The dashboard is made while the exit plays, so that it shows as the exit ends.
+    if (AppRouter* router = context_ ? context_->router() : nullptr) router->prepare(kDashboardRoute);
     exitStartedAt_ = base::Timers::instance().monotonicMs();
     exitProgress_ = 0;
     exitTicker_ = base::Timers::instance().periodic(kExitFrame, this, [this] {
@@ -374,7 +378,7 @@ void LandingController::playExitThenLeave() {
 
 void LandingController::goToDashboard() {
     if (!mounted()) return;
-    if (AppRouter* router = context_ ? context_->router() : nullptr) router->go(QStringLiteral("/dashboard"));
+    if (AppRouter* router = context_ ? context_->router() : nullptr) router->go(kDashboardRoute);
 }
 
 void LandingController::resetLandingSteps() {

@@ -223,6 +223,40 @@ TEST_F(RootView, NavigatesThroughTheShellAndBack) {
     EXPECT_EQ(root->router()->location(), "/login");
 }
 
+// A page made ahead of its go (as the landing's exit makes the dashboard) stays
+// hidden and idle until that go shows it; a go elsewhere drops it, and the
+// stack lets it go like any page it made.
+TEST_F(RootView, APreparedPageIsTheOneItsGoShowsAndWaitsUntilThen) {
+    const auto nodesOf = [](QQuickItem* page) {
+        QObject* dash = page ? page->property("dash").value<QObject*>() : nullptr;
+        return dash ? qobject_cast<app::NodeChoiceController*>(dash->property("nodes").value<QObject*>())
+                    : nullptr;
+    };
+    root->router()->prepare("/dashboard");
+    QPointer<QQuickItem> made;
+    ASSERT_TRUE(waitUntil([&] { return (made = item("page-dashboard")) != nullptr && nodesOf(made); }));
+    for (int i = 0; i < 3; ++i) nextFrame();
+    EXPECT_FALSE(onScreen(made));
+    EXPECT_TRUE(onScreen(item("page-landing")));
+    EXPECT_FALSE(nodesOf(made)->latencyTestStarted()) << "the steps after the first frame ran while hidden";
+
+    root->router()->go("/dashboard");
+    ASSERT_TRUE(showsPage("dashboard"));
+    EXPECT_EQ(item("page-dashboard"), made.data());
+    EXPECT_TRUE(waitUntil([&] { return nodesOf(made)->latencyTestStarted(); }));
+
+    root->router()->go("/login");
+    ASSERT_TRUE(showsPage("login"));
+    EXPECT_TRUE(waitUntil([&] { return made.isNull(); })) << "the replaced page stayed";
+
+    root->router()->prepare("/dashboard");
+    QPointer<QQuickItem> unused;
+    ASSERT_TRUE(waitUntil([&] { return (unused = item("page-dashboard")) != nullptr; }));
+    root->router()->push("/support");
+    ASSERT_TRUE(showsPage("support"));
+    EXPECT_TRUE(waitUntil([&] { return unused.isNull(); })) << "a page prepared for nothing stayed";
+}
+
 // The composition goes while the dashboard's latency test still loads the server
 // list; the load ends afterwards and must find nothing of the composition's.
 TEST_F(RootView, TornDownWhileTheLatencyTestLoadsTheServers) {

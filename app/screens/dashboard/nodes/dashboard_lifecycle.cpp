@@ -31,7 +31,7 @@ QObject* DashboardLifecycle::nodesObject() const { return nodes_; }
 void DashboardLifecycle::init() {
     if (disposed_) return;
     QPointer<DashboardLifecycle> self(this);
-    afterNextFrame(qobject_cast<QQuickItem*>(context_.data()), this, [self] {
+    afterShownFrame(qobject_cast<QQuickItem*>(context_.data()), this, [self] {
         if (self) self->runFirstFrameSteps();
     });
     // Registered at set-up, not after the first frame.
