@@ -16,9 +16,10 @@ endif()
 # headers every file includes (Qt, QCoro, JSON) are read and their templates
 # instantiated and optimised once per batch instead of once per file. Names at file
 # scope (anonymous namespaces, static functions) must therefore be unique within a
-# target. Off by default until a clean two-core build shows what it saves;
-# -DKESTRUNE_UNITY=ON turns it on.
-option(KESTRUNE_UNITY "Unity builds" OFF)
+# target. A clean Release build on two cores takes half the time it takes
+# without (bench/README.md); -DKESTRUNE_UNITY=OFF builds one object a source,
+# which an edit of one file recompiles alone.
+option(KESTRUNE_UNITY "Unity builds" ON)
 set(KESTRUNE_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
 if(KESTRUNE_UNITY)
   set(CMAKE_UNITY_BUILD ON)
