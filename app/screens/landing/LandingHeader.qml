@@ -79,13 +79,16 @@ Item {
                 height: header.heroSide
                 Image {
                     id: heroImage
+                    objectName: "landing-hero-image"
                     anchors.fill: parent
                     source: "qrc:/assets/status_connected.png"
-                    // Decoded at the largest side it is drawn at, not at the file's 1024.
+                    // Decoded at the largest side it is drawn at, not at the file's 1024,
+                    // and off the UI thread: the decode and its scaling would hold the
+                    // page's first frame, which shows the tinted mark below until then.
                     sourceSize.width: 360 * header.pixelRatio
                     sourceSize.height: 360 * header.pixelRatio
                     fillMode: Image.PreserveAspectFit
-                    asynchronous: false
+                    asynchronous: true
                     smooth: true
                 }
                 Rectangle {

@@ -359,9 +359,12 @@ TEST_F(Screens, EveryRouteInLightDarkAndArabic) {
         SCOPED_TRACE(v.name);
         use(v);
         router()->go("/");
-        // The landing page fades in.
-        ASSERT_TRUE(
-            waitUntil([&] { return shown("page-landing") && shownOpacity(item("page-landing")) >= 1; }));
+        // The landing page fades in; its hero picture is decoded off the UI thread.
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* hero = item("landing-hero-image");
+            return shown("page-landing") && shownOpacity(item("page-landing")) >= 1 && hero &&
+                   hero->property("status").toInt() == 1;  // Image.Ready
+        }));
         for (const WindowSize& size : kSizes) {
             resize(size);
             picture(v, QString("landing-%1").arg(size.width));
