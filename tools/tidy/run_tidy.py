@@ -28,8 +28,7 @@ generated files are out. The checks and their reasons are in the root's
                 [--skip FOLDER]... [SOURCE...]
 
 SOURCE limits the run to those sources (paths relative to the root or absolute);
---skip leaves out the sources under a folder of the root (CI skips tests/, whose
-run would not fit its time beside the sanitizer build).
+--skip leaves out the sources under a folder of the root.
 Prints each finding as "file:line:col: check: message", then the count and the
 CPU time; exits 1 when there is a finding or a source does not compile.
 """
