@@ -16,7 +16,7 @@ endif()
 # headers every file includes (Qt, QCoro, JSON) are read and their templates
 # instantiated and optimised once per batch instead of once per file. Names at file
 # scope (anonymous namespaces, static functions) must therefore be unique within a
-# target. A clean Release build on two cores takes half the time it takes
+# target. A clean Release build on two cores takes a third of the time it takes
 # without (bench/README.md); -DKESTRUNE_UNITY=OFF builds one object a source,
 # which an edit of one file recompiles alone.
 option(KESTRUNE_UNITY "Unity builds" ON)
