@@ -1,6 +1,7 @@
 #include "app/foundation/kit/icon_registry.h"
 
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 #include <array>
 
@@ -133,7 +134,14 @@ LoadedFonts& fonts() {
 
 QString addFont(IconFamily family) {
     const QString path = iconFontFile(family);
-    const int id = QFontDatabase::addApplicationFont(path);
+    // The fonts are stored uncompressed: the database reads them in place from
+    // the library's pages instead of holding a decompressed copy for good.
+    const QResource resource(path);
+    const int id =
+        resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+            ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                  reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())))
+            : QFontDatabase::addApplicationFont(path);
     const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
     if (families.isEmpty()) {
         base::logError("Icons", "cannot load the icon font " + path.toStdString());
