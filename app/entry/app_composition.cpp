@@ -3,6 +3,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QDesktopServices>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 #include "app/api/membership/membership_cache.h"
@@ -293,6 +295,14 @@ void AppComposition::registerAccountViews() {
     root_->registerView("device", QUrl(QString::fromLatin1(kDevicesView)), account_);
     root_->registerView("profile", QUrl(QString::fromLatin1(kProfileView)), account_);
     root_->registerView("user", QUrl(QString::fromLatin1(kAccountView)), account_);
+}
+
+void AppComposition::preloadFirstViews(QQmlEngine& engine) {
+    // The engine's type cache keeps what they compile; a later synchronous load
+    // of the same view waits for it instead of starting again.
+    const QUrl views[] = {AppRoot::mainView(), QUrl(QString::fromLatin1(kLandingView)),
+                          QUrl(QString::fromLatin1(kShellView)), QUrl(QString::fromLatin1(kDashboardView))};
+    for (const QUrl& view : views) new QQmlComponent(&engine, view, QQmlComponent::Asynchronous, &engine);
 }
 
 base::Result<AppRoot*> AppComposition::show() {

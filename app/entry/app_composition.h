@@ -25,6 +25,7 @@ namespace platform::toolkit {
 class Engine;
 }
 
+class QQmlEngine;
 class QQuickItem;
 
 namespace app {
@@ -75,6 +76,10 @@ public:
     // Builds the app root's view and hands it to the engine; fails only when the
     // view cannot be made.
     base::Result<AppRoot*> show();
+    // Starts compiling the root view and the first pages on the QML engine's
+    // loader thread, so that show() finds them ready; call it as early as the
+    // engine exists.
+    static void preloadFirstViews(QQmlEngine& engine);
 
     SettingsStore* settingsStore() const { return settings_; }
     // Each area's cache and data.

@@ -69,6 +69,9 @@ void recordUrlLaunchesWhenAsked() {
 
 extern "C" __attribute__((visibility("default"))) int kestrune_app_main(platform::toolkit::Engine* engine) {
     if (!engine) return 1;
+    // Compiled on the loader thread while this thread opens the store and
+    // starts the first request.
+    app::AppComposition::preloadFirstViews(engine->qmlEngine());
     QPixmapCache::setCacheLimit(kDecodedImageCacheKb);
     // Before the settings store loads: it takes the device information once.
     app::setDeviceDetailsReader([] {

@@ -106,10 +106,12 @@ void AppRoot::measure() {
     initResponsiveMetrics(MetricsInput(rootItem_->width(), rootItem_->height()));
 }
 
+QUrl AppRoot::mainView() { return QUrl(QStringLiteral("qrc:/qt/qml/Kestrune/Ui/Main.qml")); }
+
 base::Result<QQuickItem*> AppRoot::show() {
     if (!loadIconFonts()) base::logError("AppRoot", "icons will be missing");
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
-    QQmlComponent component(&engine_->qmlEngine(), QUrl(QStringLiteral("qrc:/qt/qml/Kestrune/Ui/Main.qml")));
+    QQmlComponent component(&engine_->qmlEngine(), mainView());
     QObject* made = component.isReady() ? component.beginCreate(engine_->qmlEngine().rootContext()) : nullptr;
     auto* item = qobject_cast<QQuickItem*>(made);
     if (!item) {

@@ -92,6 +92,8 @@ public:
     // the engine and takes the item as its parent: the root then lives as long as
     // the item. Fails only when the root view cannot be made.
     base::Result<QQuickItem*> show();
+    // The root view show() builds.
+    static QUrl mainView();
 
 signals:
     void localizationsChanged();
