@@ -95,7 +95,7 @@ std::int64_t countOf(const MessageArg& arg) {
 
 std::string_view AppLocalizations::text(MessageId id) const {
     const MessageText* entry = l10n::answer(language(), id).text;
-    return entry->text ? entry->text : entry->forms.other;
+    return entry->text ? entry->text : entry->pluralForms().other;
 }
 
 std::string AppLocalizations::format(MessageId id, std::span<const MessageArg> args) const {
@@ -115,8 +115,7 @@ std::string AppLocalizations::plural(MessageId id, std::int64_t count) const {
     const l10n::Answer found = l10n::answer(language(), id);
     const MessageText& entry = *found.text;
     // The answering table's rule chooses: an English fallback reads as English does.
-    const char* pattern =
-        entry.forms.other ? choosePluralForm(entry.forms, found.language, count) : entry.text;
+    const char* pattern = entry.forms ? choosePluralForm(*entry.forms, found.language, count) : entry.text;
     const MessageArg arg(count);
     return l10n::fillTemplate(pattern ? pattern : "", messageInfo(id), {&arg, 1});
 }

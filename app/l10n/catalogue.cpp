@@ -77,7 +77,7 @@ Answer answer(Language language, MessageId id) {
         lang = fallbackLanguage(*lang);
     }
     // Only a broken English table gets here; the catalogue test rules it out.
-    static constexpr MessageText kEmpty{MessageId{}, "", {.other = ""}};
+    static constexpr MessageText kEmpty{MessageId{}, "", nullptr};
     return {&kEmpty, Language::en};
 }
 

@@ -21,16 +21,23 @@ struct PluralForms {
 
 // One language's text of one message: a plain text or a template with the
 // argument names in braces ("{count} log entries"), or the forms of a plural.
+// The forms live apart: most messages have none, and the tables stay small.
 struct MessageText {
     MessageId id;
     const char* text = nullptr;
-    PluralForms forms{};
+    const PluralForms* forms = nullptr;
+
+    // The forms, all missing for a message that is not a plural.
+    const PluralForms& pluralForms() const {
+        static constexpr PluralForms kNone{};
+        return forms ? *forms : kNone;
+    }
 };
 
 namespace l10n {
 
-constexpr MessageText text(MessageId id, const char* value) { return {id, value, {}}; }
-constexpr MessageText plural(MessageId id, PluralForms forms) { return {id, nullptr, forms}; }
+constexpr MessageText text(MessageId id, const char* value) { return {id, value, nullptr}; }
+constexpr MessageText plural(MessageId id, const PluralForms& forms) { return {id, nullptr, &forms}; }
 
 // One language's texts of one area.
 struct LanguageTexts {

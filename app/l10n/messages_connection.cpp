@@ -10,6 +10,62 @@ namespace {
 
 using enum MessageId;
 
+// The plurals' forms, one object per language and message; the table points to them.
+constexpr PluralForms enServersAvailable{.zero = "No servers", .one = "1 server available", .other = "{count} servers available"};
+constexpr PluralForms enDaysRemaining{.zero = "Expired", .one = "1 day remaining", .other = "{count} days remaining"};
+constexpr PluralForms filServersAvailable{.zero = "Walang server", .one = "{count} server ang available", .other = "{count} na server ang available"};
+constexpr PluralForms filDaysRemaining{.zero = "Nag-expire na", .one = "{count} araw na lang", .other = "{count} na araw na lang"};
+constexpr PluralForms frServersAvailable{.zero = "Aucun serveur", .one = "1 serveur disponible", .many = "{count} de serveurs disponibles", .other = "{count} serveurs disponibles"};
+constexpr PluralForms frDaysRemaining{.zero = "Expiré", .one = "1 jour restant", .many = "{count} de jours restants", .other = "{count} jours restants"};
+constexpr PluralForms deServersAvailable{.zero = "Keine Server", .one = "1 Server verfügbar", .other = "{count} Server verfügbar"};
+constexpr PluralForms deDaysRemaining{.zero = "Abgelaufen", .one = "Noch 1 Tag", .other = "Noch {count} Tage"};
+constexpr PluralForms idServersAvailable{.zero = "Tidak ada server", .other = "{count} server tersedia"};
+constexpr PluralForms idDaysRemaining{.zero = "Kedaluwarsa", .other = "{count} hari tersisa"};
+constexpr PluralForms itServersAvailable{.zero = "Nessun server", .one = "1 server disponibile", .many = "{count} di server disponibili", .other = "{count} server disponibili"};
+constexpr PluralForms itDaysRemaining{.zero = "Scaduto", .one = "1 giorno rimanente", .many = "{count} di giorni rimanenti", .other = "{count} giorni rimanenti"};
+constexpr PluralForms jvServersAvailable{.zero = "Ora ana server", .other = "{count} server kasedhiya"};
+constexpr PluralForms jvDaysRemaining{.zero = "Kadaluwarsa", .other = "Kari {count} dina"};
+constexpr PluralForms msServersAvailable{.zero = "Tiada pelayan", .other = "{count} pelayan tersedia"};
+constexpr PluralForms msDaysRemaining{.zero = "Tamat tempoh", .other = "{count} hari lagi"};
+constexpr PluralForms ptServersAvailable{.zero = "Nenhum servidor", .one = "1 servidor disponível", .many = "{count} de servidores disponíveis", .other = "{count} servidores disponíveis"};
+constexpr PluralForms ptDaysRemaining{.zero = "Expirado", .one = "1 dia restante", .many = "{count} de dias restantes", .other = "{count} dias restantes"};
+constexpr PluralForms esServersAvailable{.zero = "Sin servidores", .one = "1 servidor disponible", .many = "{count} de servidores disponibles", .other = "{count} servidores disponibles"};
+constexpr PluralForms esDaysRemaining{.zero = "Caducada", .one = "Queda 1 día", .many = "Quedan {count} de días", .other = "Quedan {count} días"};
+constexpr PluralForms trServersAvailable{.zero = "Sunucu yok", .one = "1 sunucu mevcut", .other = "{count} sunucu mevcut"};
+constexpr PluralForms trDaysRemaining{.zero = "Süresi doldu", .one = "1 gün kaldı", .other = "{count} gün kaldı"};
+constexpr PluralForms viServersAvailable{.zero = "Không có máy chủ", .other = "Có {count} máy chủ khả dụng"};
+constexpr PluralForms viDaysRemaining{.zero = "Đã hết hạn", .other = "Còn {count} ngày"};
+constexpr PluralForms zhServersAvailable{.zero = "沒有伺服器", .other = "{count} 台伺服器可用"};
+constexpr PluralForms zhDaysRemaining{.zero = "已到期", .other = "剩餘{count}天"};
+constexpr PluralForms zhSgServersAvailable{.zero = "没有服务器", .other = "{count} 个服务器可用"};
+constexpr PluralForms zhSgDaysRemaining{.zero = "已过期", .other = "剩余{count}天"};
+constexpr PluralForms bnServersAvailable{.zero = "কোনো সার্ভার নেই", .one = "১টি সার্ভার উপলব্ধ", .other = "{count}টি সার্ভার উপলব্ধ"};
+constexpr PluralForms bnDaysRemaining{.zero = "মেয়াদ শেষ", .one = "১ দিন বাকি", .other = "{count} দিন বাকি"};
+constexpr PluralForms myServersAvailable{.zero = "ဆာဗာ မရှိပါ", .one = "ဆာဗာ ၁ ခု ရနိုင်သည်", .other = "ဆာဗာ {count} ခု ရနိုင်သည်"};
+constexpr PluralForms myDaysRemaining{.zero = "သက်တမ်းကုန်ပြီ", .one = "၁ ရက် ကျန်သည်", .other = "{count} ရက် ကျန်သည်"};
+constexpr PluralForms kmServersAvailable{.zero = "គ្មានម៉ាស៊ីនមេ", .one = "មានម៉ាស៊ីនមេ ១ អាចប្រើបាន", .other = "មានម៉ាស៊ីនមេ {count} អាចប្រើបាន"};
+constexpr PluralForms kmDaysRemaining{.zero = "បានផុតកំណត់", .one = "នៅសល់ ១ ថ្ងៃ", .other = "នៅសល់ {count} ថ្ងៃ"};
+constexpr PluralForms hiServersAvailable{.zero = "कोई सर्वर नहीं", .one = "1 सर्वर उपलब्ध", .other = "{count} सर्वर उपलब्ध"};
+constexpr PluralForms hiDaysRemaining{.zero = "समाप्त", .one = "1 दिन शेष", .other = "{count} दिन शेष"};
+constexpr PluralForms jaServersAvailable{.zero = "サーバーなし", .other = "{count}台のサーバーが利用可能"};
+constexpr PluralForms jaDaysRemaining{.zero = "期限切れ", .other = "残り{count}日"};
+constexpr PluralForms koServersAvailable{.zero = "서버 없음", .other = "사용 가능한 서버 {count}개"};
+constexpr PluralForms koDaysRemaining{.zero = "만료됨", .other = "{count}일 남음"};
+constexpr PluralForms ruServersAvailable{.zero = "Нет серверов", .one = "{count} сервер доступен", .few = "{count} сервера доступно", .many = "{count} серверов доступно", .other = "{count} серверов доступно"};
+constexpr PluralForms ruDaysRemaining{.zero = "Истек", .one = "Остался {count} день", .few = "Осталось {count} дня", .many = "Осталось {count} дней", .other = "Осталось {count} дней"};
+constexpr PluralForms taServersAvailable{.zero = "சர்வர்கள் இல்லை", .one = "1 சர்வர் கிடைக்கிறது", .other = "{count} சர்வர்கள் கிடைக்கின்றன"};
+constexpr PluralForms taDaysRemaining{.zero = "காலாவதியானது", .one = "1 நாள் மீதமுள்ளது", .other = "{count} நாட்கள் மீதமுள்ளன"};
+constexpr PluralForms teServersAvailable{.zero = "సర్వర్‌లు లేవు", .one = "1 సర్వర్ అందుబాటులో ఉంది", .other = "{count} సర్వర్‌లు అందుబాటులో ఉన్నాయి"};
+constexpr PluralForms teDaysRemaining{.zero = "గడువు ముగిసింది", .one = "1 రోజు మిగిలి ఉంది", .other = "{count} రోజులు మిగిలి ఉన్నాయి"};
+constexpr PluralForms thServersAvailable{.zero = "ไม่มีเซิร์ฟเวอร์", .other = "มี {count} เซิร์ฟเวอร์ที่ใช้งานได้"};
+constexpr PluralForms thDaysRemaining{.zero = "หมดอายุแล้ว", .other = "เหลืออีก {count} วัน"};
+constexpr PluralForms arServersAvailable{.zero = "لا توجد خوادم", .one = "خادم واحد متاح", .two = "خادمان متاحان", .few = "{count} خوادم متاحة", .many = "{count} خادماً متاحاً", .other = "{count} خادم متاح"};
+constexpr PluralForms arDaysRemaining{.zero = "منتهية الصلاحية", .one = "يوم واحد متبقي", .two = "يومان متبقيان", .few = "{count} أيام متبقية", .many = "{count} يوماً متبقياً", .other = "{count} يوم متبقي"};
+constexpr PluralForms faServersAvailable{.zero = "سروری وجود ندارد", .one = "۱ سرور در دسترس", .other = "{count} سرور در دسترس"};
+constexpr PluralForms faDaysRemaining{.zero = "منقضی شده", .one = "۱ روز باقی مانده", .other = "{count} روز باقی مانده"};
+constexpr PluralForms urServersAvailable{.zero = "کوئی سرور نہیں", .one = "1 سرور دستیاب", .other = "{count} سرورز دستیاب"};
+constexpr PluralForms urDaysRemaining{.zero = "میعاد ختم", .one = "1 دن باقی", .other = "{count} دن باقی"};
+
 constexpr LanguageTexts kTexts[] = {
     {Language::en, {
         // Product and plan lines
@@ -57,14 +113,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "Automatically choose the best server"),
         text(selectServerLocation, "Select Server Location"),
         text(auto_, "Auto"),
-        plural(serversAvailable, {.zero = "No servers", .one = "1 server available", .other = "{count} servers available"}),
+        plural(serversAvailable, enServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "Expired on {date}"),
         text(expiresOn, "Expires on {date}"),
         text(pleaseActivateMembershipToContinue, "Please activate a membership to continue"),
         text(renewMembership, "Renew Membership"),
         text(upgradeMembership, "Upgrade Membership"),
-        plural(daysRemaining, {.zero = "Expired", .one = "1 day remaining", .other = "{count} days remaining"}),
+        plural(daysRemaining, enDaysRemaining),
         text(hoursRemaining, "{hours}h remaining"),
         text(minutesRemaining, "{minutes}m remaining"),
         text(monthlyUsageLimitAmounts, "Monthly Usage Limit: {usedGb}G/{capGb}G"),
@@ -141,14 +197,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "Awtomatikong piliin ang pinakamahusay na server"),
         text(selectServerLocation, "Piliin ang Lokasyon ng Server"),
         text(auto_, "Awtomatiko"),
-        plural(serversAvailable, {.zero = "Walang server", .one = "{count} server ang available", .other = "{count} na server ang available"}),
+        plural(serversAvailable, filServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "Nag-expire noong {date}"),
         text(expiresOn, "Mag-e-expire sa {date}"),
         text(pleaseActivateMembershipToContinue, "Mangyaring mag-activate ng membership para magpatuloy"),
         text(renewMembership, "I-renew ang Membership"),
         text(upgradeMembership, "I-upgrade ang Membership"),
-        plural(daysRemaining, {.zero = "Nag-expire na", .one = "{count} araw na lang", .other = "{count} na araw na lang"}),
+        plural(daysRemaining, filDaysRemaining),
         text(hoursRemaining, "{hours}o na lang"),
         text(minutesRemaining, "{minutes}m na lang"),
         text(monthlyUsageLimitAmounts, "Buwanang Limitasyon sa Paggamit: {usedGb}G/{capGb}G"),
@@ -221,14 +277,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "Choisir automatiquement le meilleur serveur"),
         text(selectServerLocation, "Choisir l'emplacement du serveur"),
         text(auto_, "Automatique"),
-        plural(serversAvailable, {.zero = "Aucun serveur", .one = "1 serveur disponible", .many = "{count} de serveurs disponibles", .other = "{count} serveurs disponibles"}),
+        plural(serversAvailable, frServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "Expiré le {date}"),
         text(expiresOn, "Expire le {date}"),
         text(pleaseActivateMembershipToContinue, "Veuillez activer un abonnement pour continuer"),
         text(renewMembership, "Renouveler l'abonnement"),
         text(upgradeMembership, "Améliorer l'abonnement"),
-        plural(daysRemaining, {.zero = "Expiré", .one = "1 jour restant", .many = "{count} de jours restants", .other = "{count} jours restants"}),
+        plural(daysRemaining, frDaysRemaining),
         text(hoursRemaining, "{hours} h restantes"),
         text(minutesRemaining, "{minutes} min restantes"),
         text(monthlyUsageLimitAmounts, "Limite d'utilisation mensuelle : {usedGb}G/{capGb}G"),
@@ -303,14 +359,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "Automatisch den besten Server wählen"),
         text(selectServerLocation, "Serverstandort wählen"),
         text(auto_, "Automatisch"),
-        plural(serversAvailable, {.zero = "Keine Server", .one = "1 Server verfügbar", .other = "{count} Server verfügbar"}),
+        plural(serversAvailable, deServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "Abgelaufen am {date}"),
         text(expiresOn, "Läuft ab am {date}"),
         text(pleaseActivateMembershipToContinue, "Bitte aktivieren Sie eine Mitgliedschaft, um fortzufahren"),
         text(renewMembership, "Mitgliedschaft verlängern"),
         text(upgradeMembership, "Mitgliedschaft upgraden"),
-        plural(daysRemaining, {.zero = "Abgelaufen", .one = "Noch 1 Tag", .other = "Noch {count} Tage"}),
+        plural(daysRemaining, deDaysRemaining),
         text(hoursRemaining, "Noch {hours} Std."),
         text(minutesRemaining, "Noch {minutes} Min."),
         text(monthlyUsageLimitAmounts, "Monatliches Datenlimit: {usedGb}G/{capGb}G"),
@@ -385,14 +441,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "Pilih server terbaik secara otomatis"),
         text(selectServerLocation, "Pilih Lokasi Server"),
         text(auto_, "Otomatis"),
-        plural(serversAvailable, {.zero = "Tidak ada server", .other = "{count} server tersedia"}),
+        plural(serversAvailable, idServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "Berakhir pada {date}"),
         text(expiresOn, "Berlaku hingga {date}"),
         text(pleaseActivateMembershipToContinue, "Aktifkan keanggotaan untuk melanjutkan"),
         text(renewMembership, "Perpanjang Keanggotaan"),
         text(upgradeMembership, "Tingkatkan Keanggotaan"),
-        plural(daysRemaining, {.zero = "Kedaluwarsa", .other = "{count} hari tersisa"}),
+        plural(daysRemaining, idDaysRemaining),
         text(hoursRemaining, "{hours} jam tersisa"),
         text(minutesRemaining, "{minutes} menit tersisa"),
         text(monthlyUsageLimitAmounts, "Batas Pemakaian Bulanan: {usedGb}G/{capGb}G"),
@@ -467,14 +523,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "Scegli automaticamente il server migliore"),
         text(selectServerLocation, "Seleziona la posizione del server"),
         text(auto_, "Automatico"),
-        plural(serversAvailable, {.zero = "Nessun server", .one = "1 server disponibile", .many = "{count} di server disponibili", .other = "{count} server disponibili"}),
+        plural(serversAvailable, itServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "Scaduto il {date}"),
         text(expiresOn, "Scade il {date}"),
         text(pleaseActivateMembershipToContinue, "Attiva un abbonamento per continuare"),
         text(renewMembership, "Rinnova abbonamento"),
         text(upgradeMembership, "Migliora abbonamento"),
-        plural(daysRemaining, {.zero = "Scaduto", .one = "1 giorno rimanente", .many = "{count} di giorni rimanenti", .other = "{count} giorni rimanenti"}),
+        plural(daysRemaining, itDaysRemaining),
         text(hoursRemaining, "{hours} h rimanenti"),
         text(minutesRemaining, "{minutes} min rimanenti"),
         text(monthlyUsageLimitAmounts, "Limite di utilizzo mensile: {usedGb}G/{capGb}G"),
@@ -548,14 +604,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "Pilih server paling apik kanthi otomatis"),
         text(selectServerLocation, "Pilih Lokasi Server"),
         text(auto_, "Otomatis"),
-        plural(serversAvailable, {.zero = "Ora ana server", .other = "{count} server kasedhiya"}),
+        plural(serversAvailable, jvServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "Kadaluwarsa ing {date}"),
         text(expiresOn, "Kadaluwarsa tanggal {date}"),
         text(pleaseActivateMembershipToContinue, "Mangga aktifake keanggotaan kanggo nerusake"),
         text(renewMembership, "Anyarake Keanggotaan"),
         text(upgradeMembership, "Munggahake Keanggotaan"),
-        plural(daysRemaining, {.zero = "Kadaluwarsa", .other = "Kari {count} dina"}),
+        plural(daysRemaining, jvDaysRemaining),
         text(hoursRemaining, "Kari {hours} jam"),
         text(minutesRemaining, "Kari {minutes} menit"),
         text(monthlyUsageLimitAmounts, "Watesan Panggunaan Saben Sasi: {usedGb}G/{capGb}G"),
@@ -630,14 +686,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "Pilih pelayan terbaik secara automatik"),
         text(selectServerLocation, "Pilih Lokasi Pelayan"),
         text(auto_, "Automatik"),
-        plural(serversAvailable, {.zero = "Tiada pelayan", .other = "{count} pelayan tersedia"}),
+        plural(serversAvailable, msServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "Tamat tempoh pada {date}"),
         text(expiresOn, "Akan tamat tempoh pada {date}"),
         text(pleaseActivateMembershipToContinue, "Sila aktifkan keahlian untuk meneruskan"),
         text(renewMembership, "Perbaharui Keahlian"),
         text(upgradeMembership, "Naik Taraf Keahlian"),
-        plural(daysRemaining, {.zero = "Tamat tempoh", .other = "{count} hari lagi"}),
+        plural(daysRemaining, msDaysRemaining),
         text(hoursRemaining, "{hours} jam lagi"),
         text(minutesRemaining, "{minutes} minit lagi"),
         text(monthlyUsageLimitAmounts, "Had Penggunaan Bulanan: {usedGb}G/{capGb}G"),
@@ -711,14 +767,14 @@ constexpr LanguageTexts kTexts[] = {
         text(smartSelection, "Seleção inteligente"),
         text(automaticallyChooseBestServer, "Escolher automaticamente o melhor servidor"),
         text(selectServerLocation, "Selecionar local do servidor"),
-        plural(serversAvailable, {.zero = "Nenhum servidor", .one = "1 servidor disponível", .many = "{count} de servidores disponíveis", .other = "{count} servidores disponíveis"}),
+        plural(serversAvailable, ptServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "Expirou em {date}"),
         text(expiresOn, "Expira em {date}"),
         text(pleaseActivateMembershipToContinue, "Ative uma assinatura para continuar"),
         text(renewMembership, "Renovar assinatura"),
         text(upgradeMembership, "Melhorar assinatura"),
-        plural(daysRemaining, {.zero = "Expirado", .one = "1 dia restante", .many = "{count} de dias restantes", .other = "{count} dias restantes"}),
+        plural(daysRemaining, ptDaysRemaining),
         text(hoursRemaining, "{hours}h restantes"),
         text(minutesRemaining, "{minutes} min restantes"),
         text(monthlyUsageLimitAmounts, "Limite de uso mensal: {usedGb}G/{capGb}G"),
@@ -792,14 +848,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "Elegir automáticamente el mejor servidor"),
         text(selectServerLocation, "Seleccionar ubicación del servidor"),
         text(auto_, "Automático"),
-        plural(serversAvailable, {.zero = "Sin servidores", .one = "1 servidor disponible", .many = "{count} de servidores disponibles", .other = "{count} servidores disponibles"}),
+        plural(serversAvailable, esServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "Caducó el {date}"),
         text(expiresOn, "Caduca el {date}"),
         text(pleaseActivateMembershipToContinue, "Activa una membresía para continuar"),
         text(renewMembership, "Renovar membresía"),
         text(upgradeMembership, "Mejorar membresía"),
-        plural(daysRemaining, {.zero = "Caducada", .one = "Queda 1 día", .many = "Quedan {count} de días", .other = "Quedan {count} días"}),
+        plural(daysRemaining, esDaysRemaining),
         text(hoursRemaining, "Quedan {hours}h"),
         text(minutesRemaining, "Quedan {minutes} min"),
         text(monthlyUsageLimitAmounts, "Límite de uso mensual: {usedGb}G/{capGb}G"),
@@ -874,14 +930,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "En iyi sunucuyu otomatik seç"),
         text(selectServerLocation, "Sunucu Konumu Seç"),
         text(auto_, "Otomatik"),
-        plural(serversAvailable, {.zero = "Sunucu yok", .one = "1 sunucu mevcut", .other = "{count} sunucu mevcut"}),
+        plural(serversAvailable, trServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "{date} tarihinde sona erdi"),
         text(expiresOn, "{date} tarihinde sona eriyor"),
         text(pleaseActivateMembershipToContinue, "Devam etmek için lütfen bir üyelik etkinleştirin"),
         text(renewMembership, "Üyeliği Yenile"),
         text(upgradeMembership, "Üyeliği Yükselt"),
-        plural(daysRemaining, {.zero = "Süresi doldu", .one = "1 gün kaldı", .other = "{count} gün kaldı"}),
+        plural(daysRemaining, trDaysRemaining),
         text(hoursRemaining, "{hours} sa kaldı"),
         text(minutesRemaining, "{minutes} dk kaldı"),
         text(monthlyUsageLimitAmounts, "Aylık Kullanım Sınırı: {usedGb}G/{capGb}G"),
@@ -956,14 +1012,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "Tự động chọn máy chủ tốt nhất"),
         text(selectServerLocation, "Chọn vị trí máy chủ"),
         text(auto_, "Tự động"),
-        plural(serversAvailable, {.zero = "Không có máy chủ", .other = "Có {count} máy chủ khả dụng"}),
+        plural(serversAvailable, viServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "Đã hết hạn vào {date}"),
         text(expiresOn, "Hết hạn vào {date}"),
         text(pleaseActivateMembershipToContinue, "Vui lòng kích hoạt gói thành viên để tiếp tục"),
         text(renewMembership, "Gia hạn gói thành viên"),
         text(upgradeMembership, "Nâng cấp gói thành viên"),
-        plural(daysRemaining, {.zero = "Đã hết hạn", .other = "Còn {count} ngày"}),
+        plural(daysRemaining, viDaysRemaining),
         text(hoursRemaining, "Còn {hours} giờ"),
         text(minutesRemaining, "Còn {minutes} phút"),
         text(monthlyUsageLimitAmounts, "Giới hạn sử dụng hàng tháng: {usedGb}G/{capGb}G"),
@@ -1039,14 +1095,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "自動選擇最佳伺服器"),
         text(selectServerLocation, "選擇伺服器位置"),
         text(auto_, "自動"),
-        plural(serversAvailable, {.zero = "沒有伺服器", .other = "{count} 台伺服器可用"}),
+        plural(serversAvailable, zhServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "已於{date}到期"),
         text(expiresOn, "到期日期：{date}"),
         text(pleaseActivateMembershipToContinue, "請開通會員以繼續"),
         text(renewMembership, "續訂會員"),
         text(upgradeMembership, "升級會員"),
-        plural(daysRemaining, {.zero = "已到期", .other = "剩餘{count}天"}),
+        plural(daysRemaining, zhDaysRemaining),
         text(hoursRemaining, "剩餘{hours}小時"),
         text(minutesRemaining, "剩餘{minutes}分鐘"),
         text(monthlyUsageLimitAmounts, "每月用量上限：{usedGb}G/{capGb}G"),
@@ -1123,14 +1179,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "自动选择最佳服务器"),
         text(selectServerLocation, "选择服务器位置"),
         text(auto_, "自动"),
-        plural(serversAvailable, {.zero = "没有服务器", .other = "{count} 个服务器可用"}),
+        plural(serversAvailable, zhSgServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "已于{date}过期"),
         text(expiresOn, "到期日期：{date}"),
         text(pleaseActivateMembershipToContinue, "请开通会员以继续"),
         text(renewMembership, "续费会员"),
         text(upgradeMembership, "升级会员"),
-        plural(daysRemaining, {.zero = "已过期", .other = "剩余{count}天"}),
+        plural(daysRemaining, zhSgDaysRemaining),
         text(hoursRemaining, "剩余{hours}小时"),
         text(minutesRemaining, "剩余{minutes}分钟"),
         text(monthlyUsageLimitAmounts, "每月用量上限：{usedGb}G/{capGb}G"),
@@ -1206,14 +1262,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "সেরা সার্ভার স্বয়ংক্রিয়ভাবে বেছে নিন"),
         text(selectServerLocation, "সার্ভারের অবস্থান বেছে নিন"),
         text(auto_, "স্বয়ংক্রিয়"),
-        plural(serversAvailable, {.zero = "কোনো সার্ভার নেই", .one = "১টি সার্ভার উপলব্ধ", .other = "{count}টি সার্ভার উপলব্ধ"}),
+        plural(serversAvailable, bnServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "{date} তারিখে মেয়াদ শেষ হয়েছে"),
         text(expiresOn, "মেয়াদ শেষ: {date}"),
         text(pleaseActivateMembershipToContinue, "চালিয়ে যেতে অনুগ্রহ করে একটি সদস্যপদ সক্রিয় করুন"),
         text(renewMembership, "সদস্যপদ নবায়ন করুন"),
         text(upgradeMembership, "সদস্যপদ আপগ্রেড করুন"),
-        plural(daysRemaining, {.zero = "মেয়াদ শেষ", .one = "১ দিন বাকি", .other = "{count} দিন বাকি"}),
+        plural(daysRemaining, bnDaysRemaining),
         text(hoursRemaining, "{hours} ঘণ্টা বাকি"),
         text(minutesRemaining, "{minutes} মিনিট বাকি"),
         text(monthlyUsageLimitAmounts, "মাসিক ব্যবহারের সীমা: {usedGb}G/{capGb}G"),
@@ -1288,14 +1344,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "အကောင်းဆုံးဆာဗာကို အလိုအလျောက် ရွေးရန်"),
         text(selectServerLocation, "ဆာဗာတည်နေရာ ရွေးရန်"),
         text(auto_, "အလိုအလျောက်"),
-        plural(serversAvailable, {.zero = "ဆာဗာ မရှိပါ", .one = "ဆာဗာ ၁ ခု ရနိုင်သည်", .other = "ဆာဗာ {count} ခု ရနိုင်သည်"}),
+        plural(serversAvailable, myServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "{date} တွင် သက်တမ်းကုန်ခဲ့သည်"),
         text(expiresOn, "သက်တမ်းကုန်ဆုံးရက်: {date}"),
         text(pleaseActivateMembershipToContinue, "ဆက်လုပ်ရန် အသင်းဝင်မှုကို အသက်သွင်းပါ"),
         text(renewMembership, "အသင်းဝင်မှု သက်တမ်းတိုးရန်"),
         text(upgradeMembership, "အသင်းဝင်မှု အဆင့်မြှင့်ရန်"),
-        plural(daysRemaining, {.zero = "သက်တမ်းကုန်ပြီ", .one = "၁ ရက် ကျန်သည်", .other = "{count} ရက် ကျန်သည်"}),
+        plural(daysRemaining, myDaysRemaining),
         text(hoursRemaining, "{hours} နာရီ ကျန်သည်"),
         text(minutesRemaining, "{minutes} မိနစ် ကျန်သည်"),
         text(monthlyUsageLimitAmounts, "လစဉ်အသုံးပြုမှု ကန့်သတ်ချက်: {usedGb}G/{capGb}G"),
@@ -1370,14 +1426,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "ជ្រើសរើសម៉ាស៊ីនមេល្អបំផុតដោយស្វ័យប្រវត្តិ"),
         text(selectServerLocation, "ជ្រើសរើសទីតាំងម៉ាស៊ីនមេ"),
         text(auto_, "ស្វ័យប្រវត្តិ"),
-        plural(serversAvailable, {.zero = "គ្មានម៉ាស៊ីនមេ", .one = "មានម៉ាស៊ីនមេ ១ អាចប្រើបាន", .other = "មានម៉ាស៊ីនមេ {count} អាចប្រើបាន"}),
+        plural(serversAvailable, kmServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "បានផុតកំណត់នៅ {date}"),
         text(expiresOn, "ផុតកំណត់: {date}"),
         text(pleaseActivateMembershipToContinue, "សូមធ្វើឱ្យសមាជិកភាពសកម្មដើម្បីបន្ត"),
         text(renewMembership, "បន្តសមាជិកភាព"),
         text(upgradeMembership, "ដំឡើងសមាជិកភាព"),
-        plural(daysRemaining, {.zero = "បានផុតកំណត់", .one = "នៅសល់ ១ ថ្ងៃ", .other = "នៅសល់ {count} ថ្ងៃ"}),
+        plural(daysRemaining, kmDaysRemaining),
         text(hoursRemaining, "នៅសល់ {hours} ម៉ោង"),
         text(minutesRemaining, "នៅសល់ {minutes} នាទី"),
         text(monthlyUsageLimitAmounts, "កម្រិតប្រើប្រាស់ប្រចាំខែ: {usedGb}G/{capGb}G"),
@@ -1452,14 +1508,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "सबसे अच्छा सर्वर अपने आप चुनें"),
         text(selectServerLocation, "सर्वर का स्थान चुनें"),
         text(auto_, "स्वचालित"),
-        plural(serversAvailable, {.zero = "कोई सर्वर नहीं", .one = "1 सर्वर उपलब्ध", .other = "{count} सर्वर उपलब्ध"}),
+        plural(serversAvailable, hiServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "{date} को समाप्त हुई"),
         text(expiresOn, "{date} को समाप्त होगी"),
         text(pleaseActivateMembershipToContinue, "जारी रखने के लिए कृपया सदस्यता सक्रिय करें"),
         text(renewMembership, "सदस्यता नवीनीकृत करें"),
         text(upgradeMembership, "सदस्यता अपग्रेड करें"),
-        plural(daysRemaining, {.zero = "समाप्त", .one = "1 दिन शेष", .other = "{count} दिन शेष"}),
+        plural(daysRemaining, hiDaysRemaining),
         text(hoursRemaining, "{hours} घंटे शेष"),
         text(minutesRemaining, "{minutes} मिनट शेष"),
         text(monthlyUsageLimitAmounts, "मासिक उपयोग सीमा: {usedGb}G/{capGb}G"),
@@ -1534,14 +1590,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "最適なサーバーを自動で選択"),
         text(selectServerLocation, "サーバーの場所を選択"),
         text(auto_, "自動"),
-        plural(serversAvailable, {.zero = "サーバーなし", .other = "{count}台のサーバーが利用可能"}),
+        plural(serversAvailable, jaServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "{date}に期限切れ"),
         text(expiresOn, "有効期限：{date}"),
         text(pleaseActivateMembershipToContinue, "続行するにはメンバーシップを有効にしてください"),
         text(renewMembership, "メンバーシップを更新"),
         text(upgradeMembership, "メンバーシップをアップグレード"),
-        plural(daysRemaining, {.zero = "期限切れ", .other = "残り{count}日"}),
+        plural(daysRemaining, jaDaysRemaining),
         text(hoursRemaining, "残り{hours}時間"),
         text(minutesRemaining, "残り{minutes}分"),
         text(monthlyUsageLimitAmounts, "月間使用量の上限：{usedGb}G/{capGb}G"),
@@ -1616,14 +1672,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "최적의 서버 자동 선택"),
         text(selectServerLocation, "서버 위치 선택"),
         text(auto_, "자동"),
-        plural(serversAvailable, {.zero = "서버 없음", .other = "사용 가능한 서버 {count}개"}),
+        plural(serversAvailable, koServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "{date}에 만료됨"),
         text(expiresOn, "만료일: {date}"),
         text(pleaseActivateMembershipToContinue, "계속하려면 멤버십을 활성화하세요"),
         text(renewMembership, "멤버십 갱신"),
         text(upgradeMembership, "멤버십 업그레이드"),
-        plural(daysRemaining, {.zero = "만료됨", .other = "{count}일 남음"}),
+        plural(daysRemaining, koDaysRemaining),
         text(hoursRemaining, "{hours}시간 남음"),
         text(minutesRemaining, "{minutes}분 남음"),
         text(monthlyUsageLimitAmounts, "월간 사용량 한도: {usedGb}G/{capGb}G"),
@@ -1698,14 +1754,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "Автоматически выбирать лучший сервер"),
         text(selectServerLocation, "Выберите расположение сервера"),
         text(auto_, "Авто"),
-        plural(serversAvailable, {.zero = "Нет серверов", .one = "{count} сервер доступен", .few = "{count} сервера доступно", .many = "{count} серверов доступно", .other = "{count} серверов доступно"}),
+        plural(serversAvailable, ruServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "Истекло {date}"),
         text(expiresOn, "Истекает {date}"),
         text(pleaseActivateMembershipToContinue, "Активируйте подписку, чтобы продолжить"),
         text(renewMembership, "Продлить подписку"),
         text(upgradeMembership, "Улучшить подписку"),
-        plural(daysRemaining, {.zero = "Истек", .one = "Остался {count} день", .few = "Осталось {count} дня", .many = "Осталось {count} дней", .other = "Осталось {count} дней"}),
+        plural(daysRemaining, ruDaysRemaining),
         text(hoursRemaining, "Осталось {hours}ч"),
         text(minutesRemaining, "Осталось {minutes}м"),
         text(monthlyUsageLimitAmounts, "Месячный лимит трафика: {usedGb}G/{capGb}G"),
@@ -1780,14 +1836,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "சிறந்த சர்வரைத் தானாகத் தேர்ந்தெடு"),
         text(selectServerLocation, "சர்வர் இருப்பிடத்தைத் தேர்ந்தெடு"),
         text(auto_, "தானியங்கு"),
-        plural(serversAvailable, {.zero = "சர்வர்கள் இல்லை", .one = "1 சர்வர் கிடைக்கிறது", .other = "{count} சர்வர்கள் கிடைக்கின்றன"}),
+        plural(serversAvailable, taServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "{date} அன்று காலாவதியானது"),
         text(expiresOn, "காலாவதி தேதி: {date}"),
         text(pleaseActivateMembershipToContinue, "தொடர உறுப்பினர் திட்டத்தைச் செயல்படுத்தவும்"),
         text(renewMembership, "உறுப்பினர் திட்டத்தைப் புதுப்பி"),
         text(upgradeMembership, "உறுப்பினர் திட்டத்தை மேம்படுத்து"),
-        plural(daysRemaining, {.zero = "காலாவதியானது", .one = "1 நாள் மீதமுள்ளது", .other = "{count} நாட்கள் மீதமுள்ளன"}),
+        plural(daysRemaining, taDaysRemaining),
         text(hoursRemaining, "{hours} மணி மீதமுள்ளது"),
         text(minutesRemaining, "{minutes} நிமி மீதமுள்ளது"),
         text(monthlyUsageLimitAmounts, "மாதாந்திரப் பயன்பாட்டு வரம்பு: {usedGb}G/{capGb}G"),
@@ -1862,14 +1918,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "ఉత్తమ సర్వర్‌ను స్వయంచాలకంగా ఎంచుకో"),
         text(selectServerLocation, "సర్వర్ స్థానాన్ని ఎంచుకోండి"),
         text(auto_, "ఆటో"),
-        plural(serversAvailable, {.zero = "సర్వర్‌లు లేవు", .one = "1 సర్వర్ అందుబాటులో ఉంది", .other = "{count} సర్వర్‌లు అందుబాటులో ఉన్నాయి"}),
+        plural(serversAvailable, teServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "{date}న గడువు ముగిసింది"),
         text(expiresOn, "గడువు తేదీ: {date}"),
         text(pleaseActivateMembershipToContinue, "కొనసాగించడానికి దయచేసి సభ్యత్వాన్ని సక్రియం చేయండి"),
         text(renewMembership, "సభ్యత్వాన్ని పునరుద్ధరించు"),
         text(upgradeMembership, "సభ్యత్వాన్ని అప్‌గ్రేడ్ చేయి"),
-        plural(daysRemaining, {.zero = "గడువు ముగిసింది", .one = "1 రోజు మిగిలి ఉంది", .other = "{count} రోజులు మిగిలి ఉన్నాయి"}),
+        plural(daysRemaining, teDaysRemaining),
         text(hoursRemaining, "{hours} గం మిగిలి ఉంది"),
         text(minutesRemaining, "{minutes} ని మిగిలి ఉంది"),
         text(monthlyUsageLimitAmounts, "నెలవారీ వినియోగ పరిమితి: {usedGb}G/{capGb}G"),
@@ -1944,14 +2000,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "เลือกเซิร์ฟเวอร์ที่ดีที่สุดโดยอัตโนมัติ"),
         text(selectServerLocation, "เลือกตำแหน่งเซิร์ฟเวอร์"),
         text(auto_, "อัตโนมัติ"),
-        plural(serversAvailable, {.zero = "ไม่มีเซิร์ฟเวอร์", .other = "มี {count} เซิร์ฟเวอร์ที่ใช้งานได้"}),
+        plural(serversAvailable, thServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "หมดอายุเมื่อ {date}"),
         text(expiresOn, "วันหมดอายุ: {date}"),
         text(pleaseActivateMembershipToContinue, "โปรดเปิดใช้งานสมาชิกเพื่อดำเนินการต่อ"),
         text(renewMembership, "ต่ออายุสมาชิก"),
         text(upgradeMembership, "อัปเกรดสมาชิก"),
-        plural(daysRemaining, {.zero = "หมดอายุแล้ว", .other = "เหลืออีก {count} วัน"}),
+        plural(daysRemaining, thDaysRemaining),
         text(hoursRemaining, "เหลืออีก {hours} ชม."),
         text(minutesRemaining, "เหลืออีก {minutes} นาที"),
         text(monthlyUsageLimitAmounts, "ขีดจำกัดการใช้งานรายเดือน: {usedGb}G/{capGb}G"),
@@ -2026,14 +2082,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "اختيار أفضل خادم تلقائياً"),
         text(selectServerLocation, "اختر موقع الخادم"),
         text(auto_, "تلقائي"),
-        plural(serversAvailable, {.zero = "لا توجد خوادم", .one = "خادم واحد متاح", .two = "خادمان متاحان", .few = "{count} خوادم متاحة", .many = "{count} خادماً متاحاً", .other = "{count} خادم متاح"}),
+        plural(serversAvailable, arServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "انتهت في {date}"),
         text(expiresOn, "تنتهي في {date}"),
         text(pleaseActivateMembershipToContinue, "يرجى تفعيل عضوية للمتابعة"),
         text(renewMembership, "تجديد العضوية"),
         text(upgradeMembership, "ترقية العضوية"),
-        plural(daysRemaining, {.zero = "منتهية الصلاحية", .one = "يوم واحد متبقي", .two = "يومان متبقيان", .few = "{count} أيام متبقية", .many = "{count} يوماً متبقياً", .other = "{count} يوم متبقي"}),
+        plural(daysRemaining, arDaysRemaining),
         text(hoursRemaining, "متبقٍ {hours} س"),
         text(minutesRemaining, "متبقٍ {minutes} د"),
         text(monthlyUsageLimitAmounts, "حد الاستخدام الشهري: {usedGb}G/{capGb}G"),
@@ -2108,14 +2164,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "انتخاب خودکار بهترین سرور"),
         text(selectServerLocation, "انتخاب مکان سرور"),
         text(auto_, "خودکار"),
-        plural(serversAvailable, {.zero = "سروری وجود ندارد", .one = "۱ سرور در دسترس", .other = "{count} سرور در دسترس"}),
+        plural(serversAvailable, faServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "در {date} منقضی شد"),
         text(expiresOn, "در {date} منقضی می‌شود"),
         text(pleaseActivateMembershipToContinue, "برای ادامه لطفاً یک اشتراک فعال کنید"),
         text(renewMembership, "تمدید اشتراک"),
         text(upgradeMembership, "ارتقای اشتراک"),
-        plural(daysRemaining, {.zero = "منقضی شده", .one = "۱ روز باقی مانده", .other = "{count} روز باقی مانده"}),
+        plural(daysRemaining, faDaysRemaining),
         text(hoursRemaining, "{hours} ساعت باقی مانده"),
         text(minutesRemaining, "{minutes} دقیقه باقی مانده"),
         text(monthlyUsageLimitAmounts, "سقف مصرف ماهانه: {usedGb}G/{capGb}G"),
@@ -2190,14 +2246,14 @@ constexpr LanguageTexts kTexts[] = {
         text(automaticallyChooseBestServer, "بہترین سرور خودکار طور پر منتخب کریں"),
         text(selectServerLocation, "سرور کا مقام منتخب کریں"),
         text(auto_, "خودکار"),
-        plural(serversAvailable, {.zero = "کوئی سرور نہیں", .one = "1 سرور دستیاب", .other = "{count} سرورز دستیاب"}),
+        plural(serversAvailable, urServersAvailable),
         // Membership and monthly usage
         text(expiredOn, "{date} کو میعاد ختم ہو گئی"),
         text(expiresOn, "میعاد ختم ہونے کی تاریخ: {date}"),
         text(pleaseActivateMembershipToContinue, "جاری رکھنے کے لیے براہ کرم رکنیت فعال کریں"),
         text(renewMembership, "رکنیت کی تجدید کریں"),
         text(upgradeMembership, "رکنیت اپ گریڈ کریں"),
-        plural(daysRemaining, {.zero = "میعاد ختم", .one = "1 دن باقی", .other = "{count} دن باقی"}),
+        plural(daysRemaining, urDaysRemaining),
         text(hoursRemaining, "{hours} گھنٹے باقی"),
         text(minutesRemaining, "{minutes} منٹ باقی"),
         text(monthlyUsageLimitAmounts, "ماہانہ استعمال کی حد: {usedGb}G/{capGb}G"),

@@ -10,6 +10,251 @@ namespace {
 
 using enum MessageId;
 
+// The plurals' forms, one object per language and message; the table points to them.
+constexpr PluralForms enTimeMinutesAgo{.one = "{count} minute ago", .other = "{count} minutes ago"};
+constexpr PluralForms enTimeHoursAgo{.one = "{count} hour ago", .other = "{count} hours ago"};
+constexpr PluralForms enTimeDaysAgo{.one = "{count} day ago", .other = "{count} days ago"};
+constexpr PluralForms enTimeWeeksAgo{.one = "{count} week ago", .other = "{count} weeks ago"};
+constexpr PluralForms enTimeMonthsAgo{.one = "{count} month ago", .other = "{count} months ago"};
+constexpr PluralForms enTimeYearsAgo{.one = "{count} year ago", .other = "{count} years ago"};
+constexpr PluralForms enDayUnit{.one = "day", .other = "days"};
+constexpr PluralForms enHourUnit{.one = "hour", .other = "hours"};
+constexpr PluralForms enMinuteUnit{.one = "minute", .other = "minutes"};
+constexpr PluralForms filTimeMinutesAgo{.one = "{count} minuto ang nakalipas", .other = "{count} minuto ang nakalipas"};
+constexpr PluralForms filTimeHoursAgo{.one = "{count} oras ang nakalipas", .other = "{count} oras ang nakalipas"};
+constexpr PluralForms filTimeDaysAgo{.one = "{count} araw ang nakalipas", .other = "{count} araw ang nakalipas"};
+constexpr PluralForms filTimeWeeksAgo{.one = "{count} linggo ang nakalipas", .other = "{count} linggo ang nakalipas"};
+constexpr PluralForms filTimeMonthsAgo{.one = "{count} buwan ang nakalipas", .other = "{count} buwan ang nakalipas"};
+constexpr PluralForms filTimeYearsAgo{.one = "{count} taon ang nakalipas", .other = "{count} taon ang nakalipas"};
+constexpr PluralForms filDayUnit{.other = "araw"};
+constexpr PluralForms filHourUnit{.other = "oras"};
+constexpr PluralForms filMinuteUnit{.other = "minuto"};
+constexpr PluralForms frTimeMinutesAgo{.one = "Il y a {count} minute", .many = "Il y a {count} minutes", .other = "Il y a {count} minutes"};
+constexpr PluralForms frTimeHoursAgo{.one = "Il y a {count} heure", .many = "Il y a {count} heures", .other = "Il y a {count} heures"};
+constexpr PluralForms frTimeDaysAgo{.one = "Il y a {count} jour", .many = "Il y a {count} jours", .other = "Il y a {count} jours"};
+constexpr PluralForms frTimeWeeksAgo{.one = "Il y a {count} semaine", .many = "Il y a {count} semaines", .other = "Il y a {count} semaines"};
+constexpr PluralForms frTimeMonthsAgo{.one = "Il y a {count} mois", .many = "Il y a {count} mois", .other = "Il y a {count} mois"};
+constexpr PluralForms frTimeYearsAgo{.one = "Il y a {count} an", .many = "Il y a {count} ans", .other = "Il y a {count} ans"};
+constexpr PluralForms frDayUnit{.other = "jours"};
+constexpr PluralForms frHourUnit{.other = "heures"};
+constexpr PluralForms frMinuteUnit{.other = "minutes"};
+constexpr PluralForms deTimeMinutesAgo{.one = "Vor {count} Minute", .other = "Vor {count} Minuten"};
+constexpr PluralForms deTimeHoursAgo{.one = "Vor {count} Stunde", .other = "Vor {count} Stunden"};
+constexpr PluralForms deTimeDaysAgo{.one = "Vor {count} Tag", .other = "Vor {count} Tagen"};
+constexpr PluralForms deTimeWeeksAgo{.one = "Vor {count} Woche", .other = "Vor {count} Wochen"};
+constexpr PluralForms deTimeMonthsAgo{.one = "Vor {count} Monat", .other = "Vor {count} Monaten"};
+constexpr PluralForms deTimeYearsAgo{.one = "Vor {count} Jahr", .other = "Vor {count} Jahren"};
+constexpr PluralForms deDayUnit{.other = "Tage"};
+constexpr PluralForms deHourUnit{.other = "Stunden"};
+constexpr PluralForms deMinuteUnit{.other = "Minuten"};
+constexpr PluralForms idTimeMinutesAgo{.one = "{count} menit yang lalu", .other = "{count} menit yang lalu"};
+constexpr PluralForms idTimeHoursAgo{.one = "{count} jam yang lalu", .other = "{count} jam yang lalu"};
+constexpr PluralForms idTimeDaysAgo{.one = "{count} hari yang lalu", .other = "{count} hari yang lalu"};
+constexpr PluralForms idTimeWeeksAgo{.one = "{count} minggu yang lalu", .other = "{count} minggu yang lalu"};
+constexpr PluralForms idTimeMonthsAgo{.one = "{count} bulan yang lalu", .other = "{count} bulan yang lalu"};
+constexpr PluralForms idTimeYearsAgo{.one = "{count} tahun yang lalu", .other = "{count} tahun yang lalu"};
+constexpr PluralForms idDayUnit{.other = "hari"};
+constexpr PluralForms idHourUnit{.other = "jam"};
+constexpr PluralForms idMinuteUnit{.other = "menit"};
+constexpr PluralForms itTimeMinutesAgo{.one = "{count} minuto fa", .many = "{count} minuti fa", .other = "{count} minuti fa"};
+constexpr PluralForms itTimeHoursAgo{.one = "{count} ora fa", .many = "{count} ore fa", .other = "{count} ore fa"};
+constexpr PluralForms itTimeDaysAgo{.one = "{count} giorno fa", .many = "{count} giorni fa", .other = "{count} giorni fa"};
+constexpr PluralForms itTimeWeeksAgo{.one = "{count} settimana fa", .many = "{count} settimane fa", .other = "{count} settimane fa"};
+constexpr PluralForms itTimeMonthsAgo{.one = "{count} mese fa", .many = "{count} mesi fa", .other = "{count} mesi fa"};
+constexpr PluralForms itTimeYearsAgo{.one = "{count} anno fa", .many = "{count} anni fa", .other = "{count} anni fa"};
+constexpr PluralForms itDayUnit{.other = "giorni"};
+constexpr PluralForms itHourUnit{.other = "ore"};
+constexpr PluralForms itMinuteUnit{.other = "minuti"};
+constexpr PluralForms jvTimeMinutesAgo{.one = "{count} menit kepungkur", .other = "{count} menit kepungkur"};
+constexpr PluralForms jvTimeHoursAgo{.one = "{count} jam kepungkur", .other = "{count} jam kepungkur"};
+constexpr PluralForms jvTimeDaysAgo{.one = "{count} dina kepungkur", .other = "{count} dina kepungkur"};
+constexpr PluralForms jvTimeWeeksAgo{.one = "{count} minggu kepungkur", .other = "{count} minggu kepungkur"};
+constexpr PluralForms jvTimeMonthsAgo{.one = "{count} sasi kepungkur", .other = "{count} sasi kepungkur"};
+constexpr PluralForms jvTimeYearsAgo{.one = "{count} taun kepungkur", .other = "{count} taun kepungkur"};
+constexpr PluralForms jvDayUnit{.other = "dina"};
+constexpr PluralForms jvHourUnit{.other = "jam"};
+constexpr PluralForms jvMinuteUnit{.other = "menit"};
+constexpr PluralForms msTimeMinutesAgo{.one = "{count} minit lalu", .other = "{count} minit lalu"};
+constexpr PluralForms msTimeHoursAgo{.one = "{count} jam lalu", .other = "{count} jam lalu"};
+constexpr PluralForms msTimeDaysAgo{.one = "{count} hari lalu", .other = "{count} hari lalu"};
+constexpr PluralForms msTimeWeeksAgo{.one = "{count} minggu lalu", .other = "{count} minggu lalu"};
+constexpr PluralForms msTimeMonthsAgo{.one = "{count} bulan lalu", .other = "{count} bulan lalu"};
+constexpr PluralForms msTimeYearsAgo{.one = "{count} tahun lalu", .other = "{count} tahun lalu"};
+constexpr PluralForms msDayUnit{.one = "hari", .other = "hari"};
+constexpr PluralForms msHourUnit{.one = "jam", .other = "jam"};
+constexpr PluralForms msMinuteUnit{.one = "minit", .other = "minit"};
+constexpr PluralForms ptTimeMinutesAgo{.one = "Há {count} minuto", .many = "Há {count} minutos", .other = "Há {count} minutos"};
+constexpr PluralForms ptTimeHoursAgo{.one = "Há {count} hora", .many = "Há {count} horas", .other = "Há {count} horas"};
+constexpr PluralForms ptTimeDaysAgo{.one = "Há {count} dia", .many = "Há {count} dias", .other = "Há {count} dias"};
+constexpr PluralForms ptTimeWeeksAgo{.one = "Há {count} semana", .many = "Há {count} semanas", .other = "Há {count} semanas"};
+constexpr PluralForms ptTimeMonthsAgo{.one = "Há {count} mês", .many = "Há {count} meses", .other = "Há {count} meses"};
+constexpr PluralForms ptTimeYearsAgo{.one = "Há {count} ano", .many = "Há {count} anos", .other = "Há {count} anos"};
+constexpr PluralForms ptDayUnit{.other = "dias"};
+constexpr PluralForms ptHourUnit{.other = "horas"};
+constexpr PluralForms ptMinuteUnit{.other = "minutos"};
+constexpr PluralForms esTimeMinutesAgo{.one = "Hace {count} minuto", .many = "Hace {count} minutos", .other = "Hace {count} minutos"};
+constexpr PluralForms esTimeHoursAgo{.one = "Hace {count} hora", .many = "Hace {count} horas", .other = "Hace {count} horas"};
+constexpr PluralForms esTimeDaysAgo{.one = "Hace {count} día", .many = "Hace {count} días", .other = "Hace {count} días"};
+constexpr PluralForms esTimeWeeksAgo{.one = "Hace {count} semana", .many = "Hace {count} semanas", .other = "Hace {count} semanas"};
+constexpr PluralForms esTimeMonthsAgo{.one = "Hace {count} mes", .many = "Hace {count} meses", .other = "Hace {count} meses"};
+constexpr PluralForms esTimeYearsAgo{.one = "Hace {count} año", .many = "Hace {count} años", .other = "Hace {count} años"};
+constexpr PluralForms esDayUnit{.other = "días"};
+constexpr PluralForms esHourUnit{.other = "horas"};
+constexpr PluralForms esMinuteUnit{.other = "minutos"};
+constexpr PluralForms trTimeMinutesAgo{.one = "{count} dakika önce", .other = "{count} dakika önce"};
+constexpr PluralForms trTimeHoursAgo{.one = "{count} saat önce", .other = "{count} saat önce"};
+constexpr PluralForms trTimeDaysAgo{.one = "{count} gün önce", .other = "{count} gün önce"};
+constexpr PluralForms trTimeWeeksAgo{.one = "{count} hafta önce", .other = "{count} hafta önce"};
+constexpr PluralForms trTimeMonthsAgo{.one = "{count} ay önce", .other = "{count} ay önce"};
+constexpr PluralForms trTimeYearsAgo{.one = "{count} yıl önce", .other = "{count} yıl önce"};
+constexpr PluralForms trDayUnit{.one = "gün", .other = "gün"};
+constexpr PluralForms trHourUnit{.one = "saat", .other = "saat"};
+constexpr PluralForms trMinuteUnit{.one = "dakika", .other = "dakika"};
+constexpr PluralForms viTimeMinutesAgo{.one = "{count} phút trước", .other = "{count} phút trước"};
+constexpr PluralForms viTimeHoursAgo{.one = "{count} giờ trước", .other = "{count} giờ trước"};
+constexpr PluralForms viTimeDaysAgo{.one = "{count} ngày trước", .other = "{count} ngày trước"};
+constexpr PluralForms viTimeWeeksAgo{.one = "{count} tuần trước", .other = "{count} tuần trước"};
+constexpr PluralForms viTimeMonthsAgo{.one = "{count} tháng trước", .other = "{count} tháng trước"};
+constexpr PluralForms viTimeYearsAgo{.one = "{count} năm trước", .other = "{count} năm trước"};
+constexpr PluralForms viDayUnit{.other = "ngày"};
+constexpr PluralForms viHourUnit{.other = "giờ"};
+constexpr PluralForms viMinuteUnit{.other = "phút"};
+constexpr PluralForms zhTimeMinutesAgo{.one = "{count} 分鐘前", .other = "{count} 分鐘前"};
+constexpr PluralForms zhTimeHoursAgo{.one = "{count} 小時前", .other = "{count} 小時前"};
+constexpr PluralForms zhTimeDaysAgo{.one = "{count} 天前", .other = "{count} 天前"};
+constexpr PluralForms zhTimeWeeksAgo{.one = "{count} 週前", .other = "{count} 週前"};
+constexpr PluralForms zhTimeMonthsAgo{.one = "{count} 個月前", .other = "{count} 個月前"};
+constexpr PluralForms zhTimeYearsAgo{.one = "{count} 年前", .other = "{count} 年前"};
+constexpr PluralForms zhDayUnit{.other = "天"};
+constexpr PluralForms zhHourUnit{.other = "小時"};
+constexpr PluralForms zhMinuteUnit{.other = "分鐘"};
+constexpr PluralForms zhSgTimeMinutesAgo{.one = "{count} 分钟前", .other = "{count} 分钟前"};
+constexpr PluralForms zhSgTimeHoursAgo{.one = "{count} 小时前", .other = "{count} 小时前"};
+constexpr PluralForms zhSgTimeDaysAgo{.one = "{count} 天前", .other = "{count} 天前"};
+constexpr PluralForms zhSgTimeWeeksAgo{.one = "{count} 周前", .other = "{count} 周前"};
+constexpr PluralForms zhSgTimeMonthsAgo{.one = "{count} 个月前", .other = "{count} 个月前"};
+constexpr PluralForms zhSgTimeYearsAgo{.one = "{count} 年前", .other = "{count} 年前"};
+constexpr PluralForms zhSgDayUnit{.other = "天"};
+constexpr PluralForms zhSgHourUnit{.other = "小时"};
+constexpr PluralForms zhSgMinuteUnit{.other = "分钟"};
+constexpr PluralForms bnTimeMinutesAgo{.one = "{count} মিনিট আগে", .other = "{count} মিনিট আগে"};
+constexpr PluralForms bnTimeHoursAgo{.one = "{count} ঘণ্টা আগে", .other = "{count} ঘণ্টা আগে"};
+constexpr PluralForms bnTimeDaysAgo{.one = "{count} দিন আগে", .other = "{count} দিন আগে"};
+constexpr PluralForms bnTimeWeeksAgo{.one = "{count} সপ্তাহ আগে", .other = "{count} সপ্তাহ আগে"};
+constexpr PluralForms bnTimeMonthsAgo{.one = "{count} মাস আগে", .other = "{count} মাস আগে"};
+constexpr PluralForms bnTimeYearsAgo{.one = "{count} বছর আগে", .other = "{count} বছর আগে"};
+constexpr PluralForms bnDayUnit{.other = "দিন"};
+constexpr PluralForms bnHourUnit{.other = "ঘণ্টা"};
+constexpr PluralForms bnMinuteUnit{.other = "মিনিট"};
+constexpr PluralForms myTimeMinutesAgo{.one = "{count} မိနစ်က", .other = "{count} မိနစ်က"};
+constexpr PluralForms myTimeHoursAgo{.one = "{count} နာရီက", .other = "{count} နာရီက"};
+constexpr PluralForms myTimeDaysAgo{.one = "{count} ရက်က", .other = "{count} ရက်က"};
+constexpr PluralForms myTimeWeeksAgo{.one = "{count} ပတ်က", .other = "{count} ပတ်က"};
+constexpr PluralForms myTimeMonthsAgo{.one = "{count} လက", .other = "{count} လက"};
+constexpr PluralForms myTimeYearsAgo{.one = "{count} နှစ်က", .other = "{count} နှစ်က"};
+constexpr PluralForms myDayUnit{.other = "ရက်"};
+constexpr PluralForms myHourUnit{.other = "နာရီ"};
+constexpr PluralForms myMinuteUnit{.other = "မိနစ်"};
+constexpr PluralForms kmTimeMinutesAgo{.one = "{count} នាទីមុន", .other = "{count} នាទីមុន"};
+constexpr PluralForms kmTimeHoursAgo{.one = "{count} ម៉ោងមុន", .other = "{count} ម៉ោងមុន"};
+constexpr PluralForms kmTimeDaysAgo{.one = "{count} ថ្ងៃមុន", .other = "{count} ថ្ងៃមុន"};
+constexpr PluralForms kmTimeWeeksAgo{.one = "{count} សប្ដាហ៍មុន", .other = "{count} សប្ដាហ៍មុន"};
+constexpr PluralForms kmTimeMonthsAgo{.one = "{count} ខែមុន", .other = "{count} ខែមុន"};
+constexpr PluralForms kmTimeYearsAgo{.one = "{count} ឆ្នាំមុន", .other = "{count} ឆ្នាំមុន"};
+constexpr PluralForms kmDayUnit{.other = "ថ្ងៃ"};
+constexpr PluralForms kmHourUnit{.other = "ម៉ោង"};
+constexpr PluralForms kmMinuteUnit{.other = "នាទី"};
+constexpr PluralForms hiTimeMinutesAgo{.one = "{count} मिनट पहले", .other = "{count} मिनट पहले"};
+constexpr PluralForms hiTimeHoursAgo{.one = "{count} घंटा पहले", .other = "{count} घंटे पहले"};
+constexpr PluralForms hiTimeDaysAgo{.one = "{count} दिन पहले", .other = "{count} दिन पहले"};
+constexpr PluralForms hiTimeWeeksAgo{.one = "{count} सप्ताह पहले", .other = "{count} सप्ताह पहले"};
+constexpr PluralForms hiTimeMonthsAgo{.one = "{count} महीना पहले", .other = "{count} महीने पहले"};
+constexpr PluralForms hiTimeYearsAgo{.one = "{count} साल पहले", .other = "{count} साल पहले"};
+constexpr PluralForms hiDayUnit{.one = "दिन", .other = "दिन"};
+constexpr PluralForms hiHourUnit{.one = "घंटा", .other = "घंटे"};
+constexpr PluralForms hiMinuteUnit{.one = "मिनट", .other = "मिनट"};
+constexpr PluralForms jaTimeMinutesAgo{.one = "{count} 分前", .other = "{count} 分前"};
+constexpr PluralForms jaTimeHoursAgo{.one = "{count} 時間前", .other = "{count} 時間前"};
+constexpr PluralForms jaTimeDaysAgo{.one = "{count} 日前", .other = "{count} 日前"};
+constexpr PluralForms jaTimeWeeksAgo{.one = "{count} 週間前", .other = "{count} 週間前"};
+constexpr PluralForms jaTimeMonthsAgo{.one = "{count} か月前", .other = "{count} か月前"};
+constexpr PluralForms jaTimeYearsAgo{.one = "{count} 年前", .other = "{count} 年前"};
+constexpr PluralForms jaDayUnit{.other = "日"};
+constexpr PluralForms jaHourUnit{.other = "時間"};
+constexpr PluralForms jaMinuteUnit{.other = "分"};
+constexpr PluralForms koTimeMinutesAgo{.one = "{count}분 전", .other = "{count}분 전"};
+constexpr PluralForms koTimeHoursAgo{.one = "{count}시간 전", .other = "{count}시간 전"};
+constexpr PluralForms koTimeDaysAgo{.one = "{count}일 전", .other = "{count}일 전"};
+constexpr PluralForms koTimeWeeksAgo{.one = "{count}주 전", .other = "{count}주 전"};
+constexpr PluralForms koTimeMonthsAgo{.one = "{count}개월 전", .other = "{count}개월 전"};
+constexpr PluralForms koTimeYearsAgo{.one = "{count}년 전", .other = "{count}년 전"};
+constexpr PluralForms koDayUnit{.other = "일"};
+constexpr PluralForms koHourUnit{.other = "시간"};
+constexpr PluralForms koMinuteUnit{.other = "분"};
+constexpr PluralForms ruTimeMinutesAgo{.one = "{count} минуту назад", .few = "{count} минуты назад", .many = "{count} минут назад", .other = "{count} минуты назад"};
+constexpr PluralForms ruTimeHoursAgo{.one = "{count} час назад", .few = "{count} часа назад", .many = "{count} часов назад", .other = "{count} часа назад"};
+constexpr PluralForms ruTimeDaysAgo{.one = "{count} день назад", .few = "{count} дня назад", .many = "{count} дней назад", .other = "{count} дня назад"};
+constexpr PluralForms ruTimeWeeksAgo{.one = "{count} неделю назад", .few = "{count} недели назад", .many = "{count} недель назад", .other = "{count} недели назад"};
+constexpr PluralForms ruTimeMonthsAgo{.one = "{count} месяц назад", .few = "{count} месяца назад", .many = "{count} месяцев назад", .other = "{count} месяца назад"};
+constexpr PluralForms ruTimeYearsAgo{.one = "{count} год назад", .few = "{count} года назад", .many = "{count} лет назад", .other = "{count} года назад"};
+constexpr PluralForms ruDayUnit{.one = "день", .few = "дня", .many = "дней", .other = "дней"};
+constexpr PluralForms ruHourUnit{.one = "час", .few = "часа", .many = "часов", .other = "часов"};
+constexpr PluralForms ruMinuteUnit{.one = "минута", .few = "минуты", .many = "минут", .other = "минут"};
+constexpr PluralForms taTimeMinutesAgo{.one = "{count} நிமிடத்திற்கு முன்", .other = "{count} நிமிடங்களுக்கு முன்"};
+constexpr PluralForms taTimeHoursAgo{.one = "{count} மணிநேரத்திற்கு முன்", .other = "{count} மணிநேரங்களுக்கு முன்"};
+constexpr PluralForms taTimeDaysAgo{.one = "{count} நாளுக்கு முன்", .other = "{count} நாட்களுக்கு முன்"};
+constexpr PluralForms taTimeWeeksAgo{.one = "{count} வாரத்திற்கு முன்", .other = "{count} வாரங்களுக்கு முன்"};
+constexpr PluralForms taTimeMonthsAgo{.one = "{count} மாதத்திற்கு முன்", .other = "{count} மாதங்களுக்கு முன்"};
+constexpr PluralForms taTimeYearsAgo{.one = "{count} ஆண்டிற்கு முன்", .other = "{count} ஆண்டுகளுக்கு முன்"};
+constexpr PluralForms taDayUnit{.other = "நாட்கள்"};
+constexpr PluralForms taHourUnit{.other = "மணிநேரம்"};
+constexpr PluralForms taMinuteUnit{.other = "நிமிடங்கள்"};
+constexpr PluralForms teTimeMinutesAgo{.one = "{count} నిమిషం క్రితం", .other = "{count} నిమిషాల క్రితం"};
+constexpr PluralForms teTimeHoursAgo{.one = "{count} గంట క్రితం", .other = "{count} గంటల క్రితం"};
+constexpr PluralForms teTimeDaysAgo{.one = "{count} రోజు క్రితం", .other = "{count} రోజుల క్రితం"};
+constexpr PluralForms teTimeWeeksAgo{.one = "{count} వారం క్రితం", .other = "{count} వారాల క్రితం"};
+constexpr PluralForms teTimeMonthsAgo{.one = "{count} నెల క్రితం", .other = "{count} నెలల క్రితం"};
+constexpr PluralForms teTimeYearsAgo{.one = "{count} సంవత్సరం క్రితం", .other = "{count} సంవత్సరాల క్రితం"};
+constexpr PluralForms teDayUnit{.other = "రోజులు"};
+constexpr PluralForms teHourUnit{.other = "గంటలు"};
+constexpr PluralForms teMinuteUnit{.other = "నిమిషాలు"};
+constexpr PluralForms thTimeMinutesAgo{.one = "{count} นาทีที่แล้ว", .other = "{count} นาทีที่แล้ว"};
+constexpr PluralForms thTimeHoursAgo{.one = "{count} ชั่วโมงที่แล้ว", .other = "{count} ชั่วโมงที่แล้ว"};
+constexpr PluralForms thTimeDaysAgo{.one = "{count} วันที่แล้ว", .other = "{count} วันที่แล้ว"};
+constexpr PluralForms thTimeWeeksAgo{.one = "{count} สัปดาห์ที่แล้ว", .other = "{count} สัปดาห์ที่แล้ว"};
+constexpr PluralForms thTimeMonthsAgo{.one = "{count} เดือนที่แล้ว", .other = "{count} เดือนที่แล้ว"};
+constexpr PluralForms thTimeYearsAgo{.one = "{count} ปีที่แล้ว", .other = "{count} ปีที่แล้ว"};
+constexpr PluralForms thDayUnit{.other = "วัน"};
+constexpr PluralForms thHourUnit{.other = "ชั่วโมง"};
+constexpr PluralForms thMinuteUnit{.other = "นาที"};
+constexpr PluralForms arTimeMinutesAgo{.zero = "قبل {count} دقيقة", .one = "قبل دقيقة واحدة", .two = "قبل دقيقتين", .few = "قبل {count} دقائق", .many = "قبل {count} دقيقة", .other = "قبل {count} دقيقة"};
+constexpr PluralForms arTimeHoursAgo{.zero = "قبل {count} ساعة", .one = "قبل ساعة واحدة", .two = "قبل ساعتين", .few = "قبل {count} ساعات", .many = "قبل {count} ساعة", .other = "قبل {count} ساعة"};
+constexpr PluralForms arTimeDaysAgo{.zero = "قبل {count} يوم", .one = "قبل يوم واحد", .two = "قبل يومين", .few = "قبل {count} أيام", .many = "قبل {count} يومًا", .other = "قبل {count} يوم"};
+constexpr PluralForms arTimeWeeksAgo{.zero = "قبل {count} أسبوع", .one = "قبل أسبوع واحد", .two = "قبل أسبوعين", .few = "قبل {count} أسابيع", .many = "قبل {count} أسبوعًا", .other = "قبل {count} أسبوع"};
+constexpr PluralForms arTimeMonthsAgo{.zero = "قبل {count} شهر", .one = "قبل شهر واحد", .two = "قبل شهرين", .few = "قبل {count} أشهر", .many = "قبل {count} شهرًا", .other = "قبل {count} شهر"};
+constexpr PluralForms arTimeYearsAgo{.zero = "قبل {count} سنة", .one = "قبل سنة واحدة", .two = "قبل سنتين", .few = "قبل {count} سنوات", .many = "قبل {count} سنة", .other = "قبل {count} سنة"};
+constexpr PluralForms arDayUnit{.zero = "يوم", .one = "يوم", .two = "يومان", .few = "أيام", .many = "يوماً", .other = "يوم"};
+constexpr PluralForms arHourUnit{.zero = "ساعة", .one = "ساعة", .two = "ساعتان", .few = "ساعات", .many = "ساعة", .other = "ساعة"};
+constexpr PluralForms arMinuteUnit{.zero = "دقيقة", .one = "دقيقة", .two = "دقيقتان", .few = "دقائق", .many = "دقيقة", .other = "دقيقة"};
+constexpr PluralForms faTimeMinutesAgo{.one = "{count} دقیقه پیش", .other = "{count} دقیقه پیش"};
+constexpr PluralForms faTimeHoursAgo{.one = "{count} ساعت پیش", .other = "{count} ساعت پیش"};
+constexpr PluralForms faTimeDaysAgo{.one = "{count} روز پیش", .other = "{count} روز پیش"};
+constexpr PluralForms faTimeWeeksAgo{.one = "{count} هفته پیش", .other = "{count} هفته پیش"};
+constexpr PluralForms faTimeMonthsAgo{.one = "{count} ماه پیش", .other = "{count} ماه پیش"};
+constexpr PluralForms faTimeYearsAgo{.one = "{count} سال پیش", .other = "{count} سال پیش"};
+constexpr PluralForms faDayUnit{.one = "روز", .other = "روز"};
+constexpr PluralForms faHourUnit{.one = "ساعت", .other = "ساعت"};
+constexpr PluralForms faMinuteUnit{.one = "دقیقه", .other = "دقیقه"};
+constexpr PluralForms urTimeMinutesAgo{.one = "{count} منٹ پہلے", .other = "{count} منٹ پہلے"};
+constexpr PluralForms urTimeHoursAgo{.one = "{count} گھنٹہ پہلے", .other = "{count} گھنٹے پہلے"};
+constexpr PluralForms urTimeDaysAgo{.one = "{count} دن پہلے", .other = "{count} دن پہلے"};
+constexpr PluralForms urTimeWeeksAgo{.one = "{count} ہفتہ پہلے", .other = "{count} ہفتے پہلے"};
+constexpr PluralForms urTimeMonthsAgo{.one = "{count} مہینہ پہلے", .other = "{count} مہینے پہلے"};
+constexpr PluralForms urTimeYearsAgo{.one = "{count} سال پہلے", .other = "{count} سال پہلے"};
+constexpr PluralForms urDayUnit{.other = "دن"};
+constexpr PluralForms urHourUnit{.other = "گھنٹے"};
+constexpr PluralForms urMinuteUnit{.other = "منٹ"};
+
 constexpr LanguageTexts kTexts[] = {
     {Language::en, {
         // Buttons and actions
@@ -58,12 +303,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count}m ago"),
         text(hoursAgo, "{count}h ago"),
         text(timeYesterday, "Yesterday"),
-        plural(timeMinutesAgo, {.one = "{count} minute ago", .other = "{count} minutes ago"}),
-        plural(timeHoursAgo, {.one = "{count} hour ago", .other = "{count} hours ago"}),
-        plural(timeDaysAgo, {.one = "{count} day ago", .other = "{count} days ago"}),
-        plural(timeWeeksAgo, {.one = "{count} week ago", .other = "{count} weeks ago"}),
-        plural(timeMonthsAgo, {.one = "{count} month ago", .other = "{count} months ago"}),
-        plural(timeYearsAgo, {.one = "{count} year ago", .other = "{count} years ago"}),
+        plural(timeMinutesAgo, enTimeMinutesAgo),
+        plural(timeHoursAgo, enTimeHoursAgo),
+        plural(timeDaysAgo, enTimeDaysAgo),
+        plural(timeWeeksAgo, enTimeWeeksAgo),
+        plural(timeMonthsAgo, enTimeMonthsAgo),
+        plural(timeYearsAgo, enTimeYearsAgo),
         // Short units
         text(hoursShort, "{value}h"),
         text(daysShort, "{value}d"),
@@ -86,9 +331,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "Week"),
         text(day, "Day"),
         // Unit words
-        plural(dayUnit, {.one = "day", .other = "days"}),
-        plural(hourUnit, {.one = "hour", .other = "hours"}),
-        plural(minuteUnit, {.one = "minute", .other = "minutes"}),
+        plural(dayUnit, enDayUnit),
+        plural(hourUnit, enHourUnit),
+        plural(minuteUnit, enMinuteUnit),
     }},
     {Language::fil, {
         // Buttons and actions
@@ -135,12 +380,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count}m ang nakalipas"),
         text(hoursAgo, "{count}o ang nakalipas"),
         text(timeYesterday, "Kahapon"),
-        plural(timeMinutesAgo, {.one = "{count} minuto ang nakalipas", .other = "{count} minuto ang nakalipas"}),
-        plural(timeHoursAgo, {.one = "{count} oras ang nakalipas", .other = "{count} oras ang nakalipas"}),
-        plural(timeDaysAgo, {.one = "{count} araw ang nakalipas", .other = "{count} araw ang nakalipas"}),
-        plural(timeWeeksAgo, {.one = "{count} linggo ang nakalipas", .other = "{count} linggo ang nakalipas"}),
-        plural(timeMonthsAgo, {.one = "{count} buwan ang nakalipas", .other = "{count} buwan ang nakalipas"}),
-        plural(timeYearsAgo, {.one = "{count} taon ang nakalipas", .other = "{count} taon ang nakalipas"}),
+        plural(timeMinutesAgo, filTimeMinutesAgo),
+        plural(timeHoursAgo, filTimeHoursAgo),
+        plural(timeDaysAgo, filTimeDaysAgo),
+        plural(timeWeeksAgo, filTimeWeeksAgo),
+        plural(timeMonthsAgo, filTimeMonthsAgo),
+        plural(timeYearsAgo, filTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} oras"),
         text(daysShort, "{value} araw"),
@@ -163,9 +408,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "Linggo"),
         text(day, "Araw"),
         // Unit words
-        plural(dayUnit, {.other = "araw"}),
-        plural(hourUnit, {.other = "oras"}),
-        plural(minuteUnit, {.other = "minuto"}),
+        plural(dayUnit, filDayUnit),
+        plural(hourUnit, filHourUnit),
+        plural(minuteUnit, filMinuteUnit),
     }},
     {Language::fr, {
         // Buttons and actions
@@ -212,12 +457,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "Il y a {count} min"),
         text(hoursAgo, "Il y a {count} h"),
         text(timeYesterday, "Hier"),
-        plural(timeMinutesAgo, {.one = "Il y a {count} minute", .many = "Il y a {count} minutes", .other = "Il y a {count} minutes"}),
-        plural(timeHoursAgo, {.one = "Il y a {count} heure", .many = "Il y a {count} heures", .other = "Il y a {count} heures"}),
-        plural(timeDaysAgo, {.one = "Il y a {count} jour", .many = "Il y a {count} jours", .other = "Il y a {count} jours"}),
-        plural(timeWeeksAgo, {.one = "Il y a {count} semaine", .many = "Il y a {count} semaines", .other = "Il y a {count} semaines"}),
-        plural(timeMonthsAgo, {.one = "Il y a {count} mois", .many = "Il y a {count} mois", .other = "Il y a {count} mois"}),
-        plural(timeYearsAgo, {.one = "Il y a {count} an", .many = "Il y a {count} ans", .other = "Il y a {count} ans"}),
+        plural(timeMinutesAgo, frTimeMinutesAgo),
+        plural(timeHoursAgo, frTimeHoursAgo),
+        plural(timeDaysAgo, frTimeDaysAgo),
+        plural(timeWeeksAgo, frTimeWeeksAgo),
+        plural(timeMonthsAgo, frTimeMonthsAgo),
+        plural(timeYearsAgo, frTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} h"),
         text(daysShort, "{value} j"),
@@ -240,9 +485,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "Semaine"),
         text(day, "Jour"),
         // Unit words
-        plural(dayUnit, {.other = "jours"}),
-        plural(hourUnit, {.other = "heures"}),
-        plural(minuteUnit, {.other = "minutes"}),
+        plural(dayUnit, frDayUnit),
+        plural(hourUnit, frHourUnit),
+        plural(minuteUnit, frMinuteUnit),
     }},
     {Language::de, {
         // Buttons and actions
@@ -291,12 +536,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "Vor {count} Min."),
         text(hoursAgo, "Vor {count} Std."),
         text(timeYesterday, "Gestern"),
-        plural(timeMinutesAgo, {.one = "Vor {count} Minute", .other = "Vor {count} Minuten"}),
-        plural(timeHoursAgo, {.one = "Vor {count} Stunde", .other = "Vor {count} Stunden"}),
-        plural(timeDaysAgo, {.one = "Vor {count} Tag", .other = "Vor {count} Tagen"}),
-        plural(timeWeeksAgo, {.one = "Vor {count} Woche", .other = "Vor {count} Wochen"}),
-        plural(timeMonthsAgo, {.one = "Vor {count} Monat", .other = "Vor {count} Monaten"}),
-        plural(timeYearsAgo, {.one = "Vor {count} Jahr", .other = "Vor {count} Jahren"}),
+        plural(timeMinutesAgo, deTimeMinutesAgo),
+        plural(timeHoursAgo, deTimeHoursAgo),
+        plural(timeDaysAgo, deTimeDaysAgo),
+        plural(timeWeeksAgo, deTimeWeeksAgo),
+        plural(timeMonthsAgo, deTimeMonthsAgo),
+        plural(timeYearsAgo, deTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} Stunden"),
         text(daysShort, "{value} Tage"),
@@ -319,9 +564,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "Woche"),
         text(day, "Tag"),
         // Unit words
-        plural(dayUnit, {.other = "Tage"}),
-        plural(hourUnit, {.other = "Stunden"}),
-        plural(minuteUnit, {.other = "Minuten"}),
+        plural(dayUnit, deDayUnit),
+        plural(hourUnit, deHourUnit),
+        plural(minuteUnit, deMinuteUnit),
     }},
     {Language::id, {
         // Buttons and actions
@@ -370,12 +615,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} mnt lalu"),
         text(hoursAgo, "{count} j lalu"),
         text(timeYesterday, "Kemarin"),
-        plural(timeMinutesAgo, {.one = "{count} menit yang lalu", .other = "{count} menit yang lalu"}),
-        plural(timeHoursAgo, {.one = "{count} jam yang lalu", .other = "{count} jam yang lalu"}),
-        plural(timeDaysAgo, {.one = "{count} hari yang lalu", .other = "{count} hari yang lalu"}),
-        plural(timeWeeksAgo, {.one = "{count} minggu yang lalu", .other = "{count} minggu yang lalu"}),
-        plural(timeMonthsAgo, {.one = "{count} bulan yang lalu", .other = "{count} bulan yang lalu"}),
-        plural(timeYearsAgo, {.one = "{count} tahun yang lalu", .other = "{count} tahun yang lalu"}),
+        plural(timeMinutesAgo, idTimeMinutesAgo),
+        plural(timeHoursAgo, idTimeHoursAgo),
+        plural(timeDaysAgo, idTimeDaysAgo),
+        plural(timeWeeksAgo, idTimeWeeksAgo),
+        plural(timeMonthsAgo, idTimeMonthsAgo),
+        plural(timeYearsAgo, idTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} j"),
         text(daysShort, "{value} hr"),
@@ -398,9 +643,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "Minggu"),
         text(day, "Hari"),
         // Unit words
-        plural(dayUnit, {.other = "hari"}),
-        plural(hourUnit, {.other = "jam"}),
-        plural(minuteUnit, {.other = "menit"}),
+        plural(dayUnit, idDayUnit),
+        plural(hourUnit, idHourUnit),
+        plural(minuteUnit, idMinuteUnit),
     }},
     {Language::it, {
         // Buttons and actions
@@ -449,12 +694,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} min fa"),
         text(hoursAgo, "{count} h fa"),
         text(timeYesterday, "Ieri"),
-        plural(timeMinutesAgo, {.one = "{count} minuto fa", .many = "{count} minuti fa", .other = "{count} minuti fa"}),
-        plural(timeHoursAgo, {.one = "{count} ora fa", .many = "{count} ore fa", .other = "{count} ore fa"}),
-        plural(timeDaysAgo, {.one = "{count} giorno fa", .many = "{count} giorni fa", .other = "{count} giorni fa"}),
-        plural(timeWeeksAgo, {.one = "{count} settimana fa", .many = "{count} settimane fa", .other = "{count} settimane fa"}),
-        plural(timeMonthsAgo, {.one = "{count} mese fa", .many = "{count} mesi fa", .other = "{count} mesi fa"}),
-        plural(timeYearsAgo, {.one = "{count} anno fa", .many = "{count} anni fa", .other = "{count} anni fa"}),
+        plural(timeMinutesAgo, itTimeMinutesAgo),
+        plural(timeHoursAgo, itTimeHoursAgo),
+        plural(timeDaysAgo, itTimeDaysAgo),
+        plural(timeWeeksAgo, itTimeWeeksAgo),
+        plural(timeMonthsAgo, itTimeMonthsAgo),
+        plural(timeYearsAgo, itTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} h"),
         text(daysShort, "{value} g"),
@@ -477,9 +722,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "Settimana"),
         text(day, "Giorno"),
         // Unit words
-        plural(dayUnit, {.other = "giorni"}),
-        plural(hourUnit, {.other = "ore"}),
-        plural(minuteUnit, {.other = "minuti"}),
+        plural(dayUnit, itDayUnit),
+        plural(hourUnit, itHourUnit),
+        plural(minuteUnit, itMinuteUnit),
     }},
     {Language::jv, {
         // Buttons and actions
@@ -528,12 +773,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} mnt kepungkur"),
         text(hoursAgo, "{count} jam kepungkur"),
         text(timeYesterday, "Wingi"),
-        plural(timeMinutesAgo, {.one = "{count} menit kepungkur", .other = "{count} menit kepungkur"}),
-        plural(timeHoursAgo, {.one = "{count} jam kepungkur", .other = "{count} jam kepungkur"}),
-        plural(timeDaysAgo, {.one = "{count} dina kepungkur", .other = "{count} dina kepungkur"}),
-        plural(timeWeeksAgo, {.one = "{count} minggu kepungkur", .other = "{count} minggu kepungkur"}),
-        plural(timeMonthsAgo, {.one = "{count} sasi kepungkur", .other = "{count} sasi kepungkur"}),
-        plural(timeYearsAgo, {.one = "{count} taun kepungkur", .other = "{count} taun kepungkur"}),
+        plural(timeMinutesAgo, jvTimeMinutesAgo),
+        plural(timeHoursAgo, jvTimeHoursAgo),
+        plural(timeDaysAgo, jvTimeDaysAgo),
+        plural(timeWeeksAgo, jvTimeWeeksAgo),
+        plural(timeMonthsAgo, jvTimeMonthsAgo),
+        plural(timeYearsAgo, jvTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} jam"),
         text(daysShort, "{value} dina"),
@@ -556,9 +801,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "Pekan"),
         text(day, "Dino"),
         // Unit words
-        plural(dayUnit, {.other = "dina"}),
-        plural(hourUnit, {.other = "jam"}),
-        plural(minuteUnit, {.other = "menit"}),
+        plural(dayUnit, jvDayUnit),
+        plural(hourUnit, jvHourUnit),
+        plural(minuteUnit, jvMinuteUnit),
     }},
     {Language::ms, {
         // Buttons and actions
@@ -607,12 +852,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} min lalu"),
         text(hoursAgo, "{count} j lalu"),
         text(timeYesterday, "Semalam"),
-        plural(timeMinutesAgo, {.one = "{count} minit lalu", .other = "{count} minit lalu"}),
-        plural(timeHoursAgo, {.one = "{count} jam lalu", .other = "{count} jam lalu"}),
-        plural(timeDaysAgo, {.one = "{count} hari lalu", .other = "{count} hari lalu"}),
-        plural(timeWeeksAgo, {.one = "{count} minggu lalu", .other = "{count} minggu lalu"}),
-        plural(timeMonthsAgo, {.one = "{count} bulan lalu", .other = "{count} bulan lalu"}),
-        plural(timeYearsAgo, {.one = "{count} tahun lalu", .other = "{count} tahun lalu"}),
+        plural(timeMinutesAgo, msTimeMinutesAgo),
+        plural(timeHoursAgo, msTimeHoursAgo),
+        plural(timeDaysAgo, msTimeDaysAgo),
+        plural(timeWeeksAgo, msTimeWeeksAgo),
+        plural(timeMonthsAgo, msTimeMonthsAgo),
+        plural(timeYearsAgo, msTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} j"),
         text(daysShort, "{value} hr"),
@@ -635,9 +880,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "Minggu"),
         text(day, "Hari"),
         // Unit words
-        plural(dayUnit, {.one = "hari", .other = "hari"}),
-        plural(hourUnit, {.one = "jam", .other = "jam"}),
-        plural(minuteUnit, {.one = "minit", .other = "minit"}),
+        plural(dayUnit, msDayUnit),
+        plural(hourUnit, msHourUnit),
+        plural(minuteUnit, msMinuteUnit),
     }},
     {Language::pt, {
         // Buttons and actions
@@ -684,12 +929,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "há {count} min"),
         text(hoursAgo, "há {count}h"),
         text(timeYesterday, "Ontem"),
-        plural(timeMinutesAgo, {.one = "Há {count} minuto", .many = "Há {count} minutos", .other = "Há {count} minutos"}),
-        plural(timeHoursAgo, {.one = "Há {count} hora", .many = "Há {count} horas", .other = "Há {count} horas"}),
-        plural(timeDaysAgo, {.one = "Há {count} dia", .many = "Há {count} dias", .other = "Há {count} dias"}),
-        plural(timeWeeksAgo, {.one = "Há {count} semana", .many = "Há {count} semanas", .other = "Há {count} semanas"}),
-        plural(timeMonthsAgo, {.one = "Há {count} mês", .many = "Há {count} meses", .other = "Há {count} meses"}),
-        plural(timeYearsAgo, {.one = "Há {count} ano", .many = "Há {count} anos", .other = "Há {count} anos"}),
+        plural(timeMinutesAgo, ptTimeMinutesAgo),
+        plural(timeHoursAgo, ptTimeHoursAgo),
+        plural(timeDaysAgo, ptTimeDaysAgo),
+        plural(timeWeeksAgo, ptTimeWeeksAgo),
+        plural(timeMonthsAgo, ptTimeMonthsAgo),
+        plural(timeYearsAgo, ptTimeYearsAgo),
         // Short units
         text(hoursShort, "{value}h"),
         text(daysShort, "{value}d"),
@@ -712,9 +957,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "Semana"),
         text(day, "Dia"),
         // Unit words
-        plural(dayUnit, {.other = "dias"}),
-        plural(hourUnit, {.other = "horas"}),
-        plural(minuteUnit, {.other = "minutos"}),
+        plural(dayUnit, ptDayUnit),
+        plural(hourUnit, ptHourUnit),
+        plural(minuteUnit, ptMinuteUnit),
     }},
     {Language::es, {
         // Buttons and actions
@@ -763,12 +1008,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "hace {count} min"),
         text(hoursAgo, "hace {count}h"),
         text(timeYesterday, "Ayer"),
-        plural(timeMinutesAgo, {.one = "Hace {count} minuto", .many = "Hace {count} minutos", .other = "Hace {count} minutos"}),
-        plural(timeHoursAgo, {.one = "Hace {count} hora", .many = "Hace {count} horas", .other = "Hace {count} horas"}),
-        plural(timeDaysAgo, {.one = "Hace {count} día", .many = "Hace {count} días", .other = "Hace {count} días"}),
-        plural(timeWeeksAgo, {.one = "Hace {count} semana", .many = "Hace {count} semanas", .other = "Hace {count} semanas"}),
-        plural(timeMonthsAgo, {.one = "Hace {count} mes", .many = "Hace {count} meses", .other = "Hace {count} meses"}),
-        plural(timeYearsAgo, {.one = "Hace {count} año", .many = "Hace {count} años", .other = "Hace {count} años"}),
+        plural(timeMinutesAgo, esTimeMinutesAgo),
+        plural(timeHoursAgo, esTimeHoursAgo),
+        plural(timeDaysAgo, esTimeDaysAgo),
+        plural(timeWeeksAgo, esTimeWeeksAgo),
+        plural(timeMonthsAgo, esTimeMonthsAgo),
+        plural(timeYearsAgo, esTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} h"),
         text(daysShort, "{value} d"),
@@ -791,9 +1036,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "Semana"),
         text(day, "Día"),
         // Unit words
-        plural(dayUnit, {.other = "días"}),
-        plural(hourUnit, {.other = "horas"}),
-        plural(minuteUnit, {.other = "minutos"}),
+        plural(dayUnit, esDayUnit),
+        plural(hourUnit, esHourUnit),
+        plural(minuteUnit, esMinuteUnit),
     }},
     {Language::tr, {
         // Buttons and actions
@@ -842,12 +1087,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} dk önce"),
         text(hoursAgo, "{count} sa önce"),
         text(timeYesterday, "Dün"),
-        plural(timeMinutesAgo, {.one = "{count} dakika önce", .other = "{count} dakika önce"}),
-        plural(timeHoursAgo, {.one = "{count} saat önce", .other = "{count} saat önce"}),
-        plural(timeDaysAgo, {.one = "{count} gün önce", .other = "{count} gün önce"}),
-        plural(timeWeeksAgo, {.one = "{count} hafta önce", .other = "{count} hafta önce"}),
-        plural(timeMonthsAgo, {.one = "{count} ay önce", .other = "{count} ay önce"}),
-        plural(timeYearsAgo, {.one = "{count} yıl önce", .other = "{count} yıl önce"}),
+        plural(timeMinutesAgo, trTimeMinutesAgo),
+        plural(timeHoursAgo, trTimeHoursAgo),
+        plural(timeDaysAgo, trTimeDaysAgo),
+        plural(timeWeeksAgo, trTimeWeeksAgo),
+        plural(timeMonthsAgo, trTimeMonthsAgo),
+        plural(timeYearsAgo, trTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} sa"),
         text(daysShort, "{value} g"),
@@ -870,9 +1115,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "Hafta"),
         text(day, "Gün"),
         // Unit words
-        plural(dayUnit, {.one = "gün", .other = "gün"}),
-        plural(hourUnit, {.one = "saat", .other = "saat"}),
-        plural(minuteUnit, {.one = "dakika", .other = "dakika"}),
+        plural(dayUnit, trDayUnit),
+        plural(hourUnit, trHourUnit),
+        plural(minuteUnit, trMinuteUnit),
     }},
     {Language::vi, {
         // Buttons and actions
@@ -920,12 +1165,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} phút trước"),
         text(hoursAgo, "{count} giờ trước"),
         text(timeYesterday, "Hôm qua"),
-        plural(timeMinutesAgo, {.one = "{count} phút trước", .other = "{count} phút trước"}),
-        plural(timeHoursAgo, {.one = "{count} giờ trước", .other = "{count} giờ trước"}),
-        plural(timeDaysAgo, {.one = "{count} ngày trước", .other = "{count} ngày trước"}),
-        plural(timeWeeksAgo, {.one = "{count} tuần trước", .other = "{count} tuần trước"}),
-        plural(timeMonthsAgo, {.one = "{count} tháng trước", .other = "{count} tháng trước"}),
-        plural(timeYearsAgo, {.one = "{count} năm trước", .other = "{count} năm trước"}),
+        plural(timeMinutesAgo, viTimeMinutesAgo),
+        plural(timeHoursAgo, viTimeHoursAgo),
+        plural(timeDaysAgo, viTimeDaysAgo),
+        plural(timeWeeksAgo, viTimeWeeksAgo),
+        plural(timeMonthsAgo, viTimeMonthsAgo),
+        plural(timeYearsAgo, viTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} giờ"),
         text(daysShort, "{value} ngày"),
@@ -948,9 +1193,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "Tuần"),
         text(day, "Ngày"),
         // Unit words
-        plural(dayUnit, {.other = "ngày"}),
-        plural(hourUnit, {.other = "giờ"}),
-        plural(minuteUnit, {.other = "phút"}),
+        plural(dayUnit, viDayUnit),
+        plural(hourUnit, viHourUnit),
+        plural(minuteUnit, viMinuteUnit),
     }},
     {Language::zh, {
         // Buttons and actions
@@ -999,12 +1244,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count}分鐘前"),
         text(hoursAgo, "{count}小時前"),
         text(timeYesterday, "昨天"),
-        plural(timeMinutesAgo, {.one = "{count} 分鐘前", .other = "{count} 分鐘前"}),
-        plural(timeHoursAgo, {.one = "{count} 小時前", .other = "{count} 小時前"}),
-        plural(timeDaysAgo, {.one = "{count} 天前", .other = "{count} 天前"}),
-        plural(timeWeeksAgo, {.one = "{count} 週前", .other = "{count} 週前"}),
-        plural(timeMonthsAgo, {.one = "{count} 個月前", .other = "{count} 個月前"}),
-        plural(timeYearsAgo, {.one = "{count} 年前", .other = "{count} 年前"}),
+        plural(timeMinutesAgo, zhTimeMinutesAgo),
+        plural(timeHoursAgo, zhTimeHoursAgo),
+        plural(timeDaysAgo, zhTimeDaysAgo),
+        plural(timeWeeksAgo, zhTimeWeeksAgo),
+        plural(timeMonthsAgo, zhTimeMonthsAgo),
+        plural(timeYearsAgo, zhTimeYearsAgo),
         // Short units
         text(hoursShort, "{value}小時"),
         text(daysShort, "{value}天"),
@@ -1027,9 +1272,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "週"),
         text(day, "日"),
         // Unit words
-        plural(dayUnit, {.other = "天"}),
-        plural(hourUnit, {.other = "小時"}),
-        plural(minuteUnit, {.other = "分鐘"}),
+        plural(dayUnit, zhDayUnit),
+        plural(hourUnit, zhHourUnit),
+        plural(minuteUnit, zhMinuteUnit),
     }},
     {Language::zhSg, {
         // Buttons and actions
@@ -1078,12 +1323,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count}分钟前"),
         text(hoursAgo, "{count}小时前"),
         text(timeYesterday, "昨天"),
-        plural(timeMinutesAgo, {.one = "{count} 分钟前", .other = "{count} 分钟前"}),
-        plural(timeHoursAgo, {.one = "{count} 小时前", .other = "{count} 小时前"}),
-        plural(timeDaysAgo, {.one = "{count} 天前", .other = "{count} 天前"}),
-        plural(timeWeeksAgo, {.one = "{count} 周前", .other = "{count} 周前"}),
-        plural(timeMonthsAgo, {.one = "{count} 个月前", .other = "{count} 个月前"}),
-        plural(timeYearsAgo, {.one = "{count} 年前", .other = "{count} 年前"}),
+        plural(timeMinutesAgo, zhSgTimeMinutesAgo),
+        plural(timeHoursAgo, zhSgTimeHoursAgo),
+        plural(timeDaysAgo, zhSgTimeDaysAgo),
+        plural(timeWeeksAgo, zhSgTimeWeeksAgo),
+        plural(timeMonthsAgo, zhSgTimeMonthsAgo),
+        plural(timeYearsAgo, zhSgTimeYearsAgo),
         // Short units
         text(hoursShort, "{value}小时"),
         text(daysShort, "{value}天"),
@@ -1106,9 +1351,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "周"),
         text(day, "日"),
         // Unit words
-        plural(dayUnit, {.other = "天"}),
-        plural(hourUnit, {.other = "小时"}),
-        plural(minuteUnit, {.other = "分钟"}),
+        plural(dayUnit, zhSgDayUnit),
+        plural(hourUnit, zhSgHourUnit),
+        plural(minuteUnit, zhSgMinuteUnit),
     }},
     {Language::bn, {
         // Buttons and actions
@@ -1157,12 +1402,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} মিনিট আগে"),
         text(hoursAgo, "{count} ঘণ্টা আগে"),
         text(timeYesterday, "গতকাল"),
-        plural(timeMinutesAgo, {.one = "{count} মিনিট আগে", .other = "{count} মিনিট আগে"}),
-        plural(timeHoursAgo, {.one = "{count} ঘণ্টা আগে", .other = "{count} ঘণ্টা আগে"}),
-        plural(timeDaysAgo, {.one = "{count} দিন আগে", .other = "{count} দিন আগে"}),
-        plural(timeWeeksAgo, {.one = "{count} সপ্তাহ আগে", .other = "{count} সপ্তাহ আগে"}),
-        plural(timeMonthsAgo, {.one = "{count} মাস আগে", .other = "{count} মাস আগে"}),
-        plural(timeYearsAgo, {.one = "{count} বছর আগে", .other = "{count} বছর আগে"}),
+        plural(timeMinutesAgo, bnTimeMinutesAgo),
+        plural(timeHoursAgo, bnTimeHoursAgo),
+        plural(timeDaysAgo, bnTimeDaysAgo),
+        plural(timeWeeksAgo, bnTimeWeeksAgo),
+        plural(timeMonthsAgo, bnTimeMonthsAgo),
+        plural(timeYearsAgo, bnTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} ঘণ্টা"),
         text(daysShort, "{value} দিন"),
@@ -1185,9 +1430,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "সপ্তাহ"),
         text(day, "দিন"),
         // Unit words
-        plural(dayUnit, {.other = "দিন"}),
-        plural(hourUnit, {.other = "ঘণ্টা"}),
-        plural(minuteUnit, {.other = "মিনিট"}),
+        plural(dayUnit, bnDayUnit),
+        plural(hourUnit, bnHourUnit),
+        plural(minuteUnit, bnMinuteUnit),
     }},
     {Language::my, {
         // Buttons and actions
@@ -1236,12 +1481,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} မိနစ်က"),
         text(hoursAgo, "{count} နာရီက"),
         text(timeYesterday, "မနေ့က"),
-        plural(timeMinutesAgo, {.one = "{count} မိနစ်က", .other = "{count} မိနစ်က"}),
-        plural(timeHoursAgo, {.one = "{count} နာရီက", .other = "{count} နာရီက"}),
-        plural(timeDaysAgo, {.one = "{count} ရက်က", .other = "{count} ရက်က"}),
-        plural(timeWeeksAgo, {.one = "{count} ပတ်က", .other = "{count} ပတ်က"}),
-        plural(timeMonthsAgo, {.one = "{count} လက", .other = "{count} လက"}),
-        plural(timeYearsAgo, {.one = "{count} နှစ်က", .other = "{count} နှစ်က"}),
+        plural(timeMinutesAgo, myTimeMinutesAgo),
+        plural(timeHoursAgo, myTimeHoursAgo),
+        plural(timeDaysAgo, myTimeDaysAgo),
+        plural(timeWeeksAgo, myTimeWeeksAgo),
+        plural(timeMonthsAgo, myTimeMonthsAgo),
+        plural(timeYearsAgo, myTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} နာရီ"),
         text(daysShort, "{value} ရက်"),
@@ -1264,9 +1509,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "ပတ်"),
         text(day, "ရက်"),
         // Unit words
-        plural(dayUnit, {.other = "ရက်"}),
-        plural(hourUnit, {.other = "နာရီ"}),
-        plural(minuteUnit, {.other = "မိနစ်"}),
+        plural(dayUnit, myDayUnit),
+        plural(hourUnit, myHourUnit),
+        plural(minuteUnit, myMinuteUnit),
     }},
     {Language::km, {
         // Buttons and actions
@@ -1315,12 +1560,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} នាទីមុន"),
         text(hoursAgo, "{count} ម៉ោងមុន"),
         text(timeYesterday, "ម្សិលមិញ"),
-        plural(timeMinutesAgo, {.one = "{count} នាទីមុន", .other = "{count} នាទីមុន"}),
-        plural(timeHoursAgo, {.one = "{count} ម៉ោងមុន", .other = "{count} ម៉ោងមុន"}),
-        plural(timeDaysAgo, {.one = "{count} ថ្ងៃមុន", .other = "{count} ថ្ងៃមុន"}),
-        plural(timeWeeksAgo, {.one = "{count} សប្ដាហ៍មុន", .other = "{count} សប្ដាហ៍មុន"}),
-        plural(timeMonthsAgo, {.one = "{count} ខែមុន", .other = "{count} ខែមុន"}),
-        plural(timeYearsAgo, {.one = "{count} ឆ្នាំមុន", .other = "{count} ឆ្នាំមុន"}),
+        plural(timeMinutesAgo, kmTimeMinutesAgo),
+        plural(timeHoursAgo, kmTimeHoursAgo),
+        plural(timeDaysAgo, kmTimeDaysAgo),
+        plural(timeWeeksAgo, kmTimeWeeksAgo),
+        plural(timeMonthsAgo, kmTimeMonthsAgo),
+        plural(timeYearsAgo, kmTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} ម៉ោង"),
         text(daysShort, "{value} ថ្ងៃ"),
@@ -1343,9 +1588,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "សប្ដាហ៍"),
         text(day, "ថ្ងៃ"),
         // Unit words
-        plural(dayUnit, {.other = "ថ្ងៃ"}),
-        plural(hourUnit, {.other = "ម៉ោង"}),
-        plural(minuteUnit, {.other = "នាទី"}),
+        plural(dayUnit, kmDayUnit),
+        plural(hourUnit, kmHourUnit),
+        plural(minuteUnit, kmMinuteUnit),
     }},
     {Language::hi, {
         // Buttons and actions
@@ -1394,12 +1639,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} मिनट पहले"),
         text(hoursAgo, "{count} घंटे पहले"),
         text(timeYesterday, "कल"),
-        plural(timeMinutesAgo, {.one = "{count} मिनट पहले", .other = "{count} मिनट पहले"}),
-        plural(timeHoursAgo, {.one = "{count} घंटा पहले", .other = "{count} घंटे पहले"}),
-        plural(timeDaysAgo, {.one = "{count} दिन पहले", .other = "{count} दिन पहले"}),
-        plural(timeWeeksAgo, {.one = "{count} सप्ताह पहले", .other = "{count} सप्ताह पहले"}),
-        plural(timeMonthsAgo, {.one = "{count} महीना पहले", .other = "{count} महीने पहले"}),
-        plural(timeYearsAgo, {.one = "{count} साल पहले", .other = "{count} साल पहले"}),
+        plural(timeMinutesAgo, hiTimeMinutesAgo),
+        plural(timeHoursAgo, hiTimeHoursAgo),
+        plural(timeDaysAgo, hiTimeDaysAgo),
+        plural(timeWeeksAgo, hiTimeWeeksAgo),
+        plural(timeMonthsAgo, hiTimeMonthsAgo),
+        plural(timeYearsAgo, hiTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} घं"),
         text(daysShort, "{value} दि"),
@@ -1422,9 +1667,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "सप्ताह"),
         text(day, "दिन"),
         // Unit words
-        plural(dayUnit, {.one = "दिन", .other = "दिन"}),
-        plural(hourUnit, {.one = "घंटा", .other = "घंटे"}),
-        plural(minuteUnit, {.one = "मिनट", .other = "मिनट"}),
+        plural(dayUnit, hiDayUnit),
+        plural(hourUnit, hiHourUnit),
+        plural(minuteUnit, hiMinuteUnit),
     }},
     {Language::ja, {
         // Buttons and actions
@@ -1473,12 +1718,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count}分前"),
         text(hoursAgo, "{count}時間前"),
         text(timeYesterday, "昨日"),
-        plural(timeMinutesAgo, {.one = "{count} 分前", .other = "{count} 分前"}),
-        plural(timeHoursAgo, {.one = "{count} 時間前", .other = "{count} 時間前"}),
-        plural(timeDaysAgo, {.one = "{count} 日前", .other = "{count} 日前"}),
-        plural(timeWeeksAgo, {.one = "{count} 週間前", .other = "{count} 週間前"}),
-        plural(timeMonthsAgo, {.one = "{count} か月前", .other = "{count} か月前"}),
-        plural(timeYearsAgo, {.one = "{count} 年前", .other = "{count} 年前"}),
+        plural(timeMinutesAgo, jaTimeMinutesAgo),
+        plural(timeHoursAgo, jaTimeHoursAgo),
+        plural(timeDaysAgo, jaTimeDaysAgo),
+        plural(timeWeeksAgo, jaTimeWeeksAgo),
+        plural(timeMonthsAgo, jaTimeMonthsAgo),
+        plural(timeYearsAgo, jaTimeYearsAgo),
         // Short units
         text(hoursShort, "{value}時間"),
         text(daysShort, "{value}日"),
@@ -1501,9 +1746,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "週"),
         text(day, "日"),
         // Unit words
-        plural(dayUnit, {.other = "日"}),
-        plural(hourUnit, {.other = "時間"}),
-        plural(minuteUnit, {.other = "分"}),
+        plural(dayUnit, jaDayUnit),
+        plural(hourUnit, jaHourUnit),
+        plural(minuteUnit, jaMinuteUnit),
     }},
     {Language::ko, {
         // Buttons and actions
@@ -1552,12 +1797,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count}분 전"),
         text(hoursAgo, "{count}시간 전"),
         text(timeYesterday, "어제"),
-        plural(timeMinutesAgo, {.one = "{count}분 전", .other = "{count}분 전"}),
-        plural(timeHoursAgo, {.one = "{count}시간 전", .other = "{count}시간 전"}),
-        plural(timeDaysAgo, {.one = "{count}일 전", .other = "{count}일 전"}),
-        plural(timeWeeksAgo, {.one = "{count}주 전", .other = "{count}주 전"}),
-        plural(timeMonthsAgo, {.one = "{count}개월 전", .other = "{count}개월 전"}),
-        plural(timeYearsAgo, {.one = "{count}년 전", .other = "{count}년 전"}),
+        plural(timeMinutesAgo, koTimeMinutesAgo),
+        plural(timeHoursAgo, koTimeHoursAgo),
+        plural(timeDaysAgo, koTimeDaysAgo),
+        plural(timeWeeksAgo, koTimeWeeksAgo),
+        plural(timeMonthsAgo, koTimeMonthsAgo),
+        plural(timeYearsAgo, koTimeYearsAgo),
         // Short units
         text(hoursShort, "{value}시간"),
         text(daysShort, "{value}일"),
@@ -1580,9 +1825,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "주"),
         text(day, "일"),
         // Unit words
-        plural(dayUnit, {.other = "일"}),
-        plural(hourUnit, {.other = "시간"}),
-        plural(minuteUnit, {.other = "분"}),
+        plural(dayUnit, koDayUnit),
+        plural(hourUnit, koHourUnit),
+        plural(minuteUnit, koMinuteUnit),
     }},
     {Language::ru, {
         // Buttons and actions
@@ -1631,12 +1876,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} мин. назад"),
         text(hoursAgo, "{count} ч назад"),
         text(timeYesterday, "Вчера"),
-        plural(timeMinutesAgo, {.one = "{count} минуту назад", .few = "{count} минуты назад", .many = "{count} минут назад", .other = "{count} минуты назад"}),
-        plural(timeHoursAgo, {.one = "{count} час назад", .few = "{count} часа назад", .many = "{count} часов назад", .other = "{count} часа назад"}),
-        plural(timeDaysAgo, {.one = "{count} день назад", .few = "{count} дня назад", .many = "{count} дней назад", .other = "{count} дня назад"}),
-        plural(timeWeeksAgo, {.one = "{count} неделю назад", .few = "{count} недели назад", .many = "{count} недель назад", .other = "{count} недели назад"}),
-        plural(timeMonthsAgo, {.one = "{count} месяц назад", .few = "{count} месяца назад", .many = "{count} месяцев назад", .other = "{count} месяца назад"}),
-        plural(timeYearsAgo, {.one = "{count} год назад", .few = "{count} года назад", .many = "{count} лет назад", .other = "{count} года назад"}),
+        plural(timeMinutesAgo, ruTimeMinutesAgo),
+        plural(timeHoursAgo, ruTimeHoursAgo),
+        plural(timeDaysAgo, ruTimeDaysAgo),
+        plural(timeWeeksAgo, ruTimeWeeksAgo),
+        plural(timeMonthsAgo, ruTimeMonthsAgo),
+        plural(timeYearsAgo, ruTimeYearsAgo),
         // Short units
         text(hoursShort, "{value}ч"),
         text(daysShort, "{value}д"),
@@ -1659,9 +1904,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "Неделя"),
         text(day, "День"),
         // Unit words
-        plural(dayUnit, {.one = "день", .few = "дня", .many = "дней", .other = "дней"}),
-        plural(hourUnit, {.one = "час", .few = "часа", .many = "часов", .other = "часов"}),
-        plural(minuteUnit, {.one = "минута", .few = "минуты", .many = "минут", .other = "минут"}),
+        plural(dayUnit, ruDayUnit),
+        plural(hourUnit, ruHourUnit),
+        plural(minuteUnit, ruMinuteUnit),
     }},
     {Language::ta, {
         // Buttons and actions
@@ -1710,12 +1955,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} நிமி முன்"),
         text(hoursAgo, "{count} மணி முன்"),
         text(timeYesterday, "நேற்று"),
-        plural(timeMinutesAgo, {.one = "{count} நிமிடத்திற்கு முன்", .other = "{count} நிமிடங்களுக்கு முன்"}),
-        plural(timeHoursAgo, {.one = "{count} மணிநேரத்திற்கு முன்", .other = "{count} மணிநேரங்களுக்கு முன்"}),
-        plural(timeDaysAgo, {.one = "{count} நாளுக்கு முன்", .other = "{count} நாட்களுக்கு முன்"}),
-        plural(timeWeeksAgo, {.one = "{count} வாரத்திற்கு முன்", .other = "{count} வாரங்களுக்கு முன்"}),
-        plural(timeMonthsAgo, {.one = "{count} மாதத்திற்கு முன்", .other = "{count} மாதங்களுக்கு முன்"}),
-        plural(timeYearsAgo, {.one = "{count} ஆண்டிற்கு முன்", .other = "{count} ஆண்டுகளுக்கு முன்"}),
+        plural(timeMinutesAgo, taTimeMinutesAgo),
+        plural(timeHoursAgo, taTimeHoursAgo),
+        plural(timeDaysAgo, taTimeDaysAgo),
+        plural(timeWeeksAgo, taTimeWeeksAgo),
+        plural(timeMonthsAgo, taTimeMonthsAgo),
+        plural(timeYearsAgo, taTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} மணி"),
         text(daysShort, "{value} நா"),
@@ -1738,9 +1983,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "வாரம்"),
         text(day, "நாள்"),
         // Unit words
-        plural(dayUnit, {.other = "நாட்கள்"}),
-        plural(hourUnit, {.other = "மணிநேரம்"}),
-        plural(minuteUnit, {.other = "நிமிடங்கள்"}),
+        plural(dayUnit, taDayUnit),
+        plural(hourUnit, taHourUnit),
+        plural(minuteUnit, taMinuteUnit),
     }},
     {Language::te, {
         // Buttons and actions
@@ -1789,12 +2034,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} ని క్రితం"),
         text(hoursAgo, "{count} గం క్రితం"),
         text(timeYesterday, "నిన్న"),
-        plural(timeMinutesAgo, {.one = "{count} నిమిషం క్రితం", .other = "{count} నిమిషాల క్రితం"}),
-        plural(timeHoursAgo, {.one = "{count} గంట క్రితం", .other = "{count} గంటల క్రితం"}),
-        plural(timeDaysAgo, {.one = "{count} రోజు క్రితం", .other = "{count} రోజుల క్రితం"}),
-        plural(timeWeeksAgo, {.one = "{count} వారం క్రితం", .other = "{count} వారాల క్రితం"}),
-        plural(timeMonthsAgo, {.one = "{count} నెల క్రితం", .other = "{count} నెలల క్రితం"}),
-        plural(timeYearsAgo, {.one = "{count} సంవత్సరం క్రితం", .other = "{count} సంవత్సరాల క్రితం"}),
+        plural(timeMinutesAgo, teTimeMinutesAgo),
+        plural(timeHoursAgo, teTimeHoursAgo),
+        plural(timeDaysAgo, teTimeDaysAgo),
+        plural(timeWeeksAgo, teTimeWeeksAgo),
+        plural(timeMonthsAgo, teTimeMonthsAgo),
+        plural(timeYearsAgo, teTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} గం"),
         text(daysShort, "{value} రో"),
@@ -1817,9 +2062,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "వారము"),
         text(day, "రోజు"),
         // Unit words
-        plural(dayUnit, {.other = "రోజులు"}),
-        plural(hourUnit, {.other = "గంటలు"}),
-        plural(minuteUnit, {.other = "నిమిషాలు"}),
+        plural(dayUnit, teDayUnit),
+        plural(hourUnit, teHourUnit),
+        plural(minuteUnit, teMinuteUnit),
     }},
     {Language::th, {
         // Buttons and actions
@@ -1868,12 +2113,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} นาทีที่แล้ว"),
         text(hoursAgo, "{count} ชม. ที่แล้ว"),
         text(timeYesterday, "เมื่อวาน"),
-        plural(timeMinutesAgo, {.one = "{count} นาทีที่แล้ว", .other = "{count} นาทีที่แล้ว"}),
-        plural(timeHoursAgo, {.one = "{count} ชั่วโมงที่แล้ว", .other = "{count} ชั่วโมงที่แล้ว"}),
-        plural(timeDaysAgo, {.one = "{count} วันที่แล้ว", .other = "{count} วันที่แล้ว"}),
-        plural(timeWeeksAgo, {.one = "{count} สัปดาห์ที่แล้ว", .other = "{count} สัปดาห์ที่แล้ว"}),
-        plural(timeMonthsAgo, {.one = "{count} เดือนที่แล้ว", .other = "{count} เดือนที่แล้ว"}),
-        plural(timeYearsAgo, {.one = "{count} ปีที่แล้ว", .other = "{count} ปีที่แล้ว"}),
+        plural(timeMinutesAgo, thTimeMinutesAgo),
+        plural(timeHoursAgo, thTimeHoursAgo),
+        plural(timeDaysAgo, thTimeDaysAgo),
+        plural(timeWeeksAgo, thTimeWeeksAgo),
+        plural(timeMonthsAgo, thTimeMonthsAgo),
+        plural(timeYearsAgo, thTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} ชม."),
         text(daysShort, "{value} วัน"),
@@ -1896,9 +2141,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "สัปดาห์"),
         text(day, "วัน"),
         // Unit words
-        plural(dayUnit, {.other = "วัน"}),
-        plural(hourUnit, {.other = "ชั่วโมง"}),
-        plural(minuteUnit, {.other = "นาที"}),
+        plural(dayUnit, thDayUnit),
+        plural(hourUnit, thHourUnit),
+        plural(minuteUnit, thMinuteUnit),
     }},
     {Language::ar, {
         // Buttons and actions
@@ -1947,12 +2192,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "منذ {count} د"),
         text(hoursAgo, "منذ {count} س"),
         text(timeYesterday, "أمس"),
-        plural(timeMinutesAgo, {.zero = "قبل {count} دقيقة", .one = "قبل دقيقة واحدة", .two = "قبل دقيقتين", .few = "قبل {count} دقائق", .many = "قبل {count} دقيقة", .other = "قبل {count} دقيقة"}),
-        plural(timeHoursAgo, {.zero = "قبل {count} ساعة", .one = "قبل ساعة واحدة", .two = "قبل ساعتين", .few = "قبل {count} ساعات", .many = "قبل {count} ساعة", .other = "قبل {count} ساعة"}),
-        plural(timeDaysAgo, {.zero = "قبل {count} يوم", .one = "قبل يوم واحد", .two = "قبل يومين", .few = "قبل {count} أيام", .many = "قبل {count} يومًا", .other = "قبل {count} يوم"}),
-        plural(timeWeeksAgo, {.zero = "قبل {count} أسبوع", .one = "قبل أسبوع واحد", .two = "قبل أسبوعين", .few = "قبل {count} أسابيع", .many = "قبل {count} أسبوعًا", .other = "قبل {count} أسبوع"}),
-        plural(timeMonthsAgo, {.zero = "قبل {count} شهر", .one = "قبل شهر واحد", .two = "قبل شهرين", .few = "قبل {count} أشهر", .many = "قبل {count} شهرًا", .other = "قبل {count} شهر"}),
-        plural(timeYearsAgo, {.zero = "قبل {count} سنة", .one = "قبل سنة واحدة", .two = "قبل سنتين", .few = "قبل {count} سنوات", .many = "قبل {count} سنة", .other = "قبل {count} سنة"}),
+        plural(timeMinutesAgo, arTimeMinutesAgo),
+        plural(timeHoursAgo, arTimeHoursAgo),
+        plural(timeDaysAgo, arTimeDaysAgo),
+        plural(timeWeeksAgo, arTimeWeeksAgo),
+        plural(timeMonthsAgo, arTimeMonthsAgo),
+        plural(timeYearsAgo, arTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} س"),
         text(daysShort, "{value} ي"),
@@ -1975,9 +2220,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "الأسبوع"),
         text(day, "يوم"),
         // Unit words
-        plural(dayUnit, {.zero = "يوم", .one = "يوم", .two = "يومان", .few = "أيام", .many = "يوماً", .other = "يوم"}),
-        plural(hourUnit, {.zero = "ساعة", .one = "ساعة", .two = "ساعتان", .few = "ساعات", .many = "ساعة", .other = "ساعة"}),
-        plural(minuteUnit, {.zero = "دقيقة", .one = "دقيقة", .two = "دقيقتان", .few = "دقائق", .many = "دقيقة", .other = "دقيقة"}),
+        plural(dayUnit, arDayUnit),
+        plural(hourUnit, arHourUnit),
+        plural(minuteUnit, arMinuteUnit),
     }},
     {Language::fa, {
         // Buttons and actions
@@ -2026,12 +2271,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} دقیقه پیش"),
         text(hoursAgo, "{count} ساعت پیش"),
         text(timeYesterday, "دیروز"),
-        plural(timeMinutesAgo, {.one = "{count} دقیقه پیش", .other = "{count} دقیقه پیش"}),
-        plural(timeHoursAgo, {.one = "{count} ساعت پیش", .other = "{count} ساعت پیش"}),
-        plural(timeDaysAgo, {.one = "{count} روز پیش", .other = "{count} روز پیش"}),
-        plural(timeWeeksAgo, {.one = "{count} هفته پیش", .other = "{count} هفته پیش"}),
-        plural(timeMonthsAgo, {.one = "{count} ماه پیش", .other = "{count} ماه پیش"}),
-        plural(timeYearsAgo, {.one = "{count} سال پیش", .other = "{count} سال پیش"}),
+        plural(timeMinutesAgo, faTimeMinutesAgo),
+        plural(timeHoursAgo, faTimeHoursAgo),
+        plural(timeDaysAgo, faTimeDaysAgo),
+        plural(timeWeeksAgo, faTimeWeeksAgo),
+        plural(timeMonthsAgo, faTimeMonthsAgo),
+        plural(timeYearsAgo, faTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} ساعت"),
         text(daysShort, "{value} روز"),
@@ -2054,9 +2299,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "هفته"),
         text(day, "روز"),
         // Unit words
-        plural(dayUnit, {.one = "روز", .other = "روز"}),
-        plural(hourUnit, {.one = "ساعت", .other = "ساعت"}),
-        plural(minuteUnit, {.one = "دقیقه", .other = "دقیقه"}),
+        plural(dayUnit, faDayUnit),
+        plural(hourUnit, faHourUnit),
+        plural(minuteUnit, faMinuteUnit),
     }},
     {Language::ur, {
         // Buttons and actions
@@ -2105,12 +2350,12 @@ constexpr LanguageTexts kTexts[] = {
         text(minutesAgo, "{count} منٹ پہلے"),
         text(hoursAgo, "{count} گھنٹے پہلے"),
         text(timeYesterday, "کل"),
-        plural(timeMinutesAgo, {.one = "{count} منٹ پہلے", .other = "{count} منٹ پہلے"}),
-        plural(timeHoursAgo, {.one = "{count} گھنٹہ پہلے", .other = "{count} گھنٹے پہلے"}),
-        plural(timeDaysAgo, {.one = "{count} دن پہلے", .other = "{count} دن پہلے"}),
-        plural(timeWeeksAgo, {.one = "{count} ہفتہ پہلے", .other = "{count} ہفتے پہلے"}),
-        plural(timeMonthsAgo, {.one = "{count} مہینہ پہلے", .other = "{count} مہینے پہلے"}),
-        plural(timeYearsAgo, {.one = "{count} سال پہلے", .other = "{count} سال پہلے"}),
+        plural(timeMinutesAgo, urTimeMinutesAgo),
+        plural(timeHoursAgo, urTimeHoursAgo),
+        plural(timeDaysAgo, urTimeDaysAgo),
+        plural(timeWeeksAgo, urTimeWeeksAgo),
+        plural(timeMonthsAgo, urTimeMonthsAgo),
+        plural(timeYearsAgo, urTimeYearsAgo),
         // Short units
         text(hoursShort, "{value} گھنٹے"),
         text(daysShort, "{value} دن"),
@@ -2133,9 +2378,9 @@ constexpr LanguageTexts kTexts[] = {
         text(week, "ہفتہ"),
         text(day, "دن"),
         // Unit words
-        plural(dayUnit, {.other = "دن"}),
-        plural(hourUnit, {.other = "گھنٹے"}),
-        plural(minuteUnit, {.other = "منٹ"}),
+        plural(dayUnit, urDayUnit),
+        plural(hourUnit, urHourUnit),
+        plural(minuteUnit, urMinuteUnit),
     }},
 };
 

@@ -239,10 +239,13 @@ def check_texts(area, langs, catalogue, record, errors):
                 errors.append(f"{where}: the record says {code} shows English; drop the text")
 
 
-def entry(mid, forms=None, text=None):
+def entry(mid, forms=None, text=None, language=None, plurals=None):
+    """A table entry; a plural's forms go to `plurals` as a named object the entry points to."""
     if forms is not None:
         listed = ", ".join(f".{f} = {cstr(forms[f])}" for f in FORMS if f in forms)
-        return f"plural({mid}, {{{listed}}})"
+        name = f"{language}{mid[0].upper()}{mid[1:]}"
+        plurals.append(f"constexpr PluralForms {name}{{{listed}}};\n")
+        return f"plural({mid}, {name})"
     return f"text({mid}, {cstr(text)})"
 
 
@@ -253,15 +256,17 @@ def gen_table(area, own, langs):
              "// it translates; one it leaves out answers the text of its fallback language (zh_SG: zh,\n",
              "// then English; every other: English). Placeholders are argument names in braces.\n",
              '#include "app/l10n/catalogue_tables.h"\n\n', "namespace app::l10n {\n\n", "namespace {\n\n",
-             "using enum MessageId;\n\n", "constexpr LanguageTexts kTexts[] = {\n"]
+             "using enum MessageId;\n\n"]
+    plurals = []
+    table = ["constexpr LanguageTexts kTexts[] = {\n"]
     for code, enumerator in LANGUAGES:
         body, group = [], None
         for m in own:
             if code == "en":
-                item = entry(ident(m["key"]), m.get("forms"), m.get("text"))
+                item = entry(ident(m["key"]), m.get("forms"), m.get("text"), enumerator, plurals)
             elif m["key"] in langs.get(code, {}):
                 t = langs[code][m["key"]]
-                item = entry(ident(m["key"]), t.forms if "forms" in m else None, t.text)
+                item = entry(ident(m["key"]), t.forms if "forms" in m else None, t.text, enumerator, plurals)
             else:
                 continue
             if m["group"] != group:
@@ -269,9 +274,13 @@ def gen_table(area, own, langs):
                 body.append(f"        // {group}\n")
             body.append(f"        {item},\n")
         if body:
-            lines += [f"    {{Language::{enumerator}, {{\n", *body, "    }},\n"]
+            table += [f"    {{Language::{enumerator}, {{\n", *body, "    }},\n"]
         else:
-            lines.append(f"    {{Language::{enumerator}, {{}}}},\n")
+            table.append(f"    {{Language::{enumerator}, {{}}}},\n")
+    if plurals:
+        lines += ["// The plurals' forms, one object per language and message; the table points to them.\n",
+                  *plurals, "\n"]
+    lines += table
     lines.append("};\n\n}  // namespace\n\n")
     lines.append(f"AreaTexts {camel(area)}Texts() {{ return kTexts; }}\n\n}}  // namespace app::l10n\n")
     return "".join(lines)

@@ -75,7 +75,7 @@ const char* form(const app::PluralForms& f, const std::string& name) {
 // The text of a message (its pattern), or of one plural form; empty when absent.
 std::string pattern(Language l, MessageId id, const std::string& formName = "other") {
     const app::MessageText& e = entry(l, id);
-    const char* p = e.text ? e.text : form(e.forms, formName);
+    const char* p = e.text ? e.text : form(e.pluralForms(), formName);
     return p ? p : "";
 }
 
@@ -84,7 +84,7 @@ std::string allForms(Language l, MessageId id) {
     if (e.text) return e.text;
     std::string out;
     for (const char* name : {"zero", "one", "two", "few", "many", "other"}) {
-        const char* p = form(e.forms, name);
+        const char* p = form(e.pluralForms(), name);
         out += std::string(name) + "=" + (p ? p : "-") + "|";
     }
     return out;
@@ -160,11 +160,12 @@ void checkMessage(const std::string& name, const Json& decl) {
                 each({lang(code)}, [&](Language l) {
                     ASSERT_EQ(entry(l, id).text, nullptr) << "not a plural";
                     if (key == "hasForms") {
-                        for (const Json& f : forms) EXPECT_NE(form(entry(l, id).forms, f), nullptr) << f;
+                        for (const Json& f : forms)
+                            EXPECT_NE(form(entry(l, id).pluralForms(), f), nullptr) << f;
                         return;
                     }
                     for (const auto& [f, want] : forms.items()) {
-                        const char* got = form(entry(l, id).forms, f);
+                        const char* got = form(entry(l, id).pluralForms(), f);
                         ASSERT_NE(got, nullptr) << f;
                         if (key == "forms") {
                             EXPECT_EQ(std::string(got), want.get<std::string>()) << f;
@@ -176,7 +177,7 @@ void checkMessage(const std::string& name, const Json& decl) {
             }
         } else if (key == "onlyOtherForm" || key == "oneEqualsOther") {
             each(langs(v), [&](Language l) {
-                const app::PluralForms& f = entry(l, id).forms;
+                const app::PluralForms& f = entry(l, id).pluralForms();
                 if (key == "onlyOtherForm") {
                     EXPECT_TRUE(!f.zero && !f.one && !f.two && !f.few && !f.many && f.other);
                 } else {

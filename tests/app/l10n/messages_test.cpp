@@ -160,13 +160,14 @@ TEST(Messages, TablesAreWellFormed) {
                 std::vector<const char*> patterns;
                 if (info.kind == MessageKind::plural) {
                     ASSERT_EQ(entry.text, nullptr);
-                    ASSERT_NE(entry.forms.other, nullptr);
-                    for (const char* f : {entry.forms.zero, entry.forms.one, entry.forms.two, entry.forms.few,
-                                          entry.forms.many, entry.forms.other})
+                    ASSERT_NE(entry.pluralForms().other, nullptr);
+                    for (const char* f :
+                         {entry.pluralForms().zero, entry.pluralForms().one, entry.pluralForms().two,
+                          entry.pluralForms().few, entry.pluralForms().many, entry.pluralForms().other})
                         if (f) patterns.push_back(f);
                 } else {
                     ASSERT_NE(entry.text, nullptr);
-                    EXPECT_EQ(entry.forms.other, nullptr);
+                    EXPECT_EQ(entry.pluralForms().other, nullptr);
                     patterns.push_back(entry.text);
                 }
                 std::set<std::string> names;

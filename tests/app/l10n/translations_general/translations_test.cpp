@@ -111,9 +111,9 @@ bool namesEnglishLanguages(MessageId id) {
 std::vector<std::pair<const char*, const char*>> patterns(const app::MessageText& t) {
     if (t.text) return {{"text", t.text}};
     std::vector<std::pair<const char*, const char*>> out;
-    const std::pair<const char*, const char*> forms[] = {{"zero", t.forms.zero}, {"one", t.forms.one},
-                                                         {"two", t.forms.two},   {"few", t.forms.few},
-                                                         {"many", t.forms.many}, {"other", t.forms.other}};
+    const std::pair<const char*, const char*> forms[] = {
+        {"zero", t.pluralForms().zero}, {"one", t.pluralForms().one},   {"two", t.pluralForms().two},
+        {"few", t.pluralForms().few},   {"many", t.pluralForms().many}, {"other", t.pluralForms().other}};
     for (const auto& f : forms)
         if (f.second) out.push_back(f);
     return out;
@@ -167,7 +167,7 @@ TEST(GeneralConnectionAccountTexts, EachPlaceholderStandsOnceWhereEnglishHasIt) 
             if (!own) continue;
             SCOPED_TRACE(std::string(code(l)) + " " + info.name);
             const app::MessageText& en = *app::l10n::ownText(Language::en, id);
-            const std::string englishText = en.text ? en.text : en.forms.other;
+            const std::string englishText = en.text ? en.text : en.pluralForms().other;
             for (const auto& [form, p] : patterns(*own)) {
                 SCOPED_TRACE(form);
                 std::size_t named = 0;
@@ -226,7 +226,7 @@ TEST(GeneralConnectionAccountTexts, PluralMessagesHaveTheFormsTheirLanguageNeeds
             const app::MessageText* own = app::l10n::ownText(l, id);
             if (info.kind != MessageKind::plural || !own) continue;
             SCOPED_TRACE(std::string(code(l)) + " " + info.name);
-            const app::PluralForms& f = own->forms;
+            const app::PluralForms& f = own->pluralForms();
             ASSERT_NE(f.other, nullptr);
             const Json& d = declarations(id);
             const bool onlyOther = d.contains("onlyOtherForm") && listed(d["onlyOtherForm"], l);
@@ -244,7 +244,7 @@ TEST(GeneralConnectionAccountTexts, PluralMessagesHaveTheFormsTheirLanguageNeeds
             }
             // Where the message shows its count, a one form that answers counts other
             // than 1 must show it too (unit words show no count at all).
-            const char* englishOther = app::l10n::ownText(Language::en, id)->forms.other;
+            const char* englishOther = app::l10n::ownText(Language::en, id)->pluralForms().other;
             if (f.one && std::string_view(englishOther).find("{count}") != std::string_view::npos) {
                 for (std::int64_t n = 0; n <= 200; ++n) {
                     if (n == 1 || (n == 0 && f.zero) || app::pluralCategory(l, n) != app::PluralCategory::one)
@@ -265,7 +265,8 @@ TEST(GeneralConnectionAccountTexts, CountedPluralsShowTheCountForEveryCountWitho
             const app::MessageInfo& info = app::messageInfo(id);
             if (info.kind != MessageKind::plural) continue;
             const app::MessageText& english = *app::l10n::ownText(Language::en, id);
-            if (std::string_view(english.forms.other).find("{count}") == std::string_view::npos) continue;
+            if (std::string_view(english.pluralForms().other).find("{count}") == std::string_view::npos)
+                continue;
             SCOPED_TRACE(std::string(code(l)) + " " + info.name);
             for (std::int64_t n : {3, 4, 5, 10, 11, 12, 21, 22, 25, 101, 111, 1000000, -3}) {
                 const std::string text = loc->plural(id, n);

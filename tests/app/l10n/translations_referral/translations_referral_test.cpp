@@ -47,7 +47,8 @@ const char* code(Language l) { return app::languageInfo(l).code; }
 std::vector<std::string> textsOf(const app::MessageText& e) {
     if (e.text) return {e.text};
     std::vector<std::string> out;
-    for (const char* f : {e.forms.zero, e.forms.one, e.forms.two, e.forms.few, e.forms.many, e.forms.other})
+    for (const char* f : {e.pluralForms().zero, e.pluralForms().one, e.pluralForms().two, e.pluralForms().few,
+                          e.pluralForms().many, e.pluralForms().other})
         if (f) out.emplace_back(f);
     return out;
 }
@@ -112,15 +113,18 @@ TEST(ReferralSupportTexts, KindAndPluralFormsFollowEnglishAndTheLanguageRule) {
             const app::MessageText& e = answerOf(l, id);
             EXPECT_EQ(e.text == nullptr, plural);
             if (!plural) continue;
-            ASSERT_NE(e.forms.other, nullptr);
+            ASSERT_NE(e.pluralForms().other, nullptr);
             // Every category the rule gives some count must have its form.
             std::set<app::PluralCategory> needed;
             for (std::int64_t n : {0, 1, 2, 3, 4, 5, 11, 12, 21, 22, 25, 100, 101, 102, 111, 1000000})
                 needed.insert(app::pluralCategory(app::l10n::answer(l, id).language, n));
             const std::map<app::PluralCategory, const char*> forms = {
-                {app::PluralCategory::zero, e.forms.zero}, {app::PluralCategory::one, e.forms.one},
-                {app::PluralCategory::two, e.forms.two},   {app::PluralCategory::few, e.forms.few},
-                {app::PluralCategory::many, e.forms.many}, {app::PluralCategory::other, e.forms.other}};
+                {app::PluralCategory::zero, e.pluralForms().zero},
+                {app::PluralCategory::one, e.pluralForms().one},
+                {app::PluralCategory::two, e.pluralForms().two},
+                {app::PluralCategory::few, e.pluralForms().few},
+                {app::PluralCategory::many, e.pluralForms().many},
+                {app::PluralCategory::other, e.pluralForms().other}};
             for (app::PluralCategory c : needed) EXPECT_NE(forms.at(c), nullptr) << static_cast<int>(c);
         }
     }

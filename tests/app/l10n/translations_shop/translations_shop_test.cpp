@@ -64,8 +64,8 @@ const char* code(Language l) { return app::languageInfo(l).code; }
 std::vector<const char*> patterns(const app::MessageText& entry) {
     if (entry.text) return {entry.text};
     std::vector<const char*> out;
-    for (const char* f : {entry.forms.zero, entry.forms.one, entry.forms.two, entry.forms.few,
-                          entry.forms.many, entry.forms.other})
+    for (const char* f : {entry.pluralForms().zero, entry.pluralForms().one, entry.pluralForms().two,
+                          entry.pluralForms().few, entry.pluralForms().many, entry.pluralForms().other})
         if (f) out.push_back(f);
     return out;
 }
@@ -237,7 +237,7 @@ TEST(ShopWalletWithdrawalTexts, PluralMessagesHaveTheFormsOfTheirLanguage) {
                 }
                 ASSERT_EQ(entry.text, nullptr);
                 for (std::int64_t n : {0, 1, 2, 3, 4, 5, 11, 12, 21, 22, 25, 100, 101, 111, 1000000}) {
-                    const app::PluralForms& f = entry.forms;
+                    const app::PluralForms& f = entry.pluralForms();
                     const char* wanted = nullptr;
                     switch (app::pluralCategory(l, n)) {
                         case app::PluralCategory::zero:
