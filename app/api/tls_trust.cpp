@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSslCertificate>
+#include <QThreadPool>
 
 #include "kestrune/settings.h"
 
@@ -20,6 +21,10 @@ const QSslConfiguration& apiSslConfiguration() {
     static const QSslConfiguration config = makeApiSslConfiguration(
         static_cast<long long>(settings::kDevbackendPort), QString::fromUtf8(settings::kDevCaCertPath));
     return config;
+}
+
+void prepareApiSslConfiguration() {
+    QThreadPool::globalInstance()->start([] { (void)apiSslConfiguration(); });
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 
 #include "app/api/service/api_service.h"
 #include "app/api/session/auth_check.h"
+#include "app/api/tls_trust.h"
 #include "app/entry/app_composition.h"
 #include "app/entry/app_main.h"
 #include "app/entry/dev_backend_hosts.h"
@@ -72,6 +73,8 @@ extern "C" __attribute__((visibility("default"))) int kestrune_app_main(platform
     // Compiled on the loader thread while this thread opens the store and
     // starts the first request.
     app::AppComposition::preloadFirstViews(engine->qmlEngine());
+    // Loading the TLS backend is the longest step of the first request.
+    app::prepareApiSslConfiguration();
     QPixmapCache::setCacheLimit(kDecodedImageCacheKb);
     // Before the settings store loads: it takes the device information once.
     app::setDeviceDetailsReader([] {
