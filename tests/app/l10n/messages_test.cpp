@@ -160,10 +160,10 @@ TEST(Messages, TablesAreWellFormed) {
                 std::vector<const char*> patterns;
                 if (info.kind == MessageKind::plural) {
                     ASSERT_EQ(entry.text, nullptr);
-                    ASSERT_NE(entry.pluralForms().other, nullptr);
+                    const app::PluralForms& forms = entry.pluralForms();
+                    ASSERT_NE(forms.other, nullptr);
                     for (const char* f :
-                         {entry.pluralForms().zero, entry.pluralForms().one, entry.pluralForms().two,
-                          entry.pluralForms().few, entry.pluralForms().many, entry.pluralForms().other})
+                         {forms.zero, forms.one, forms.two, forms.few, forms.many, forms.other})
                         if (f) patterns.push_back(f);
                 } else {
                     ASSERT_NE(entry.text, nullptr);

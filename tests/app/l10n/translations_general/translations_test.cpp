@@ -111,9 +111,10 @@ bool namesEnglishLanguages(MessageId id) {
 std::vector<std::pair<const char*, const char*>> patterns(const app::MessageText& t) {
     if (t.text) return {{"text", t.text}};
     std::vector<std::pair<const char*, const char*>> out;
-    const std::pair<const char*, const char*> forms[] = {
-        {"zero", t.pluralForms().zero}, {"one", t.pluralForms().one},   {"two", t.pluralForms().two},
-        {"few", t.pluralForms().few},   {"many", t.pluralForms().many}, {"other", t.pluralForms().other}};
+    const app::PluralForms& p = t.pluralForms();
+    const std::pair<const char*, const char*> forms[] = {{"zero", p.zero}, {"one", p.one},
+                                                         {"two", p.two},   {"few", p.few},
+                                                         {"many", p.many}, {"other", p.other}};
     for (const auto& f : forms)
         if (f.second) out.push_back(f);
     return out;

@@ -47,8 +47,8 @@ const char* code(Language l) { return app::languageInfo(l).code; }
 std::vector<std::string> textsOf(const app::MessageText& e) {
     if (e.text) return {e.text};
     std::vector<std::string> out;
-    for (const char* f : {e.pluralForms().zero, e.pluralForms().one, e.pluralForms().two, e.pluralForms().few,
-                          e.pluralForms().many, e.pluralForms().other})
+    const app::PluralForms& p = e.pluralForms();
+    for (const char* f : {p.zero, p.one, p.two, p.few, p.many, p.other})
         if (f) out.emplace_back(f);
     return out;
 }
@@ -113,18 +113,16 @@ TEST(ReferralSupportTexts, KindAndPluralFormsFollowEnglishAndTheLanguageRule) {
             const app::MessageText& e = answerOf(l, id);
             EXPECT_EQ(e.text == nullptr, plural);
             if (!plural) continue;
-            ASSERT_NE(e.pluralForms().other, nullptr);
+            const app::PluralForms& p = e.pluralForms();
+            ASSERT_NE(p.other, nullptr);
             // Every category the rule gives some count must have its form.
             std::set<app::PluralCategory> needed;
             for (std::int64_t n : {0, 1, 2, 3, 4, 5, 11, 12, 21, 22, 25, 100, 101, 102, 111, 1000000})
                 needed.insert(app::pluralCategory(app::l10n::answer(l, id).language, n));
             const std::map<app::PluralCategory, const char*> forms = {
-                {app::PluralCategory::zero, e.pluralForms().zero},
-                {app::PluralCategory::one, e.pluralForms().one},
-                {app::PluralCategory::two, e.pluralForms().two},
-                {app::PluralCategory::few, e.pluralForms().few},
-                {app::PluralCategory::many, e.pluralForms().many},
-                {app::PluralCategory::other, e.pluralForms().other}};
+                {app::PluralCategory::zero, p.zero}, {app::PluralCategory::one, p.one},
+                {app::PluralCategory::two, p.two},   {app::PluralCategory::few, p.few},
+                {app::PluralCategory::many, p.many}, {app::PluralCategory::other, p.other}};
             for (app::PluralCategory c : needed) EXPECT_NE(forms.at(c), nullptr) << static_cast<int>(c);
         }
     }

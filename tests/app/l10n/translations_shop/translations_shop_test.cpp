@@ -64,8 +64,8 @@ const char* code(Language l) { return app::languageInfo(l).code; }
 std::vector<const char*> patterns(const app::MessageText& entry) {
     if (entry.text) return {entry.text};
     std::vector<const char*> out;
-    for (const char* f : {entry.pluralForms().zero, entry.pluralForms().one, entry.pluralForms().two,
-                          entry.pluralForms().few, entry.pluralForms().many, entry.pluralForms().other})
+    const app::PluralForms& p = entry.pluralForms();
+    for (const char* f : {p.zero, p.one, p.two, p.few, p.many, p.other})
         if (f) out.push_back(f);
     return out;
 }
