@@ -89,6 +89,9 @@ Item {
                     sourceSize.height: 360 * header.pixelRatio
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
+                    // Shown only while the app starts: not kept in the decoded-image
+                    // cache once the page is gone.
+                    cache: false
                     smooth: true
                 }
                 Rectangle {
