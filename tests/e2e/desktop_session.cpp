@@ -116,7 +116,8 @@ bool DesktopSession::startKestrune() {
                                          "LANGUAGE",
                                          "LC_ALL",
                                          "LC_MESSAGES",
-                                         "KESTRUNE_URL_LAUNCH_RECORD"};
+                                         "KESTRUNE_URL_LAUNCH_RECORD",
+                                         "DBUS_SESSION_BUS_ADDRESS"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
@@ -130,6 +131,11 @@ bool DesktopSession::startKestrune() {
                                                   {"XDG_RUNTIME_DIR", root_ / "runtime"}};
     for (const auto& [key, folder] : folders) env.push_back(key + "=" + folder.string());
     env.push_back("LANG=en_US.UTF-8");
+    // This run's user has no session bus. Without an address the D-Bus library
+    // would start one from a forked child of the running program, and under the
+    // sanitizers that child can hang on an allocator lock another thread held at
+    // the fork, and with it the window's first connection to the bus.
+    env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + (root_ / "runtime" / "bus").string());
     // No browser or chat application starts: the launcher writes the URLs down.
     env.push_back("KESTRUNE_URL_LAUNCH_RECORD=" + openedUrlsFile().string());
     if (display_) {
