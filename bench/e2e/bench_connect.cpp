@@ -98,16 +98,19 @@ void BM_OrbTapToConnected(benchmark::State& state) {
     if (!pollUntil(
             [&] {
                 return window.driver().visible("page-dashboard") &&
-                       !window.driver().visible("page-landing") && window.tappable() && window.stopped();
+                       !window.driver().visible("page-landing") && window.stopped();
             },
             60s))
         return state.SkipWithError("no dashboard with its orb");
-    // A new user's unread notices open a modal pop-up over the orb soon after
-    // the dashboard, as in the journey: close it before the first tap.
+    // A new user's unread notices open a modal pop-up over the orb, as in the
+    // journey, sometimes in the dashboard's first frames: close it before the
+    // first tap.
     if (pollUntil([&] { return window.noticeShown(); }, 30s) &&
         !(window.driver().click("notice-popup-close-button") &&
-          pollUntil([&] { return window.tappable() && window.stopped(); }, 30s)))
+          pollUntil([&] { return !window.noticeShown(); }, 30s)))
         return state.SkipWithError("the notice pop-up did not close");
+    if (!pollUntil([&] { return window.tappable() && window.stopped(); }, 30s))
+        return state.SkipWithError("the orb cannot be tapped");
     // The first connect of a session also starts netextd, which a system keeps running.
     const auto roundTrip = [&](double* ms) {
         QElapsedTimer clock;
