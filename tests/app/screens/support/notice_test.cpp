@@ -187,6 +187,9 @@ TEST_F(NoticeTest, BadgeThrottleAndTimer) {
     bell.setContext(context.get());  // the first ask ignores the throttle
     ASSERT_TRUE(waitUntil([&] { return bell.unreadCount() == 1; }));
     EXPECT_EQ(sent("GET /notices/unread-count"), asked + 1);
+    // The count starts the pop-up's reload of the list; it must be back before
+    // the clock jumps, or its timeout fires in the jump and it is sent again.
+    ASSERT_TRUE(waitUntil([&] { return bell.popup().shown(); }));
 
     unread(2);
     time.advance(30s);
