@@ -46,6 +46,12 @@ Popup {
     background: Item {
         TapHandler { gesturePolicy: TapHandler.WithinBounds }
     }
+    // The sheet lives in the window's overlay, outside the page's items, so what a
+    // sheet holds is mirrored here for right-to-left rather than by the page.
+    contentItem: Item {
+        LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
+    }
 
     enter: Transition {
         NumberAnimation { property: "slide"; from: sheet.height; to: 0; duration: 250; easing.type: Easing.OutCubic }

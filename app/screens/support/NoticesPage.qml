@@ -45,20 +45,25 @@ Rectangle {
             notices.pullToRefresh()
         })
 
-        Flickable {
+        // Only the cards in sight are made, over rows that change one at a time.
+        ListView {
             id: list
             objectName: "notice-list"
             anchors.fill: parent
-            contentHeight: column.implicitHeight + 2 * Kit.size(20)
+            readonly property real inset: Kit.size(24)
+            topMargin: Kit.size(20)
+            bottomMargin: Kit.size(20)
             // Always pullable, also when it all fits.
             boundsBehavior: Flickable.DragOverBounds
             flickableDirection: Flickable.VerticalFlick
+            spacing: Kit.size(12)
+            model: notices.rows
+            reuseItems: true
 
-            ColumnLayout {
+            header: ColumnLayout {
                 id: column
-                x: Kit.size(24)
-                y: Kit.size(20)
-                width: list.width - 2 * Kit.size(24)
+                x: list.inset
+                width: list.width - 2 * list.inset
                 spacing: 0
 
                 RowLayout {
@@ -110,14 +115,14 @@ Rectangle {
 
                 LoadingSpinner {
                     objectName: "notice-spinner"
-                    visible: notices.loading && notices.notices.length === 0
+                    visible: notices.loading && notices.rows.count === 0
                     Layout.alignment: Qt.AlignHCenter
                     Layout.topMargin: Kit.size(80)
                 }
 
                 ColumnLayout {
                     objectName: "notice-empty-state"
-                    visible: !notices.loading && notices.notices.length === 0
+                    visible: !notices.loading && notices.rows.count === 0
                     Layout.fillWidth: true
                     Layout.topMargin: Kit.size(60)
                     spacing: Kit.size(10)
@@ -142,19 +147,16 @@ Rectangle {
                         color: KitTheme.muted
                     }
                 }
+            }
 
-                Repeater {
-                    model: notices.notices
-                    NoticeCard {
-                        id: noticeCard
-                        required property var modelData
-                        required property int index
-                        Layout.fillWidth: true
-                        Layout.bottomMargin: Kit.size(12)
-                        notice: noticeCard.modelData
-                        onTapped: notices.markReadAt(noticeCard.index)
-                    }
-                }
+            delegate: NoticeCard {
+                id: noticeCard
+                required property var row
+                required property int index
+                x: list.inset
+                width: list.width - 2 * list.inset
+                notice: noticeCard.row
+                onTapped: notices.markReadAt(noticeCard.index)
             }
         }
     }

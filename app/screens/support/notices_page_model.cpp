@@ -12,7 +12,9 @@
 
 namespace app {
 
-NoticesPageModel::NoticesPageModel(QObject* parent) : QObject(parent) {}
+NoticesPageModel::NoticesPageModel(QObject* parent) : QObject(parent) {
+    connect(this, &NoticesPageModel::changed, this, &NoticesPageModel::updateRows);
+}
 
 void NoticesPageModel::setContext(SupportContext* context) {
     if (context_ == context) return;
@@ -77,21 +79,22 @@ QCoro::Task<void> NoticesPageModel::runMarkAll() {
     if (self && !ok) showFailure();
 }
 
-QVariantList NoticesPageModel::noticesForView() const {
-    QVariantList out;
-    if (!hasProvider()) return out;
-    const AppLocalizations* l10n = context_->localizations();
-    const std::string locale = l10n ? l10n->localeName() : "en";
-    for (const Notice& n : context_->data()->notices().notices) {
-        QVariantMap row;
-        row["id"] = QString::fromStdString(n.id);
-        row["title"] = QString::fromStdString(n.title);
-        row["content"] = QString::fromStdString(n.content);
-        row["meta"] = QString::fromStdString(noticeMetaText(n, locale));
-        row["read"] = n.isRead;
-        out.push_back(row);
+void NoticesPageModel::updateRows() {
+    QList<QVariantMap> out;
+    if (hasProvider()) {
+        const AppLocalizations* l10n = context_->localizations();
+        const std::string locale = l10n ? l10n->localeName() : "en";
+        const auto& notices = context_->data()->notices().notices;
+        out.reserve(static_cast<qsizetype>(notices.size()));
+        for (const Notice& n : notices) {
+            out.push_back({{"id", QString::fromStdString(n.id)},
+                           {"title", QString::fromStdString(n.title)},
+                           {"content", QString::fromStdString(n.content)},
+                           {"meta", QString::fromStdString(noticeMetaText(n, locale))},
+                           {"read", n.isRead}});
+        }
     }
-    return out;
+    rows_.setRows(std::move(out));
 }
 
 }  // namespace app

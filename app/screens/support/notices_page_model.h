@@ -10,8 +10,8 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 
+#include "app/foundation/kit/row_list_model.h"
 #include "app/screens/support/support_context.h"
 
 namespace app {
@@ -21,8 +21,8 @@ class NoticesPageModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(app::SupportContext* context READ context WRITE setContext NOTIFY contextChanged)
     Q_PROPERTY(bool hasProvider READ hasProvider NOTIFY changed)
-    // Maps {id, title, content, meta, read}, in the backend's order.
-    Q_PROPERTY(QVariantList notices READ noticesForView NOTIFY changed)
+    // Rows {id, title, content, meta, read}, in the backend's order.
+    Q_PROPERTY(app::kit::RowListModel* rows READ rows CONSTANT)
     Q_PROPERTY(int unreadCount READ unreadCount NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
 
@@ -36,7 +36,7 @@ public:
     bool hasProvider() const;
     int unreadCount() const;
     bool loading() const;
-    QVariantList notices() const { return noticesForView(); }
+    kit::RowListModel* rows() { return &rows_; }
 
     // A failed reload shows the failure message when `showError`.
     Q_INVOKABLE void reload(bool showError = true);
@@ -56,9 +56,11 @@ private:
     QCoro::Task<void> runReload(bool showError);
     QCoro::Task<void> runMarkAll();
     void showFailure();
-    QVariantList noticesForView() const;
+    // The rows again from the provider's notices, told to the view as what changed.
+    void updateRows();
 
     QPointer<SupportContext> context_;
+    kit::RowListModel rows_{QStringLiteral("id")};
     QMetaObject::Connection apiConnection_;
 };
 

@@ -1,11 +1,14 @@
 // The plan purchase sheet in an offscreen view: the quantity steps within 1 to
 // 12 by the stepper and the chips, the totals follow, the discount row shows
-// only for a discounted plan, and only the confirm button hands a quantity back.
+// only for a discounted plan, only the confirm button hands a quantity back, and
+// pictures in light, dark and right-to-left.
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 
+#include "app/foundation/kit/kit_theme.h"
 #include "app/l10n/localization_scope.h"
 #include "app/screens/shop/plan_purchase_model.h"
 #include "tests/app/foundation/kit/kit_view.h"
@@ -14,6 +17,7 @@
 Q_IMPORT_QML_PLUGIN(Kestrune_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Kestrune_UiPlugin)
 
+using app::kit::KitTheme;
 using base::Json;
 using namespace std::chrono_literals;
 
@@ -34,12 +38,12 @@ Item {
 
 struct SheetView {
     // Tall enough that the whole sheet shows without scrolling.
-    kittest::KitView view{kPage, {420, 1500}};
+    kittest::KitView view;
     app::LocalizationScope l10n;
     std::unique_ptr<app::PlanPurchaseModel> model;
 
-    explicit SheetView(Json plan) {
-        EXPECT_TRUE(testsupport::run(l10n.load(app::AppLocale("en", ""))));
+    explicit SheetView(Json plan, const char* locale = "en") : view(kPage, {420, 1500}, locale) {
+        EXPECT_TRUE(testsupport::run(l10n.load(app::AppLocale(locale, ""))));
         model = std::make_unique<app::PlanPurchaseModel>(std::move(plan), &l10n);
         QMetaObject::invokeMethod(view.root(), "openWith",
                                   Q_ARG(QVariant, QVariant::fromValue<QObject*>(model.get())));
@@ -120,4 +124,38 @@ TEST(PurchaseSheet, APlainPlanUsesItsPriceThirtyDaysAndShowsBackendTextAsText) {
     QSignalSpy confirmed(s.model.get(), &app::PlanPurchaseModel::confirmed);
     s.tap("plan-purchase-close");
     EXPECT_EQ(confirmed.count(), 0);
+}
+
+TEST(PurchaseSheet, PicturesInLightDarkAndRightToLeftWithTheRowsMirrored) {
+    const Json plan{{"id", "m"},
+                    {"name", "Monthly"},
+                    {"price", 1500},
+                    {"displayPrice", 1000},
+                    {"originalPrice", 2000.0},
+                    {"period", 30}};
+    const struct {
+        const char* name;
+        bool dark;
+        const char* locale;
+    } looks[] = {{"light", false, "en"}, {"dark", true, "en"}, {"rtl", false, "ar"}};
+    for (const auto& look : looks) {
+        const bool rtl = look.locale == std::string("ar");
+        KitTheme::instance()->setDark(look.dark);
+        QGuiApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        {
+            SheetView s(plan, look.locale);
+            s.view.screenshot(QString("shop-purchase-sheet-%1").arg(look.name));
+            const auto x = [&](const char* name) { return s.find(name)->mapToScene({0, 0}).x(); };
+            // The title starts where the reading starts, the close button at the other end,
+            // and the quantity's minus comes first.
+            EXPECT_EQ(x("plan-purchase-name") > x("plan-purchase-close"), rtl) << look.name;
+            EXPECT_EQ(x("plan-purchase-minus") > x("plan-purchase-plus"), rtl) << look.name;
+            QQuickItem* name = s.find("plan-purchase-name");
+            EXPECT_EQ(name->property("effectiveHorizontalAlignment").toInt(),
+                      rtl ? Qt::AlignRight : Qt::AlignLeft)
+                << look.name;
+        }
+        KitTheme::instance()->setDark(false);
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
 }

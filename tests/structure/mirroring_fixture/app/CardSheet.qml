@@ -1,0 +1,6 @@
+import QtQuick
+
+// Fine: its content item mirrors itself.
+Sheet {
+    contentItem: Card {}
+}
