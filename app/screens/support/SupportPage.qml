@@ -167,7 +167,7 @@ Rectangle {
                 }
                 PullToRefresh {
                     anchors.fill: parent
-                    visible: !support.loadingTickets && support.tickets.length > 0
+                    visible: !support.loadingTickets && support.ticketList.count > 0
                     flickable: ticketList
                     logo: "qrc:/assets/logo.png"
                     refreshAction: () => new Promise(resolve => {
@@ -185,13 +185,14 @@ Rectangle {
                         anchors.fill: parent
                         clip: true
                         spacing: Kit.size(12)
-                        model: support.tickets
+                        model: support.ticketList
+                        reuseItems: true
                         delegate: TicketCard {
                             id: ticketCard
-                            required property var modelData
+                            required property var row
                             required property int index
                             width: ListView.view.width
-                            ticket: ticketCard.modelData
+                            ticket: ticketCard.row
                             onTapped: support.openTicketAt(ticketCard.index)
                         }
                     }
@@ -200,7 +201,7 @@ Rectangle {
                     objectName: "support-empty"
                     anchors.centerIn: parent
                     width: parent.width - 2 * Kit.size(24)
-                    visible: !support.loadingTickets && support.tickets.length === 0
+                    visible: !support.loadingTickets && support.ticketList.count === 0
                     spacing: Kit.size(10)
                     KitIcon { Layout.alignment: Qt.AlignHCenter; name: "headset"; size: 56; color: Kit.alpha(KitTheme.primary, 0.6) }
                     Text {

@@ -58,7 +58,7 @@ Item {
                 objectName: "support-messages-empty"
                 anchors.centerIn: parent
                 width: parent.width - 2 * Kit.size(24)
-                visible: view.support.messages.length === 0
+                visible: view.support.messageList.count === 0
                 spacing: Kit.size(10)
                 KitIcon { Layout.alignment: Qt.AlignHCenter; name: "headset"; size: 40; color: KitTheme.muted }
                 Text {
@@ -75,18 +75,19 @@ Item {
                 id: messageList
                 objectName: "support-messages"
                 anchors.fill: parent
-                visible: view.support.messages.length > 0
+                visible: view.support.messageList.count > 0
                 clip: true
                 spacing: Kit.size(12)
-                model: view.support.messages
+                model: view.support.messageList
+                reuseItems: true
                 delegate: MessageBubble {
                     id: bubble
-                    required property var modelData
+                    required property var row
                     required property int index
                     objectName: "support-message-" + bubble.index
                     width: ListView.view.width
                     maxWidth: (view.Window.width > 0 ? view.Window.width : view.width) * 0.75
-                    message: bubble.modelData
+                    message: bubble.row
                 }
 
                 NumberAnimation {

@@ -46,7 +46,9 @@ QString counterText(qsizetype length, qsizetype limit) {
 
 }  // namespace
 
-SupportPageModel::SupportPageModel(QObject* parent) : QObject(parent) {}
+SupportPageModel::SupportPageModel(QObject* parent) : QObject(parent) {
+    connect(this, &SupportPageModel::changed, this, &SupportPageModel::updateRows);
+}
 
 SupportPageModel::~SupportPageModel() { stopRefreshTimer(); }
 
@@ -334,8 +336,13 @@ void SupportPageModel::appendLocalReply(const base::Json& message) {
 
 // ---- what the views show ----
 
-QVariantList SupportPageModel::ticketsForView() const {
-    QVariantList out;
+void SupportPageModel::updateRows() {
+    ticketList_.setRows(ticketRowsForView());
+    messageList_.setRows(messageRowsForView());
+}
+
+QList<QVariantMap> SupportPageModel::ticketRowsForView() const {
+    QList<QVariantMap> out;
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
     if (!l10n) return out;
     const TicketLastSeen seen = readTicketLastSeen(context_->cache());
@@ -373,8 +380,8 @@ OpenTicketHeader SupportPageModel::openTicketForView() const {
     return out;
 }
 
-QVariantList SupportPageModel::messagesForView() const {
-    QVariantList out;
+QList<QVariantMap> SupportPageModel::messageRowsForView() const {
+    QList<QVariantMap> out;
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
     if (!l10n) return out;
     const base::UtcTime now = base::UtcTime::now();

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "app/foundation/kit/row_list_model.h"
 #include "app/screens/support/support_context.h"
 #include "base/json.h"
 #include "base/timers.h"
@@ -52,7 +53,7 @@ class SupportPageModel : public QObject {
     Q_PROPERTY(app::SupportContext* context READ context WRITE setContext NOTIFY contextChanged)
     // Maps {id, idText, subject, preview, date, unread, statusLabel, statusColour, statusIcon}, in list
     // order.
-    Q_PROPERTY(QVariantList tickets READ ticketsForView NOTIFY changed)
+    Q_PROPERTY(app::kit::RowListModel* ticketList READ ticketList CONSTANT)
     Q_PROPERTY(bool loadingTickets READ loadingTickets NOTIFY changed)
     Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
@@ -62,7 +63,7 @@ class SupportPageModel : public QObject {
     Q_PROPERTY(bool sendingReply READ sendingReply NOTIFY changed)
     Q_PROPERTY(app::OpenTicketHeader openTicket READ openTicketForView NOTIFY changed)
     // Maps {own, sender, txt, time}, in order.
-    Q_PROPERTY(QVariantList messages READ messagesForView NOTIFY changed)
+    Q_PROPERTY(app::kit::RowListModel* messageList READ messageList CONSTANT)
     Q_PROPERTY(QString subjectText READ subjectText WRITE setSubjectText NOTIFY fieldsChanged)
     Q_PROPERTY(QString contentText READ contentText WRITE setContentText NOTIFY fieldsChanged)
     Q_PROPERTY(QString replyText READ replyText WRITE setReplyText NOTIFY fieldsChanged)
@@ -97,8 +98,10 @@ public:
 
     // For tests and the views.
     const base::Json& tickets() const { return tickets_; }
+    kit::RowListModel* ticketList() { return &ticketList_; }
     const std::optional<base::Json>& selectedTicket() const { return selected_; }
     const base::Json& messages() const { return messages_; }
+    kit::RowListModel* messageList() { return &messageList_; }
     bool refreshTimerRunning() const { return refreshTimer_.active(); }
     bool loadingTickets() const { return loadingTickets_; }
     bool submitting() const { return submitting_; }
@@ -135,9 +138,11 @@ private:
     void cacheTickets();
     void showError(const std::string& text);
 
-    QVariantList ticketsForView() const;
+    QList<QVariantMap> ticketRowsForView() const;
     OpenTicketHeader openTicketForView() const;
-    QVariantList messagesForView() const;
+    QList<QVariantMap> messageRowsForView() const;
+    // Both lists again, told to their views as what changed.
+    void updateRows();
     QString subjectCounter() const;
     QString subjectCounterLevel() const;
     QString contentCounter() const;
@@ -146,6 +151,9 @@ private:
     QString replyCounterLevel() const;
 
     QPointer<SupportContext> context_;
+    kit::RowListModel ticketList_{QStringLiteral("id")};
+    // A message has no id: its place names it, and a reply is a row added at the end.
+    kit::RowListModel messageList_{QStringLiteral("id")};
     QMetaObject::Connection cacheConnection_;
     base::Json tickets_ = base::Json::array();
     std::optional<base::Json> selected_;
