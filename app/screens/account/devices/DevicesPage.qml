@@ -182,11 +182,13 @@ Rectangle {
                 visible: !devicesModel.showError && !devicesModel.showEmpty
                 clip: true
                 spacing: Kit.size(12)
-                itemCount: devicesModel.devices.length
+                model: devicesModel.devices
+                reuseItems: true
                 itemBuilder: Item {
                     id: cardItem
                     required property int index
-                    readonly property var device: devicesModel.devices[index] || ({})
+                    required property var row
+                    readonly property var device: row
                     readonly property real rise: devicesModel.cardValue(index, page.stagger)
                     width: ListView.view ? ListView.view.width : 0
                     height: card.implicitHeight

@@ -25,7 +25,9 @@ std::string textOf(const base::Json& entry, const char* key) {
 
 }  // namespace
 
-DevicesPageModel::DevicesPageModel(QObject* parent) : QObject(parent) {}
+DevicesPageModel::DevicesPageModel(QObject* parent) : QObject(parent) {
+    connect(this, &DevicesPageModel::changed, this, &DevicesPageModel::updateRows);
+}
 
 void DevicesPageModel::setContext(AccountContext* context) {
     if (context == context_) return;
@@ -65,11 +67,11 @@ QString DevicesPageModel::countText() const {
     return QStringLiteral("%1 / %2").arg(state()->devices.size()).arg(state()->deviceLimitOrDefault());
 }
 
-QVariantList DevicesPageModel::devices() const {
-    QVariantList out;
-    if (!api_ || !state()) return out;
+void DevicesPageModel::updateRows() {
+    QList<QVariantMap> out;
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
-    for (const base::Json& entry : state()->devices) {
+    static const base::Json none = base::Json::array();
+    for (const base::Json& entry : api_ && state() ? state()->devices : none) {
         const std::string system = textOf(entry, "system");
         const std::string serial = textOf(entry, "serial");
         QVariantMap card;
@@ -83,7 +85,7 @@ QVariantList DevicesPageModel::devices() const {
         card["current"] = entry.is_object() && entry.value("is_current", false) == true;
         out.push_back(card);
     }
-    return out;
+    rows_.setRows(std::move(out));
 }
 
 void DevicesPageModel::start() {

@@ -10,8 +10,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 
+#include "app/foundation/kit/row_list_model.h"
 #include "app/screens/account/user/account_context.h"
 
 namespace app {
@@ -33,10 +33,10 @@ class DevicesPageModel : public QObject {
     Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed)
     // "<count> / <limit>".
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
-    // One map per device in the provider's order: "name", "systemLabel", "icon"
+    // One row per device in the provider's order: "name", "systemLabel", "icon"
     // (an icon registry name), "serial", "maskedSerial", "createdAt",
     // "updatedAt", "current".
-    Q_PROPERTY(QVariantList devices READ devices NOTIFY changed)
+    Q_PROPERTY(app::kit::RowListModel* devices READ devices CONSTANT)
 
 public:
     explicit DevicesPageModel(QObject* parent = nullptr);
@@ -52,7 +52,7 @@ public:
     bool showError() const { return !errorText().isEmpty(); }
     bool showEmpty() const;
     QString countText() const;
-    QVariantList devices() const;
+    kit::RowListModel* devices() { return &rows_; }
 
     // After the page's first frame: the first load, not awaited.
     Q_INVOKABLE void start();
@@ -70,11 +70,14 @@ signals:
 private:
     const AccountState* state() const;
     ApiProvider* api() const;
+    // The rows again from the provider's devices, told to the list as what changed.
+    void updateRows();
 
     QPointer<AccountContext> context_;
     QPointer<ApiProvider> api_;
     QMetaObject::Connection apiConnection_;
     QString localeName_;
+    kit::RowListModel rows_{QStringLiteral("serial")};
 };
 
 }  // namespace app
