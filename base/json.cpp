@@ -1,8 +1,13 @@
 #include "base/json.h"
 
+#include "base/json_depth.h"
+
 namespace base {
 
 Result<Json> parseJson(std::string_view text) {
+    if (jsonNestedDeeperThan(text))
+        return Result<Json>::failure("invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) +
+                                     " levels");
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const std::exception& e) {

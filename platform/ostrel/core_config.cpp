@@ -5,6 +5,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "base/json_depth.h"
+
 namespace platform::ostrel {
 
 namespace {
@@ -170,6 +172,9 @@ CoreConfig parseRoot(const Json& root) {
 }  // namespace
 
 ParsedConfig parseCoreConfig(std::string_view text) {
+    if (base::jsonNestedDeeperThan(text))
+        return {std::nullopt, "configuration is not valid JSON (nested deeper than " +
+                                  std::to_string(base::kMaxJsonDepth) + ")"};
     Json root;
     try {
         root = Json::parse(text);

@@ -73,11 +73,30 @@ base::Result<std::filesystem::path> makePrivateFolder(const std::filesystem::pat
     return folder;
 }
 
+base::Result<std::filesystem::path> makeNarrowFolder(const std::filesystem::path& folder, bool followLinks) {
+    using R = base::Result<std::filesystem::path>;
+    auto made = makePrivateFolder(folder);
+    if (!made) return made;
+    struct stat info {};
+    if ((followLinks ? ::stat(folder.c_str(), &info) : ::lstat(folder.c_str(), &info)) != 0)
+        return R::failure("cannot read " + folder.string() + ": " + std::strerror(errno));
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return R::failure(folder.string() + " is not a folder of this user");
+    if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        return R::failure("cannot make " + folder.string() + " private: " + std::strerror(errno));
+    return folder;
+}
+
+// A root set to a link (data moved elsewhere by the user) is followed.
+base::Result<std::filesystem::path> privateDataRoot() { return makeNarrowFolder(dataRoot(), true); }
+
 base::Result<std::filesystem::path> containerPath(std::string_view groupId) {
     if (!isValidStoreName(groupId))
         return base::Result<std::filesystem::path>::failure("invalid application group \"" +
                                                             std::string(groupId) + "\"");
-    return makePrivateFolder(dataRoot() / "containers" / std::string(groupId));
+    auto root = privateDataRoot();
+    if (!root) return root;
+    return makePrivateFolder(root.value() / "containers" / std::string(groupId));
 }
 
 }  // namespace platform

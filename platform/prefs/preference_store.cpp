@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -206,6 +207,11 @@ base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::open(const std::
         auto folder = makePrivateFolder(file.parent_path());
         if (!folder) return R::failure(folder.error());
     }
+    // A folder (or another non-file) in the store's place is as unusable as a damaged file.
+    if (struct stat info{}; ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (damaged) *damaged = true;
+        return fail("not a file");
+    }
     if (auto created = createPrivateFile(file); !created) return R::failure(created.error());
 
     auto connection = std::make_unique<Connection>();
@@ -237,7 +243,15 @@ base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::open(const std::
     return std::shared_ptr<PreferenceStore>(new PreferenceStore(file, std::move(connection)));
 }
 
+namespace {
+// A root that cannot be narrowed still holds the stores; the user is told in the log.
+void narrowDataRoot() {
+    if (auto root = privateDataRoot(); !root) base::logWarning(kTag, root.error());
+}
+}  // namespace
+
 base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::openStandard() {
+    narrowDataRoot();
     const std::filesystem::path file = dataRoot() / "preferences.sqlite";
     bool damaged = false;
     damageReport() = &damaged;
@@ -264,6 +278,7 @@ base::Result<std::shared_ptr<PreferenceStore>> PreferenceStore::openSuite(std::s
         return base::Result<std::shared_ptr<PreferenceStore>>::failure("invalid preference suite " +
                                                                        quoted(suiteName));
     }
+    narrowDataRoot();
     return open(dataRoot() / "suites" / (std::string(suiteName) + ".sqlite"));
 }
 

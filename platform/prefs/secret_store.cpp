@@ -58,9 +58,10 @@ void setDefaultSecretStore(std::shared_ptr<SecretStore> store) {
 bool isSecretKey(std::string_view key) { return key == "auth_token"; }
 
 namespace {
-// A secret worth sending: not empty, visible ASCII only (no space, control or binary byte).
+// A secret worth sending: not empty, not over kMaxSecretBytes, visible ASCII only
+// (no space, control or binary byte).
 bool isUsableSecret(std::string_view value) {
-    if (value.empty()) return false;
+    if (value.empty() || value.size() > kMaxSecretBytes) return false;
     for (unsigned char c : value) {
         if (c < 0x21 || c > 0x7e) return false;
     }

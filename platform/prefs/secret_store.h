@@ -6,6 +6,7 @@
 // A few preference keys are secret keys: their value lives in the secret store
 // under the same name. A value that an older build left in the preference store
 // under such a key is moved into the secret store the first time it is read.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@
 #include "platform/prefs/preference_store.h"
 
 namespace platform {
+
+// The largest secret kept or read: a bearer token is a few hundred bytes, and a
+// huge one would be sent with every request.
+inline constexpr std::size_t kMaxSecretBytes = 64 * 1024;
 
 class SecretStore {
 public:

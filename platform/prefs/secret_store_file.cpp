@@ -51,19 +51,9 @@ bool writeAll(int fd, std::string_view data) {
 
 }  // namespace
 
+// A folder made wider by hand is narrowed again before a secret goes in.
 base::Result<std::filesystem::path> FileSecretStore::privateFolder() const {
-    using R = base::Result<std::filesystem::path>;
-    auto made = makePrivateFolder(folder_);
-    if (!made) return made;
-    struct stat info {};
-    if (::lstat(folder_.c_str(), &info) != 0)
-        return R::failure("cannot read " + folder_.string() + ": " + errnoText());
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return R::failure(folder_.string() + " is not a folder of this user");
-    // A folder made wider by hand is narrowed again before a secret goes in.
-    if ((info.st_mode & 077) != 0 && ::chmod(folder_.c_str(), 0700) != 0)
-        return R::failure("cannot make " + folder_.string() + " private: " + errnoText());
-    return folder_;
+    return makeNarrowFolder(folder_, false);
 }
 
 ReadResult FileSecretStore::readSecret(std::string_view name) {
@@ -80,6 +70,11 @@ ReadResult FileSecretStore::readSecret(std::string_view name) {
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
         return ReadResult::failure(file.string() + " is not a file of this user");
     if ((info.st_mode & 077) != 0) ::fchmod(fd.get(), 0600);
+    const auto tooLarge = [&] {
+        return ReadResult::failure(file.string() + " holds more than " + std::to_string(kMaxSecretBytes) +
+                                   " bytes");
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxSecretBytes) return tooLarge();
     std::string value;
     char buffer[4096];
     for (;;) {
@@ -90,12 +85,16 @@ ReadResult FileSecretStore::readSecret(std::string_view name) {
         }
         if (n == 0) break;
         value.append(buffer, static_cast<std::size_t>(n));
+        if (value.size() > kMaxSecretBytes) return tooLarge();  // grown since the size was read
     }
     return ReadResult(std::move(value));
 }
 
 PrefWrite FileSecretStore::writeSecret(std::string_view name, std::string_view value) {
     if (!isValidStoreName(name)) return PrefWrite::failure("invalid secret name");
+    if (value.size() > kMaxSecretBytes)
+        return PrefWrite::failure("a secret of " + std::to_string(value.size()) + " bytes is more than " +
+                                  std::to_string(kMaxSecretBytes));
     auto folder = privateFolder();
     if (!folder) return PrefWrite::failure(folder.error());
     const std::filesystem::path file = folder.value() / std::string(name);

@@ -2,6 +2,7 @@
 
 #include "base/base64.h"
 #include "base/json.h"
+#include "base/json_depth.h"
 #include "base/time.h"
 
 TEST(Base64, RoundTripAndStrictness) {
@@ -34,6 +35,31 @@ TEST(Json, FailureValuesNeverThrow) {
     EXPECT_EQ(base::textOf(base::Json(12)), "12");
     EXPECT_EQ(base::textOf(base::Json(nullptr)), "");
     EXPECT_EQ(base::textOf(base::Json("t")), "t");
+}
+
+// Nesting beyond the limit is refused before the parse builds a value, however deep.
+TEST(Json, DeepNestingIsAFailureValue) {
+    auto arrays = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    auto objects = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "{\"a\":";
+        return text + "1" + std::string(depth, '}');
+    };
+    for (int depth : {1000, 10000, 100000}) {
+        for (const std::string& text : {arrays(depth), objects(depth), "{\"data\":" + arrays(depth) + "}"}) {
+            const auto parsed = base::parseJson(text);
+            ASSERT_FALSE(parsed.ok()) << depth;
+            EXPECT_EQ(parsed.error(), "invalid JSON: nested deeper than 256 levels");
+        }
+    }
+    EXPECT_TRUE(base::parseJson(arrays(base::kMaxJsonDepth)).ok());
+    EXPECT_TRUE(base::parseJson(objects(base::kMaxJsonDepth)).ok());
+    EXPECT_FALSE(base::parseJson(arrays(base::kMaxJsonDepth + 1)).ok());
+    // Brackets inside strings, also after an escaped quote, are text, not nesting.
+    const std::string inText = "[\"\\\"" + arrays(300) + "\",\"" + std::string(300, '{') + "\"]";
+    const auto parsed = base::parseJson(inText);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    EXPECT_EQ((*parsed)[1].get<std::string>(), std::string(300, '{'));
 }
 
 TEST(Json, ReaderDefaultsAndTypeFailures) {

@@ -1,13 +1,24 @@
 #!/usr/bin/python3
-"""The layering check fails on the planted tree and names each bad edge by file and line."""
+"""The layering check fails on the planted tree and names each bad edge by file and line.
+The planted tree is checked with the arguments structure_layering is registered with, so
+that test fails when the real tree breaks the layers."""
 import os
+import re
 import subprocess
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
 script = os.path.join(here, "..", "..", "tools", "layering", "check_layers.py")
-run = subprocess.run([sys.executable, script, "--root", os.path.join(here, "layering_fixture")],
-                     capture_output=True, text=True)
+with open(os.path.join(here, "CMakeLists.txt"), encoding="utf-8") as f:
+    registered = re.search(r"add_test\(NAME structure_layering\s+COMMAND\s+\S+\s+\S+check_layers\.py([^)]*)\)",
+                           f.read())
+if not registered:
+    print("structure_layering is not registered in tests/structure/CMakeLists.txt")
+    sys.exit(1)
+arguments = registered.group(1).split()
+root = arguments.index("--root")
+arguments[root + 1] = os.path.join(here, "layering_fixture")
+run = subprocess.run([sys.executable, script] + arguments, capture_output=True, text=True)
 lines = run.stdout.splitlines()
 expected = [
     'app/foundation/planted.h:4: app/foundation -> app/api: #include "app/api/endpoint.h"',

@@ -8,7 +8,7 @@ its own layer (and, among the screens, in its own area).
 
 host/ and extension/ stand on base/ and platform/ only; platform/ on base/ only.
 Each edge that breaks this is printed as "<file>:<line>: <from> -> <to>: <what>".
-The exit status is 1 when there is one, unless --report is given.
+The exit status is 1 when there is one.
 """
 import argparse
 import os
@@ -190,14 +190,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), "..", ".."),
                         help="the source tree (default: this repository)")
-    parser.add_argument("--report", action="store_true", help="list the edges but exit 0")
     options = parser.parse_args()
     violations, unplaced = check(os.path.abspath(options.root))
     for line in unplaced + violations:
         print(line)
     count = len(violations) + len(unplaced)
     print("%d layering violation%s" % (count, "" if count == 1 else "s"))
-    return 0 if options.report or count == 0 else 1
+    return 0 if count == 0 else 1
 
 
 if __name__ == "__main__":

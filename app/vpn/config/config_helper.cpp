@@ -1,5 +1,6 @@
 #include "app/vpn/config/config_helper.h"
 
+#include "app/vpn/config/rule_set_files.h"
 #include "app/vpn/config/rule_set_helper.h"
 #include "app/vpn/config/tunnel_config_codec.h"
 #include "base/log.h"
@@ -24,10 +25,18 @@ bool recordRuleSetUrls(RuleSetHelper& helper, const base::Json& config) {
     }
 }
 
+void dropStrayEntries(base::Json& config) {
+    for (const std::string& tag : dropStrayLocalRuleSets(config))
+        base::logWarning("ConfigHelper", "ConfigHelper: local rule set \"" + tag +
+                                             "\" dropped: its path is not a file in the rule-set folder");
+}
+
 }  // namespace
 
-// The rewrite itself skips what it cannot change and does not fail.
+// The rewrite itself skips what it cannot change and does not fail; a local rule
+// set whose path could leave the rule-set folder never passes.
 QCoro::Task<base::Json> ConfigHelper::rewriteLocalRuleSetsIn(base::Json config) {
+    dropStrayEntries(config);
     RuleSetHelper& helper = RuleSetHelper::instance();
     if (!recordRuleSetUrls(helper, config)) co_return config;
     auto rewrite = helper.rewriteRuleSets(std::move(config));
@@ -40,8 +49,7 @@ QCoro::Task<std::string> ConfigHelper::rewriteLocalRuleSets(std::string encoded)
         logSkipped(decoded.error());
         co_return encoded;
     }
-    if (!recordRuleSetUrls(RuleSetHelper::instance(), *decoded)) co_return encoded;
-    auto rewrite = RuleSetHelper::instance().rewriteRuleSets(std::move(decoded).value());
+    auto rewrite = rewriteLocalRuleSetsIn(std::move(decoded).value());
     const base::Json rewritten = co_await std::move(rewrite);
     co_return encodeTunnelConfig(rewritten);
 }

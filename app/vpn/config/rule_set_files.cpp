@@ -22,10 +22,42 @@ std::optional<std::string> ruleSetFileName(const base::Json& entry) {
     const std::string name = QByteArray::fromPercentEncoding(path.mid(slash + 1)).toStdString();
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".srs") != 0) return std::nullopt;
     // The name becomes a path in the rule-set directory: nothing that could leave it.
-    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
-        name.find("..") != std::string::npos)
-        return std::nullopt;
+    if (!isPlainFileName(name)) return std::nullopt;
     return name;
+}
+
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
+std::vector<std::string> dropStrayLocalRuleSets(base::Json& config) {
+    std::vector<std::string> dropped;
+    if (!config.is_object()) return dropped;
+    const auto route = config.find("route");
+    if (route == config.end() || !route->is_object()) return dropped;
+    const auto list = route->find("rule_set");
+    if (list == route->end() || !list->is_array()) return dropped;
+    auto stray = [](const base::Json& entry) {
+        if (!entry.is_object()) return false;
+        const auto type = entry.find("type");
+        if (type == entry.end() || *type != "local") return false;
+        const auto path = entry.find("path");
+        if (path == entry.end() || !path->is_string()) return true;
+        const std::string_view text = path->get_ref<const std::string&>();
+        return !text.starts_with(kLocalRuleSetFolder) ||
+               !isPlainFileName(text.substr(kLocalRuleSetFolder.size()));
+    };
+    for (auto it = list->begin(); it != list->end();) {
+        if (stray(*it)) {
+            dropped.push_back(base::textOf(it->value("tag", base::Json())));
+            it = list->erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
 }
 
 RuleSetUrls collectRuleSetUrls(const base::Json& config) {

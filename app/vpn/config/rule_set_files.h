@@ -11,6 +11,19 @@
 
 namespace app {
 
+// The rule-set directory as a local entry's "path" names it, relative to the
+// tunnel core's working directory.
+inline constexpr std::string_view kLocalRuleSetFolder = "rules/";
+
+// A name for a file directly in a directory: not empty, not ".", and none of
+// "/", "\", NUL and "..".
+bool isPlainFileName(std::string_view name);
+
+// Drops the "local" entries of "route"."rule_set" whose "path" is not
+// kLocalRuleSetFolder followed by a plain file name, so that no entry makes the
+// tunnel core read a file outside the rule-set directory. The tags dropped.
+std::vector<std::string> dropStrayLocalRuleSets(base::Json& config);
+
 // File name to URL, in configuration order.
 using RuleSetUrls = std::vector<std::pair<std::string, std::string>>;
 

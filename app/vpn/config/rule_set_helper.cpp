@@ -159,7 +159,7 @@ void RuleSetHelper::pointAtLocalFiles(base::Json& config, const std::string& dir
             const std::optional<std::string> name = ruleSetFileName(entry);
             if (!name || !isValidRuleSetFile(fileIn(dir, *name))) continue;  // stays remote
             entry["type"] = "local";
-            entry["path"] = "rules/" + *name;  // relative to the tunnel core's working directory
+            entry["path"] = std::string(kLocalRuleSetFolder) + *name;
             entry.erase("url");
             entry.erase("download_detour");
             entry.erase("update_interval");

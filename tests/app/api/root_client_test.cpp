@@ -274,6 +274,10 @@ TEST_F(RootClientTest, EnvelopeDecodingRules) {
         {Answer::html("<html><body>blocked</body></html>"), 500, "Invalid response format from server"},
         {Answer::text("[1,2]", 200, "application/json"), 500, "Unexpected error: "},
         {Answer::text("{}", 200, "application/json"), 0, ""},
+        // Nested 50,000 deep: malformed like any broken answer, not a stack overflow.
+        {Answer::text("{\"code\":0,\"data\":" + std::string(50000, '[') + std::string(50000, ']') + "}", 200,
+                      "application/json"),
+         500, "Invalid response format from server"},
         {Answer::envelope(429, "Too many"), 429, "Too many"},
     };
     for (auto& c : cases) {

@@ -173,6 +173,8 @@ TEST_F(OstrelTest, InvalidConfigurationsAreRefusedWithAReadableError) {
     };
     const std::vector<Case> cases = {
         {"{\"inbounds\": [", "configuration is not valid JSON (at byte 15)"},
+        {"{\"inbounds\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "configuration is not valid JSON (nested deeper than 256)"},
         {"[1, 2]", "invalid configuration: configuration must be a JSON object"},
         {R"({"inbounds": {"type": "tun"}})", "invalid configuration: inbounds must be a list"},
         {R"({"inbounds": [{"tag": "x"}]})", "invalid configuration: inbounds[0].type must be a text"},

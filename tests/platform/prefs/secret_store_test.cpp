@@ -80,6 +80,25 @@ TEST_F(SecretStoreTest, FileStoreNarrowsAWidenedFolderAndRefusesLinksAndOddNames
     EXPECT_EQ(bytesOf(root() / "elsewhere"), "planted");
 }
 
+// An oversized file is refused unread, with a log line that names the key and
+// never the value; an oversized write leaves the stored secret as it was.
+TEST_F(SecretStoreTest, FileStoreRefusesOversizedSecrets) {
+    FileSecretStore store(root() / "data" / "secrets");
+    ASSERT_TRUE(store.writeSecret("auth_token", "tok"));
+    const std::string huge(8 << 20, 't');
+    EXPECT_FALSE(store.writeSecret("auth_token", huge).ok());
+    EXPECT_EQ(store.readSecret("auth_token").value(), "tok");
+
+    std::ofstream(store.folder() / "auth_token", std::ios::binary | std::ios::trunc) << huge;
+    const auto read = store.readSecret("auth_token");
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("holds more than 65536 bytes"), std::string::npos) << read.error();
+    base::LogCapture log;
+    EXPECT_EQ(platform::readSecretKey(prefs.get(), store, "auth_token"), std::nullopt);
+    EXPECT_TRUE(log.contains("Cannot read secret \"auth_token\""));
+    for (const auto& record : log.records()) EXPECT_EQ(record.text.find("tttttttt"), std::string::npos);
+}
+
 TEST_F(SecretStoreTest, DefaultStoreLivesUnderTheDataRoot) {
     auto store = platform::defaultSecretStore();
     EXPECT_EQ(store, platform::defaultSecretStore());
@@ -128,6 +147,8 @@ TEST_F(SecretStoreTest, OnlyANonEmptyPrintableTokenCounts) {
         {"line break left over", "tok-secret-value\n", false},
         {"space inside", "tok secret", false},
         {"non-ASCII", "tok\xc3\xa9", false},
+        {"the largest kept", std::string(platform::kMaxSecretBytes, 't'), true},
+        {"8 MiB", std::string(8 << 20, 't'), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

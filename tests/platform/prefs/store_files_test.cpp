@@ -50,6 +50,23 @@ TEST_F(StoreFilesTest, FilesAndFoldersAreOwnerOnlyWhateverTheUmask) {
     EXPECT_EQ(prefstest::modeOf(root() / "data" / "containers"), 0700u);
 }
 
+// A data root made 0755 before App (by a tool, by hand) is narrowed by whatever opens first.
+TEST_F(StoreFilesTest, AWidenedDataRootIsNarrowedWhenAStoreOpens) {
+    const std::pair<const char*, std::function<bool()>> openers[] = {
+        {"standard store", [] { return PreferenceStore::openStandard().ok(); }},
+        {"suite", [] { return PreferenceStore::openSuite("group.com.dravick.morvale").ok(); }},
+        {"container", [] { return platform::containerPath("group.com.dravick.morvale").ok(); }},
+    };
+    for (const auto& [name, open] : openers) {
+        SCOPED_TRACE(name);
+        fs::remove_all(platform::dataRoot());
+        fs::create_directories(platform::dataRoot());
+        ASSERT_EQ(::chmod(platform::dataRoot().c_str(), 0755), 0);
+        EXPECT_TRUE(open());
+        EXPECT_EQ(prefstest::modeOf(platform::dataRoot()), 0700u);
+    }
+}
+
 TEST_F(StoreFilesTest, DamagedOrUnusableFilesGiveAnErrorAtOpen) {
     // A real store with enough rows for several pages, to damage below.
     fs::path real = root() / "real.sqlite";
@@ -123,6 +140,12 @@ TEST_F(StoreFilesTest, DamagedStandardStoreIsKeptAsideAndReplacedSecretsUntouche
          true},
         {"garbage WAL",
          [&](const std::string&) { writeBytes(file.string() + "-wal", std::string(9000, '\x33')); }, false},
+        {"a folder in its place",
+         [&](const std::string&) {
+             fs::remove(file);
+             fs::create_directories(file / "inside");
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,11 +257,11 @@ TEST_F(StoreFilesTest, DefaultStoreIsSharedAndReplaceable) {
 }
 
 TEST_F(StoreFilesTest, DefaultStoreReportsAFailedOpenAndRetries) {
-    fs::create_directories(root() / "data" / "preferences.sqlite");  // a folder where the file belongs
+    std::ofstream(root() / "data") << "a file where the data root belongs";
     auto failed = platform::defaultPreferenceStore();
     ASSERT_FALSE(failed.ok());
-    EXPECT_NE(failed.error().find("preferences.sqlite"), std::string::npos) << failed.error();
-    fs::remove(root() / "data" / "preferences.sqlite");
+    EXPECT_NE(failed.error().find(root() / "data"), std::string::npos) << failed.error();
+    fs::remove(root() / "data");
     EXPECT_TRUE(platform::defaultPreferenceStore().ok());
 }
 

@@ -132,6 +132,46 @@ TEST_F(RuleSetRewrite, WithoutADirectoryOrWithUnfitInputNothingChanges) {
         EXPECT_EQ(rewritten(Json::parse(text)), Json::parse(text)) << text;
 }
 
+// A local entry from the backend names a file directly in the rule-set folder, or
+// it is dropped, with or without a rule-set directory from the host.
+TEST_F(RuleSetRewrite, LocalRuleSetsThatLeaveTheFolderAreDropped) {
+    const Json kept = Json{{"type", "local"}, {"tag", "kept"}, {"path", "rules/mine.srs"}};
+    const Json stray[] = {
+        "rules/../../../etc/passwd",
+        "/etc/passwd",
+        "rules/sub/x.srs",
+        "rules/a\\b.srs",
+        "rules/",
+        "rules/..",
+        "rules/.",
+        "rules//etc/passwd",
+        "mine.srs",
+        "./rules/mine.srs",
+        "../rules/mine.srs",
+        std::string("rules/a\0b.srs", 13),
+        42,
+        nullptr,
+    };
+    Json sets = Json::array({kept});
+    for (const Json& path : stray)
+        sets.push_back(
+            Json{{"type", "local"}, {"tag", "stray " + std::to_string(sets.size())}, {"path", path}});
+    sets.push_back(Json{{"type", "local"}, {"tag", "stray " + std::to_string(sets.size())}});  // no path
+    const std::size_t strays = sets.size() - 1;
+    sets.push_back(remoteEntry("remote", "https://cdn.test/r/no-asset.srs"));
+    const Json expected = configWith(Json::array({kept, sets.back()}));
+    for (bool withDirectory : {true, false}) {
+        SCOPED_TRACE(withDirectory);
+        if (!withDirectory) host.answer("getRuleSetDir", platform::toolkit::EncodableValue());
+        base::LogCapture logs;
+        EXPECT_EQ(rewritten(configWith(sets)), expected);
+        for (std::size_t i = 1; i <= strays; ++i)
+            EXPECT_TRUE(logs.contains("ConfigHelper: local rule set \"stray " + std::to_string(i) +
+                                      "\" dropped: its path is not a file in the rule-set folder"))
+                << sets[i].dump();
+    }
+}
+
 struct RuleSetRefresh : configtest::BackendFixture {
     app::RuleSetHelper& helper = app::RuleSetHelper::instance();
     app::RuleSetUrls urls;
