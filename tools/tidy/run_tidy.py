@@ -14,11 +14,12 @@ compiler warning clang has and gcc lacks does not stop the run (the compiler
 warnings are the build's business).
 
 A unit found clean is remembered (--cache, by default ~/.cache/kestrune-tidy):
-its key is the unit's preprocessed text, comments kept, with the tree's and the
-build's folders written as placeholders, its flags, the checks and the
-clang-tidy version, so a unit is tidied again whenever anything it reads
-changes, and a fresh checkout of the same tree costs one preprocessor run a
-unit. A unit with findings is never remembered.
+its key is the unit's preprocessed text, comments kept, and its flags, with the
+tree's and the build's folders written as placeholders, which of the top-level
+folders it reads the header filter takes, the checks and the clang-tidy
+version. So a unit is tidied again whenever anything it reads changes, and a
+clone of the same tree in any folder, its build folder named as it likes,
+costs one preprocessor run a unit. A unit with findings is never remembered.
 
 Findings count in our own files only (headers included): the build folder and
 generated files are out. The checks and their reasons are in the root's
