@@ -1,5 +1,6 @@
 #include "tests/support/wait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,8 +18,19 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         // Outside a running event loop deleteLater() is only honoured when asked for.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (done()) break;
-        // Sleep in the event loop until something arrives, at most 2 ms.
+        // Sleep in the event loop until the events it handled make `done` hold (asked
+        // each time the loop has nothing left to handle), at most 2 ms: another thread or
+        // process may change what `done` reads without an event of this thread.
         QEventLoop loop;
+        bool asking = false;
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                         [&] {
+                             // `done` may run an event loop of its own, which blocks in turn.
+                             if (asking) return;
+                             asking = true;
+                             if (done()) loop.quit();
+                             asking = false;
+                         });
         QTimer::singleShot(2, &loop, &QEventLoop::quit);
         loop.exec();
     }

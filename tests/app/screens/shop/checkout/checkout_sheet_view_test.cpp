@@ -91,8 +91,9 @@ struct SheetView : checkouttest::CheckoutBackend {
         in.totalPrice = total;
         in.walletBalance = balance;
         opened.emplace(app::openCheckoutSheet(page, std::move(in), services()));
-        ASSERT_TRUE(waitUntil([&] { return shown("checkout-method-card"); }));
-        QTest::qWait(350);  // the sheet slides in over 250 ms of real animation time
+        // The sheet slides in over 250 ms of real animation time: the popup is opened once it has.
+        ASSERT_TRUE(waitUntil([&] { return state() && state()->parent()->property("opened").toBool(); }));
+        ASSERT_TRUE(shown("checkout-method-card"));
     }
     app::CheckoutServices services() {
         app::CheckoutServices s;
