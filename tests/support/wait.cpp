@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <exception>
 
 namespace testsupport {
 
@@ -23,16 +24,24 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         // process may change what `done` reads without an event of this thread.
         QEventLoop loop;
         bool asking = false;
+        std::exception_ptr error;
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
                          [&] {
                              // `done` may run an event loop of its own, which blocks in turn.
-                             if (asking) return;
+                             if (asking || error) return;
                              asking = true;
-                             if (done()) loop.quit();
+                             try {
+                                 if (done()) loop.quit();
+                             } catch (...) {
+                                 // Not through the event dispatcher: rethrown to the caller.
+                                 error = std::current_exception();
+                                 loop.quit();
+                             }
                              asking = false;
                          });
         QTimer::singleShot(2, &loop, &QEventLoop::quit);
         loop.exec();
+        if (error) std::rethrow_exception(error);
     }
     return true;
 }

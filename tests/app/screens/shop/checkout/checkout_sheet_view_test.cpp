@@ -92,8 +92,9 @@ struct SheetView : checkouttest::CheckoutBackend {
         in.walletBalance = balance;
         opened.emplace(app::openCheckoutSheet(page, std::move(in), services()));
         // The sheet slides in over 250 ms of real animation time: the popup is opened once it has.
-        ASSERT_TRUE(waitUntil([&] { return state() && state()->parent()->property("opened").toBool(); }));
-        ASSERT_TRUE(shown("checkout-method-card"));
+        ASSERT_TRUE(waitUntil([&] {
+            return shown("checkout-method-card") && state() && state()->parent()->property("opened").toBool();
+        }));
     }
     app::CheckoutServices services() {
         app::CheckoutServices s;
