@@ -18,9 +18,11 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
+#include "platform/system/connectivity.h"
 #include "tests/e2e/desktop_session.h"
 #include "tests/e2e/e2e_host.h"
 #include "tests/e2e/window_driver_client.h"
@@ -89,7 +91,24 @@ bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     return false;
 }
 
+// Kestrune asks the system's connectivity source before it connects and, finding only
+// loopback (a network namespace of its own, a sandbox), says there is no network: the
+// orb could never come up. The same source, asked here, ends the run at once instead.
+bool seesANetwork() {
+    const platform::ConnectionList kinds = platform::SystemConnectivity().currentConnections();
+    return !kinds.ok() ||
+           std::any_of(kinds.value().begin(), kinds.value().end(),
+                       [](platform::ConnectionKind kind) { return kind != platform::ConnectionKind::none; });
+}
+
 void BM_OrbTapToConnected(benchmark::State& state) {
+    if (!seesANetwork()) {
+        const char* why =
+            "Kestrune would see no network: the orb bench needs an interface other than loopback that is up, "
+            "running and has an address (this network namespace has only loopback)";
+        std::fprintf(stderr, "%s\n", why);
+        return state.SkipWithError(why);
+    }
     e2e::DesktopSession session(e2e::DesktopSession::Display::Offscreen);
     if (!session.startKestrune()) return state.SkipWithError("cannot start Kestrune");
     Window window(session);

@@ -1,10 +1,12 @@
 #include "tests/support/wait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <exception>
 
 namespace testsupport {
 
@@ -17,10 +19,29 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         // Outside a running event loop deleteLater() is only honoured when asked for.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (done()) break;
-        // Sleep in the event loop until something arrives, at most 2 ms.
+        // Sleep in the event loop until the events it handled make `done` hold (asked
+        // each time the loop has nothing left to handle), at most 2 ms: another thread or
+        // process may change what `done` reads without an event of this thread.
         QEventLoop loop;
+        bool asking = false;
+        std::exception_ptr error;
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                         [&] {
+                             // `done` may run an event loop of its own, which blocks in turn.
+                             if (asking || error) return;
+                             asking = true;
+                             try {
+                                 if (done()) loop.quit();
+                             } catch (...) {
+                                 // Not through the event dispatcher: rethrown to the caller.
+                                 error = std::current_exception();
+                                 loop.quit();
+                             }
+                             asking = false;
+                         });
         QTimer::singleShot(2, &loop, &QEventLoop::quit);
         loop.exec();
+        if (error) std::rethrow_exception(error);
     }
     return true;
 }

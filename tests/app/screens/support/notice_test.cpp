@@ -45,9 +45,7 @@ struct NoticeTest : supporttest::SupportDataFixture {
         return Json{{"id", id}, {"title", title}, {"content", "Body of " + id}, {"created_at", createdAt}};
     }
     std::size_t sent(const std::string& route) { return backend->requestsTo(route).size(); }
-    void settle() {
-        waitUntil([] { return false; }, 100ms);
-    }
+    void settle() { supporttest::settleRequests(); }
 };
 
 TEST_F(NoticeTest, LoadKeepsCompleteNoticesAndTakesTheCount) {

@@ -54,7 +54,7 @@ TEST_F(Notices, TheBadgeAndItsRefreshes) {
         return 0;
     });
     advance(299s);
-    waitUntil([] { return false; }, 100ms);
+    quiet();
     EXPECT_EQ(countRequests(), first);
     advance(1s);
     ASSERT_TRUE(waitUntil([&] { return textOf("notice-unread-badge-text") == "7"; }));
@@ -66,7 +66,7 @@ TEST_F(Notices, TheBadgeAndItsRefreshes) {
     addNotices(93, "m");
     advance(30s);
     resumed();
-    waitUntil([] { return false; }, 100ms);
+    quiet();
     EXPECT_EQ(countRequests(), first + 1);
     advance(30s);
     resumed();
@@ -95,7 +95,7 @@ TEST_F(Notices, ThePopupShowsTheNewestUnseenOncePerUserAcrossARestart) {
     restart();
     dashboard();
     ASSERT_TRUE(waitUntil([&] { return textOf("notice-unread-badge-text") == "3"; }));
-    waitUntil([] { return false; }, 300ms);
+    quiet();
     EXPECT_FALSE(popupShown());
 
     // A further notice pops up alone; "view all" opens the notices.
@@ -138,7 +138,7 @@ TEST_F(Notices, ThePageMarksOneOrAllRead) {
     ASSERT_TRUE(waitUntil([&] { return !shown("notice-unread-a/b"); }));
     EXPECT_EQ(sentTo("POST /notices/a%2Fb/read"), 1u);
     click("notice-card-n3");
-    waitUntil([] { return false; }, 200ms);
+    quiet();
     EXPECT_EQ(requestsTo("POST /notices/{id}/read"), 1u) << "a read notice sends nothing";
 
     // All of them: refused first, then done.

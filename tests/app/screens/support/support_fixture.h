@@ -4,6 +4,7 @@
 // and an ApiProvider over it, and support's data with the cache of tickets.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,23 @@
 #include "tests/support/wait.h"
 
 namespace supporttest {
+
+// Until no request is on the wire and the events its answer brought are handled,
+// three rounds in a row: what an answer or a timer starts is sent by then, so that
+// nothing more was sent can be read off the backend, and the virtual clock can
+// jump without timing out a request still on its way.
+inline void settleRequests() {
+    for (int calm = 0; calm < 3;) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (app::sharedHttpClient()->inFlight() == 0) {
+            ++calm;
+            continue;
+        }
+        calm = 0;
+        ASSERT_TRUE(testsupport::waitUntil([] { return app::sharedHttpClient()->inFlight() == 0; }));
+    }
+}
 
 struct SupportDataFixture : ::testing::Test {
     testsupport::VirtualTime time;

@@ -169,7 +169,7 @@ TEST_F(PageModelTest, ConversationRefreshesEveryTenSecondsAndMarksSeen) {
     const std::size_t before = sent("GET /ticket");
     time.advance(10s);
     ASSERT_TRUE(waitUntil([&] { return sent("GET /ticket") == before + 1; }));
-    waitUntil([] { return false; }, 200ms);
+    supporttest::settleRequests();
     EXPECT_EQ(model->messages().size(), 2u);
 
     // A new staff reply arrives with the next tick, and is marked seen.
@@ -188,7 +188,7 @@ TEST_F(PageModelTest, ConversationRefreshesEveryTenSecondsAndMarksSeen) {
     EXPECT_FALSE(model->refreshTimerRunning());
     const std::size_t after = sent("GET /ticket");
     time.advance(30s);
-    waitUntil([] { return false; }, 200ms);
+    supporttest::settleRequests();
     EXPECT_EQ(sent("GET /ticket"), after);
 }
 

@@ -158,7 +158,7 @@ TEST_F(SupportPage, AConversationRefreshesEveryTenSecondsAndIsMarkedSeen) {
     EXPECT_FALSE(onScreen(itemIn("support-ticket-11", "support-ticket-dot")));
     const std::size_t after = requestsTo("GET /ticket");
     advance(30s);
-    waitUntil([] { return false; }, 200ms);
+    quiet();
     EXPECT_EQ(requestsTo("GET /ticket"), after);
     click("support-back");
     ASSERT_TRUE(waitUntil([&] { return composed->router()->location() == "/dashboard"; }));

@@ -24,6 +24,7 @@
 #include "app/screens/support/notice_popup_seen_store.h"
 #include "app/vpn/watchers/connection_change_watcher.h"
 #include "app/vpn/watchers/node_selection_attach.h"
+#include "tests/app/screens/support/support_fixture.h"
 #include "tests/app/vpn/config/config_fixture.h"
 #include "tests/support/quick_items.h"
 
@@ -109,13 +110,7 @@ protected:
     }
 
     // No request on the wire: a jump of the virtual clock would time it out.
-    void quiet() {
-        for (int calm = 0; calm < 3;) {
-            ASSERT_TRUE(waitUntil([] { return app::sharedHttpClient()->inFlight() == 0; }));
-            waitUntil([] { return false; }, 30ms);
-            calm = app::sharedHttpClient()->inFlight() == 0 ? calm + 1 : 0;
-        }
-    }
+    void quiet() { supporttest::settleRequests(); }
     void advance(base::Millis by) {
         quiet();
         time.advance(by);

@@ -91,8 +91,10 @@ struct SheetView : checkouttest::CheckoutBackend {
         in.totalPrice = total;
         in.walletBalance = balance;
         opened.emplace(app::openCheckoutSheet(page, std::move(in), services()));
-        ASSERT_TRUE(waitUntil([&] { return shown("checkout-method-card"); }));
-        QTest::qWait(350);  // the sheet slides in over 250 ms of real animation time
+        // The sheet slides in over 250 ms of real animation time: the popup is opened once it has.
+        ASSERT_TRUE(waitUntil([&] {
+            return shown("checkout-method-card") && state() && state()->parent()->property("opened").toBool();
+        }));
     }
     app::CheckoutServices services() {
         app::CheckoutServices s;
