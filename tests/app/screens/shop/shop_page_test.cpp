@@ -375,7 +375,7 @@ TEST_F(ShopPage, ACheckoutClosedWithAPaymentUnderWayReloadsAndSaysSo) {
         }
         const std::int64_t before = lastSeq();
         click("checkout-secondary");
-        ASSERT_TRUE(waitUntil([&] { return !popup("checkout-sheet"); }));
+        ASSERT_TRUE(waitUntil([&] { return !sheetOpen("checkout-sheet"); }));
         ASSERT_TRUE(waitUntil([&] { return toast().toStdString() == c.toastSays; }));
         std::vector<std::string> reloads;
         for (const std::string& route : routesSince(before))
