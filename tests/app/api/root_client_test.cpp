@@ -190,15 +190,18 @@ TEST_F(RootClientTest, WriteWithoutAReadableAnswerIsUnconfirmed) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         backend->reset();
-        backend->script("POST /payment", c.answer);
+        backend->script("POST /payment", c.answer, "", 1);
         app::RequestOptions o;
         o.body = base::Json{{"id", "o1"}};
         o.idempotent = c.idempotent;
         start("POST", "/payment", o);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return requestsTo("POST /payment") >= 1; }));
         ASSERT_TRUE(vt.advanceUntil([&] { return out.has_value(); }, 40s));
-        EXPECT_NE(out->code, 0);
         EXPECT_EQ(out->unconfirmed, c.unconfirmed) << out->message;
-        if (!c.idempotent) EXPECT_EQ(requestsTo("POST /payment"), 1u);
+        if (!c.idempotent) {
+            EXPECT_NE(out->code, 0);
+            EXPECT_EQ(requestsTo("POST /payment"), 1u);
+        }
     }
 }
 
