@@ -297,6 +297,8 @@ enum class MessageId : std::uint16_t {
     paymentConfigurationError,
     invalidExpiryDate,
     paymentVerificationTimedOut,
+    paymentStillBeingChecked,
+    paymentNotConfirmed,
     paymentMethodComingSoon,
     paymentMethodNotAvailableYet,
     fastCheckoutByStripe,
@@ -306,6 +308,7 @@ enum class MessageId : std::uint16_t {
     cardInformation,
     paymentsAreSecureAndEncrypted,
     statusRefunded,
+    statusCancelled,
     becauseThisProductUses,
     purchase,
     serviceConfigurationNotAvailable,
@@ -567,7 +570,7 @@ enum class MessageId : std::uint16_t {
     priorityCustomerSupport,
 };
 
-inline constexpr std::size_t kMessageCount = 558;
+inline constexpr std::size_t kMessageCount = 561;
 
 // The areas, each one source file of texts: [first, first + count) of MessageId.
 enum class MessageArea : std::uint8_t {

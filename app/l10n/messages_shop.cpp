@@ -67,6 +67,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "Payment configuration error"),
         text(invalidExpiryDate, "Invalid expiry date"),
         text(paymentVerificationTimedOut, "Payment verification timed out. Please check your order status."),
+        text(paymentStillBeingChecked, "Your payment is still being checked. Your orders will show it once it is confirmed."),
+        text(paymentNotConfirmed, "The payment could not be confirmed. Please check your orders before you try again."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "Coming Soon"),
         text(paymentMethodNotAvailableYet, "This payment method is not available yet. Please select another payment method."),
@@ -78,6 +80,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "Payments are secure and encrypted"),
         // Orders
         text(statusRefunded, "Refunded"),
+        text(statusCancelled, "Cancelled"),
         // Shown by other screens
         text(becauseThisProductUses, "Because this product uses our own private data encryption and a distributed node algorithm, a first-time connection can take one to two minutes. After that, connecting usually takes only one or two seconds. You can report your connection speed to us at any time with 「Rate the speed」 on the 「Profile」 page, or open a ticket under 「Support」 there to tell us what you are seeing."),
         // Shop tab and plans
@@ -179,6 +182,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "Error sa configuration ng bayad"),
         text(invalidExpiryDate, "Hindi wastong petsa ng pag-expire"),
         text(paymentVerificationTimedOut, "Nag-time out ang pag-verify ng bayad. Pakitingnan ang status ng iyong order."),
+        text(paymentStillBeingChecked, "Sinusuri pa ang iyong bayad. Makikita ito sa iyong mga order kapag nakumpirma na."),
+        text(paymentNotConfirmed, "Hindi makumpirma ang bayad. Pakitingnan ang iyong mga order bago subukang muli."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "Darating Na"),
         text(paymentMethodNotAvailableYet, "Hindi pa available ang paraan ng pagbabayad na ito. Pumili ng ibang paraan ng pagbabayad."),
@@ -190,6 +195,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "Ligtas at naka-encrypt ang mga bayad"),
         // Orders
         text(statusRefunded, "Na-refund"),
+        text(statusCancelled, "Nakansela"),
         // Shown by other screens
         text(becauseThisProductUses, "Dahil gumagamit ang produktong ito ng sarili naming pribadong pag-encrypt ng data at distributed na algorithm ng node, maaaring umabot ng isa hanggang dalawang minuto ang unang pagkonekta. Pagkatapos nito, karaniwang isa o dalawang segundo lang ang pagkonekta. Maaari mong i-ulat sa amin ang bilis ng iyong koneksyon anumang oras gamit ang “I-rate ang bilis” sa pahinang “Profile”, o magbukas ng ticket sa ilalim ng “Suporta” doon para sabihin sa amin ang nakikita mo."),
         // Shop tab and plans
@@ -291,6 +297,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "Erreur de configuration du paiement"),
         text(invalidExpiryDate, "Date d'expiration non valide"),
         text(paymentVerificationTimedOut, "La vérification du paiement a expiré. Veuillez vérifier le statut de votre commande."),
+        text(paymentStillBeingChecked, "Votre paiement est encore en cours de vérification. Il apparaîtra dans vos commandes une fois confirmé."),
+        text(paymentNotConfirmed, "Le paiement n'a pas pu être confirmé. Veuillez vérifier vos commandes avant de réessayer."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "Bientôt proposé"),
         text(paymentMethodNotAvailableYet, "Ce moyen de paiement n'est pas encore disponible. Veuillez choisir un autre moyen de paiement."),
@@ -302,6 +310,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "Les paiements sont sécurisés et chiffrés"),
         // Orders
         text(statusRefunded, "Remboursée"),
+        text(statusCancelled, "Annulée"),
         // Shown by other screens
         text(becauseThisProductUses, "Comme ce produit utilise notre propre chiffrement privé des données et un algorithme de nœuds distribués, la première connexion peut prendre une à deux minutes. Ensuite, la connexion ne prend généralement qu'une ou deux secondes. Vous pouvez à tout moment nous signaler votre vitesse de connexion avec « Évaluer la vitesse » sur la page « Profil », ou y ouvrir un ticket sous « Assistance » pour nous décrire ce que vous constatez."),
         // Shop tab and plans
@@ -407,6 +416,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "Fehler in der Zahlungskonfiguration"),
         text(invalidExpiryDate, "Ungültiges Ablaufdatum"),
         text(paymentVerificationTimedOut, "Zeitüberschreitung bei der Zahlungsprüfung. Bitte prüfen Sie den Status Ihrer Bestellung."),
+        text(paymentStillBeingChecked, "Ihre Zahlung wird noch geprüft. Sie erscheint in Ihren Bestellungen, sobald sie bestätigt ist."),
+        text(paymentNotConfirmed, "Die Zahlung konnte nicht bestätigt werden. Bitte prüfen Sie Ihre Bestellungen, bevor Sie es erneut versuchen."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "Bald verfügbar"),
         text(paymentMethodNotAvailableYet, "Diese Zahlungsmethode ist noch nicht verfügbar. Bitte wählen Sie eine andere Zahlungsmethode."),
@@ -418,6 +429,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "Zahlungen sind sicher und verschlüsselt"),
         // Orders
         text(statusRefunded, "Erstattet"),
+        text(statusCancelled, "Storniert"),
         // Shown by other screens
         text(becauseThisProductUses, "Da dieses Produkt unsere eigene private Datenverschlüsselung und einen verteilten Knotenalgorithmus verwendet, kann die erste Verbindung ein bis zwei Minuten dauern. Danach dauert der Verbindungsaufbau meist nur ein oder zwei Sekunden. Sie können uns Ihre Verbindungsgeschwindigkeit jederzeit über „Geschwindigkeit bewerten“ auf der Seite „Profil“ melden oder dort unter „Support“ ein Ticket eröffnen, um uns zu schildern, was Sie beobachten."),
         // Shop tab and plans
@@ -523,6 +535,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "Kesalahan konfigurasi pembayaran"),
         text(invalidExpiryDate, "Tanggal kedaluwarsa tidak valid"),
         text(paymentVerificationTimedOut, "Waktu verifikasi pembayaran habis. Silakan periksa status pesanan Anda."),
+        text(paymentStillBeingChecked, "Pembayaran Anda masih diperiksa. Pembayaran akan muncul di pesanan Anda setelah dikonfirmasi."),
+        text(paymentNotConfirmed, "Pembayaran tidak dapat dikonfirmasi. Periksa pesanan Anda sebelum mencoba lagi."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "Segera Hadir"),
         text(paymentMethodNotAvailableYet, "Metode pembayaran ini belum tersedia. Silakan pilih metode pembayaran lain."),
@@ -534,6 +548,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "Pembayaran aman dan terenkripsi"),
         // Orders
         text(statusRefunded, "Dikembalikan"),
+        text(statusCancelled, "Dibatalkan"),
         // Shown by other screens
         text(becauseThisProductUses, "Karena produk ini menggunakan enkripsi data privat milik kami sendiri dan algoritme node terdistribusi, koneksi pertama bisa memakan waktu satu hingga dua menit. Setelah itu, koneksi biasanya hanya memerlukan satu atau dua detik. Anda dapat melaporkan kecepatan koneksi kepada kami kapan saja melalui “Nilai kecepatan” di halaman “Profil”, atau membuka tiket di bagian “Dukungan” di sana untuk memberi tahu kami apa yang Anda alami."),
         // Shop tab and plans
@@ -639,6 +654,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "Errore di configurazione del pagamento"),
         text(invalidExpiryDate, "Data di scadenza non valida"),
         text(paymentVerificationTimedOut, "La verifica del pagamento è scaduta. Controlla lo stato del tuo ordine."),
+        text(paymentStillBeingChecked, "Il pagamento è ancora in fase di verifica. Apparirà nei tuoi ordini non appena sarà confermato."),
+        text(paymentNotConfirmed, "Non è stato possibile confermare il pagamento. Controlla i tuoi ordini prima di riprovare."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "In arrivo"),
         text(paymentMethodNotAvailableYet, "Questo metodo di pagamento non è ancora disponibile. Seleziona un altro metodo di pagamento."),
@@ -650,6 +667,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "I pagamenti sono sicuri e crittografati"),
         // Orders
         text(statusRefunded, "Rimborsato"),
+        text(statusCancelled, "Annullato"),
         // Shown by other screens
         text(becauseThisProductUses, "Poiché questo prodotto usa la nostra crittografia privata dei dati e un algoritmo di nodi distribuiti, la prima connessione può richiedere da uno a due minuti. In seguito la connessione richiede di solito solo uno o due secondi. Puoi segnalarci in qualsiasi momento la velocità della tua connessione con «Valuta la velocità» nella pagina «Profilo», oppure aprire lì un ticket in «Assistenza» per raccontarci cosa vedi."),
         // Shop tab and plans
@@ -755,6 +773,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "Kesalahan konfigurasi pembayaran"),
         text(invalidExpiryDate, "Tanggal kadaluwarsa ora bener"),
         text(paymentVerificationTimedOut, "Wektu verifikasi pambayaran wis entek. Mangga priksa status pesenan panjenengan."),
+        text(paymentStillBeingChecked, "Pambayaran panjenengan isih dipriksa. Bakal katon ing pesenan panjenengan sawise dikonfirmasi."),
+        text(paymentNotConfirmed, "Pambayaran ora bisa dikonfirmasi. Priksa pesenan panjenengan sadurunge nyoba maneh."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "Enggal Teka"),
         text(paymentMethodNotAvailableYet, "Cara pambayaran iki durung kasedhiya. Mangga pilih cara pambayaran liyane."),
@@ -766,6 +786,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "Pambayaran aman lan dienkripsi"),
         // Orders
         text(statusRefunded, "Dibalekake"),
+        text(statusCancelled, "Dibatalake"),
         // Shown by other screens
         text(becauseThisProductUses, "Amarga produk iki nganggo enkripsi data pribadi gaweyane dhewe lan algoritma node sing kasebar, sambungan pisanan bisa butuh siji nganti rong menit. Sawise iku, nyambung biasane mung butuh siji utawa rong detik. Panjenengan bisa nglaporake kacepetan sambungan marang kita kapan wae liwat “Biji kacepetan” ing kaca “Profil”, utawa mbukak tiket ing “Dhukungan” ing kana kanggo nyritakake apa sing panjenengan alami."),
         // Shop tab and plans
@@ -871,6 +892,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "Ralat konfigurasi pembayaran"),
         text(invalidExpiryDate, "Tarikh luput tidak sah"),
         text(paymentVerificationTimedOut, "Pengesahan pembayaran tamat masa. Sila semak status pesanan anda."),
+        text(paymentStillBeingChecked, "Pembayaran anda masih disemak. Ia akan dipaparkan dalam pesanan anda setelah disahkan."),
+        text(paymentNotConfirmed, "Pembayaran tidak dapat disahkan. Sila semak pesanan anda sebelum mencuba lagi."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "Akan Datang"),
         text(paymentMethodNotAvailableYet, "Kaedah pembayaran ini belum tersedia. Sila pilih kaedah pembayaran lain."),
@@ -882,6 +905,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "Pembayaran selamat dan disulitkan"),
         // Orders
         text(statusRefunded, "Dibayar balik"),
+        text(statusCancelled, "Dibatalkan"),
         // Shown by other screens
         text(becauseThisProductUses, "Oleh sebab produk ini menggunakan penyulitan data peribadi kami sendiri dan algoritma nod teragih, sambungan kali pertama boleh mengambil masa satu hingga dua minit. Selepas itu, penyambungan biasanya hanya mengambil masa satu atau dua saat. Anda boleh melaporkan kelajuan sambungan anda kepada kami pada bila-bila masa melalui “Nilai kelajuan” di halaman “Profil”, atau membuka tiket di bawah “Sokongan” di situ untuk memberitahu kami apa yang anda alami."),
         // Shop tab and plans
@@ -987,6 +1011,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "Erro na configuração do pagamento"),
         text(invalidExpiryDate, "Data de validade inválida"),
         text(paymentVerificationTimedOut, "A verificação do pagamento expirou. Verifique o status do seu pedido."),
+        text(paymentStillBeingChecked, "O seu pagamento ainda está a ser verificado. Aparecerá nos seus pedidos assim que for confirmado."),
+        text(paymentNotConfirmed, "Não foi possível confirmar o pagamento. Verifique os seus pedidos antes de tentar novamente."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "Em breve disponível"),
         text(paymentMethodNotAvailableYet, "Este método de pagamento ainda não está disponível. Selecione outro método de pagamento."),
@@ -998,6 +1024,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "Os pagamentos são seguros e criptografados"),
         // Orders
         text(statusRefunded, "Reembolsado"),
+        text(statusCancelled, "Cancelado"),
         // Shown by other screens
         text(becauseThisProductUses, "Como este produto usa nossa própria criptografia privada de dados e um algoritmo de nós distribuídos, a primeira conexão pode levar de um a dois minutos. Depois disso, a conexão costuma levar apenas um ou dois segundos. Você pode nos informar a velocidade da sua conexão a qualquer momento em “Avaliar a velocidade” na página “Perfil”, ou abrir um chamado em “Suporte” ali para nos contar o que está vendo."),
         // Shop tab and plans
@@ -1103,6 +1130,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "Error de configuración del pago"),
         text(invalidExpiryDate, "Fecha de caducidad no válida"),
         text(paymentVerificationTimedOut, "La verificación del pago ha caducado. Comprueba el estado de tu pedido."),
+        text(paymentStillBeingChecked, "Tu pago todavía se está verificando. Aparecerá en tus pedidos en cuanto se confirme."),
+        text(paymentNotConfirmed, "No se pudo confirmar el pago. Revisa tus pedidos antes de volver a intentarlo."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "Disponible pronto"),
         text(paymentMethodNotAvailableYet, "Este método de pago aún no está disponible. Selecciona otro método de pago."),
@@ -1114,6 +1143,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "Los pagos son seguros y están cifrados"),
         // Orders
         text(statusRefunded, "Reembolsado"),
+        text(statusCancelled, "Cancelado"),
         // Shown by other screens
         text(becauseThisProductUses, "Como este producto utiliza nuestro propio cifrado privado de datos y un algoritmo de nodos distribuidos, la primera conexión puede tardar de uno a dos minutos. Después, conectarse suele tardar solo uno o dos segundos. Puedes informarnos de tu velocidad de conexión en cualquier momento con «Valorar la velocidad» en la página «Perfil», o abrir allí un ticket en «Soporte» para contarnos lo que ves."),
         // Shop tab and plans
@@ -1219,6 +1249,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "Ödeme yapılandırma hatası"),
         text(invalidExpiryDate, "Geçersiz son kullanma tarihi"),
         text(paymentVerificationTimedOut, "Ödeme doğrulaması zaman aşımına uğradı. Lütfen sipariş durumunuzu kontrol edin."),
+        text(paymentStillBeingChecked, "Ödemeniz hâlâ kontrol ediliyor. Onaylandığında siparişlerinizde görünecek."),
+        text(paymentNotConfirmed, "Ödeme onaylanamadı. Lütfen tekrar denemeden önce siparişlerinizi kontrol edin."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "Yakında Gelecek"),
         text(paymentMethodNotAvailableYet, "Bu ödeme yöntemi henüz kullanılamıyor. Lütfen başka bir ödeme yöntemi seçin."),
@@ -1230,6 +1262,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "Ödemeler güvenli ve şifrelidir"),
         // Orders
         text(statusRefunded, "İade edildi"),
+        text(statusCancelled, "İptal edildi"),
         // Shown by other screens
         text(becauseThisProductUses, "Bu ürün kendi özel veri şifrelememizi ve dağıtık bir düğüm algoritmasını kullandığından ilk bağlantı bir ila iki dakika sürebilir. Sonrasında bağlanmak genellikle yalnızca bir veya iki saniye sürer. Bağlantı hızınızı istediğiniz zaman “Profil” sayfasındaki “Hızı değerlendir” ile bize bildirebilir veya orada “Destek” altından bir talep açarak yaşadığınızı anlatabilirsiniz."),
         // Shop tab and plans
@@ -1335,6 +1368,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "Lỗi cấu hình thanh toán"),
         text(invalidExpiryDate, "Ngày hết hạn không hợp lệ"),
         text(paymentVerificationTimedOut, "Hết thời gian xác minh thanh toán. Vui lòng kiểm tra trạng thái đơn hàng của bạn."),
+        text(paymentStillBeingChecked, "Khoản thanh toán của bạn vẫn đang được kiểm tra. Nó sẽ hiển thị trong đơn hàng khi được xác nhận."),
+        text(paymentNotConfirmed, "Không thể xác nhận khoản thanh toán. Vui lòng kiểm tra đơn hàng trước khi thử lại."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "Sắp có"),
         text(paymentMethodNotAvailableYet, "Phương thức thanh toán này chưa khả dụng. Vui lòng chọn phương thức thanh toán khác."),
@@ -1346,6 +1381,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "Thanh toán an toàn và được mã hóa"),
         // Orders
         text(statusRefunded, "Đã hoàn tiền"),
+        text(statusCancelled, "Đã hủy"),
         // Shown by other screens
         text(becauseThisProductUses, "Vì sản phẩm này sử dụng công nghệ mã hóa dữ liệu riêng của chúng tôi và thuật toán nút phân tán, lần kết nối đầu tiên có thể mất từ một đến hai phút. Sau đó, việc kết nối thường chỉ mất một hoặc hai giây. Bạn có thể báo tốc độ kết nối cho chúng tôi bất cứ lúc nào bằng “Đánh giá tốc độ” trên trang “Hồ sơ”, hoặc mở phiếu hỗ trợ trong mục “Hỗ trợ” ở đó để cho chúng tôi biết bạn gặp phải điều gì."),
         // Shop tab and plans
@@ -1453,6 +1489,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "付款設定錯誤"),
         text(invalidExpiryDate, "到期日無效"),
         text(paymentVerificationTimedOut, "付款驗證逾時，請查看您的訂單狀態。"),
+        text(paymentStillBeingChecked, "您的付款仍在核实中，确认后将显示在您的订单中。"),
+        text(paymentNotConfirmed, "无法确认这笔付款。请先查看您的订单，再重新尝试。"),
         // Payment methods and card form
         text(paymentMethodComingSoon, "敬請期待"),
         text(paymentMethodNotAvailableYet, "此付款方式尚未開放，請選擇其他付款方式。"),
@@ -1464,6 +1502,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "付款安全且經過加密"),
         // Orders
         text(statusRefunded, "已退款"),
+        text(statusCancelled, "已取消"),
         // Shown by other screens
         text(becauseThisProductUses, "由於本產品採用我們自有的私有資料加密與分散式節點演算法，首次連線可能需要一到兩分鐘。之後連線通常只需一到兩秒。您可以隨時透過「個人檔案」頁面上的「為速度評分」向我們回報連線速度，或在該頁的「支援」下提交工單，告訴我們您遇到的情況。"),
         // Shop tab and plans
@@ -1572,6 +1611,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "付款配置错误"),
         text(invalidExpiryDate, "有效期无效"),
         text(paymentVerificationTimedOut, "付款验证超时，请查看您的订单状态。"),
+        text(paymentStillBeingChecked, "您的付款仍在核实中，确认后将显示在您的订单中。"),
+        text(paymentNotConfirmed, "无法确认这笔付款。请先查看您的订单，再重新尝试。"),
         // Payment methods and card form
         text(paymentMethodComingSoon, "敬请期待"),
         text(paymentMethodNotAvailableYet, "此付款方式暂未开放，请选择其他付款方式。"),
@@ -1583,6 +1624,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "付款安全且经过加密"),
         // Orders
         text(statusRefunded, "已退款"),
+        text(statusCancelled, "已取消"),
         // Shown by other screens
         text(becauseThisProductUses, "由于本产品采用我们自有的私有数据加密和分布式节点算法，首次连接可能需要一到两分钟。之后连接通常只需一到两秒。您可以随时通过“个人资料”页面上的“为速度评分”向我们反馈连接速度，或在该页的“支持”下提交工单，告诉我们您遇到的情况。"),
         // Shop tab and plans
@@ -1691,6 +1733,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "পেমেন্ট কনফিগারেশনে ত্রুটি"),
         text(invalidExpiryDate, "মেয়াদোত্তীর্ণের তারিখ সঠিক নয়"),
         text(paymentVerificationTimedOut, "পেমেন্ট যাচাইয়ের সময় শেষ হয়ে গেছে। অনুগ্রহ করে আপনার অর্ডারের অবস্থা দেখুন।"),
+        text(paymentStillBeingChecked, "আপনার পেমেন্ট এখনও যাচাই করা হচ্ছে। নিশ্চিত হলে এটি আপনার অর্ডারে দেখা যাবে।"),
+        text(paymentNotConfirmed, "পেমেন্টটি নিশ্চিত করা যায়নি। আবার চেষ্টা করার আগে আপনার অর্ডারগুলো দেখে নিন।"),
         // Payment methods and card form
         text(paymentMethodComingSoon, "শীঘ্রই আসছে এই পদ্ধতি"),
         text(paymentMethodNotAvailableYet, "এই পেমেন্ট পদ্ধতি এখনো উপলব্ধ নয়। অনুগ্রহ করে অন্য একটি পেমেন্ট পদ্ধতি বেছে নিন।"),
@@ -1702,6 +1746,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "পেমেন্ট নিরাপদ ও এনক্রিপ্ট করা"),
         // Orders
         text(statusRefunded, "রিফান্ড হয়েছে"),
+        text(statusCancelled, "বাতিল হয়েছে"),
         // Shown by other screens
         text(becauseThisProductUses, "এই প্রোডাক্টটি আমাদের নিজস্ব প্রাইভেট ডেটা এনক্রিপশন ও একটি বিকেন্দ্রীভূত নোড অ্যালগরিদম ব্যবহার করে, তাই প্রথমবার সংযোগে এক থেকে দুই মিনিট লাগতে পারে। এরপর সংযোগে সাধারণত মাত্র এক বা দুই সেকেন্ড লাগে। আপনি যেকোনো সময় “প্রোফাইল” পৃষ্ঠার “গতি রেট করুন” দিয়ে আমাদের আপনার সংযোগের গতি জানাতে পারেন, অথবা সেখানে “সহায়তা”-র অধীনে একটি টিকিট খুলে আপনি কী দেখছেন তা জানাতে পারেন।"),
         // Shop tab and plans
@@ -1809,6 +1854,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "ငွေပေးချေမှု ဆက်တင် အမှား"),
         text(invalidExpiryDate, "သက်တမ်းကုန်ရက် မမှန်ကန်ပါ"),
         text(paymentVerificationTimedOut, "ငွေပေးချေမှု အတည်ပြုချိန် ကုန်သွားပါပြီ။ သင်၏ အော်ဒါ အခြေအနေကို စစ်ဆေးပါ။"),
+        text(paymentStillBeingChecked, "သင့်ငွေပေးချေမှုကို စစ်ဆေးနေဆဲဖြစ်သည်။ အတည်ပြုပြီးသည်နှင့် သင့်အော်ဒါများတွင် ပြပါမည်။"),
+        text(paymentNotConfirmed, "ငွေပေးချေမှုကို အတည်ပြု၍မရပါ။ ထပ်မကြိုးစားမီ သင့်အော်ဒါများကို စစ်ဆေးပါ။"),
         // Payment methods and card form
         text(paymentMethodComingSoon, "မကြာမီ ရရှိမည်"),
         text(paymentMethodNotAvailableYet, "ဤငွေပေးချေမှုနည်းလမ်းကို မရရှိနိုင်သေးပါ။ အခြားငွေပေးချေမှုနည်းလမ်းကို ရွေးပါ။"),
@@ -1820,6 +1867,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "ငွေပေးချေမှုများသည် လုံခြုံပြီး ကုဒ်ဝှက်ထားသည်"),
         // Orders
         text(statusRefunded, "ငွေပြန်အမ်းပြီး"),
+        text(statusCancelled, "ပယ်ဖျက်ပြီး"),
         // Shown by other screens
         text(becauseThisProductUses, "ဤထုတ်ကုန်သည် ကျွန်ုပ်တို့၏ ကိုယ်ပိုင် ဒေတာကုဒ်ဝှက်စနစ်နှင့် ဖြန့်ကျက်ထားသော နိုဒ် အယ်လဂိုရီသမ်ကို အသုံးပြုသောကြောင့် ပထမဆုံး ချိတ်ဆက်မှုသည် တစ်မိနစ်မှ နှစ်မိနစ်အထိ ကြာနိုင်ပါသည်။ ထို့နောက် ချိတ်ဆက်ရန် ပုံမှန်အားဖြင့် တစ်စက္ကန့် သို့မဟုတ် နှစ်စက္ကန့်သာ ကြာပါသည်။ “ပရိုဖိုင်” စာမျက်နှာရှိ “အမြန်နှုန်းကို အဆင့်သတ်မှတ်ရန်” ဖြင့် သင်၏ ချိတ်ဆက်မှု အမြန်နှုန်းကို ကျွန်ုပ်တို့ထံ အချိန်မရွေး အစီရင်ခံနိုင်သည်၊ သို့မဟုတ် ထိုနေရာရှိ “အကူအညီ” အောက်တွင် လက်မှတ်ဖွင့်၍ သင်တွေ့နေရသည်ကို ပြောပြနိုင်သည်။"),
         // Shop tab and plans
@@ -1927,6 +1975,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "កំហុសក្នុងការកំណត់ការទូទាត់"),
         text(invalidExpiryDate, "កាលបរិច្ឆេទផុតកំណត់មិនត្រឹមត្រូវ"),
         text(paymentVerificationTimedOut, "ការផ្ទៀងផ្ទាត់ការទូទាត់អស់ពេល។ សូមពិនិត្យស្ថានភាពការបញ្ជាទិញរបស់អ្នក។"),
+        text(paymentStillBeingChecked, "ការទូទាត់របស់អ្នកកំពុងត្រូវបានពិនិត្យនៅឡើយ។ វានឹងបង្ហាញក្នុងការបញ្ជាទិញរបស់អ្នកនៅពេលត្រូវបានបញ្ជាក់។"),
+        text(paymentNotConfirmed, "មិនអាចបញ្ជាក់ការទូទាត់បានទេ។ សូមពិនិត្យការបញ្ជាទិញរបស់អ្នកមុនពេលព្យាយាមម្តងទៀត។"),
         // Payment methods and card form
         text(paymentMethodComingSoon, "នឹងមានឆាប់ៗ"),
         text(paymentMethodNotAvailableYet, "វិធីទូទាត់នេះមិនទាន់មាននៅឡើយទេ។ សូមជ្រើសរើសវិធីទូទាត់ផ្សេង។"),
@@ -1938,6 +1988,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "ការទូទាត់មានសុវត្ថិភាព និងត្រូវបានអ៊ិនគ្រីប"),
         // Orders
         text(statusRefunded, "បានសងប្រាក់វិញ"),
+        text(statusCancelled, "បានបោះបង់"),
         // Shown by other screens
         text(becauseThisProductUses, "ដោយសារផលិតផលនេះប្រើការអ៊ិនគ្រីបទិន្នន័យឯកជនផ្ទាល់ខ្លួនរបស់យើង និងក្បួនដោះស្រាយថ្នាំងចែកចាយ ការភ្ជាប់លើកដំបូងអាចចំណាយពេលពីមួយទៅពីរនាទី។ បន្ទាប់ពីនោះ ការភ្ជាប់ជាធម្មតាចំណាយពេលតែមួយ ឬពីរវិនាទីប៉ុណ្ណោះ។ អ្នកអាចរាយការណ៍ល្បឿនការតភ្ជាប់របស់អ្នកមកយើងនៅពេលណាក៏បាន តាមរយៈ «វាយតម្លៃល្បឿន» នៅលើទំព័រ «ប្រវត្តិរូប» ឬបើកសំបុត្រនៅក្រោម «ជំនួយ» នៅទីនោះ ដើម្បីប្រាប់យើងពីអ្វីដែលអ្នកកំពុងជួប។"),
         // Shop tab and plans
@@ -2045,6 +2096,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "भुगतान कॉन्फ़िगरेशन त्रुटि"),
         text(invalidExpiryDate, "समाप्ति तिथि अमान्य है"),
         text(paymentVerificationTimedOut, "भुगतान सत्यापन का समय समाप्त हो गया। कृपया अपने ऑर्डर की स्थिति जाँचें।"),
+        text(paymentStillBeingChecked, "आपके भुगतान की अभी भी जाँच हो रही है। पुष्टि होने पर यह आपके ऑर्डर में दिखेगा।"),
+        text(paymentNotConfirmed, "भुगतान की पुष्टि नहीं हो सकी। दोबारा कोशिश करने से पहले अपने ऑर्डर देख लें।"),
         // Payment methods and card form
         text(paymentMethodComingSoon, "जल्द उपलब्ध"),
         text(paymentMethodNotAvailableYet, "यह भुगतान विधि अभी उपलब्ध नहीं है। कृपया कोई दूसरी भुगतान विधि चुनें।"),
@@ -2056,6 +2109,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "भुगतान सुरक्षित और एन्क्रिप्टेड हैं"),
         // Orders
         text(statusRefunded, "रिफ़ंड किया गया"),
+        text(statusCancelled, "रद्द किया गया"),
         // Shown by other screens
         text(becauseThisProductUses, "यह उत्पाद हमारे अपने निजी डेटा एन्क्रिप्शन और वितरित नोड एल्गोरिदम का उपयोग करता है, इसलिए पहली बार कनेक्ट होने में एक से दो मिनट लग सकते हैं। उसके बाद कनेक्ट होने में आम तौर पर केवल एक या दो सेकंड लगते हैं। आप कभी भी “प्रोफ़ाइल” पेज पर “गति को रेट करें” से हमें अपनी कनेक्शन गति बता सकते हैं, या वहीं “सहायता” के अंतर्गत टिकट खोलकर बता सकते हैं कि आपको क्या दिख रहा है।"),
         // Shop tab and plans
@@ -2163,6 +2217,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "支払い設定のエラー"),
         text(invalidExpiryDate, "有効期限が無効です"),
         text(paymentVerificationTimedOut, "支払いの確認がタイムアウトしました。注文のステータスをご確認ください。"),
+        text(paymentStillBeingChecked, "お支払いはまだ確認中です。確認が完了すると注文履歴に表示されます。"),
+        text(paymentNotConfirmed, "お支払いを確認できませんでした。もう一度お試しになる前に、注文履歴をご確認ください。"),
         // Payment methods and card form
         text(paymentMethodComingSoon, "近日対応予定"),
         text(paymentMethodNotAvailableYet, "この支払い方法はまだご利用いただけません。別の支払い方法を選択してください。"),
@@ -2174,6 +2230,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "お支払いは安全に暗号化されています"),
         // Orders
         text(statusRefunded, "返金済み"),
+        text(statusCancelled, "キャンセル済み"),
         // Shown by other screens
         text(becauseThisProductUses, "本製品は独自のプライベートなデータ暗号化と分散型ノードアルゴリズムを使用しているため、初回の接続には1～2分かかる場合があります。その後は通常、1～2秒で接続できます。接続速度は「プロフィール」ページの「速度を評価」からいつでもお知らせいただけます。また、同ページの「サポート」からチケットを作成して、状況をお知らせいただくこともできます。"),
         // Shop tab and plans
@@ -2281,6 +2338,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "결제 설정 오류"),
         text(invalidExpiryDate, "유효 기간이 올바르지 않습니다"),
         text(paymentVerificationTimedOut, "결제 확인 시간이 초과되었습니다. 주문 상태를 확인하세요."),
+        text(paymentStillBeingChecked, "결제를 아직 확인하고 있습니다. 확인되면 주문 내역에 표시됩니다."),
+        text(paymentNotConfirmed, "결제를 확인할 수 없습니다. 다시 시도하기 전에 주문 내역을 확인해 주세요."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "곧 지원 예정"),
         text(paymentMethodNotAvailableYet, "이 결제 수단은 아직 사용할 수 없습니다. 다른 결제 수단을 선택하세요."),
@@ -2292,6 +2351,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "결제는 안전하게 암호화됩니다"),
         // Orders
         text(statusRefunded, "환불됨"),
+        text(statusCancelled, "취소됨"),
         // Shown by other screens
         text(becauseThisProductUses, "이 제품은 자체 개발한 비공개 데이터 암호화와 분산 노드 알고리즘을 사용하므로 처음 연결할 때 1~2분이 걸릴 수 있습니다. 그 후에는 보통 1~2초면 연결됩니다. 언제든지 “프로필” 페이지의 “속도 평가”로 연결 속도를 알려 주시거나, 그곳의 “지원”에서 티켓을 열어 겪고 계신 상황을 알려 주세요."),
         // Shop tab and plans
@@ -2397,6 +2457,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "Ошибка настройки оплаты"),
         text(invalidExpiryDate, "Неверный срок действия"),
         text(paymentVerificationTimedOut, "Время проверки оплаты истекло. Проверьте статус заказа."),
+        text(paymentStillBeingChecked, "Ваш платёж ещё проверяется. Он появится в ваших заказах, как только будет подтверждён."),
+        text(paymentNotConfirmed, "Не удалось подтвердить платёж. Проверьте свои заказы, прежде чем пробовать снова."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "Скоро будет доступно"),
         text(paymentMethodNotAvailableYet, "Этот способ оплаты пока недоступен. Выберите другой способ оплаты."),
@@ -2408,6 +2470,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "Платежи защищены и зашифрованы"),
         // Orders
         text(statusRefunded, "Возвращён"),
+        text(statusCancelled, "Отменён"),
         // Shown by other screens
         text(becauseThisProductUses, "Поскольку этот продукт использует наше собственное закрытое шифрование данных и алгоритм распределённых узлов, первое подключение может занять одну-две минуты. После этого подключение обычно занимает всего одну-две секунды. Вы можете в любое время сообщить нам скорость соединения через «Оценить скорость» на странице «Профиль» или открыть там обращение в разделе «Поддержка», чтобы рассказать, что вы видите."),
         // Shop tab and plans
@@ -2515,6 +2578,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "கட்டண உள்ளமைவுப் பிழை"),
         text(invalidExpiryDate, "காலாவதி தேதி தவறானது"),
         text(paymentVerificationTimedOut, "கட்டணச் சரிபார்ப்பு நேரம் முடிந்தது. உங்கள் ஆர்டரின் நிலையைச் சரிபார்க்கவும்."),
+        text(paymentStillBeingChecked, "உங்கள் கட்டணம் இன்னும் சரிபார்க்கப்படுகிறது. உறுதிசெய்யப்பட்டதும் உங்கள் ஆர்டர்களில் தெரியும்."),
+        text(paymentNotConfirmed, "கட்டணத்தை உறுதிசெய்ய முடியவில்லை. மீண்டும் முயலும் முன் உங்கள் ஆர்டர்களைச் சரிபார்க்கவும்."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "விரைவில் கிடைக்கும்"),
         text(paymentMethodNotAvailableYet, "இந்தக் கட்டண முறை இன்னும் கிடைக்கவில்லை. வேறு கட்டண முறையைத் தேர்ந்தெடுக்கவும்."),
@@ -2526,6 +2591,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "கட்டணங்கள் பாதுகாப்பானவை, குறியாக்கம் செய்யப்பட்டவை"),
         // Orders
         text(statusRefunded, "பணம் திருப்பியளிக்கப்பட்டது"),
+        text(statusCancelled, "ரத்துசெய்யப்பட்டது"),
         // Shown by other screens
         text(becauseThisProductUses, "இந்தத் தயாரிப்பு எங்களின் சொந்தத் தனிப்பட்ட தரவுக் குறியாக்கத்தையும் பரவலாக்கப்பட்ட நோடு வழிமுறையையும் பயன்படுத்துவதால், முதல் இணைப்புக்கு ஒன்று முதல் இரண்டு நிமிடங்கள் ஆகலாம். அதன் பிறகு இணைப்பதற்கு வழக்கமாக ஒன்று அல்லது இரண்டு வினாடிகளே ஆகும். “சுயவிவரம்” பக்கத்தில் உள்ள “வேகத்தை மதிப்பிடு” மூலம் உங்கள் இணைப்பு வேகத்தை எப்போது வேண்டுமானாலும் எங்களுக்குத் தெரிவிக்கலாம், அல்லது அங்குள்ள “ஆதரவு” பிரிவில் டிக்கெட்டைத் திறந்து நீங்கள் காண்பதைச் சொல்லலாம்."),
         // Shop tab and plans
@@ -2633,6 +2699,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "చెల్లింపు కాన్ఫిగరేషన్ లోపం"),
         text(invalidExpiryDate, "గడువు తేదీ చెల్లదు"),
         text(paymentVerificationTimedOut, "చెల్లింపు ధృవీకరణ సమయం ముగిసింది. దయచేసి మీ ఆర్డర్ స్థితిని తనిఖీ చేయండి."),
+        text(paymentStillBeingChecked, "మీ చెల్లింపు ఇంకా తనిఖీ చేయబడుతోంది. నిర్ధారించబడిన తర్వాత అది మీ ఆర్డర్‌లలో కనిపిస్తుంది."),
+        text(paymentNotConfirmed, "చెల్లింపును నిర్ధారించడం సాధ్యం కాలేదు. మళ్లీ ప్రయత్నించే ముందు మీ ఆర్డర్‌లను తనిఖీ చేయండి."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "త్వరలో అందుబాటులోకి"),
         text(paymentMethodNotAvailableYet, "ఈ చెల్లింపు పద్ధతి ఇంకా అందుబాటులో లేదు. దయచేసి మరో చెల్లింపు పద్ధతిని ఎంచుకోండి."),
@@ -2644,6 +2712,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "చెల్లింపులు సురక్షితమైనవి మరియు ఎన్‌క్రిప్ట్ చేయబడినవి"),
         // Orders
         text(statusRefunded, "రీఫండ్ చేయబడింది"),
+        text(statusCancelled, "రద్దు చేయబడింది"),
         // Shown by other screens
         text(becauseThisProductUses, "ఈ ఉత్పత్తి మా స్వంత ప్రైవేట్ డేటా ఎన్‌క్రిప్షన్‌ను మరియు పంపిణీ చేయబడిన నోడ్ అల్గారిథమ్‌ను ఉపయోగిస్తుంది కాబట్టి, మొదటిసారి కనెక్ట్ కావడానికి ఒకటి నుండి రెండు నిమిషాలు పట్టవచ్చు. ఆ తర్వాత కనెక్ట్ కావడానికి సాధారణంగా ఒకటి లేదా రెండు సెకన్లు మాత్రమే పడుతుంది. మీరు ఎప్పుడైనా “ప్రొఫైల్” పేజీలోని “వేగాన్ని రేట్ చేయండి” ద్వారా మీ కనెక్షన్ వేగాన్ని మాకు తెలియజేయవచ్చు, లేదా అక్కడ “సపోర్ట్” కింద టికెట్ తెరిచి మీరు చూస్తున్నదాన్ని మాకు చెప్పవచ్చు."),
         // Shop tab and plans
@@ -2749,6 +2818,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "การตั้งค่าการชำระเงินผิดพลาด"),
         text(invalidExpiryDate, "วันหมดอายุไม่ถูกต้อง"),
         text(paymentVerificationTimedOut, "การตรวจสอบการชำระเงินหมดเวลา โปรดตรวจสอบสถานะคำสั่งซื้อของคุณ"),
+        text(paymentStillBeingChecked, "กำลังตรวจสอบการชำระเงินของคุณอยู่ เมื่อยืนยันแล้วจะแสดงในคำสั่งซื้อของคุณ"),
+        text(paymentNotConfirmed, "ไม่สามารถยืนยันการชำระเงินได้ โปรดตรวจสอบคำสั่งซื้อของคุณก่อนลองอีกครั้ง"),
         // Payment methods and card form
         text(paymentMethodComingSoon, "จะเปิดให้ใช้เร็วๆ นี้"),
         text(paymentMethodNotAvailableYet, "วิธีชำระเงินนี้ยังไม่เปิดให้ใช้ โปรดเลือกวิธีชำระเงินอื่น"),
@@ -2760,6 +2831,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "การชำระเงินปลอดภัยและเข้ารหัส"),
         // Orders
         text(statusRefunded, "คืนเงินแล้ว"),
+        text(statusCancelled, "ยกเลิกแล้ว"),
         // Shown by other screens
         text(becauseThisProductUses, "เนื่องจากผลิตภัณฑ์นี้ใช้การเข้ารหัสข้อมูลส่วนตัวที่เราพัฒนาเองและอัลกอริทึมโหนดแบบกระจาย การเชื่อมต่อครั้งแรกอาจใช้เวลาหนึ่งถึงสองนาที หลังจากนั้นการเชื่อมต่อมักใช้เวลาเพียงหนึ่งหรือสองวินาที คุณสามารถแจ้งความเร็วการเชื่อมต่อให้เราทราบได้ทุกเมื่อผ่าน “ให้คะแนนความเร็ว” ในหน้า “โปรไฟล์” หรือเปิดทิกเก็ตในส่วน “ฝ่ายสนับสนุน” ที่นั่นเพื่อบอกเราว่าคุณพบอะไร"),
         // Shop tab and plans
@@ -2867,6 +2939,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "خطأ في إعدادات الدفع"),
         text(invalidExpiryDate, "تاريخ انتهاء الصلاحية غير صالح"),
         text(paymentVerificationTimedOut, "انتهت مهلة التحقق من الدفع. يُرجى التحقق من حالة طلبك."),
+        text(paymentStillBeingChecked, "لا يزال التحقق من دفعتك جاريًا. ستظهر في طلباتك بمجرد تأكيدها."),
+        text(paymentNotConfirmed, "تعذّر تأكيد الدفع. يُرجى التحقق من طلباتك قبل المحاولة مرة أخرى."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "متاح قريبًا"),
         text(paymentMethodNotAvailableYet, "طريقة الدفع هذه غير متاحة بعد. يُرجى اختيار طريقة دفع أخرى."),
@@ -2878,6 +2952,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "المدفوعات آمنة ومشفّرة"),
         // Orders
         text(statusRefunded, "تم الاسترداد"),
+        text(statusCancelled, "ملغى"),
         // Shown by other screens
         text(becauseThisProductUses, "لأن هذا المنتج يستخدم تشفير البيانات الخاص بنا وخوارزمية عُقد موزعة، فقد يستغرق الاتصال الأول من دقيقة إلى دقيقتين. بعد ذلك يستغرق الاتصال عادةً ثانية أو ثانيتين فقط. يمكنك إبلاغنا بسرعة اتصالك في أي وقت عبر «تقييم السرعة» في صفحة «الملف الشخصي»، أو فتح تذكرة ضمن «الدعم» هناك لتخبرنا بما تراه."),
         // Shop tab and plans
@@ -2985,6 +3060,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "خطا در پیکربندی پرداخت"),
         text(invalidExpiryDate, "تاریخ انقضا نامعتبر است"),
         text(paymentVerificationTimedOut, "مهلت تأیید پرداخت به پایان رسید. لطفاً وضعیت سفارش خود را بررسی کنید."),
+        text(paymentStillBeingChecked, "پرداخت شما هنوز در حال بررسی است. پس از تأیید در سفارش‌های شما نمایش داده می‌شود."),
+        text(paymentNotConfirmed, "پرداخت تأیید نشد. لطفاً پیش از تلاش دوباره سفارش‌های خود را بررسی کنید."),
         // Payment methods and card form
         text(paymentMethodComingSoon, "به‌زودی در دسترس"),
         text(paymentMethodNotAvailableYet, "این روش پرداخت هنوز در دسترس نیست. لطفاً روش پرداخت دیگری انتخاب کنید."),
@@ -2996,6 +3073,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "پرداخت‌ها امن و رمزگذاری‌شده هستند"),
         // Orders
         text(statusRefunded, "بازپرداخت‌شده"),
+        text(statusCancelled, "لغوشده"),
         // Shown by other screens
         text(becauseThisProductUses, "از آنجا که این محصول از رمزگذاری خصوصی داده‌های خود ما و یک الگوریتم گره‌های توزیع‌شده استفاده می‌کند، نخستین اتصال ممکن است یک تا دو دقیقه طول بکشد. پس از آن، اتصال معمولاً فقط یک یا دو ثانیه طول می‌کشد. می‌توانید هر زمان با «امتیاز به سرعت» در صفحه «نمایه» سرعت اتصال خود را به ما گزارش دهید، یا در همان‌جا زیر «پشتیبانی» یک تیکت باز کنید و آنچه می‌بینید را به ما بگویید."),
         // Shop tab and plans
@@ -3103,6 +3181,8 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentConfigurationError, "ادائیگی کی ترتیب میں خرابی"),
         text(invalidExpiryDate, "میعاد ختم ہونے کی تاریخ درست نہیں"),
         text(paymentVerificationTimedOut, "ادائیگی کی تصدیق کا وقت ختم ہو گیا۔ براہ کرم اپنے آرڈر کی حیثیت دیکھیں۔"),
+        text(paymentStillBeingChecked, "آپ کی ادائیگی کی ابھی جانچ ہو رہی ہے۔ تصدیق ہونے پر یہ آپ کے آرڈرز میں نظر آئے گی۔"),
+        text(paymentNotConfirmed, "ادائیگی کی تصدیق نہیں ہو سکی۔ دوبارہ کوشش کرنے سے پہلے اپنے آرڈرز دیکھ لیں۔"),
         // Payment methods and card form
         text(paymentMethodComingSoon, "جلد دستیاب"),
         text(paymentMethodNotAvailableYet, "ادائیگی کا یہ طریقہ ابھی دستیاب نہیں۔ براہ کرم ادائیگی کا کوئی اور طریقہ منتخب کریں۔"),
@@ -3114,6 +3194,7 @@ constexpr LanguageTexts kTexts[] = {
         text(paymentsAreSecureAndEncrypted, "ادائیگیاں محفوظ اور خفیہ کردہ ہیں"),
         // Orders
         text(statusRefunded, "رقم واپس کر دی گئی"),
+        text(statusCancelled, "منسوخ شدہ"),
         // Shown by other screens
         text(becauseThisProductUses, "چونکہ یہ پروڈکٹ ہماری اپنی نجی ڈیٹا انکرپشن اور تقسیم شدہ نوڈ الگورتھم استعمال کرتی ہے، اس لیے پہلی بار کنکشن میں ایک سے دو منٹ لگ سکتے ہیں۔ اس کے بعد کنکشن میں عموماً صرف ایک یا دو سیکنڈ لگتے ہیں۔ آپ کسی بھی وقت “پروفائل” صفحے پر “رفتار کی درجہ بندی کریں” کے ذریعے ہمیں اپنی کنکشن کی رفتار بتا سکتے ہیں، یا وہیں “سپورٹ” کے تحت ٹکٹ کھول کر ہمیں بتا سکتے ہیں کہ آپ کیا دیکھ رہے ہیں۔"),
         // Shop tab and plans

@@ -33,16 +33,17 @@ RequestOptions routeOptions(bool authRequired, bool idempotent,
 base::Json objectUnchanged(const base::Json& data);
 
 // A list answer: the array under `key` of an object, else "data" itself when it
-// is an array, else an empty list. Each element must be an object.
+// is an array, else an empty list. An element that is no object or does not read
+// is left out.
 template <typename T>
 std::function<std::vector<T>(const base::Json&)> listAnswerParser(std::string key,
                                                                   T (*read)(const base::Json&)) {
     return [key = std::move(key), read](const base::Json& data) {
         if (data.is_object()) {
             auto it = data.find(key);
-            if (it != data.end() && it->is_array()) return readRecords(*it, read, key.c_str());
+            if (it != data.end() && it->is_array()) return readReadableRecords(*it, read, key.c_str());
         }
-        if (data.is_array()) return readRecords(data, read, key.c_str());
+        if (data.is_array()) return readReadableRecords(data, read, key.c_str());
         return std::vector<T>{};
     };
 }

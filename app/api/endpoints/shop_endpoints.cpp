@@ -10,9 +10,13 @@ QCoro::Task<ApiResponse<ProductList>> ProductApi::fetchProducts() {
                                                 routeOptions(kPublic, kRepeatable, base::Json::object()));
 }
 
-QCoro::Task<ApiResponse<std::vector<Order>>> OrderApi::fetchOrderList() {
-    return rootClient_.sendRequest<std::vector<Order>>("/order", listAnswerParser("orders", &orderFromJson),
-                                                       "GET", routeOptions(kSignedIn, kRepeatable));
+namespace {
+base::Json orderMapAsSent(const base::Json& map) { return map; }
+}  // namespace
+
+QCoro::Task<ApiResponse<std::vector<base::Json>>> OrderApi::fetchOrderList() {
+    return rootClient_.sendRequest<std::vector<base::Json>>(
+        "/order", listAnswerParser("orders", &orderMapAsSent), "GET", routeOptions(kSignedIn, kRepeatable));
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): a task takes its arguments by value

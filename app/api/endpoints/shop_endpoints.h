@@ -26,7 +26,8 @@ class OrderApi {
 public:
     explicit OrderApi(RootClient& rootClient = RootClient::instance()) : rootClient_(rootClient) {}
 
-    QCoro::Task<ApiResponse<std::vector<Order>>> fetchOrderList();
+    // The maps as sent: one that does not read as an Order still counts as an order.
+    QCoro::Task<ApiResponse<std::vector<base::Json>>> fetchOrderList();
     QCoro::Task<ApiResponse<NoData>> deleteOrder(std::string id);
     QCoro::Task<ApiResponse<Order>> postOrder(std::string productId, std::int64_t amount);
     QCoro::Task<ApiResponse<Order>> confirmOrder(std::string id);

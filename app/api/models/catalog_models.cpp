@@ -94,7 +94,8 @@ WalletTransactions WalletTransactions::fromJson(const base::Json& json) {
     t.walletId = r.text("wallet_id");
     t.balance = r.integer("balance");
     t.currency = r.text("currency");
-    t.transactions = r.records("transactions", [](const base::Json& item) { return item; });
+    t.transactions = readReadableRecords(
+        r.array("transactions"), [](const base::Json& item) { return item; }, "transactions");
     return t;
 }
 

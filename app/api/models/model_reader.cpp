@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/foundation/errors.h"
+#include "base/log.h"
 
 namespace app {
 
@@ -23,6 +24,10 @@ void throwTypeFailure(const std::string& what) { throw AppError("TypeError: " + 
 
 void throwItemNotObject(const char* key) {
     throwTypeFailure(std::string("an item of \"") + key + "\" is not an object");
+}
+
+void noteUnreadableRecord(const char* what, const std::string& why) {
+    base::logWarning("Models", std::string("left out an unreadable item of \"") + what + "\": " + why);
 }
 
 namespace {

@@ -88,6 +88,30 @@ auto readRecords(const base::Json& array, Read read, const char* what)
     return out;
 }
 
+// Logs an item of a list left out because it could not be read.
+void noteUnreadableRecord(const char* what, const std::string& why);
+
+// Each item of `array` that reads; one that is no object or fails to read is
+// left out, so one bad item does not cost the others.
+template <typename Read>
+auto readReadableRecords(const base::Json& array, Read read, const char* what)
+    -> std::vector<decltype(read(base::Json()))> {
+    std::vector<decltype(read(base::Json()))> out;
+    out.reserve(array.size());
+    for (const auto& item : array) {
+        if (!item.is_object()) {
+            noteUnreadableRecord(what, "not an object");
+            continue;
+        }
+        try {
+            out.push_back(read(item));
+        } catch (const std::exception& e) {
+            noteUnreadableRecord(what, e.what());
+        }
+    }
+    return out;
+}
+
 template <typename Read>
 auto ModelReader::records(const char* key, Read read) -> std::vector<decltype(read(base::Json()))> {
     return readRecords(array(key), read, key);

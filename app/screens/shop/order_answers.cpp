@@ -39,14 +39,19 @@ QCoro::Task<base::Json> getOrders(ApiService& service) {
             co_return answerMap(
                 401, "Authentication required",
                 orderPage(service.orderList.is_array() ? service.orderList : base::Json::array(), false));
-        ApiResponse<std::vector<Order>> response = co_await OrderApi(service.rootClient()).fetchOrderList();
+        ApiResponse<std::vector<base::Json>> response =
+            co_await OrderApi(service.rootClient()).fetchOrderList();
         if (!self) throw StateError("ApiService disposed");
         const bool cached = hasCachedOrders(service);
         if (response.isRateLimited() && cached)
             co_return answerMap(429, kRateLimitedText, orderPage(service.orderList, true));
         if (response.code == 0 && response.data) {
             base::Json orders = base::Json::array();
-            for (const Order& order : *response.data) orders.push_back(orderToJson(order));
+            // An order that does not read is kept as sent: it counts, and its card takes no room.
+            for (const base::Json& map : *response.data) {
+                const std::optional<Order> order = tryParseOrder(map);
+                orders.push_back(order ? orderToJson(*order) : map);
+            }
             service.orderList = orders;
             service.publishOrders();
             co_return answerMap(0, "Orders retrieved successfully", orderPage(orders, false));

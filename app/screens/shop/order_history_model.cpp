@@ -130,8 +130,10 @@ QVariantList OrderHistoryModel::orders() const {
             const std::string status = order->status;
             card["id"] = orderQString(order->id);
             card["productName"] = l10n ? orderQString(orderProductName(*l10n, map, normalized)) : QString();
-            card["timeText"] = orderQString(formatRelativeTime(
-                order->createdAt ? std::optional(order->createdAt->instant()) : std::nullopt, now));
+            if (l10n)
+                card["timeText"] = orderQString(formatRelativeTime(
+                    *l10n, order->createdAt ? std::optional(order->createdAt->instant()) : std::nullopt,
+                    now));
             card["statusLabel"] = l10n ? orderQString(orderStatusLabel(*l10n, status)) : orderQString(status);
             card["statusIcon"] = orderQString(orderStatusIcon(status));
             const auto color = orderStatusColor(status);
@@ -157,9 +159,9 @@ QVariantMap OrderHistoryModel::detail(int index) const {
     if (map.is_object() && map.contains("created_at")) {
         // A time without a zone is the user's local time here.
         const std::optional<DateTime> created = tryParseDate(orderTextAt(map, "created_at"));
-        orderRows << row(l10n->created(), created
-                                              ? formatRelativeTime(created->instant(), base::UtcTime::now())
-                                              : orderTextAt(map, "created_at"));
+        orderRows << row(l10n->created(),
+                         created ? formatRelativeTime(*l10n, created->instant(), base::UtcTime::now())
+                                 : orderTextAt(map, "created_at"));
     }
     QVariantList productRows;
     productRows << row(l10n->productLabel(), orderProductName(*l10n, map, plans()));

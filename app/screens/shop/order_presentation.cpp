@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/api/models/order.h"
+#include "app/foundation/time_ago_text.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/shop/plan_presentation.h"
 
@@ -89,27 +90,20 @@ std::string orderProductName(const AppLocalizations& l10n, const base::Json& ord
     return "";
 }
 
-std::string formatRelativeTime(const std::optional<base::UtcTime>& time, base::UtcTime now) {
+std::string formatRelativeTime(const AppLocalizations& l10n, const std::optional<base::UtcTime>& time,
+                               base::UtcTime now) {
     if (!time) return "";
-    const std::int64_t elapsed = now.epochMicros() - time->epochMicros();
-    const std::int64_t days = elapsed / 86'400'000'000LL;
-    if (days < 1) {
-        const std::int64_t hours = elapsed / 3'600'000'000LL;
-        if (hours >= 1) return std::to_string(hours) + " hours ago";
-        const std::int64_t minutes = elapsed / 60'000'000LL;
-        if (minutes >= 1) return std::to_string(minutes) + " min ago";
-        return "Just now";
-    }
-    if (days == 1) return "Yesterday";
-    if (days < 7) return std::to_string(days) + " days ago";
-    const base::UtcTime::Civil c = time->civil();
-    return std::to_string(c.day) + "/" + std::to_string(c.month) + "/" + std::to_string(c.year);
+    return timeAgoText(l10n, *time, now, [&time] {
+        const base::UtcTime::Civil c = time->civil();
+        return std::to_string(c.day) + "/" + std::to_string(c.month) + "/" + std::to_string(c.year);
+    });
 }
 
 std::string orderStatusLabel(const AppLocalizations& l10n, const std::string& status) {
-    // A status the catalogue has no word for ("cancelled") is shown as the
-    // backend wrote it rather than as "pending", which it is not.
+    // A status the catalogue has no word for is shown as the backend wrote it
+    // rather than as "pending", which it is not.
     const std::string s = lower(status);
+    if (s == "cancelled" || s == "canceled") return std::string(l10n.statusCancelled());
     if (!s.empty() && s != "pending" && s != "completed" && s != "complete" && s != "refunded") return status;
     switch (orderStatusFromText(status)) {
         case OrderStatus::completed:

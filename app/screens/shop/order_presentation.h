@@ -37,12 +37,13 @@ SpentTotal totalSpent(const base::Json& orders, const base::Json& plans);
 
 std::string orderProductName(const AppLocalizations& l10n, const base::Json& order, const base::Json& plans);
 
-// "Just now", "<m> min ago", "<h> hours ago", "Yesterday", "<d> days ago", else
-// the UTC date d/m/yyyy; "" for none.
-std::string formatRelativeTime(const std::optional<base::UtcTime>& time, base::UtcTime now);
+// The catalogue's "Just now", "1 hour ago", "Yesterday", "3 days ago" and the
+// like, from 7 days on the UTC date d/m/yyyy; "" for none.
+std::string formatRelativeTime(const AppLocalizations& l10n, const std::optional<base::UtcTime>& time,
+                               base::UtcTime now);
 
-// The catalogue's pending, completed or refunded word for a status text; a
-// status without a word ("cancelled") as it is; none ("") is pending.
+// The catalogue's pending, completed, refunded or cancelled word for a status
+// text; a status without a word as it is; none ("") is pending.
 std::string orderStatusLabel(const AppLocalizations& l10n, const std::string& status);
 // The registry name of the status glyph: completed and pending have their own,
 // every other status the information glyph.

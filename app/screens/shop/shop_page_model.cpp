@@ -10,6 +10,7 @@
 #include "app/foundation/ui/haptics.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/shop/bonus_presentation.h"
+#include "app/screens/shop/checkout/checkout_sheet_state.h"
 #include "app/screens/shop/display_prices.h"
 #include "app/screens/shop/membership_presentation.h"
 #include "app/screens/shop/plan_presentation.h"
@@ -462,8 +463,10 @@ QCoro::Task<bool> ShopPageModel::openCheckout(base::Json plan) {
         }
         auto checkout = opener(page_.data(), plan, unitPrice * quantity, balance, quantity);
         const std::optional<base::Json> result = co_await std::move(checkout);
-        if (!self || !context || !result || !result->is_object() || result->value("success", false) != true)
-            co_return false;
+        // Closed with a payment made that may still go through: the same reloads,
+        // and the word that it is still being checked.
+        if (!self || !context || !checkoutNeedsReload(result)) co_return false;
+        const bool succeeded = checkoutSucceeded(result);
         if (ApiProvider* api = context->api()) co_await api->refreshMembership();
         if (!self || !context) co_return false;
         if (ShopOperations* shop = context->shop()) co_await shop->loadOrders();
@@ -472,7 +475,15 @@ QCoro::Task<bool> ShopPageModel::openCheckout(base::Json plan) {
             auto loading = load();
             co_await base::withTimeout(std::move(loading), kWalletLoadLimit);
         }
-        if (!self || !context) co_return true;
+        if (!self || !context) co_return succeeded;
+        if (!succeeded) {
+            const AppLocalizations* l10n = context->localizations();
+            if (context->messenger() && l10n)
+                context->messenger()->showInfo(std::string(checkoutUnconfirmed(result)
+                                                               ? l10n->paymentNotConfirmed()
+                                                               : l10n->paymentStillBeingChecked()));
+            co_return false;
+        }
         if (ApiProvider* api = context->api())
             base::spawn(api->refreshMembership(), "membership after purchase");
         if (context->messenger()) context->messenger()->showSuccess("Purchase successful");

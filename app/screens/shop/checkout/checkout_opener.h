@@ -2,7 +2,8 @@
 // Opens the checkout sheet over a page and waits for it to close:
 //
 //   std::optional<base::Json> result = co_await app::openCheckoutSheet(page, inputs, services);
-//   if (app::checkoutNeedsReload(result)) ...   // membership, orders, wallet
+//   if (app::checkoutNeedsReload(result)) ...   // membership, orders, wallet; a payment
+//                                               // not yet known to be done is said so
 //   if (app::checkoutSucceeded(result)) ...     // "cashback_credited" sends to the wallet
 //
 // Neither a tap outside nor a drag closes the sheet: only its own buttons and

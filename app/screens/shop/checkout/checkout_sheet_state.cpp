@@ -155,6 +155,8 @@ QCoro::Task<void> CheckoutSheetState::createPayment(std::optional<std::string> t
         const base::Json data = answer.data.value_or(base::Json::object());
         base::logDebug(kTag, std::string("createPayment response: success=") + flag(answer.code == 0) +
                                  ", paymentId=" + textAt(data, "id") + ", status=" + textAt(data, "status"));
+        // Sent, but what became of it is unknown: a success code without its data counts too.
+        if (answer.unconfirmed || (answer.code == 0 && !answer.data)) co_return paymentUnconfirmed();
         if (answer.code != 0 || !answer.data) {
             if (isPaymentMethodError(answer.message)) co_return showMethodUnavailableDialog();
             co_return failCheckout(answer.message.empty() ? kFailedPayment : answer.message);
@@ -176,6 +178,14 @@ QCoro::Task<void> CheckoutSheetState::createPayment(std::optional<std::string> t
         if (isPaymentMethodError(e.what())) co_return showMethodUnavailableDialog();
         failCheckout(kFailedPayment);
     }
+}
+
+// The money may have moved: nothing is sent again by itself, and the retry goes
+// back to the methods of the same order rather than cancelling it.
+void CheckoutSheetState::paymentUnconfirmed() {
+    base::logDebug(kTag, "createPayment: no readable answer, the payment is unconfirmed");
+    paymentUnconfirmed_ = true;
+    failCheckout(text(&AppLocalizations::paymentNotConfirmed));
 }
 
 QCoro::Task<void> CheckoutSheetState::payByCard() {
@@ -376,12 +386,13 @@ base::Json CheckoutSheetState::checkoutResult() const {
 void CheckoutSheetState::close() {
     if (closed_) return;
     if (state_ == PaymentState::success) return finishClose(checkoutResult());
-    if (paymentId_) {
+    if (paymentId_ || paymentUnconfirmed_) {
         base::Json pending = base::Json::object();
         pending["success"] = false;
         pending["order_id"] = orderId_ ? base::Json(*orderId_) : base::Json(nullptr);
-        pending["payment_id"] = *paymentId_;
+        pending["payment_id"] = paymentId_ ? base::Json(*paymentId_) : base::Json(nullptr);
         pending["payment_method"] = selectedMethod_ ? base::Json(*selectedMethod_) : base::Json(nullptr);
+        if (paymentUnconfirmed_) pending["unconfirmed"] = true;
         return finishClose(std::move(pending));
     }
     finishClose(std::nullopt);
@@ -437,7 +448,7 @@ void CheckoutSheetState::retryCheckout() {
         base::spawn(checkPaymentStatus(), kTag);
         return;
     }
-    if (orderId_ && paymentId_) {
+    if (orderId_ && (paymentId_ || paymentUnconfirmed_)) {
         ++epoch_;
         paymentId_.reset();
         redirectUrl_.reset();
@@ -537,8 +548,13 @@ bool checkoutSucceeded(const std::optional<base::Json>& result) {
 bool checkoutNeedsReload(const std::optional<base::Json>& result) {
     if (checkoutSucceeded(result)) return true;
     if (!result || !result->is_object()) return false;
+    if (checkoutUnconfirmed(result)) return true;
     auto it = result->find("payment_id");
     return it != result->end() && !it->is_null();
+}
+
+bool checkoutUnconfirmed(const std::optional<base::Json>& result) {
+    return result && result->is_object() && result->value("unconfirmed", false) == true;
 }
 
 }  // namespace app

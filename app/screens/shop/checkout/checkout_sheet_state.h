@@ -124,7 +124,8 @@ public:
 
     // What the sheet closed with: the CheckoutResult after a success; after a
     // payment that did not end well yet, {"success": false, "order_id",
-    // "payment_id", "payment_method"}; else none.
+    // "payment_id", "payment_method"}, with "unconfirmed": true when a payment
+    // was sent without a readable answer; else none.
     const std::optional<base::Json>& closeResult() const { return closeResult_; }
     bool closed() const { return closed_; }
     // Closed because the backend refused the chosen method.
@@ -196,6 +197,7 @@ private:
     void failCheckout(std::string message);
     void retryCheckout();
     void showMethodUnavailableDialog();
+    void paymentUnconfirmed();
     void startPolling();
     void tick();
     void stopCountdown();
@@ -240,6 +242,8 @@ private:
     // The payment was made but the status checks gave up: the retry asks again
     // instead of making a new order.
     bool awaitingConfirmation_ = false;
+    // A payment was sent and its answer lost: it may have gone through.
+    bool paymentUnconfirmed_ = false;
     // Paid, but the order's confirmation kept failing.
     bool activationPending_ = false;
     bool settling_ = false;
@@ -254,5 +258,7 @@ private:
 // payment that was made and may still succeed.
 bool checkoutNeedsReload(const std::optional<base::Json>& result);
 bool checkoutSucceeded(const std::optional<base::Json>& result);
+// A payment was sent but never confirmed either way.
+bool checkoutUnconfirmed(const std::optional<base::Json>& result);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/foundation/money_text.h"
+#include "app/foundation/time_ago_text.h"
 
 namespace app {
 
@@ -141,21 +142,7 @@ std::string relativeTimeText(const AppLocalizations& texts, const std::optional<
     const std::string withZone = text->back() == 'Z' ? *text : *text + "Z";
     const auto when = base::parseIso8601(withZone);
     if (!when) return *text;
-    const std::int64_t seconds = (now.epochMicros() - when->epochMicros()) / 1'000'000;
-    const std::int64_t days = seconds / 86400;
-    if (days == 0) {
-        const std::int64_t hours = seconds / 3600;
-        if (hours != 0) return texts.timeHoursAgo(hours);
-        const std::int64_t minutes = seconds / 60;
-        if (minutes == 0) return std::string(texts.justNow());
-        return texts.timeMinutesAgo(minutes);
-    }
-    if (days == 1) return std::string(texts.timeYesterday());
-    if (days >= 2 && days <= 6) return texts.timeDaysAgo(days);
-    if (days >= 7 && days <= 29) return texts.timeWeeksAgo(days / 7);
-    if (days >= 30 && days <= 364) return texts.timeMonthsAgo(days / 30);
-    if (days >= 365) return texts.timeYearsAgo(days / 365);
-    return std::string(texts.justNow());  // more than a day ahead
+    return timeAgoText(texts, *when, now);
 }
 
 }  // namespace app

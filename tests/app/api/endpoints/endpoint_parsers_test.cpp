@@ -36,9 +36,10 @@ TEST(EndpointParsers, ListAnswers) {
     EXPECT_EQ(servers(parse(R"({"servers":{"id":1}})")).size(), 0u);
     EXPECT_EQ(servers(parse("5")).size(), 0u);
     EXPECT_EQ(servers(parse(R"({"servers":[{"id":1}]})"))[0].id, 1);
-    EXPECT_EQ(failureOf([&] { servers(parse(R"([{"id":1},2])")); }).rfind("type: ", 0), 0u);
-    EXPECT_EQ(failureOf([&] { servers(parse(R"({"servers":[{"created_at":"x"}]})")); }).rfind("format: ", 0),
-              0u);
+    // An item that is no object, or fails on a type or a time, costs only itself.
+    const auto mixed = servers(parse(R"({"servers":[{"id":1},2,{"id":[]},{"created_at":"x"},{"id":4}]})"));
+    ASSERT_EQ(mixed.size(), 2u);
+    EXPECT_EQ(mixed[1].id, 4);
 
     EXPECT_EQ(bonuses(parse(R"({"bonuses":[{"name":"a"}]})")).size(), 0u);  // only a bare array is read
     EXPECT_EQ(bonuses(parse(R"([{"name":"a"}])"))[0].name, "a");

@@ -149,7 +149,7 @@ TEST_F(OrderPage, SummaryChipsAndFiltersOverMixedStatuses) {
     EXPECT_EQ(textIn("order-card-ord_done", "order-card-price"), "A$18.00");
     EXPECT_EQ(textIn("order-card-ord_done", "order-card-product"), "Monthly Package");
     EXPECT_EQ(textIn("order-card-ord_back", "order-card-status"), "Refunded");
-    EXPECT_EQ(textIn("order-card-ord_gone", "order-card-status"), "cancelled");
+    EXPECT_EQ(textIn("order-card-ord_gone", "order-card-status"), "Cancelled");
 
     click("order-chip-pending");
     ASSERT_TRUE(waitUntil([&] { return !item("order-card-ord_done"); }));
@@ -160,14 +160,35 @@ TEST_F(OrderPage, SummaryChipsAndFiltersOverMixedStatuses) {
 }
 
 TEST_F(OrderPage, RelativeTimesFollowTheVirtualClock) {
-    EXPECT_EQ(textIn("order-card-ord_done", "order-card-time"), QString::fromUtf8("\u2022 1 hours ago"));
-    EXPECT_EQ(textIn("order-card-ord_gone", "order-card-time"), QString::fromUtf8("\u2022 40 min ago"));
+    EXPECT_EQ(textIn("order-card-ord_done", "order-card-time"), QString::fromUtf8("\u2022 1 hour ago"));
+    EXPECT_EQ(textIn("order-card-ord_gone", "order-card-time"), QString::fromUtf8("\u2022 40 minutes ago"));
     EXPECT_EQ(textIn("order-card-ord_wait", "order-card-time"), QString::fromUtf8("\u2022 3 days ago"));
     time.advance(24h);
     click("order-chip-all");  // a redraw
     ASSERT_TRUE(waitUntil([&] {
         return textIn("order-card-ord_done", "order-card-time") == QString::fromUtf8("\u2022 Yesterday");
     }));
+}
+
+TEST_F(OrderPage, AnOrderThatDoesNotReadCountsButTakesNoRoom) {
+    const Json orders = Json::array(
+        {Json{{"id", "ord_ok"}, {"product_id", "plan-monthly"}, {"status", "pending"}, {"amount", 1}},
+         Json{{"id", "ord_odd"}, {"product_id", "plan-monthly"}, {"status", "pending"}, {"amount", 2.0}},
+         Json{{"id", "ord_also"}, {"product_id", "plan-yearly"}, {"status", "completed"}, {"amount", 1}}});
+    backend->script("GET /order", Answer::envelope(0, "ok", Json{{"orders", orders}}));
+    click("order-refresh");
+    ASSERT_TRUE(waitUntil([&] { return !item("order-card-ord_done") && item("order-card-ord_ok"); }));
+    EXPECT_FALSE(onScreen(item("order-error")));
+    EXPECT_TRUE(item("order-card-ord_also"));
+    EXPECT_FALSE(item("order-card-ord_odd"));
+    EXPECT_EQ(textOf("order-summary-count"), "3");
+    EXPECT_EQ(textOf("order-chip-count-all"), "3");
+    EXPECT_EQ(textOf("order-chip-count-pending"), "2");
+    // The two readable cards lie one under the other: the third takes no room.
+    QQuickItem* ok = item("order-card-ord_ok");
+    QQuickItem* also = item("order-card-ord_also");
+    ASSERT_TRUE(ok && also);
+    EXPECT_LT(also->mapToScene({0, 0}).y() - ok->mapToScene({0, 0}).y(), 1.5 * ok->height());
 }
 
 TEST_F(OrderPage, TheDetailDialogAndACancelThatWorks) {

@@ -78,24 +78,36 @@ TEST(OrderPresentation, NamesLabelsAndGlyphs) {
     EXPECT_EQ(app::orderStatusLabel(en, "COMPLETED"), en.statusCompleted());
     EXPECT_EQ(app::orderStatusLabel(en, "refunded"), en.statusRefunded());
     EXPECT_EQ(app::orderStatusLabel(en, ""), en.statusPending());
-    EXPECT_EQ(app::orderStatusLabel(en, "cancelled"), "cancelled");
+    EXPECT_EQ(app::orderStatusLabel(en, "cancelled"), "Cancelled");
+    EXPECT_EQ(app::orderStatusLabel(en, "Canceled"), "Cancelled");
+    EXPECT_EQ(app::orderStatusLabel(app::AppLocalizationsDe(), "cancelled"), "Storniert");
+    EXPECT_EQ(app::orderStatusLabel(en, "on_hold"), "on_hold");
     EXPECT_EQ(app::orderStatusIcon("Completed"), "circle-check");
     EXPECT_EQ(app::orderStatusIcon("refunded"), "circle-info");
     EXPECT_EQ(app::orderStatusColor("pending"), 0xFFFF9800u);
     EXPECT_EQ(app::orderStatusColor("refunded"), std::nullopt);
 }
 
-TEST(OrderPresentation, RelativeTimes) {
+TEST(OrderPresentation, RelativeTimesAreTheCataloguesInEachLanguage) {
     const base::UtcTime now = base::UtcTime::fromCivil(2024, 11, 13, 12, 0, 0);
     auto ago = [&](std::int64_t seconds) {
         return base::UtcTime::fromEpochMicros(now.epochMicros() - seconds * 1'000'000);
     };
-    const std::pair<std::int64_t, std::string> cases[] = {
-        {59, "Just now"},         {60, "1 min ago"},
-        {90 * 60, "1 hours ago"}, {23 * 3600, "23 hours ago"},
-        {36 * 3600, "Yesterday"}, {3 * 86400, "3 days ago"},
-        {8 * 86400, "5/11/2024"}};
-    for (const auto& [seconds, text] : cases)
-        EXPECT_EQ(app::formatRelativeTime(ago(seconds), now), text) << seconds;
-    EXPECT_EQ(app::formatRelativeTime(std::nullopt, now), "");
+    const app::AppLocalizationsEn en;
+    const app::AppLocalizationsRu ru;
+    struct Case {
+        const app::AppLocalizations& texts;
+        std::int64_t seconds;
+        std::string text;
+    };
+    const Case cases[] = {
+        {en, 59, "Just now"},           {en, -3 * 3600, "Just now"},     {en, 60, "1 minute ago"},
+        {en, 90 * 60, "1 hour ago"},    {en, 23 * 3600, "23 hours ago"}, {en, 36 * 3600, "Yesterday"},
+        {en, 3 * 86400, "3 days ago"},  {en, 8 * 86400, "5/11/2024"},    {ru, 90 * 60, "1 час назад"},
+        {ru, 3 * 3600, "3 часа назад"}, {ru, 5 * 86400, "5 дней назад"}, {ru, 8 * 86400, "5/11/2024"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::formatRelativeTime(c.texts, ago(c.seconds), now), c.text)
+            << c.texts.localeName() << " " << c.seconds;
+    EXPECT_EQ(app::formatRelativeTime(en, std::nullopt, now), "");
 }

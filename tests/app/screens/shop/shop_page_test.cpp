@@ -323,6 +323,72 @@ TEST_F(ShopPage, CashbackSendsToTheWallet) {
     ASSERT_TRUE(waitUntil([&] { return composed->router()->location() == "/wallet"; }));
 }
 
+TEST_F(ShopPage, ACheckoutClosedWithAPaymentUnderWayReloadsAndSaysSo) {
+    setChannel("direct");
+    backend->withState(
+        [](devbackend::State& s) { return s.checkout.checkStatuses.assign(200, "pending"), 0; });
+    open(Who::member);
+    loaded();
+    const std::string stillChecked =
+        "Your payment is still being checked. Your orders will show it once it is confirmed.";
+    const std::string unconfirmed =
+        "The payment could not be confirmed. Please check your orders before you try again.";
+    struct Case {
+        const char* name;
+        bool garbledAnswer;
+        bool timedOut;
+        std::string sheetSays;  // "" while the QR code is still shown
+        std::string toastSays;
+    };
+    const Case cases[] = {
+        {"closed while it is checked", false, false, "", stillChecked},
+        {"closed after a garbled answer", true, false, unconfirmed, unconfirmed},
+        {"closed after the time-out", false, true,
+         "Payment verification timed out. Please check your order status.", stillChecked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        time.advance(1s);  // past the card's tap throttle
+        if (c.garbledAnswer)
+            backend->script("POST /payment", Answer::html("<html>upstream error</html>"), "", 1);
+        const std::size_t payments = requestsTo("POST /payment");
+        click("shop-product-plan-monthly");
+        ASSERT_TRUE(waitUntil([&] { return sheetOpen("plan-purchase-sheet"); }));
+        click("plan-purchase-confirm");
+        ASSERT_TRUE(waitUntil(
+            [&] { return sheetOpen("checkout-sheet") && onScreen(item("checkout-method-alipay")); }));
+        click("checkout-method-alipay");
+        click("checkout-primary");
+        if (c.timedOut) {
+            ASSERT_TRUE(waitUntil([&] { return onScreen(item("checkout-qr")); }));
+            const std::size_t checks = requestsTo("PUT /confirm/payment/{id}");
+            for (std::size_t n = 1; n <= 60; ++n) {
+                time.advance(15s);
+                ASSERT_TRUE(waitUntil([&] { return requestsTo("PUT /confirm/payment/{id}") >= checks + n; }));
+            }
+        }
+        if (c.sheetSays.empty()) {
+            ASSERT_TRUE(waitUntil([&] { return onScreen(item("checkout-qr")); }));
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return onScreen(item("checkout-error")); }));
+            EXPECT_EQ(textIn("checkout-error", "checkout-error-message").toStdString(), c.sheetSays);
+        }
+        const std::int64_t before = lastSeq();
+        click("checkout-secondary");
+        ASSERT_TRUE(waitUntil([&] { return !sheetOpen("checkout-sheet"); }));
+        ASSERT_TRUE(waitUntil([&] { return toast().toStdString() == c.toastSays; }));
+        std::vector<std::string> reloads;
+        for (const std::string& route : routesSince(before))
+            if (route == "GET /member" || route == "GET /order" || route == "GET /wallet")
+                reloads.push_back(route);
+        ASSERT_GE(reloads.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(reloads.begin(), reloads.begin() + 3),
+                  (std::vector<std::string>{"GET /member", "GET /order", "GET /wallet"}));
+        EXPECT_EQ(requestsTo("POST /payment"), payments + 1) << "never sent again";
+        EXPECT_EQ(composed->router()->location(), "/shop");
+    }
+}
+
 TEST_F(ShopPage, AGuestConfirmsAndRegistersOrStopsThere) {
     open(Who::guest);
     loaded();

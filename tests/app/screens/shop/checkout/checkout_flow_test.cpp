@@ -351,6 +351,50 @@ TEST_F(CheckoutFlow, ClosingHandsBackWhatHappened) {
     EXPECT_TRUE(app::checkoutNeedsReload(sheet->closeResult()));
 }
 
+TEST_F(CheckoutFlow, APaymentWithoutAReadableAnswerIsNeitherFailedNorSentAgain) {
+    // Sent, answer unknown: the money may have moved.
+    struct Case {
+        const char* name;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"dropped", Answer::drop()},
+        {"past the time limit", Answer::hang()},
+        {"garbled", Answer::html("<html>upstream error</html>")},
+        {"success without its data", Answer::envelope(0, "ok")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t paymentsBefore = requestsTo("POST /payment");
+        const std::size_t cancelsBefore = requestsTo("DELETE /order/{id}");
+        backend->script("POST /payment", c.answer, "", 1);
+        open();
+        sheet->selectMethod("alipay");
+        sheet->primaryAction();
+        auto failed = [&] { return sheet->state() == PaymentState::error; };
+        ASSERT_TRUE(waitUntil([&] { return failed() || requestsTo("POST /payment") > paymentsBefore; }));
+        ASSERT_TRUE(time.advanceUntil(failed, 60s, 250ms));
+        EXPECT_EQ(sheet->errorText(),
+                  "The payment could not be confirmed. Please check your orders before you try again.");
+        time.advance(std::chrono::minutes(2));
+        EXPECT_EQ(requestsTo("POST /payment"), paymentsBefore + 1) << "never sent again by itself";
+        EXPECT_EQ(requestsTo("PUT /confirm/payment/{id}"), 0u);
+
+        // The retry keeps the order that may be paid and goes back to its methods.
+        const std::string order = *sheet->orderId();
+        sheet->primaryAction();
+        EXPECT_EQ(sheet->state(), PaymentState::selectMethod);
+        EXPECT_EQ(sheet->orderId(), order);
+        EXPECT_EQ(requestsTo("DELETE /order/{id}"), cancelsBefore);
+        EXPECT_EQ(requestsTo("POST /payment"), paymentsBefore + 1);
+
+        sheet->close();
+        EXPECT_TRUE(app::checkoutUnconfirmed(sheet->closeResult())) << result();
+        EXPECT_TRUE(app::checkoutNeedsReload(sheet->closeResult()));
+        EXPECT_FALSE(app::checkoutSucceeded(sheet->closeResult()));
+    }
+}
+
 TEST_F(CheckoutFlow, AConfirmationThatKeepsFailingLeavesTheActivationPending) {
     backend->script("PUT /confirm/order/{id}", Answer::envelope(500, "Activation failed"));
     open();
