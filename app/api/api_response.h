@@ -14,6 +14,9 @@ struct ApiResponse {
     std::int64_t code = 0;
     std::string message;
     std::optional<T> data;
+    // A write that must not be sent twice left, but no readable answer came back
+    // (time-out, dropped connection, garbled body): it may have taken effect.
+    bool unconfirmed = false;
 
     bool isSuccess() const { return code == 0; }
     bool isRateLimited() const;

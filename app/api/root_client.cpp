@@ -356,6 +356,7 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
     auto client = sharedHttpClient();
     const std::int64_t started = nowMs();
     std::optional<TryFailure> failure;
+    bool left = false;  // the request may have reached the backend
     try {
         if (verb != "GET" && verb != "POST" && verb != "PUT" && verb != "DELETE")
             throw AppException("Unsupported HTTP method: " + method);
@@ -367,6 +368,7 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
         if (verb != "GET" && body) request.body = base::dumpJson(*body);
         request.timeout = callTimeout;
         request.allowResend = false;  // retries are this pipeline's alone
+        left = true;
         HttpOutcome outcome = co_await client->sendTracked(std::move(request));
         if (!*alive) co_return cancelled();
 
@@ -441,13 +443,19 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
     }
 
     releaseSharedRequest(entry);
+    const bool unconfirmed = !idempotent && left && !(f.kind == TryFailure::Kind::transport && f.neverSent);
+    auto failed = [unconfirmed](std::int64_t code, std::string message) {
+        ApiResponse<std::any> r = answer(code, std::move(message));
+        r.unconfirmed = unconfirmed;
+        return r;
+    };
     const int tries = o.triesMade + 1;
     const std::string timeoutDetail =
         "Request timeout after " + std::to_string(tries) + (tries == 1 ? " attempt" : " attempts");
     switch (f.kind) {
         case TryFailure::Kind::timeout:
             if (o.reportFailure) recordApiFailure(DiscoveryFailureReason::serverUnreachable, timeoutDetail);
-            co_return answer(408, "Request timeout");
+            co_return failed(408, "Request timeout");
         case TryFailure::Kind::transport:
             if (o.reportFailure) {
                 if (isTimeoutText(f.message) || (f.socketLevel && !f.hasOsError))
@@ -455,13 +463,13 @@ QCoro::Task<ApiResponse<std::any>> RootClient::sendRequestAny(std::string path, 
                 else
                     recordApiFailure(DiscoveryFailureReason::noNetwork, f.message);
             }
-            co_return answer(-1, "Network error: " + f.message);
+            co_return failed(-1, "Network error: " + f.message);
         case TryFailure::Kind::format:
-            co_return answer(500, "Invalid response format from server");
+            co_return failed(500, "Invalid response format from server");
         case TryFailure::Kind::unexpected:
             break;
     }
-    co_return answer(500, "Unexpected error: " + f.message);
+    co_return failed(500, "Unexpected error: " + f.message);
 }
 
 }  // namespace app

@@ -169,6 +169,7 @@ QCoro::Task<ApiResponse<T>> RootClient::sendRequest(std::string path,
     ApiResponse<T> out;
     out.code = raw.code;
     out.message = std::move(raw.message);
+    out.unconfirmed = raw.unconfirmed;
     if (raw.data && raw.data->has_value()) {
         if (auto* v = std::any_cast<T>(&*raw.data)) out.data = std::move(*v);
     }

@@ -52,7 +52,7 @@ std::string decodeTunnelConfigText(const base::Json& data) {
 
 QCoro::Task<ApiResponse<NoData>> withoutData(QCoro::Task<ApiResponse<base::Json>> call) {
     ApiResponse<base::Json> answer = co_await call;
-    co_return ApiResponse<NoData>{answer.code, std::move(answer.message), std::nullopt};
+    co_return ApiResponse<NoData>{answer.code, std::move(answer.message), std::nullopt, answer.unconfirmed};
 }
 
 }  // namespace app

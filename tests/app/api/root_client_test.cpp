@@ -171,6 +171,37 @@ TEST_F(RootClientTest, DroppedWriteIsNeverResent) {
     EXPECT_EQ(requestsTo("POST /order"), 1u);
 }
 
+TEST_F(RootClientTest, WriteWithoutAReadableAnswerIsUnconfirmed) {
+    // The write left and nothing readable came back: it may have taken effect.
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool idempotent;
+        bool unconfirmed;
+    };
+    std::vector<Case> cases = {
+        {"time-out", Answer::hang(), false, true},
+        {"dropped", Answer::drop(), false, true},
+        {"garbled", Answer::html("<html>bad gateway</html>").status(200), false, true},
+        {"no object", Answer::text("[1,2]", 200, "application/json"), false, true},
+        {"refused", Answer::envelope(400, "Bad amount"), false, false},
+        {"dropped repeatable write", Answer::drop(), true, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->reset();
+        backend->script("POST /payment", c.answer);
+        app::RequestOptions o;
+        o.body = base::Json{{"id", "o1"}};
+        o.idempotent = c.idempotent;
+        start("POST", "/payment", o);
+        ASSERT_TRUE(vt.advanceUntil([&] { return out.has_value(); }, 40s));
+        EXPECT_NE(out->code, 0);
+        EXPECT_EQ(out->unconfirmed, c.unconfirmed) << out->message;
+        if (!c.idempotent) EXPECT_EQ(requestsTo("POST /payment"), 1u);
+    }
+}
+
 TEST_F(RootClientTest, DroppedWriteOnAReusedConnectionFailsAtOnceAndIsSentOnce) {
     // Virtual time stands still here, so a write that waits for its time-out shows
     // as a hang. Each round: a kept-alive connection, then a write, dropped either
