@@ -198,7 +198,9 @@ TEST_F(RootClientTest, WriteWithoutAReadableAnswerIsUnconfirmed) {
         ASSERT_TRUE(vt.advanceUntil([&] { return out.has_value(); }, 40s));
         EXPECT_NE(out->code, 0);
         EXPECT_EQ(out->unconfirmed, c.unconfirmed) << out->message;
-        if (!c.idempotent) EXPECT_EQ(requestsTo("POST /payment"), 1u);
+        if (!c.idempotent) {
+            EXPECT_EQ(requestsTo("POST /payment"), 1u);
+        }
     }
 }
 
