@@ -372,6 +372,7 @@ enum class MessageId : std::uint16_t {
     targetCurrency,
     withdrawFunds,
     withdrawalRequestSubmitted,
+    withdrawalUnconfirmed,
     earnUpToPercent,
     percentCreditedBackAfterPayment,
     cashbackCreditedAfterPayment,
@@ -567,7 +568,7 @@ enum class MessageId : std::uint16_t {
     priorityCustomerSupport,
 };
 
-inline constexpr std::size_t kMessageCount = 558;
+inline constexpr std::size_t kMessageCount = 559;
 
 // The areas, each one source file of texts: [first, first + count) of MessageId.
 enum class MessageArea : std::uint8_t {
