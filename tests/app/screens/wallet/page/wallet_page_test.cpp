@@ -252,7 +252,9 @@ TEST_F(WalletPage, BalancesBreakdownFiltersAndTimes) {
     EXPECT_EQ(textIn("wallet-transaction-t_comm", "wallet-transaction-time"), "1 hour ago");
     EXPECT_EQ(textIn("wallet-transaction-t_out", "wallet-transaction-amount"), "-A$400.00");
     EXPECT_EQ(textIn("wallet-transaction-t_out", "wallet-transaction-time"), "3 days ago");
-    // Nothing at all reads "+" and red, as money out does.
+    // Nothing at all reads "+" and red, as money out does (the light theme's colours).
+    ASSERT_TRUE(composed->settingsStore()->setThemeMode(app::ThemeMode::light).ok());
+    nextFrame();
     EXPECT_EQ(textIn("wallet-transaction-t_zero", "wallet-transaction-amount"), "+A$0.00");
     const auto amountColour = [&](const char* tile) {
         QQuickItem* amount = testsupport::findItem(item(tile), "wallet-transaction-amount");
@@ -423,10 +425,10 @@ TEST_F(WalletPage, AWithdrawalWhoseAnswerIsLostSaysSoReloadsAndNeverResends) {
         openDialog();
         fillAud();
         reveal("withdraw-submit");
+        const std::size_t walletLoads = requestsTo("GET /wallet");
         click("withdraw-submit");
         ASSERT_TRUE(waitUntil([&] { return requestsTo("PUT /wallet") == sent + 1; })) << errors();
         ++sent;
-        const std::size_t walletLoads = requestsTo("GET /wallet");
         if (c.pastTheLimit) {
             // Taps while it runs send nothing either.
             click("withdraw-submit");
