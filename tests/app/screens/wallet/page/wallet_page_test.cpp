@@ -445,7 +445,7 @@ TEST_F(WalletPage, AWithdrawalWhoseAnswerIsLostSaysSoReloadsAndNeverResends) {
         // Nothing left to send: the only way on is to close, over the wallet read anew.
         EXPECT_FALSE(onScreen(item("withdraw-submit")));
         reveal("withdraw-close");
-        if (c.pastTheLimit) savePicture("withdraw-unconfirmed-light.png");
+        if (c.pastTheLimit) savePicture("withdraw-unconfirmed-dark.png");
         click("withdraw-close");
         ASSERT_TRUE(waitUntil([&] { return !onScreen(item("withdraw-currency")); }));
         ASSERT_TRUE(waitUntil([&] { return !dialogState; }));
