@@ -375,6 +375,7 @@ enum class MessageId : std::uint16_t {
     targetCurrency,
     withdrawFunds,
     withdrawalRequestSubmitted,
+    withdrawalUnconfirmed,
     earnUpToPercent,
     percentCreditedBackAfterPayment,
     cashbackCreditedAfterPayment,
@@ -570,7 +571,7 @@ enum class MessageId : std::uint16_t {
     priorityCustomerSupport,
 };
 
-inline constexpr std::size_t kMessageCount = 561;
+inline constexpr std::size_t kMessageCount = 562;
 
 // The areas, each one source file of texts: [first, first + count) of MessageId.
 enum class MessageArea : std::uint8_t {

@@ -374,6 +374,7 @@ constexpr MessageInfo kInfos[kMessageCount] = {
     {"targetCurrency", MessageKind::plain, MessageArea::wallet, 0, {}},
     {"withdrawFunds", MessageKind::plain, MessageArea::wallet, 0, {}},
     {"withdrawalRequestSubmitted", MessageKind::plain, MessageArea::wallet, 0, {}},
+    {"withdrawalUnconfirmed", MessageKind::plain, MessageArea::wallet, 0, {}},
     {"earnUpToPercent", MessageKind::withArguments, MessageArea::wallet, 1, {{"percent", ArgType::integer}}},
     {"percentCreditedBackAfterPayment", MessageKind::withArguments, MessageArea::wallet, 1, {{"percent", ArgType::integer}}},
     {"cashbackCreditedAfterPayment", MessageKind::withArguments, MessageArea::wallet, 1, {{"cashbackAmount", ArgType::text}}},

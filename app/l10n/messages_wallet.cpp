@@ -45,6 +45,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "Target Currency"),
         text(withdrawFunds, "Withdraw Funds"),
         text(withdrawalRequestSubmitted, "Withdrawal request submitted successfully"),
+        text(withdrawalUnconfirmed, "The withdrawal could not be confirmed and may still go through. Check your wallet before trying again."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "Earn up to {percent}% on every new invitee's first paid order — credited instantly to your wallet."),
         text(percentCreditedBackAfterPayment, "{percent}% will be credited back to your wallet after payment."),
@@ -96,6 +97,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "Target na Currency"),
         text(withdrawFunds, "Mag-withdraw ng Pondo"),
         text(withdrawalRequestSubmitted, "Matagumpay na naipadala ang kahilingan sa withdrawal"),
+        text(withdrawalUnconfirmed, "Hindi makumpirma ang withdrawal at maaari pa rin itong matuloy. Tingnan ang iyong wallet bago subukang muli."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "Kumita ng hanggang {percent}% sa unang bayad na order ng bawat bagong inimbitahan — agad na idinadagdag sa iyong wallet."),
         text(percentCreditedBackAfterPayment, "{percent}% ang ibabalik sa iyong wallet pagkatapos ng bayad."),
@@ -150,6 +152,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "Devise cible"),
         text(withdrawFunds, "Retirer des fonds"),
         text(withdrawalRequestSubmitted, "Demande de retrait envoyée avec succès"),
+        text(withdrawalUnconfirmed, "Le retrait n'a pas pu être confirmé et pourrait encore aboutir. Vérifiez votre portefeuille avant de réessayer."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "Gagnez jusqu'à {percent} % sur la première commande payée de chaque nouvel invité — crédité instantanément sur votre portefeuille."),
         text(percentCreditedBackAfterPayment, "{percent} % vous seront reversés sur votre portefeuille après le paiement."),
@@ -204,6 +207,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "Zielwährung"),
         text(withdrawFunds, "Guthaben auszahlen"),
         text(withdrawalRequestSubmitted, "Auszahlungsanfrage erfolgreich gesendet"),
+        text(withdrawalUnconfirmed, "Die Auszahlung konnte nicht bestätigt werden und wird möglicherweise noch ausgeführt. Prüfen Sie Ihre Geldbörse, bevor Sie es erneut versuchen."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "Verdienen Sie bis zu {percent}% an der ersten bezahlten Bestellung jeder neu eingeladenen Person — sofort Ihrer Geldbörse gutgeschrieben."),
         text(percentCreditedBackAfterPayment, "{percent}% werden Ihrer Geldbörse nach der Zahlung gutgeschrieben."),
@@ -259,6 +263,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "Mata Uang Tujuan"),
         text(withdrawFunds, "Tarik Dana"),
         text(withdrawalRequestSubmitted, "Permintaan penarikan berhasil dikirim"),
+        text(withdrawalUnconfirmed, "Penarikan tidak dapat dikonfirmasi dan mungkin masih diproses. Periksa dompet Anda sebelum mencoba lagi."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "Dapatkan hingga {percent}% dari pesanan berbayar pertama setiap undangan baru — langsung masuk ke dompet Anda."),
         text(percentCreditedBackAfterPayment, "{percent}% akan dikembalikan ke dompet Anda setelah pembayaran."),
@@ -314,6 +319,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "Valuta di destinazione"),
         text(withdrawFunds, "Preleva fondi"),
         text(withdrawalRequestSubmitted, "Richiesta di prelievo inviata correttamente"),
+        text(withdrawalUnconfirmed, "Non è stato possibile confermare il prelievo, che potrebbe comunque andare a buon fine. Controlla il portafoglio prima di riprovare."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "Guadagna fino al {percent}% sul primo ordine pagato di ogni nuovo invitato — accreditato subito sul tuo portafoglio."),
         text(percentCreditedBackAfterPayment, "Dopo il pagamento ti verrà riaccreditato sul portafoglio il {percent}%."),
@@ -369,6 +375,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "Mata Uang Tujuan"),
         text(withdrawFunds, "Tarik Dana"),
         text(withdrawalRequestSubmitted, "Panyuwunan penarikan kasil dikirim"),
+        text(withdrawalUnconfirmed, "Penarikan dhuwit ora bisa dikonfirmasi lan bisa uga isih diproses. Priksa dompet sampeyan sadurunge nyoba maneh."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "Entuk nganti {percent}% saka pesenan mbayar pisanan saben undangan anyar — langsung mlebu dompet panjenengan."),
         text(percentCreditedBackAfterPayment, "{percent}% bakal dibalekake menyang dompet panjenengan sawise mbayar."),
@@ -423,6 +430,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "Mata Wang Sasaran"),
         text(withdrawFunds, "Keluarkan Dana"),
         text(withdrawalRequestSubmitted, "Permintaan pengeluaran berjaya dihantar"),
+        text(withdrawalUnconfirmed, "Pengeluaran wang tidak dapat disahkan dan mungkin masih diproses. Semak dompet anda sebelum mencuba lagi."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "Peroleh sehingga {percent}% daripada pesanan berbayar pertama setiap jemputan baharu — terus dikreditkan ke dompet anda."),
         text(percentCreditedBackAfterPayment, "{percent}% akan dikreditkan semula ke dompet anda selepas pembayaran."),
@@ -479,6 +487,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "Moeda de destino"),
         text(withdrawFunds, "Sacar fundos"),
         text(withdrawalRequestSubmitted, "Solicitação de saque enviada com sucesso"),
+        text(withdrawalUnconfirmed, "Não foi possível confirmar o saque, e ele ainda pode ser concluído. Verifique sua carteira antes de tentar novamente."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "Ganhe até {percent}% no primeiro pedido pago de cada novo convidado — creditado na hora na sua carteira."),
         text(percentCreditedBackAfterPayment, "{percent}% serão devolvidos à sua carteira após o pagamento."),
@@ -534,6 +543,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "Moneda de destino"),
         text(withdrawFunds, "Retirar fondos"),
         text(withdrawalRequestSubmitted, "Solicitud de retiro enviada correctamente"),
+        text(withdrawalUnconfirmed, "No se pudo confirmar el retiro y es posible que aún se complete. Revisa tu billetera antes de volver a intentarlo."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "Gana hasta un {percent}% del primer pedido pagado de cada nuevo invitado — abonado al instante en tu billetera."),
         text(percentCreditedBackAfterPayment, "Tras el pago, se te devolverá el {percent}% a tu billetera."),
@@ -589,6 +599,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "Hedef Para Birimi"),
         text(withdrawFunds, "Para Çek"),
         text(withdrawalRequestSubmitted, "Para çekme talebi başarıyla gönderildi"),
+        text(withdrawalUnconfirmed, "Para çekme işlemi onaylanamadı ve yine de gerçekleşebilir. Tekrar denemeden önce cüzdanınızı kontrol edin."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "Davet ettiğiniz her yeni kullanıcının ilk ödemeli siparişinden %{percent}'e kadar kazanın — anında cüzdanınıza yatırılır."),
         text(percentCreditedBackAfterPayment, "Ödemeden sonra %{percent} cüzdanınıza iade edilecek."),
@@ -644,6 +655,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "Tiền tệ nhận"),
         text(withdrawFunds, "Rút tiền khỏi ví"),
         text(withdrawalRequestSubmitted, "Đã gửi yêu cầu rút tiền thành công"),
+        text(withdrawalUnconfirmed, "Không thể xác nhận yêu cầu rút tiền và giao dịch vẫn có thể được thực hiện. Hãy kiểm tra ví của bạn trước khi thử lại."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "Nhận tới {percent}% từ đơn hàng trả phí đầu tiên của mỗi người được mời mới — cộng ngay vào ví của bạn."),
         text(percentCreditedBackAfterPayment, "{percent}% sẽ được hoàn lại vào ví của bạn sau khi thanh toán."),
@@ -700,6 +712,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "目標幣別"),
         text(withdrawFunds, "提領資金"),
         text(withdrawalRequestSubmitted, "已成功送出提領申請"),
+        text(withdrawalUnconfirmed, "無法確認提領結果，提領仍可能完成。請先查看錢包再重試。"),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "每位新受邀者的首筆付費訂單，您最高可賺取 {percent}% — 立即存入您的錢包。"),
         text(percentCreditedBackAfterPayment, "付款後將有 {percent}% 回饋至您的錢包。"),
@@ -757,6 +770,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "目标币种"),
         text(withdrawFunds, "提现资金"),
         text(withdrawalRequestSubmitted, "提现申请已成功提交"),
+        text(withdrawalUnconfirmed, "无法确认提现结果，提现仍可能完成。请先查看钱包再重试。"),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "每位新受邀者的首笔付费订单，您最高可赚取 {percent}% — 立即存入您的钱包。"),
         text(percentCreditedBackAfterPayment, "付款后将有 {percent}% 返还至您的钱包。"),
@@ -814,6 +828,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "লক্ষ্য মুদ্রা"),
         text(withdrawFunds, "অর্থ উত্তোলন"),
         text(withdrawalRequestSubmitted, "উত্তোলনের অনুরোধ সফলভাবে জমা হয়েছে"),
+        text(withdrawalUnconfirmed, "উত্তোলন নিশ্চিত করা যায়নি এবং এটি এখনও সম্পন্ন হতে পারে। আবার চেষ্টা করার আগে আপনার ওয়ালেট দেখে নিন।"),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "প্রতিটি নতুন আমন্ত্রিত ব্যক্তির প্রথম পেইড অর্ডারে {percent}% পর্যন্ত আয় করুন — সঙ্গে সঙ্গে আপনার ওয়ালেটে জমা হবে।"),
         text(percentCreditedBackAfterPayment, "পেমেন্টের পরে {percent}% আপনার ওয়ালেটে ফেরত জমা হবে।"),
@@ -870,6 +885,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "လက်ခံမည့် ငွေကြေး"),
         text(withdrawFunds, "ငွေထုတ်ယူရန်"),
         text(withdrawalRequestSubmitted, "ငွေထုတ်ရန် တောင်းဆိုမှုကို အောင်မြင်စွာ ပေးပို့ပြီးပါပြီ"),
+        text(withdrawalUnconfirmed, "ငွေထုတ်ခြင်းကို အတည်ပြု၍ မရပါ၊ ၎င်းသည် ဆက်လက်ဖြစ်မြောက်နိုင်ပါသေးသည်။ ထပ်မံမကြိုးစားမီ သင့်ပိုက်ဆံအိတ်ကို စစ်ဆေးပါ။"),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "ဖိတ်ခေါ်ခံရသူ အသစ်တိုင်း၏ ပထမဆုံး ငွေပေးအော်ဒါမှ {percent}% အထိ ရယူပါ — သင်၏ ပိုက်ဆံအိတ်ထဲ ချက်ချင်း ထည့်ပေးပါသည်။"),
         text(percentCreditedBackAfterPayment, "ငွေပေးချေပြီးနောက် {percent}% ကို သင်၏ ပိုက်ဆံအိတ်ထဲ ပြန်ထည့်ပေးပါမည်။"),
@@ -926,6 +942,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "រូបិយប័ណ្ណគោលដៅ"),
         text(withdrawFunds, "ដកមូលនិធិ"),
         text(withdrawalRequestSubmitted, "បានដាក់សំណើដកប្រាក់ដោយជោគជ័យ"),
+        text(withdrawalUnconfirmed, "មិនអាចបញ្ជាក់ការដកប្រាក់បានទេ ហើយវាអាចនៅតែដំណើរការ។ សូមពិនិត្យកាបូបរបស់អ្នក មុនពេលព្យាយាមម្តងទៀត។"),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "ទទួលបានរហូតដល់ {percent}% ពីការបញ្ជាទិញដែលបានបង់ប្រាក់ដំបូងរបស់អ្នកដែលបានអញ្ជើញថ្មីម្នាក់ៗ — បញ្ចូលទៅកាបូបរបស់អ្នកភ្លាមៗ។"),
         text(percentCreditedBackAfterPayment, "{percent}% នឹងត្រូវបានបញ្ចូលត្រឡប់ទៅកាបូបរបស់អ្នកវិញ បន្ទាប់ពីការទូទាត់។"),
@@ -982,6 +999,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "लक्ष्य मुद्रा"),
         text(withdrawFunds, "धनराशि निकालें"),
         text(withdrawalRequestSubmitted, "निकासी अनुरोध सफलतापूर्वक भेजा गया"),
+        text(withdrawalUnconfirmed, "निकासी की पुष्टि नहीं हो सकी और यह अब भी पूरी हो सकती है। दोबारा कोशिश करने से पहले अपना वॉलेट देख लें।"),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "हर नए आमंत्रित व्यक्ति के पहले सशुल्क ऑर्डर पर {percent}% तक कमाएँ — तुरंत आपके वॉलेट में जमा।"),
         text(percentCreditedBackAfterPayment, "भुगतान के बाद {percent}% आपके वॉलेट में वापस जमा किया जाएगा।"),
@@ -1038,6 +1056,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "受取通貨"),
         text(withdrawFunds, "資金を出金"),
         text(withdrawalRequestSubmitted, "出金リクエストを送信しました"),
+        text(withdrawalUnconfirmed, "出金を確認できませんでした。出金が完了している可能性があります。再試行する前にウォレットをご確認ください。"),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "新しく招待した方の最初の有料注文ごとに最大{percent}%を獲得 — すぐにウォレットに入金されます。"),
         text(percentCreditedBackAfterPayment, "お支払い後、{percent}%がウォレットに還元されます。"),
@@ -1094,6 +1113,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "받을 통화"),
         text(withdrawFunds, "자금 출금"),
         text(withdrawalRequestSubmitted, "출금 요청이 접수되었습니다"),
+        text(withdrawalUnconfirmed, "출금을 확인할 수 없으며 출금이 계속 처리될 수 있습니다. 다시 시도하기 전에 지갑을 확인하세요."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "새로 초대한 사람의 첫 유료 주문마다 최대 {percent}%를 적립하세요 — 즉시 지갑에 입금됩니다."),
         text(percentCreditedBackAfterPayment, "결제 후 {percent}%가 지갑으로 환급됩니다."),
@@ -1150,6 +1170,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "Валюта получения"),
         text(withdrawFunds, "Вывод средств из кошелька"),
         text(withdrawalRequestSubmitted, "Запрос на вывод успешно отправлен"),
+        text(withdrawalUnconfirmed, "Не удалось подтвердить вывод средств, и он ещё может быть выполнен. Проверьте кошелёк, прежде чем пробовать снова."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "Получайте до {percent}% с первого оплаченного заказа каждого нового приглашённого — сразу на ваш кошелёк."),
         text(percentCreditedBackAfterPayment, "{percent}% вернутся на ваш кошелёк после оплаты."),
@@ -1205,6 +1226,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "பெறும் நாணயம்"),
         text(withdrawFunds, "நிதியை எடு"),
         text(withdrawalRequestSubmitted, "பணம் எடுக்கும் கோரிக்கை வெற்றிகரமாகச் சமர்ப்பிக்கப்பட்டது"),
+        text(withdrawalUnconfirmed, "பணம் எடுத்தலை உறுதிப்படுத்த முடியவில்லை, அது இன்னும் நிறைவேறக்கூடும். மீண்டும் முயல்வதற்கு முன் உங்கள் வாலட்டைச் சரிபார்க்கவும்."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "ஒவ்வொரு புதிய அழைப்பாளரின் முதல் கட்டண ஆர்டரிலும் {percent}% வரை சம்பாதியுங்கள் — உடனே உங்கள் வாலட்டில் சேர்க்கப்படும்."),
         text(percentCreditedBackAfterPayment, "பணம் செலுத்திய பிறகு {percent}% உங்கள் வாலட்டில் திரும்பச் சேர்க்கப்படும்."),
@@ -1261,6 +1283,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "లక్ష్య కరెన్సీ"),
         text(withdrawFunds, "నిధులను ఉపసంహరించు"),
         text(withdrawalRequestSubmitted, "ఉపసంహరణ అభ్యర్థన విజయవంతంగా సమర్పించబడింది"),
+        text(withdrawalUnconfirmed, "ఉపసంహరణను నిర్ధారించలేకపోయాము, అది ఇంకా పూర్తి కావచ్చు. మళ్లీ ప్రయత్నించే ముందు మీ వాలెట్‌ను తనిఖీ చేయండి."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "ప్రతి కొత్త ఆహ్వానితుని మొదటి చెల్లింపు ఆర్డర్‌పై {percent}% వరకు సంపాదించండి — వెంటనే మీ వాలెట్‌కు జమ అవుతుంది."),
         text(percentCreditedBackAfterPayment, "చెల్లింపు తర్వాత {percent}% మీ వాలెట్‌కు తిరిగి జమ చేయబడుతుంది."),
@@ -1317,6 +1340,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "สกุลเงินปลายทาง"),
         text(withdrawFunds, "ถอนเงินออก"),
         text(withdrawalRequestSubmitted, "ส่งคำขอถอนเงินเรียบร้อยแล้ว"),
+        text(withdrawalUnconfirmed, "ไม่สามารถยืนยันการถอนเงินได้ และการถอนเงินอาจยังดำเนินการต่อ โปรดตรวจสอบกระเป๋าเงินของคุณก่อนลองอีกครั้ง"),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "รับสูงสุด {percent}% จากคำสั่งซื้อแบบชำระเงินครั้งแรกของผู้ได้รับเชิญใหม่ทุกคน — เข้ากระเป๋าเงินของคุณทันที"),
         text(percentCreditedBackAfterPayment, "{percent}% จะคืนเข้ากระเป๋าเงินของคุณหลังชำระเงิน"),
@@ -1373,6 +1397,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "العملة المستهدفة"),
         text(withdrawFunds, "سحب الرصيد"),
         text(withdrawalRequestSubmitted, "تم إرسال طلب السحب بنجاح"),
+        text(withdrawalUnconfirmed, "تعذّر تأكيد السحب، وقد يكتمل رغم ذلك. تحقّق من محفظتك قبل المحاولة مرة أخرى."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "اربح حتى {percent}٪ من أول طلب مدفوع لكل مدعو جديد — تُضاف فورًا إلى محفظتك."),
         text(percentCreditedBackAfterPayment, "سيُعاد {percent}٪ إلى محفظتك بعد الدفع."),
@@ -1429,6 +1454,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "ارز مقصد"),
         text(withdrawFunds, "برداشت موجودی"),
         text(withdrawalRequestSubmitted, "درخواست برداشت با موفقیت ثبت شد"),
+        text(withdrawalUnconfirmed, "برداشت تأیید نشد و ممکن است همچنان انجام شود. پیش از تلاش دوباره، کیف پول خود را بررسی کنید."),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "از نخستین سفارش پولی هر دعوت‌شده جدید تا {percent}٪ درآمد کسب کنید — فوراً به کیف پولتان واریز می‌شود."),
         text(percentCreditedBackAfterPayment, "پس از پرداخت، {percent}٪ به کیف پول شما بازگردانده می‌شود."),
@@ -1485,6 +1511,7 @@ constexpr LanguageTexts kTexts[] = {
         text(targetCurrency, "مطلوبہ کرنسی"),
         text(withdrawFunds, "فنڈز نکلوائیں"),
         text(withdrawalRequestSubmitted, "رقم نکلوانے کی درخواست کامیابی سے جمع ہو گئی"),
+        text(withdrawalUnconfirmed, "رقم نکلوانے کی تصدیق نہیں ہو سکی اور یہ اب بھی مکمل ہو سکتی ہے۔ دوبارہ کوشش کرنے سے پہلے اپنا والیٹ دیکھ لیں۔"),
         // Checkout, shop, referral and price texts
         text(earnUpToPercent, "ہر نئے مدعو کے پہلے ادا شدہ آرڈر پر {percent}% تک کمائیں — فوراً آپ کے والیٹ میں جمع۔"),
         text(percentCreditedBackAfterPayment, "ادائیگی کے بعد {percent}% آپ کے والیٹ میں واپس جمع کر دیا جائے گا۔"),

@@ -12,6 +12,8 @@ namespace app {
 
 namespace {
 
+constexpr const char* kRatingLogTag = "ApiProvider";
+
 struct RatingTexts {
     const char* fallback;
     const char* success;
@@ -70,19 +72,38 @@ QCoro::Task<base::Json> sendAppRating(ApiService& service, std::int64_t stars) {
 
 QCoro::Task<std::optional<std::int64_t>> loadAppRating(ApiService& service, bool signedIn) {
     if (!signedIn) co_return std::nullopt;
-    const base::Json answer = co_await getAppRating(service);
-    if (answer.value("code", std::int64_t{-1}) != 0) co_return std::nullopt;
-    const base::Json& data = answer["data"];
-    if (!data.is_object()) co_return std::nullopt;
-    auto stars = data.find("stars");
-    if (stars == data.end() || !stars->is_number_integer()) co_return std::nullopt;
-    co_return stars->get<std::int64_t>();
+    std::string failure;
+    try {
+        const base::Json answer = co_await getAppRating(service);
+        if (answer.value("code", std::int64_t{-1}) == 0) {
+            const base::Json& data = answer["data"];
+            if (!data.is_object()) co_return std::nullopt;
+            auto stars = data.find("stars");
+            if (stars == data.end() || !stars->is_number_integer()) co_return std::nullopt;
+            co_return stars->get<std::int64_t>();
+        }
+        failure = base::textOf(answer.value("message", base::Json("")));
+    } catch (const std::exception& error) {
+        failure = errorTextForm(error);
+    }
+    // The request core answers its failures instead of throwing them: a failed
+    // answer is this operation's error.
+    base::logDebug(kRatingLogTag, "Error loading rating: " + failure);
+    co_return std::nullopt;
 }
 
 QCoro::Task<bool> submitAppRating(ApiService& service, bool signedIn, std::int64_t stars) {
     if (!signedIn) co_return false;
-    const base::Json answer = co_await sendAppRating(service, stars);
-    co_return answer.value("code", std::int64_t{-1}) == 0;
+    std::string failure;
+    try {
+        const base::Json answer = co_await sendAppRating(service, stars);
+        if (answer.value("code", std::int64_t{-1}) == 0) co_return true;
+        failure = base::textOf(answer.value("message", base::Json("")));
+    } catch (const std::exception& error) {
+        failure = errorTextForm(error);
+    }
+    base::logDebug(kRatingLogTag, "Error submitting rating: " + failure);
+    co_return false;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "app/api/endpoints/account_endpoints.h"
 #include "app/api/service/answer_rules.h"
+#include "app/api/session/session_store.h"
 #include "app/api/session/sign_in.h"
 #include "app/foundation/errors.h"
 
@@ -20,6 +21,21 @@ std::string textOf(const base::Json& map, const char* key) {
     if (it == map.end() || it->is_null()) return "";
     if (it->is_string()) return it->get<std::string>();
     return it->dump();
+}
+
+// The reset's token is the session's at once, with the device of the answer; a
+// record held from before belongs to another token and goes.
+QCoro::Task<void> holdResetToken(QPointer<ApiService> service, std::string token,
+                                 std::optional<std::string> deviceId) {
+    service->setSessionToken(token);
+    service->applySessionToken();
+    if (service->currentUser) {
+        service->currentUser.reset();
+        co_await removeSessionKey(service, "current_user");
+        if (!service) co_return;
+    }
+    if (deviceId) service->setCurrentDeviceId(std::move(deviceId));
+    co_await saveSession(service);
 }
 
 }  // namespace
@@ -64,15 +80,18 @@ QCoro::Task<base::Json> resetPasswordWithCode(QPointer<ApiService> service, std:
         const base::Json data = *answer.data;
         const std::string token = textOf(data, "token");
         if (!token.empty()) {
-            // A failed or raising profile call leaves the session that was there;
-            // the password is reset either way.
+            const std::string id = textOf(data, "id");
+            std::optional<std::string> deviceId = id.empty() ? std::nullopt : std::optional(id);
+            if (service) co_await holdResetToken(service, token, deviceId);
+            // A failed or raising profile call leaves the token and the device held
+            // without a user record; the password is reset either way.
             std::optional<User> user;
             try {
                 const ApiResponse<User> profile = co_await fetchProfileWithToken(token, false);
                 if (profile.code == 0 && profile.data) user = *profile.data;
             } catch (const std::exception&) {
             }
-            if (service && user) co_await enterSession(service, token, std::move(*user));
+            if (service && user) co_await enterSession(service, token, std::move(*user), std::move(deviceId));
         }
         co_return answerMap(0, "Password reset successful", data);
     } catch (const std::exception& error) {

@@ -4,10 +4,10 @@
 // e-mail address, the new password and the device; both answer
 // {"code", "message", "data"} and never fail.
 //
-// A reset that hands back a token signs the user in the way a sign-in does: the
-// token and the user record enter the session together, and only once the
-// profile call with the new token succeeded; until then the previous session
-// stays as it was.
+// A reset that hands back a token takes it, and the device id of the answer,
+// into the session and storage at once (a user record held from before goes),
+// then asks for the profile with it; a successful profile completes the
+// session as a sign-in does, a failed one leaves the token without a record.
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <string>

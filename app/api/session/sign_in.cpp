@@ -78,7 +78,8 @@ QCoro::Task<ApiResponse<User>> fetchProfileWithToken(std::string token, bool fas
     co_return co_await client.sendRequest<User>("/user", &User::fromJson, "POST", std::move(options));
 }
 
-QCoro::Task<base::Json> enterSession(QPointer<ApiService> service, std::string token, User user) {
+QCoro::Task<base::Json> enterSession(QPointer<ApiService> service, std::string token, User user,
+                                     std::optional<std::string> knownDeviceId) {
     base::Json data = base::Json::object();
     data["token"] = token;
     data["user"] = user.toJson();
@@ -86,7 +87,8 @@ QCoro::Task<base::Json> enterSession(QPointer<ApiService> service, std::string t
     service->setSessionToken(token);
     service->applySessionToken();
     service->currentUser = data["user"];
-    service->setCurrentDeviceId(user.device ? std::optional<std::string>(user.device->id) : std::nullopt);
+    service->setCurrentDeviceId(user.device ? std::optional<std::string>(user.device->id)
+                                            : std::move(knownDeviceId));
     co_await saveSession(service);
     if (service) service->publishUser();
     co_return data;

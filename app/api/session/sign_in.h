@@ -45,7 +45,9 @@ QCoro::Task<base::Json> loginWithPassword(QPointer<ApiService> service, std::str
 QCoro::Task<base::Json> registerGuest(QPointer<ApiService> service);
 
 // The session of a successful profile answer: token, record and device id enter
-// together, are saved and the record is published. Answers {"token", "user"}.
-QCoro::Task<base::Json> enterSession(QPointer<ApiService> service, std::string token, User user);
+// together, are saved and the record is published. The device id is the
+// profile's, else `knownDeviceId`. Answers {"token", "user"}.
+QCoro::Task<base::Json> enterSession(QPointer<ApiService> service, std::string token, User user,
+                                     std::optional<std::string> knownDeviceId = std::nullopt);
 
 }  // namespace app

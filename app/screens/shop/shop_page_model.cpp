@@ -209,7 +209,7 @@ QVariantMap ShopPageModel::membershipCard() const {
     const auto expiry = membershipExpiry(m);
     const std::string date = expiry ? formatDayMonthYear(*expiry) : std::string();
     card["title"] = q(membershipStatusText(*l10n, m));
-    if (isMembershipExpired(m, now)) {
+    if (!holdsMembership(membershipStanding(m, now))) {
         card["state"] = QStringLiteral("expired");
         card["expiry"] = q(l10n->expiredOn(date));
         card["renew"] = q(l10n->renewMembership());

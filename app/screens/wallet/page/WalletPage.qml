@@ -52,6 +52,7 @@ Rectangle {
         context: page.context
         onWithdrawDialogRequested: model => {
             page.withdrawSheet = withdrawComponent.createObject(page, { model: model })
+            wallet.withdrawDialogShown(page.withdrawSheet)
             page.withdrawSheet.open()
         }
         onWithdrawDialogDone: if (page.withdrawSheet) page.withdrawSheet.close()
@@ -80,9 +81,9 @@ Rectangle {
         const d = wallet.detail(index)
         if (d.title !== "") detailDialog.open(page, d, page.toneColour(d.tone))
     }
-    // Money in green, money out red, nothing at all neutral.
+    // Money in green, anything else red.
     function toneColour(tone) {
-        return tone === "credit" ? KitTheme.positive : tone === "debit" ? KitTheme.negative : KitTheme.muted
+        return tone === "credit" ? KitTheme.positive : KitTheme.negative
     }
     function openBreakdown() {
         Kit.tapHaptic()

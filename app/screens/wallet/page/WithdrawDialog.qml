@@ -460,12 +460,14 @@ AppSheet {
                             color: KitTheme.error
                         }
 
+                        // After a withdrawal whose answer was lost nothing is sent again:
+                        // the sheet only closes, over the wallet read anew.
                         LoadingButton {
-                            automationKey: "withdraw-submit"
+                            automationKey: sheet.model.unconfirmed ? "withdraw-close" : "withdraw-submit"
                             Layout.fillWidth: true
-                            label: Kit.text("withdraw")
+                            label: sheet.model.unconfirmed ? Kit.text("close") : Kit.text("withdraw")
                             loading: sheet.model.submitting
-                            onClicked: sheet.model.submit()
+                            onClicked: sheet.model.unconfirmed ? sheet.close() : sheet.model.submit()
                         }
                     }
                 }

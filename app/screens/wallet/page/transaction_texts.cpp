@@ -44,27 +44,16 @@ std::string transactionAmountText(const base::Json& transaction) {
     const std::int64_t amount = transactionAmount(transaction);
     char digits[48];
     std::snprintf(digits, sizeof digits, "%.2f", std::abs(static_cast<double>(amount)) / 100.0);
-    const char* sign = amount > 0 ? "+" : amount < 0 ? "-" : "";
+    const char* sign = amount < 0 ? "-" : "+";
     return sign + audPrefix() + digits;
 }
 
 TransactionTone transactionTone(const base::Json& transaction) {
-    const std::int64_t amount = transactionAmount(transaction);
-    return amount > 0   ? TransactionTone::credit
-           : amount < 0 ? TransactionTone::debit
-                        : TransactionTone::neutral;
+    return transactionAmount(transaction) > 0 ? TransactionTone::credit : TransactionTone::debit;
 }
 
 const char* transactionToneName(TransactionTone tone) {
-    switch (tone) {
-        case TransactionTone::credit:
-            return "credit";
-        case TransactionTone::debit:
-            return "debit";
-        case TransactionTone::neutral:
-            break;
-    }
-    return "neutral";
+    return tone == TransactionTone::credit ? "credit" : "debit";
 }
 
 std::string transactionIconName(const base::Json& transaction) {
@@ -88,15 +77,18 @@ std::string transactionReasonLabel(const AppLocalizations& texts, std::string_vi
     return std::string(reason);
 }
 
-std::string transactionStatusLabel(const AppLocalizations& texts, const base::Json& transaction) {
-    const std::string status = lower(textMember(transaction, "status"));
-    if (status.empty() || status == "completed" || status == "complete" || status == "success")
+std::optional<std::string> transactionStatusLabel(const AppLocalizations& texts,
+                                                  const base::Json& transaction) {
+    const std::string given = textMember(transaction, "status");
+    const std::string status = lower(given);
+    if (status.empty()) return std::nullopt;
+    if (status == "completed" || status == "complete" || status == "success")
         return std::string(texts.text(statusCompleted));
     if (status == "pending" || status == "processing") return std::string(texts.text(statusPending));
     if (status == "held" || status == "clearing" || status == "holding")
         return std::string(texts.text(clearing));
     if (status == "refunded") return std::string(texts.text(statusRefunded));
-    return textMember(transaction, "status");
+    return given;
 }
 
 std::optional<std::string> productIdFromReference(std::string_view reference) {

@@ -19,23 +19,23 @@ std::int64_t transactionAmount(const base::Json& transaction);
 // "all" keeps every transaction, "credit" those above 0, "debit" those below 0.
 bool passesTransactionFilter(const base::Json& transaction, std::string_view filter);
 
-// "+" above 0, "-" below, no sign at 0; the money prefix and the absolute amount
-// with two decimals.
+// "-" below 0, else "+" (0 too); the money prefix and the absolute amount with
+// two decimals.
 std::string transactionAmountText(const base::Json& transaction);
-// Money in is shown green, money out red, and nothing at all (0 or no amount) in
-// the neutral colour.
-enum class TransactionTone { credit, debit, neutral };
+// Green above 0; red for everything else, 0 and no amount included.
+enum class TransactionTone { credit, debit };
 TransactionTone transactionTone(const base::Json& transaction);
-// "credit", "debit" or "neutral", as the page's QML reads it.
+// "credit" or "debit", as the page's QML reads it.
 const char* transactionToneName(TransactionTone tone);
 // The icon registry's name for the transaction's reason.
 std::string transactionIconName(const base::Json& transaction);
 
 std::string transactionReasonLabel(const AppLocalizations& texts, std::string_view reason);
-// The transaction's own "status": completed (also when the backend gives none),
-// pending, held (clearing) or refunded in the catalogue's words, anything else
-// as it came; a pending or held withdrawal never reads as completed.
-std::string transactionStatusLabel(const AppLocalizations& texts, const base::Json& transaction);
+// The transaction's own "status": completed, pending, held (clearing) or
+// refunded in the catalogue's words, anything else as it came; none when the
+// backend gives none, so nothing claims a state the backend did not report.
+std::optional<std::string> transactionStatusLabel(const AppLocalizations& texts,
+                                                  const base::Json& transaction);
 // The plan's localized name, given its catalogue name.
 using PlanNamer = std::function<std::string(const std::string& planName)>;
 // A purchase names its plan when the reference holds "product:<id>" of a known

@@ -131,7 +131,8 @@ TransactionDetail WalletPageModel::detail(int index) const {
     QVariantList rows;
     rows << pageRow(l10n->text(transactionId), textAt(t, "id"));
     rows << pageRow(l10n->text(type), transactionReasonLabel(*l10n, textAt(t, "reason")));
-    rows << pageRow(l10n->text(status), transactionStatusLabel(*l10n, t));
+    if (const auto statusText = transactionStatusLabel(*l10n, t))
+        rows << pageRow(l10n->text(status), *statusText);
     rows << pageRow(l10n->text(created), textAt(t, "created_at"));
     QVariantList amountRows;
     amountRows << pageRow(l10n->text(MessageId::amount), audPrefix() + digits);
@@ -235,9 +236,16 @@ QCoro::Task<void> WalletPageModel::withdrawalAccepted() {
     co_await refreshAndWait();
 }
 
+void WalletPageModel::withdrawDialogShown(QObject* sheet) {
+    if (!dialog_ || !sheet) return;
+    // Not this page's child any more: a page torn down under an open sheet must
+    // not take the state from the sheet's bindings.
+    dialog_->setParent(nullptr);
+    connect(sheet, &QObject::destroyed, dialog_.data(), &QObject::deleteLater);
+}
+
 void WalletPageModel::withdrawDialogClosed() {
-    // A submit still running keeps its own guard; the model goes once the sheet is gone.
-    if (dialog_) dialog_->deleteLater();
+    // A submit still running keeps its own guard; the state goes with the sheet.
     dialog_ = nullptr;
 }
 

@@ -83,6 +83,9 @@ public:
     // Checks the session, the payout settings and the minimum; then
     // withdrawDialogRequested, else an error toast.
     Q_INVOKABLE void openWithdraw();
+    // The dialog's state lives as long as `sheet`, the view showing it: its
+    // bindings read the state until the sheet is gone, also while it closes.
+    Q_INVOKABLE void withdrawDialogShown(QObject* sheet);
     // The sheet has closed (accepted, closed or dismissed): the next tap may open another.
     Q_INVOKABLE void withdrawDialogClosed();
     Q_INVOKABLE void back();

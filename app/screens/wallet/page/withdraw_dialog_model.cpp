@@ -64,7 +64,7 @@ void WithdrawDialogModel::submit() {
 }
 
 QCoro::Task<void> WithdrawDialogModel::submitAndWait() {
-    if (submitting_ || !supported()) co_return;
+    if (submitting_ || unconfirmed_ || !supported()) co_return;
     const auto errors = validateWithdrawalForm(*selected_, inputs_, texts_);
     for (QString& e : errors_) e.clear();
     for (const auto& error : errors) errors_[static_cast<int>(error.field)] = q(error.message);
@@ -82,17 +82,16 @@ QCoro::Task<void> WithdrawDialogModel::submitAndWait() {
         result = co_await submit_(std::move(submission));
     }
     if (!self) co_return;
+    submitting_ = false;
     if (result.outcome == WithdrawalOutcome::unknown) {
-        // The money may have moved: the wallet is read again before another try.
-        submitMessage_ =
-            q(texts_.text(processingTitle)) + QStringLiteral("… ") + q(texts_.text(thisMayTakeAMoment));
+        // The money may have moved: say so, send nothing more, read the wallet again.
+        unconfirmed_ = true;
+        submitMessage_ = q(texts_.text(withdrawalUnconfirmed));
         emit changed();
         if (recheck_) co_await recheck_();
-        if (!self) co_return;
-    } else if (result.outcome == WithdrawalOutcome::refused) {
-        submitMessage_ = q(result.message);
+        co_return;
     }
-    submitting_ = false;
+    if (result.outcome == WithdrawalOutcome::refused) submitMessage_ = q(result.message);
     emit changed();
     if (result.outcome == WithdrawalOutcome::accepted) emit accepted();
 }

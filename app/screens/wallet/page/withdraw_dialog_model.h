@@ -49,6 +49,8 @@ class WithdrawDialogModel : public QObject {
     Q_PROPERTY(QString payoutText READ payoutText NOTIFY changed)
     Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
     Q_PROPERTY(QString submitMessage READ submitMessage NOTIFY changed)
+    // Sent, answer unknown: the dialog says so and sends nothing more.
+    Q_PROPERTY(bool unconfirmed READ unconfirmed NOTIFY changed)
 
 public:
     // Runs the withdrawal; the dialog stays busy until it has answered.
@@ -63,7 +65,8 @@ public:
     // address, city, postal, second postal.
     Q_INVOKABLE void setInput(int field, const QString& text);
     Q_INVOKABLE void selectCurrency(int index);
-    // Validates, then sends once; ignored while a submit or a recheck runs.
+    // Validates, then sends once; ignored while a submit runs and after an
+    // unconfirmed one.
     Q_INVOKABLE void submit();
 
     const WithdrawalCurrency& currency() const { return *selected_; }
@@ -97,6 +100,7 @@ public:
     QString payoutText() const;
     bool submitting() const { return submitting_; }
     QString submitMessage() const { return submitMessage_; }
+    bool unconfirmed() const { return unconfirmed_; }
 
 signals:
     void changed();
@@ -114,6 +118,7 @@ private:
     WithdrawalInputs inputs_;
     QStringList errors_;
     bool submitting_ = false;
+    bool unconfirmed_ = false;
     QString submitMessage_;
 };
 

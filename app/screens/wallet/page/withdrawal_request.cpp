@@ -20,9 +20,8 @@ QCoro::Task<WithdrawalResult> sendWithdrawal(std::string token, WithdrawalSubmis
                               std::move(s.city), std::move(s.post), std::move(s.targetCurrency));
         const ApiResponse<base::Json> response = co_await call;
         if (response.code == 0) co_return WithdrawalResult{WithdrawalOutcome::accepted, ""};
-        // No answer: the backend may have taken it.
-        if (response.code == 408 || response.code == -1)
-            co_return WithdrawalResult{WithdrawalOutcome::unknown, ""};
+        // Sent, but no readable answer: the backend may have taken it.
+        if (response.unconfirmed) co_return WithdrawalResult{WithdrawalOutcome::unknown, ""};
         co_return WithdrawalResult{
             WithdrawalOutcome::refused,
             describeError(response.message.empty() ? std::string("An error occurred. Please try again.")

@@ -67,19 +67,26 @@ TEST_F(AccountFormsTest, CodeRequestRefusalsAndAResetWhoseProfileFails) {
     EXPECT_EQ(refused.message, "Unauthorized");
     EXPECT_EQ(session->lastErrorText(), "Unauthorized");
 
-    // Signed in as one account; a reset whose profile call fails leaves it whole.
+    // Signed in as one account; a reset whose token comes with a device id but
+    // whose profile call fails holds that token and device, with no record of
+    // the account that was signed in before.
     backendUser("first0001", "", "secret1");
     ASSERT_EQ(signIn("first0001", "secret1")["code"], 0);
-    const auto token = service().sessionToken();
-    const auto user = service().currentUser;
-    backendUser("resetuser1", "ada@example.org", "oldpass1");
-    ASSERT_TRUE(finish(session->sendResetCode("ada@example.org", "newpass12")).success);
+    backend->script("POST /auth/reset",
+                    Answer::envelope(0, "Password reset successful",
+                                     base::Json{{"token", "tok-after-reset"}, {"id", "dev-42"}}),
+                    "", 1);
     backend->script("POST /user", Answer::envelope(500, "Profile store down"), "", 1);
-    EXPECT_TRUE(finish(session->resetPassword("ada@example.org", "newpass12", codeFor("ada@example.org"))));
-    EXPECT_EQ(service().sessionToken(), token);
-    EXPECT_EQ(service().currentUser, user);
-    EXPECT_EQ(storedToken(), token);
-    EXPECT_EQ(storedUser(), user);
+    EXPECT_TRUE(finish(session->resetPassword("ada@example.org", "newpass12", "123456")));
+    EXPECT_EQ(service().sessionToken(), "tok-after-reset");
+    EXPECT_EQ(storedToken(), "tok-after-reset");
+    EXPECT_EQ(client().bearerToken(), "tok-after-reset");
+    EXPECT_EQ(service().currentDeviceId(), "dev-42");
+    EXPECT_EQ(prefs()->getText("current_device_id"), "dev-42");
+    EXPECT_FALSE(service().currentUser);
+    EXPECT_FALSE(storedUser());
+    EXPECT_EQ(service().authFlowDepth, 0);
+    const auto token = service().sessionToken();
 
     // A reset answer without a token changes nothing in the session.
     backend->script("POST /auth/reset", Answer::envelope(0, "ok", base::Json{{"token", ""}, {"id", "9"}}), "",

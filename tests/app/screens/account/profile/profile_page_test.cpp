@@ -105,6 +105,36 @@ TEST_F(ProfilePage, TheCardReadsTheMembershipThroughOneReading) {
     EXPECT_EQ(clipboard(), QString::fromStdString(api()->userUuidOf()));
 }
 
+// A record the backend has stopped ("paused") with time still left holds no
+// membership, on every card that shows it: the profile, the account page and
+// the shop.
+TEST_F(ProfilePage, AStoppedRecordWithTimeLeftReadsExpiredOnEveryCard) {
+    const std::string id = signedIn("profileuser4", "profile4@example.com");
+    backend->withState([&](devbackend::State& s) {
+        devbackend::Membership& m = s.userById(id)->membership;
+        m.id = "mem-4";
+        m.status = "paused";
+        m.expiredAt = "2099-01-01T00:00:00Z";
+        m.createdAt = m.updatedAt = devbackend::isoNow();
+        return 0;
+    });
+    testsupport::run(api()->refreshMembership());
+    ASSERT_TRUE(api()->membership());
+    ASSERT_EQ(api()->membership()->value("status", ""), "paused");
+
+    openProfile();
+    EXPECT_EQ(textOf("profile-status-chip"), "EXPIRED");
+    EXPECT_FALSE(shown("profile-star-badge"));
+    push("/user", "page-account");
+    EXPECT_EQ(textOf("account-row-membership-value"), "Expired");
+    EXPECT_FALSE(shown("account-star-badge"));
+    go("/shop", "page-shop");
+    ASSERT_TRUE(waitUntil([&] { return shown("shop-membership-renew"); }))
+        << "the renew offer of a lapsed one";
+    EXPECT_FALSE(shown("shop-membership-upgrade"));
+    EXPECT_FALSE(shown("shop-membership-time-left"));
+}
+
 TEST_F(ProfilePage, TheCardsNameIsCutOnlyWhenTheRowHasNoRoom) {
     signedIn(std::string(60, 'n'), "");
     resize(520);

@@ -19,7 +19,7 @@ TEST(TransactionTexts, FiltersSignsAndColours) {
     EXPECT_TRUE(app::passesTransactionFilter(zero, "all"));
     EXPECT_TRUE(app::passesTransactionFilter(in, "credit"));
     EXPECT_TRUE(app::passesTransactionFilter(out, "debit"));
-    // Nothing at all has no sign and the neutral tone.
+    // Nothing at all reads as "+" and red, like money out.
     struct Case {
         Json transaction;
         const char* text;
@@ -28,9 +28,9 @@ TEST(TransactionTexts, FiltersSignsAndColours) {
     const Case cases[] = {
         {in, "+A$12.50", app::TransactionTone::credit},
         {out, "-A$5.00", app::TransactionTone::debit},
-        {zero, "A$0.00", app::TransactionTone::neutral},
-        {Json{{"amount", 0.4}}, "A$0.00", app::TransactionTone::neutral},
-        {none, "A$0.00", app::TransactionTone::neutral},
+        {zero, "+A$0.00", app::TransactionTone::debit},
+        {Json{{"amount", 0.4}}, "+A$0.00", app::TransactionTone::debit},
+        {none, "+A$0.00", app::TransactionTone::debit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.transaction.dump());
@@ -79,8 +79,9 @@ TEST(TransactionTexts, IconsAndTitles) {
 }
 
 TEST(TransactionTexts, StatusIsTheTransactionsOwn) {
-    const std::pair<Json, std::string> cases[] = {
-        {Json::object(), "Completed"},
+    const std::pair<Json, std::optional<std::string>> cases[] = {
+        {Json::object(), std::nullopt},
+        {{{"status", ""}}, std::nullopt},
         {{{"status", "completed"}}, "Completed"},
         {{{"reason", "withdrawal"}, {"status", "pending"}}, "Pending"},
         {{{"reason", "withdrawal"}, {"status", "held"}}, std::string(kEn.text(app::MessageId::clearing))},

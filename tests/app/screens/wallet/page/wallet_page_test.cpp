@@ -1,11 +1,14 @@
 // The wallet page in the app root's real QML against the development backend:
 // the balance card and its breakdown, the filters, relative times on the
 // virtual clock, a transaction's own status in its details, the minimum check,
-// the withdrawal dialog typed into and sent once (also under repeated taps), a
-// refusal's message, and screenshots in light, dark and Arabic.
+// the withdrawal dialog typed into and sent once without a warning, a
+// withdrawal whose answer is lost (said so, never resent), a refusal's message,
+// and screenshots in light, dark and Arabic.
 #include <QColor>
 #include <QDir>
+#include <QPointer>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -16,6 +19,7 @@
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
+#include "app/screens/wallet/page/wallet_page_model.h"
 #include "app/screens/wallet/wallet_data.h"
 #include "app/vpn/watchers/connection_change_watcher.h"
 #include "app/vpn/watchers/node_selection_attach.h"
@@ -40,6 +44,30 @@ Json movement(const char* id, std::int64_t amount, const char* reason, std::stri
     if (status) t["status"] = status;
     return t;
 }
+
+// Every Qt warning while it lives, QML errors among them.
+class WarningLog {
+public:
+    WarningLog() : previous_(qInstallMessageHandler(&WarningLog::handle)) { active_ = this; }
+    ~WarningLog() {
+        qInstallMessageHandler(previous_);
+        active_ = nullptr;
+    }
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+    std::string text() const { return lines_.join("\n").toStdString(); }
+    bool empty() const { return lines_.isEmpty(); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (!active_) return;
+        if (type != QtDebugMsg && type != QtInfoMsg) active_->lines_ << message;
+        if (active_->previous_) active_->previous_(type, context, message);
+    }
+    static inline WarningLog* active_ = nullptr;
+    QtMessageHandler previous_;
+    QStringList lines_;
+};
 
 struct WalletPage : configtest::BackendFixture {
     platform::toolkit::Engine windowed{platform::toolkit::Engine::Mode::Windowed};
@@ -195,6 +223,14 @@ struct WalletPage : configtest::BackendFixture {
         EXPECT_TRUE(window()->grabWindow().save(out + "/" + file)) << file.toStdString();
     }
     QString toast() { return composed->messenger()->text(); }
+    // The state of each withdrawal dialog the page opens, from the next one on.
+    void followDialogs() {
+        auto* model = item("page-wallet")->findChild<app::WalletPageModel*>("wallet-page-model");
+        ASSERT_TRUE(model);
+        QObject::connect(model, &app::WalletPageModel::withdrawDialogRequested, model,
+                         [this](app::WithdrawDialogModel* dialog) { dialogState = dialog; });
+    }
+    QPointer<app::WithdrawDialogModel> dialogState;
     std::string errors() {
         std::string out;
         for (int i = 0; i < 8; ++i) out += textOf(QString("withdraw-error-%1").arg(i)).toStdString() + "|";
@@ -216,17 +252,17 @@ TEST_F(WalletPage, BalancesBreakdownFiltersAndTimes) {
     EXPECT_EQ(textIn("wallet-transaction-t_comm", "wallet-transaction-time"), "1 hour ago");
     EXPECT_EQ(textIn("wallet-transaction-t_out", "wallet-transaction-amount"), "-A$400.00");
     EXPECT_EQ(textIn("wallet-transaction-t_out", "wallet-transaction-time"), "3 days ago");
-    // Nothing at all has no sign and reads neutral, neither money in nor out.
-    EXPECT_EQ(textIn("wallet-transaction-t_zero", "wallet-transaction-amount"), "A$0.00");
+    // Nothing at all reads "+" and red, as money out does (the light theme's colours).
+    ASSERT_TRUE(composed->settingsStore()->setThemeMode(app::ThemeMode::light).ok());
+    nextFrame();
+    EXPECT_EQ(textIn("wallet-transaction-t_zero", "wallet-transaction-amount"), "+A$0.00");
     const auto amountColour = [&](const char* tile) {
         QQuickItem* amount = testsupport::findItem(item(tile), "wallet-transaction-amount");
         return amount ? amount->property("color").value<QColor>() : QColor();
     };
-    const QColor muted =
-        composed->root()->property("theme").value<QObject*>()->property("muted").value<QColor>();
-    EXPECT_EQ(amountColour("wallet-transaction-t_zero"), muted);
-    EXPECT_NE(amountColour("wallet-transaction-t_out"), muted);
-    EXPECT_NE(amountColour("wallet-transaction-t_comm"), amountColour("wallet-transaction-t_out"));
+    EXPECT_EQ(amountColour("wallet-transaction-t_zero"), QColor("#F44336"));
+    EXPECT_EQ(amountColour("wallet-transaction-t_out"), QColor("#F44336"));
+    EXPECT_EQ(amountColour("wallet-transaction-t_comm"), QColor("#4CAF50"));
     EXPECT_EQ(textIn("wallet-transaction-t_cash", "wallet-transaction-title"), "Promo cashback");
     EXPECT_EQ(textIn("wallet-transaction-t_cash", "wallet-transaction-time"), "1 week ago");
 
@@ -258,26 +294,41 @@ TEST_F(WalletPage, BalancesBreakdownFiltersAndTimes) {
 }
 
 TEST_F(WalletPage, DetailsShowTheTransactionsOwnStatus) {
-    click("wallet-transaction-t_out");
-    ASSERT_TRUE(waitUntil([&] { return inWindow("transaction-detail-close"); }));
-    std::vector<std::pair<QString, QString>> rows;
-    std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
-        for (QQuickItem* child : at->childItems()) {
-            if (child->objectName() == "transaction-detail-row")
-                rows.emplace_back(child->property("label").toString(), child->property("value").toString());
-            collect(child);
+    using Rows = std::vector<std::pair<QString, QString>>;
+    const auto detailRows = [&](const char* tile) {
+        Rows rows;
+        click(tile);
+        EXPECT_TRUE(waitUntil([&] { return inWindow("transaction-detail-close"); })) << tile;
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
+            for (QQuickItem* child : at->childItems()) {
+                if (child->objectName() == "transaction-detail-row")
+                    rows.emplace_back(child->property("label").toString(),
+                                      child->property("value").toString());
+                collect(child);
+            }
+        };
+        for (const char* card : {"transaction-detail-info", "transaction-detail-amount"}) {
+            EXPECT_TRUE(item(card)) << card;
+            if (item(card)) collect(item(card));
         }
+        return rows;
     };
-    for (const char* card : {"transaction-detail-info", "transaction-detail-amount"}) {
-        ASSERT_TRUE(item(card)) << card;
-        collect(item(card));
-    }
-    ASSERT_EQ(rows.size(), 6u);
-    EXPECT_EQ(rows[0], std::make_pair(QString("Transaction ID"), QString("t_out")));
-    EXPECT_EQ(rows[1].second, "Withdrawal");
-    EXPECT_EQ(rows[2], std::make_pair(QString("Status"), QString("Pending"))) << "never labelled completed";
-    EXPECT_EQ(rows[4].second, "A$400.00") << "no sign in the amount row";
+    const Rows pending = detailRows("wallet-transaction-t_out");
+    ASSERT_EQ(pending.size(), 6u);
+    EXPECT_EQ(pending[0], std::make_pair(QString("Transaction ID"), QString("t_out")));
+    EXPECT_EQ(pending[1].second, "Withdrawal");
+    EXPECT_EQ(pending[2], std::make_pair(QString("Status"), QString("Pending")))
+        << "never labelled completed";
+    EXPECT_EQ(pending[4].second, "A$400.00") << "no sign in the amount row";
     savePicture("wallet-detail-light.png");
+    click("transaction-detail-close");
+    ASSERT_TRUE(waitUntil([&] { return !onScreen(item("transaction-detail-close")); }));
+
+    // The backend gave no status: no row claims one.
+    const Rows unknown = detailRows("wallet-transaction-t_comm");
+    ASSERT_EQ(unknown.size(), 5u);
+    EXPECT_EQ(unknown[0].second, "t_comm");
+    for (const auto& row : unknown) EXPECT_NE(row.first, "Status") << row.second.toStdString();
 }
 
 TEST_F(WalletPage, TheMinimumIsCheckedBeforeTheDialogOpens) {
@@ -303,8 +354,13 @@ TEST_F(WalletPage, TheMinimumIsCheckedBeforeTheDialogOpens) {
     EXPECT_EQ(textOf("withdraw-available"), "Available: A$675.01");
 }
 
-TEST_F(WalletPage, AWithdrawalTypedInIsSentOnceWithTheExactBody) {
+// No warning from opening the dialog to after it has gone: its bindings must
+// not outlive the state they read while the sheet closes.
+TEST_F(WalletPage, AWithdrawalTypedInIsSentOnceWithTheExactBodyAndNothingWarns) {
+    followDialogs();
+    WarningLog warnings;
     openDialog();
+    ASSERT_TRUE(dialogState);
     EXPECT_EQ(textOf("withdraw-currency-label"), "AUD - Australian Dollar");
     EXPECT_EQ(textOf("withdraw-summary-amount"), "A$675.00");
     EXPECT_EQ(textOf("withdraw-summary-fee"), "- A$2.00");
@@ -327,6 +383,9 @@ TEST_F(WalletPage, AWithdrawalTypedInIsSentOnceWithTheExactBody) {
               R"("post":"TAS 7000","target_currency":"AUD"})");
     // Reloaded: the payout left the balance.
     ASSERT_TRUE(waitUntil([&] { return textOf("wallet-balance") == "A$25.00"; }));
+    ASSERT_TRUE(waitUntil([&] { return !dialogState; })) << "the state goes with the sheet";
+    nextFrame();
+    EXPECT_TRUE(warnings.empty()) << warnings.text();
 }
 
 TEST_F(WalletPage, BadInputShowsItsMessageAndSendsNothing) {
@@ -341,25 +400,58 @@ TEST_F(WalletPage, BadInputShowsItsMessageAndSendsNothing) {
     EXPECT_EQ(requestsTo("PUT /wallet"), 0u);
 }
 
-TEST_F(WalletPage, RepeatedTapsOnABackendThatNeverAnswersSendOnceAndRecheck) {
-    backend->script("PUT /wallet", Answer::hang(), "", 1);
-    openDialog();
-    fillAud();
-    reveal("withdraw-submit");
-    click("withdraw-submit");
-    ASSERT_TRUE(waitUntil([&] { return requestsTo("PUT /wallet") == 1; })) << errors();
-    click("withdraw-submit");
-    click("withdraw-submit");
-    const std::size_t walletLoads = requestsTo("GET /wallet");
-    // The request's own limit passes on the virtual clock: the outcome is unknown.
-    ASSERT_TRUE(time.advanceUntil(
-        [&] { return textOf("withdraw-message") == QString::fromUtf8("Processing… This may take a moment"); },
-        2min, 1s));
-    ASSERT_TRUE(waitUntil([&] { return requestsTo("GET /wallet") > walletLoads; }))
-        << "the wallet is read again";
-    ASSERT_TRUE(waitUntil([&] { return !item("withdraw-submit")->property("loading").toBool(); }));
-    EXPECT_EQ(requestsTo("PUT /wallet"), 1u) << "never resent";
-    ASSERT_TRUE(onScreen(item("withdraw-submit")));
+// Sent, but no readable answer: the money may have moved. The dialog says so,
+// the wallet is read again, and nothing is sent a second time.
+TEST_F(WalletPage, AWithdrawalWhoseAnswerIsLostSaysSoReloadsAndNeverResends) {
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool pastTheLimit;
+    };
+    const Case cases[] = {
+        {"no answer within the time limit", Answer::hang(), true},
+        {"dropped connection", Answer::drop(), false},
+        {"garbled 200", Answer::text(R"({"code":0,"message":"Withdrawal sub)", 200), false},
+    };
+    const QString unconfirmed =
+        "The withdrawal could not be confirmed and may still go through. "
+        "Check your wallet before trying again.";
+    followDialogs();
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WarningLog warnings;
+        backend->script("PUT /wallet", c.answer, "", 1);
+        openDialog();
+        fillAud();
+        reveal("withdraw-submit");
+        const std::size_t walletLoads = requestsTo("GET /wallet");
+        click("withdraw-submit");
+        ASSERT_TRUE(waitUntil([&] { return requestsTo("PUT /wallet") == sent + 1; })) << errors();
+        ++sent;
+        if (c.pastTheLimit) {
+            // Taps while it runs send nothing either.
+            click("withdraw-submit");
+            click("withdraw-submit");
+            ASSERT_TRUE(
+                time.advanceUntil([&] { return textOf("withdraw-message") == unconfirmed; }, 2min, 1s))
+                << textOf("withdraw-message").toStdString();
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return textOf("withdraw-message") == unconfirmed; }))
+                << textOf("withdraw-message").toStdString();
+        }
+        ASSERT_TRUE(waitUntil([&] { return requestsTo("GET /wallet") > walletLoads; }))
+            << "the wallet is read again";
+        // Nothing left to send: the only way on is to close, over the wallet read anew.
+        EXPECT_FALSE(onScreen(item("withdraw-submit")));
+        reveal("withdraw-close");
+        if (c.pastTheLimit) savePicture("withdraw-unconfirmed-dark.png");
+        click("withdraw-close");
+        ASSERT_TRUE(waitUntil([&] { return !onScreen(item("withdraw-currency")); }));
+        ASSERT_TRUE(waitUntil([&] { return !dialogState; }));
+        EXPECT_EQ(requestsTo("PUT /wallet"), sent) << "never resent";
+        EXPECT_TRUE(warnings.empty()) << warnings.text();
+    }
 }
 
 TEST_F(WalletPage, ARefusalShowsItsMessageAndKeepsTheDialog) {

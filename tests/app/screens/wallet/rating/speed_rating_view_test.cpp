@@ -1,12 +1,14 @@
 // The speed rating sheet as the profile opens it, in the real QML against the
 // development backend: the stars given before, a tap that sends and closes with
-// the thank-you, a failed send that keeps the sheet open with the chosen stars,
-// and the service answers of the rating calls.
+// the thank-you, a failed load and a failed send (both logged, the send keeping
+// the sheet open with the chosen stars), and the service answers of the rating
+// calls.
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <memory>
 
 #include "app/api/review/app_rating.h"
+#include "base/log.h"
 #include "tests/app/screens/account/account_forms_fixture.h"
 
 namespace accountviewtest {
@@ -85,9 +87,12 @@ TEST_F(SpeedRatingView, AStarsTapReachesNothingUnderTheSheet) {
     EXPECT_EQ(backend->requestsTo("POST /review").size(), 1u);
 }
 
-TEST_F(SpeedRatingView, AFailedSendKeepsTheSheetOpenWithTheChosenStars) {
+TEST_F(SpeedRatingView, AFailedLoadAndAFailedSendAreLoggedAndKeepTheSheetUsable) {
+    base::LogCapture log;
     signedInWithStars(std::nullopt);
+    backend->script("GET /review", devbackend::Answer::envelope(503, "Ratings are resting"), "", 1);
     openSheet();
+    ASSERT_TRUE(waitUntil([&] { return log.contains("Error loading rating: Ratings are resting"); }));
     EXPECT_EQ(filledStars(), 0);
     backend->script("POST /review", devbackend::Answer::envelope(500, "Ratings are closed"), "", 1);
     click("speed-rating-star-2");
@@ -98,6 +103,7 @@ TEST_F(SpeedRatingView, AFailedSendKeepsTheSheetOpenWithTheChosenStars) {
     EXPECT_FALSE(shown("speed-rating-progress"));
     // Sent once: a failed rating is not repeated by the request core.
     EXPECT_EQ(backend->requestsTo("POST /review").size(), 1u);
+    EXPECT_TRUE(log.contains("Error submitting rating: Ratings are closed"));
 }
 
 TEST_F(SpeedRatingView, RatingCallsAnswerAsTheirRulesSay) {
