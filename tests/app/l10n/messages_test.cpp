@@ -87,7 +87,7 @@ std::string englishForm(const base::Json& forms, std::int64_t n) {
 TEST(Messages, CuratedListMatchesTheMessageIds) {
     const base::Json& messages = curated()["messages"];
     ASSERT_EQ(messages.size(), app::kMessageCount);
-    ASSERT_EQ(app::kMessageCount, 563u);
+    ASSERT_EQ(app::kMessageCount, 562u);
     for (std::size_t i = 0; i < messages.size(); ++i) {
         const auto id = static_cast<MessageId>(i);
         const app::MessageInfo& info = app::messageInfo(id);
