@@ -26,8 +26,12 @@ if(KESTRUNE_UNITY)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KESTRUNE_UNITY_BATCH})
   # g++ takes the files of a batch for headers and then warns of every type in an
   # anonymous namespace that a coroutine frame or a class of the file holds.
-  target_compile_options(kestrune_warnings INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  # The flag is g++'s own: clang refuses it under -Werror.
+  target_compile_options(kestrune_warnings INTERFACE
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)
 
 # One precompiled header per kind of code, built once and reused by every target:
 # a header of its own per target cost a fifth of a clean build. Libraries (-fPIC) and
