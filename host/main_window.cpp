@@ -1,5 +1,6 @@
 #include "host/main_window.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScreen>
@@ -47,6 +48,7 @@ void MainWindow::awakeFromNib() {
     engine_ = std::make_unique<Engine>(Engine::Mode::Windowed);
     engine_->setObjectName(QStringLiteral("main engine"));
     window()->setTitle(QString::fromUtf8(kInitialTitle));
+    window()->setColor(QColor(QLatin1String(kInitialWindowColour)));
     // The core and status channels have their handlers before App's first call.
     bridge_ = std::make_unique<HostBridge>(environment_.bundle, environment_.tunnels);
     bridge_->setup(engine_->messenger());

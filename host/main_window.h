@@ -20,6 +20,9 @@ namespace host {
 inline constexpr const char* kBrandingChannelName = "dravick/branding";
 // The title the window has before the bundle's display name or App sets one.
 inline constexpr const char* kInitialTitle = "Kestrune";
+// The window's colour until App draws: the background of App's dark theme, the
+// one it starts in, so that the first frames are not white.
+inline constexpr const char* kInitialWindowColour = "#070E1A";
 
 // The frames of a Qt screen; none for no screen.
 std::optional<ScreenFrames> screenFrames(const QScreen* screen);

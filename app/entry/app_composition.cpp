@@ -6,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <initializer_list>
 
 #include "app/api/membership/membership_cache.h"
 #include "app/api/provider/api_provider.h"
@@ -24,6 +25,7 @@
 #include "app/screens/dashboard/nodes/provider_node_account.h"
 #include "app/screens/dashboard/page/dashboard_context.h"
 #include "app/screens/landing/landing_context.h"
+#include "app/screens/landing/landing_hero_provider.h"
 #include "app/screens/landing/landing_services.h"
 #include "app/screens/shop/plan_presentation.h"
 #include "app/screens/shop/shop_context.h"
@@ -125,6 +127,12 @@ void tellStoreReset(LocalizationScope* scope, OstrelMessenger* messenger) {
                      Qt::SingleShotConnection);
 }
 
+// The engine's type cache keeps what they compile; a later synchronous load of
+// the same view waits for it instead of starting again.
+void preloadViews(QQmlEngine& engine, std::initializer_list<QUrl> views) {
+    for (const QUrl& view : views) new QQmlComponent(&engine, view, QQmlComponent::Asynchronous, &engine);
+}
+
 }  // namespace
 
 AppComposition::AppComposition(platform::toolkit::Engine* engine, AppCompositionOptions options,
@@ -183,6 +191,9 @@ AppComposition::AppComposition(platform::toolkit::Engine* engine, AppComposition
     startConnectionWatcher(ostrel_);
 
     registerViews(options);
+    QQmlEngine& qml = engine->qmlEngine();
+    if (!qml.imageProvider(QString::fromLatin1(kLandingImageProvider)))
+        qml.addImageProvider(QString::fromLatin1(kLandingImageProvider), new LandingHeroProvider);
 }
 
 AppComposition::~AppComposition() {
@@ -298,17 +309,22 @@ void AppComposition::registerAccountViews() {
 }
 
 void AppComposition::preloadFirstViews(QQmlEngine& engine) {
-    // The engine's type cache keeps what they compile; a later synchronous load
-    // of the same view waits for it instead of starting again.
-    const QUrl views[] = {AppRoot::mainView(), QUrl(QString::fromLatin1(kLandingView)),
-                          QUrl(QString::fromLatin1(kShellView)), QUrl(QString::fromLatin1(kDashboardView))};
-    for (const QUrl& view : views) new QQmlComponent(&engine, view, QQmlComponent::Asynchronous, &engine);
+    preloadViews(engine, {AppRoot::mainView(), QUrl(QString::fromLatin1(kLandingView))});
 }
 
 base::Result<AppRoot*> AppComposition::show() {
     if (!root_) return base::Result<AppRoot*>::failure("the app root is gone");
     base::Result<QQuickItem*> shown = root_->show();
     if (!shown) return base::Result<AppRoot*>::failure(shown.error());
+    // Kept off the loader thread until then: the first frame does not need them.
+    connect(
+        root_, &AppRoot::drawnChanged, this,
+        [engine = QPointer<QQmlEngine>(qmlEngine(shown.value()))] {
+            if (engine)
+                preloadViews(*engine, {QUrl(QString::fromLatin1(kShellView)),
+                                       QUrl(QString::fromLatin1(kDashboardView))});
+        },
+        Qt::SingleShotConnection);
     if (platform::takeStandardStoreReset()) tellStoreReset(root_->localizations(), root_->messenger());
     return root_.data();
 }

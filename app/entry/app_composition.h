@@ -76,9 +76,10 @@ public:
     // Builds the app root's view and hands it to the engine; fails only when the
     // view cannot be made.
     base::Result<AppRoot*> show();
-    // Starts compiling the root view and the first pages on the QML engine's
+    // Starts compiling the root view and the landing page on the QML engine's
     // loader thread, so that show() finds them ready; call it as early as the
-    // engine exists.
+    // engine exists. show() compiles the shell and the dashboard (and with them
+    // Qt Quick Controls) once the root has drawn its first frame.
     static void preloadFirstViews(QQmlEngine& engine);
 
     SettingsStore* settingsStore() const { return settings_; }

@@ -1,10 +1,14 @@
 // The real Kestrune launched as a user launches it (the offscreen platform, a
 // fresh user per run, the development backend started here), in alternating
-// pairs with its floor, an empty Qt Quick Window loaded by QQmlApplicationEngine:
+// turns with its two floors, loaded by QQmlApplicationEngine: an empty Qt Quick
+// Window, and an ApplicationWindow of Qt Quick Controls (Basic) with a StackView
+// and one page of labels and buttons:
 //   - a fresh user, from the spawn to the landing page's first frame;
 //   - the same user again, signed in and cached, to the dashboard's first frame,
 //     less the 500 ms exit animation the landing page must play;
-//   - the resident memory (RSS and PSS) of that warm process on the dashboard.
+//   - the resident memory (RSS and PSS) of that warm process on the dashboard;
+//   - the processor time each had used by its mark (all its threads), which a
+//     busy machine moves far less than the wall time.
 // The times are read from Kestrune's own start-up marks in its output.
 //
 //   ./bench_dashboard_launch [--benchmark_repetitions=N]
@@ -86,19 +90,33 @@ long fieldKb(const fs::path& file, const std::string& field) {
     return -1;
 }
 
+// The processor time the process's threads have had so far (the scheduler's own
+// count, in ns): on a busy machine it moves far less than the wall time does.
+double cpuMsOf(pid_t pid) {
+    double ns = 0;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        double run = 0;
+        if (in >> run) ns += run;
+    }
+    return ns / 1e6;
+}
+
 Memory memoryOf(pid_t pid) {
     const fs::path proc = fs::path("/proc") / std::to_string(pid);
     return {fieldKb(proc / "status", "VmRSS:"), fieldKb(proc / "smaps_rollup", "Pss:")};
 }
 
-// One launch of the empty window: the time to its first frame and, after the
+// One launch of a floor program: the time to its first frame and, after the
 // same settling time as Kestrune's, its memory.
 struct FloorRun {
     double ms = -1;
+    double cpuMs = -1;
     Memory memory;
 };
 
-std::optional<FloorRun> runFloor(int width, int height) {
+std::optional<FloorRun> runFloor(std::string exe, int width, int height) {
     QTemporaryDir dir;
     const std::string log = (fs::path(dir.path().toStdString()) / "floor.log").string();
     std::vector<std::string> env;
@@ -109,7 +127,6 @@ std::optional<FloorRun> runFloor(int width, int height) {
     envp.reserve(env.size() + 1);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string exe = EMPTY_WINDOW_PATH;
     std::string w = std::to_string(width), h = std::to_string(height);
     char* argv[] = {exe.data(), w.data(), h.data(), nullptr};
     posix_spawn_file_actions_t actions;
@@ -126,8 +143,9 @@ std::optional<FloorRun> runFloor(int width, int height) {
     const auto frame = waitForLine(log, 0, "frame", alive);
     std::optional<FloorRun> run;
     if (frame) {
+        const double cpuMs = cpuMsOf(pid);
         std::this_thread::sleep_for(kSettle);
-        run = FloorRun{msBetween(start, *frame), memoryOf(pid)};
+        run = FloorRun{msBetween(start, *frame), cpuMs, memoryOf(pid)};
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
@@ -146,6 +164,7 @@ std::optional<double> markMs(const std::string& text, const std::string& label) 
 struct KestruneRun {
     double ms = -1;          // spawn to the mark
     double sinceAppMs = -1;  // App's start to the mark, from Kestrune's own trace
+    double cpuMs = -1;       // processor time when the mark was seen
     Memory memory;
     int width = 0, height = 0;
 };
@@ -166,6 +185,7 @@ std::optional<KestruneRun> runKestrune(e2e::DesktopSession& session, const std::
     }
     const auto running = [&] { return session.kestruneRunning(); };
     const auto seen = waitForLine(session.kestruneLog(), offset, "ms  " + label, running);
+    const double cpuMs = seen ? cpuMsOf(session.kestrunePid()) : -1;
     if (!seen ||
         (!thenLabel.empty() && !waitForLine(session.kestruneLog(), offset, "ms  " + thenLabel, running))) {
         *error = "no \"" + (seen ? thenLabel : label) + "\" from Kestrune: " + session.describeStatus() +
@@ -174,6 +194,7 @@ std::optional<KestruneRun> runKestrune(e2e::DesktopSession& session, const std::
     }
     KestruneRun run;
     run.ms = msBetween(start, *seen);
+    run.cpuMs = cpuMs;
     run.sinceAppMs = markMs(readFrom(session.kestruneLog(), offset), label).value_or(-1);
     if (settleAndMeasure) {
         std::this_thread::sleep_for(kSettle);
@@ -198,13 +219,32 @@ std::optional<KestruneRun> runKestrune(e2e::DesktopSession& session, const std::
     return run;
 }
 
-struct Sums {
-    double n = 0;
-    double floorMs = 0, landingMs = 0, landingSinceAppMs = 0, warmMs = 0, warmSinceAppMs = 0;
-    double floorRss = 0, floorPss = 0, rss = 0, pss = 0;
+// The sums of one floor's launches and of Kestrune's figures beside them.
+struct FloorSums {
+    double ms = 0, cpuMs = 0, rss = 0, pss = 0;
+    void add(const FloorRun& run) {
+        ms += run.ms;
+        cpuMs += run.cpuMs;
+        rss += static_cast<double>(run.memory.rssKb);
+        pss += static_cast<double>(run.memory.pssKb);
+    }
 };
 
-void BM_LaunchBesideEmptyWindow(benchmark::State& state) {
+struct Sums {
+    double n = 0;
+    FloorSums empty, controls;
+    double landingMs = 0, landingSinceAppMs = 0, warmMs = 0, warmSinceAppMs = 0;
+    double landingCpuMs = 0, warmCpuMs = 0;
+    double rss = 0, pss = 0;
+};
+
+// A row of the table: Kestrune's figure, then each floor with the ratio to it.
+void printRow(const char* figure, double value, double emptyFloor, double controlsFloor) {
+    std::printf("%-46s %9.0f %9.0f %6.2f %9.0f %6.2f\n", figure, value, emptyFloor, value / emptyFloor,
+                controlsFloor, value / controlsFloor);
+}
+
+void BM_LaunchBesideTheFloors(benchmark::State& state) {
     Sums sum;
     for (auto _ : state) {
         std::string error;
@@ -213,52 +253,70 @@ void BM_LaunchBesideEmptyWindow(benchmark::State& state) {
         const auto fresh =
             runKestrune(session, "landing first frame", "dashboard first frame", false, &error);
         if (!fresh) return state.SkipWithError(error.c_str());
-        const auto floor1 = runFloor(fresh->width, fresh->height);
+        const auto empty1 = runFloor(EMPTY_WINDOW_PATH, fresh->width, fresh->height);
+        const auto controls1 = runFloor(CONTROLS_WINDOW_PATH, fresh->width, fresh->height);
         // The same user again, signed in and cached: what every later start sees.
         const auto warm = runKestrune(session, "dashboard first frame", "", true, &error);
         if (!warm) return state.SkipWithError(error.c_str());
-        const auto floor2 = runFloor(fresh->width, fresh->height);
-        if (!floor1 || !floor2) return state.SkipWithError("the empty window drew no frame");
+        const auto controls2 = runFloor(CONTROLS_WINDOW_PATH, fresh->width, fresh->height);
+        const auto empty2 = runFloor(EMPTY_WINDOW_PATH, fresh->width, fresh->height);
+        if (!empty1 || !empty2 || !controls1 || !controls2)
+            return state.SkipWithError("a floor program drew no frame");
         state.SetIterationTime(fresh->ms / 1e3);
         sum.n += 2;
-        sum.floorMs += floor1->ms + floor2->ms;
+        sum.empty.add(*empty1);
+        sum.empty.add(*empty2);
+        sum.controls.add(*controls1);
+        sum.controls.add(*controls2);
         sum.landingMs += 2 * fresh->ms;
         sum.landingSinceAppMs += 2 * fresh->sinceAppMs;
+        sum.landingCpuMs += 2 * fresh->cpuMs;
+        sum.warmCpuMs += 2 * warm->cpuMs;
         sum.warmMs += 2 * (warm->ms - kLandingExitMs);
         sum.warmSinceAppMs += 2 * (warm->sinceAppMs - kLandingExitMs);
-        sum.floorRss += static_cast<double>(floor1->memory.rssKb + floor2->memory.rssKb);
-        sum.floorPss += static_cast<double>(floor1->memory.pssKb + floor2->memory.pssKb);
         sum.rss += static_cast<double>(2 * warm->memory.rssKb);
         sum.pss += static_cast<double>(2 * warm->memory.pssKb);
     }
     if (sum.n == 0) return;
     const auto avg = [&](double v) { return v / sum.n; };
-    state.counters["floor_ms"] = avg(sum.floorMs);
+    state.counters["floor_ms"] = avg(sum.empty.ms);
+    state.counters["controls_floor_ms"] = avg(sum.controls.ms);
     state.counters["landing_ms"] = avg(sum.landingMs);
-    state.counters["landing_ratio"] = sum.landingMs / sum.floorMs;
+    state.counters["landing_ratio"] = sum.landingMs / sum.empty.ms;
+    state.counters["landing_controls_ratio"] = sum.landingMs / sum.controls.ms;
     state.counters["warm_ms"] = avg(sum.warmMs);
-    state.counters["warm_ratio"] = sum.warmMs / sum.floorMs;
-    state.counters["floor_rss_kB"] = avg(sum.floorRss);
+    state.counters["warm_ratio"] = sum.warmMs / sum.empty.ms;
+    state.counters["warm_controls_ratio"] = sum.warmMs / sum.controls.ms;
+    state.counters["floor_cpu_ms"] = avg(sum.empty.cpuMs);
+    state.counters["controls_floor_cpu_ms"] = avg(sum.controls.cpuMs);
+    state.counters["landing_cpu_ms"] = avg(sum.landingCpuMs);
+    state.counters["warm_cpu_ms"] = avg(sum.warmCpuMs);
+    state.counters["floor_rss_kB"] = avg(sum.empty.rss);
+    state.counters["controls_floor_rss_kB"] = avg(sum.controls.rss);
     state.counters["rss_kB"] = avg(sum.rss);
-    state.counters["rss_ratio"] = sum.rss / sum.floorRss;
-    state.counters["floor_pss_kB"] = avg(sum.floorPss);
+    state.counters["rss_ratio"] = sum.rss / sum.empty.rss;
+    state.counters["rss_controls_ratio"] = sum.rss / sum.controls.rss;
+    state.counters["floor_pss_kB"] = avg(sum.empty.pss);
+    state.counters["controls_floor_pss_kB"] = avg(sum.controls.pss);
     state.counters["pss_kB"] = avg(sum.pss);
-    state.counters["pss_ratio"] = sum.pss / sum.floorPss;
-    std::printf("\n%-44s %10s %10s %7s\n", "figure", "Kestrune", "floor", "ratio");
-    std::printf("%-44s %10.0f %10.0f %7.2f\n", "fresh start to landing first frame (ms)", avg(sum.landingMs),
-                avg(sum.floorMs), sum.landingMs / sum.floorMs);
-    std::printf("%-44s %10.0f %10s %7s\n", "  of which after App's start (ms)", avg(sum.landingSinceAppMs),
-                "", "");
-    std::printf("%-44s %10.0f %10.0f %7.2f\n", "warm start to dashboard, less 500 ms exit (ms)",
-                avg(sum.warmMs), avg(sum.floorMs), sum.warmMs / sum.floorMs);
-    std::printf("%-44s %10.0f %10s %7s\n", "  of which after App's start (ms)", avg(sum.warmSinceAppMs), "",
-                "");
-    std::printf("%-44s %10.0f %10.0f %7.2f\n", "RSS on the dashboard (kB)", avg(sum.rss), avg(sum.floorRss),
-                sum.rss / sum.floorRss);
-    std::printf("%-44s %10.0f %10.0f %7.2f\n\n", "PSS on the dashboard (kB)", avg(sum.pss), avg(sum.floorPss),
-                sum.pss / sum.floorPss);
+    state.counters["pss_ratio"] = sum.pss / sum.empty.pss;
+    state.counters["pss_controls_ratio"] = sum.pss / sum.controls.pss;
+    std::printf("\n%-46s %9s %9s %6s %9s %6s\n", "figure", "Kestrune", "empty", "ratio", "Controls", "ratio");
+    printRow("fresh start to landing first frame (ms)", avg(sum.landingMs), avg(sum.empty.ms),
+             avg(sum.controls.ms));
+    std::printf("%-46s %9.0f\n", "  of which after App's start (ms)", avg(sum.landingSinceAppMs));
+    printRow("warm start to dashboard, less 500 ms exit (ms)", avg(sum.warmMs), avg(sum.empty.ms),
+             avg(sum.controls.ms));
+    std::printf("%-46s %9.0f\n", "  of which after App's start (ms)", avg(sum.warmSinceAppMs));
+    printRow("processor time to landing first frame (ms)", avg(sum.landingCpuMs), avg(sum.empty.cpuMs),
+             avg(sum.controls.cpuMs));
+    printRow("processor time to dashboard first frame (ms)", avg(sum.warmCpuMs), avg(sum.empty.cpuMs),
+             avg(sum.controls.cpuMs));
+    printRow("RSS on the dashboard (kB)", avg(sum.rss), avg(sum.empty.rss), avg(sum.controls.rss));
+    printRow("PSS on the dashboard (kB)", avg(sum.pss), avg(sum.empty.pss), avg(sum.controls.pss));
+    std::printf("\n");
 }
-BENCHMARK(BM_LaunchBesideEmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LaunchBesideTheFloors)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

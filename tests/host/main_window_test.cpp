@@ -97,6 +97,15 @@ TEST_F(MainWindowTest, BrandingSetsANonEmptyTitleOnly) {
     EXPECT_EQ(title(), "K");
 }
 
+// Until App draws (or when it cannot), the window shows the dark theme's background, not white.
+TEST_F(MainWindowTest, TheWindowIsDarkBeforeAppDraws) {
+    open();  // no App library: nothing draws into the window
+    window->window()->show();
+    const QImage frame = window->window()->grabWindow();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame.pixelColor(frame.width() / 2, frame.height() / 2), QColor(host::kInitialWindowColour));
+}
+
 TEST_F(MainWindowTest, BundleWithoutADisplayNameKeepsTheFirstTitle) {
     bundle.displayName.reset();
     open();

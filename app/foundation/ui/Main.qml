@@ -1,9 +1,10 @@
 import QtQuick
-import Kestrune.Kit
 import Kestrune.Ui
 
 // The root item: the navigator with its pages, the toast above it and the
 // session-expired prompt above both. Behaviour lives in appRoot's C++ parts.
+// The first frame needs Qt Quick alone: the toast and the prompt, made of Qt
+// Quick Controls, load once it is drawn, as the navigator's stack does.
 Item {
     id: root
     objectName: "app-root"
@@ -25,14 +26,18 @@ Item {
         appRoot: root.appRoot
     }
 
-    ToastHost {
+    Loader {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        messenger: root.appRoot.messenger
+        asynchronous: true
+        active: root.appRoot.drawn
+        Component.onCompleted: setSource(Qt.resolvedUrl("ToastHost.qml"), { "messenger": root.appRoot.messenger })
     }
 
-    SessionExpiredDialog {
-        appRoot: root.appRoot
+    Loader {
+        asynchronous: true
+        active: root.appRoot.drawn
+        Component.onCompleted: setSource(Qt.resolvedUrl("SessionExpiredDialog.qml"), { "appRoot": root.appRoot })
     }
 }

@@ -1,185 +1,119 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kestrune.Ui
 
-// Presents the router's stack. go replaces the whole stack, push stacks one page,
-// pop removes the top one; each page's transition comes from the route table. A
-// go between shell pages keeps the shell and swaps its page at once. The views
-// and their contexts are the ones the app entry registered on the root; a route
-// without one shows the stand-in page, and the shell's routes show as plain
-// pages when no shell is built in.
-StackView {
-    id: stack
+// Presents the router's stack through PageStack, a StackView of Qt Quick
+// Controls. So that the window's first frame needs Qt Quick alone, the
+// navigator makes the first page itself and loads the stack once the root has
+// drawn its first frame; the stack then takes the page over as it stands. A
+// navigation before then loads the stack at once; a page asked to be prepared
+// before then is prepared by the stack when it comes. The views and their
+// contexts are the ones the app entry registered on the root; a route without
+// one shows the stand-in page, and the shell's routes show as plain pages when
+// no shell is built in.
+Item {
+    id: navigator
     required property AppRoot appRoot
     readonly property AppRouter router: appRoot.router
+    // The PageStack once loaded; untyped, as naming its type would load it with this file.
+    readonly property var pageStack: stackLoader.item
+    // A transition plays, or the stack has not loaded yet.
+    readonly property bool busy: !pageStack || pageStack.busy
 
-    readonly property var slideCurve: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]
+    // The page made before the stack, until the stack takes it.
+    property Item firstPage: null
+    // The entry of the last prepare that came before the stack.
+    property var preparing: null
 
-    Component {
-        id: pageComponent
-        PlaceholderPage {}
-    }
-
-    Transition {
-        id: fadeIn
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 }
-    }
-    Transition {
-        id: fadeOut
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300 }
-    }
-    Transition {
-        id: slideIn
-        NumberAnimation {
-            property: "x"; from: stack.width; to: 0; duration: 300
-            easing.type: Easing.Bezier; easing.bezierCurve: stack.slideCurve
-        }
-    }
-    Transition {
-        id: slideOut
-        NumberAnimation {
-            property: "x"; from: 0; to: stack.width; duration: 300
-            easing.type: Easing.Bezier; easing.bezierCurve: stack.slideCurve
-        }
-    }
-    Transition {
-        id: stay
-        NumberAnimation { property: "opacity"; to: 1; duration: 0 }
-    }
-    Transition {
-        id: hideAtOnce
-        NumberAnimation { property: "opacity"; to: 0; duration: 0 }
-    }
-
-    function enterFor(transition) {
-        return transition === "slide" ? slideIn : transition === "fade" ? fadeIn : stay
-    }
-    function exitFor(transition) {
-        return transition === "slide" ? slideOut : transition === "fade" ? fadeOut : hideAtOnce
+    // Made on first use: the stand-in page imports Qt Quick Controls.
+    property Component standIn: null
+    function standInPage() {
+        if (!standIn)
+            standIn = Qt.createComponent(Qt.resolvedUrl("PlaceholderPage.qml"))
+        return standIn
     }
 
     // Made once per view; a view that does not load shows the stand-in.
     property var viewsInUse: ({})
     function componentOf(view) {
         if (view.toString() === "")
-            return pageComponent
+            return standInPage()
         const key = view.toString()
         if (!(key in viewsInUse)) {
             const made = Qt.createComponent(view)
             if (made.status !== Component.Ready)
                 console.warn("cannot load " + key + ": " + made.errorString())
-            viewsInUse[key] = made.status === Component.Ready ? made : pageComponent
+            viewsInUse[key] = made.status === Component.Ready ? made : standInPage()
         }
         return viewsInUse[key]
     }
 
     function inShell(entry) {
-        return entry.inShell && stack.appRoot.shellView.toString() !== ""
+        return entry.inShell && navigator.appRoot.shellView.toString() !== ""
     }
 
     function pageFor(entry) {
-        return componentOf(inShell(entry) ? stack.appRoot.shellView : stack.appRoot.viewOf(entry.name))
+        return componentOf(inShell(entry) ? navigator.appRoot.shellView : navigator.appRoot.viewOf(entry.name))
     }
 
     // What a page is given: its entry, the root and, when it has one, its context.
     function propertiesFor(entry) {
-        const context = inShell(entry) ? stack.appRoot.shellContext() : stack.appRoot.contextOf(entry.name)
-        const props = { "entry": entry, "appRoot": stack.appRoot }
+        const context = inShell(entry) ? navigator.appRoot.shellContext() : navigator.appRoot.contextOf(entry.name)
+        const props = { "entry": entry, "appRoot": navigator.appRoot }
         if (context)
             props["context"] = context
         return props
     }
 
-    // A page made ahead of the go that shows it (router.prepare), incubated a
-    // little each frame while the page before it plays its exit. The go that
-    // comes takes it; a go to another page drops it.
-    property var prepared: null
-
-    function prepare(entry) {
-        dropPrepared()
-        const component = pageFor(entry)
-        if (component === pageComponent)
-            return
-        const props = propertiesFor(entry)
-        props["visible"] = false
-        const incubator = component.incubateObject(stack, props, Qt.Asynchronous)
-        if (incubator)
-            prepared = { "component": component, "location": entry.location, "incubator": incubator }
+    function loadStack() {
+        if (stackLoader.status === Loader.Null)
+            stackLoader.setSource(Qt.resolvedUrl("PageStack.qml"), { "navigator": navigator })
     }
 
-    function finishedPrepared() {
-        const incubator = prepared.incubator
-        prepared = null
-        if (incubator.status === Component.Loading)
-            incubator.forceCompletion()
-        return incubator.status === Component.Ready ? incubator.object : null
+    // The stack, loaded now when it has not come yet.
+    function stack() {
+        stackLoader.asynchronous = false
+        loadStack()
+        return pageStack
     }
 
-    function dropPrepared() {
-        if (!prepared)
-            return
-        const page = finishedPrepared()
-        if (page)
-            page.destroy()
+    Loader {
+        id: stackLoader
+        anchors.fill: parent
+        asynchronous: true
     }
 
-    // The prepared page when it is the one `component` makes for `entry`; it has
-    // its properties already. The stack does not own a page it is handed made,
-    // so the page goes when the stack lets it go.
-    function takePrepared(component, entry) {
-        if (!prepared || prepared.component !== component || prepared.location !== entry.location) {
-            dropPrepared()
-            return null
+    Connections {
+        target: navigator.appRoot
+        function onDrawnChanged() {
+            if (navigator.appRoot.drawn)
+                navigator.loadStack()
         }
-        const page = finishedPrepared()
-        if (page)
-            page.StackView.removed.connect(page.destroy)
-        return page
-    }
-
-    function present(operation, transition) {
-        const entry = router.topEntry()
-        const props = propertiesFor(entry)
-        if (operation !== "go")
-            dropPrepared()
-        if (operation === "pop") {
-            popExit = exitFor(transition)
-            popEnter = stay
-            pop()
-            return
-        }
-        if (operation === "push") {
-            pushEnter = enterFor(transition)
-            pushExit = stay
-            push(pageFor(entry), props)
-            return
-        }
-        const bottom = depth > 0 ? get(0, StackView.ForceLoad) : null
-        if (inShell(entry) && bottom && bottom.isShell) {
-            dropPrepared()
-            if (depth > 1)
-                pop(bottom, StackView.Immediate)
-            bottom.entry = entry
-            return
-        }
-        replaceEnter = enterFor(transition)
-        replaceExit = stay
-        const component = pageFor(entry)
-        const made = takePrepared(component, entry)
-        if (made)
-            replace(null, made)
-        else
-            replace(null, component, props)
     }
 
     Component.onCompleted: {
         const entry = router.topEntry()
-        push(pageFor(entry), propertiesFor(entry), StackView.Immediate)
+        const page = pageFor(entry).createObject(navigator, propertiesFor(entry))
+        if (!page)
+            return
+        page.width = Qt.binding(() => navigator.width)
+        page.height = Qt.binding(() => navigator.height)
+        firstPage = page
+        if (appRoot.drawn)
+            loadStack()
     }
 
     Connections {
-        target: stack.router
-        function onNavigated(operation, transition) { stack.present(operation, transition) }
-        function onPreparing(entry) { stack.prepare(entry) }
+        target: navigator.router
+        function onNavigated(operation, transition) {
+            const made = navigator.stack()
+            if (made)
+                made.present(operation, transition)
+        }
+        function onPreparing(entry) {
+            if (navigator.pageStack)
+                navigator.pageStack.prepare(entry)
+            else
+                navigator.preparing = entry
+        }
     }
 }

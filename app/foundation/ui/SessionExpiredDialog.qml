@@ -33,12 +33,15 @@ Popup {
 
     onClosed: prompt.dismissed()
 
+    function follow() {
+        if (dialog.prompt.open && !dialog.opened) dialog.open()
+        else if (!dialog.prompt.open && dialog.visible) dialog.close()
+    }
+    // It loads after the root's first frame: a prompt may be open already.
+    Component.onCompleted: follow()
     Connections {
         target: dialog.prompt
-        function onChanged() {
-            if (dialog.prompt.open && !dialog.opened) dialog.open()
-            else if (!dialog.prompt.open && dialog.visible) dialog.close()
-        }
+        function onChanged() { dialog.follow() }
     }
 
     // The popup's own content, not a replaced contentItem: items with ids stay

@@ -9,6 +9,9 @@ Item {
     required property OstrelMessenger messenger
     height: bar.height + Metrics.scaledSize(32)
     visible: bar.opacity > 0
+    // A message already showing when the bar is made fades in all the same.
+    property bool made: false
+    Component.onCompleted: made = true
 
     Rectangle {
         id: bar
@@ -19,7 +22,7 @@ Item {
         height: row.implicitHeight + Metrics.scaledSize(24)
         radius: Metrics.scaledSize(12)
         color: host.messenger.background
-        opacity: host.messenger.showing ? 1 : 0
+        opacity: host.messenger.showing && host.made ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
 
         RowLayout {

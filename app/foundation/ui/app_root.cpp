@@ -8,11 +8,13 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include "app/foundation/kit/icon_registry.h"
 #include "app/foundation/kit/kit.h"
 #include "app/foundation/kit/kit_theme.h"
 #include "app/foundation/settings_store.h"
+#include "app/foundation/ui/frame_hook.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/foundation/ui/responsive_metrics.h"
 #include "app/foundation/ui/router_app.h"
@@ -129,7 +131,19 @@ base::Result<QQuickItem*> AppRoot::show() {
     component.completeCreate();
     attach(item);
     engine_->setRootItem(item);
+    paintWindow();
+    connect(theme(), &kit::KitTheme::changed, this, &AppRoot::paintWindow);
+    afterNextFrame(item, this, [this] {
+        drawn_ = true;
+        emit drawnChanged();
+    });
     return item;
+}
+
+// Where the root view has not drawn yet (before its first frame, at an edge
+// while the window grows) the window shows the theme's background, not white.
+void AppRoot::paintWindow() {
+    if (QQuickWindow* window = engine_->view()) window->setColor(theme()->background());
 }
 
 }  // namespace app

@@ -60,6 +60,9 @@ class AppRoot : public QObject {
     Q_PROPERTY(app::LocalizationScope* l10n READ localizations NOTIFY localizationsChanged)
     // The frame around the shell's pages; empty when none is built in.
     Q_PROPERTY(QUrl shellView READ shellView CONSTANT)
+    // The root view has drawn its first frame: what that frame does not need
+    // (the page stack, the toast, the prompt) loads from then on.
+    Q_PROPERTY(bool drawn READ drawn NOTIFY drawnChanged)
 
 public:
     AppRoot(platform::toolkit::Engine* engine, AppRootOptions options, QObject* parent = nullptr);
@@ -73,6 +76,7 @@ public:
     SettingsStore* settingsStore() const { return settings_.data(); }
     QQuickItem* rootItem() const { return rootItem_.data(); }
     QQuickItem* navigator() const { return navigator_.data(); }
+    bool drawn() const { return drawn_; }
 
     // A route's own view and the object its page is given as `context`; routes
     // without one show the stand-in page. Registered before show().
@@ -97,6 +101,7 @@ public:
 
 signals:
     void localizationsChanged();
+    void drawnChanged();
 
 private:
     struct View {
@@ -107,6 +112,7 @@ private:
     void attach(QQuickItem* rootItem);
     void buildRouterApp();
     void measure();
+    void paintWindow();
 
     platform::toolkit::Engine* engine_;
     QPointer<SettingsStore> settings_;
@@ -118,6 +124,7 @@ private:
     View shell_;
     QPointer<QQuickItem> rootItem_;
     QPointer<QQuickItem> navigator_;
+    bool drawn_ = false;
 };
 
 }  // namespace app

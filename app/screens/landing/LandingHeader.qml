@@ -71,8 +71,8 @@ Item {
             horizontalItemAlignment: Grid.AlignHCenter
             verticalItemAlignment: Grid.AlignVCenter
 
-            // The connected-status picture of App's resources; a drawn mark where
-            // a build carries no picture.
+            // The connected-status picture of App's resources, faded into the
+            // page round its globe; a drawn mark where a build carries no picture.
             Item {
                 objectName: "landing-hero"
                 width: header.heroSide
@@ -81,10 +81,11 @@ Item {
                     id: heroImage
                     objectName: "landing-hero-image"
                     anchors.fill: parent
-                    source: "qrc:/assets/status_connected.png"
+                    source: "image://landing/hero"
                     // Decoded at the largest side it is drawn at, not at the file's 1024,
-                    // and off the UI thread: the decode and its scaling would hold the
-                    // page's first frame, which shows the tinted mark below until then.
+                    // and off the UI thread (the provider's own): the decode and its
+                    // scaling would hold the page's first frame, which shows the tinted
+                    // mark below until then.
                     sourceSize.width: 360 * header.pixelRatio
                     sourceSize.height: 360 * header.pixelRatio
                     fillMode: Image.PreserveAspectFit
@@ -113,19 +114,19 @@ Item {
                                    : Math.min(header.contentWidth, 520)
                 spacing: Metrics.scaledSize(12)
 
-                Rectangle {
+                // The product's mark, as the other screens show it; read off the
+                // UI thread at the size it is drawn at.
+                Image {
                     objectName: "landing-logo"
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 56
                     height: 56
-                    radius: 14
-                    color: header.tint
-                    Icon {
-                        anchors.centerIn: parent
-                        name: "letter-k"
-                        size: 30
-                        color: "#FFFFFF"
-                    }
+                    source: "qrc:/assets/logo.png"
+                    sourceSize.width: 56 * header.pixelRatio
+                    sourceSize.height: 56 * header.pixelRatio
+                    fillMode: Image.PreserveAspectFit
+                    asynchronous: true
+                    smooth: true
                 }
                 Text {
                     objectName: "landing-title"

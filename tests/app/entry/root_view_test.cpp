@@ -72,6 +72,8 @@ protected:
         ASSERT_TRUE(shown.ok()) << shown.error();
         ASSERT_TRUE(waitUntil([&] { return root->settingsStore()->loaded().done(); }));
         ASSERT_TRUE(waitUntil([&] { return !localeName().isEmpty() && onScreen(item("page-landing")); }));
+        // The page stack and the prompt load after the root's first frame.
+        ASSERT_TRUE(waitUntil([&] { return idle() && dialog(); }));
     }
     void TearDown() override {
         composed.reset();

@@ -187,6 +187,17 @@ protected:
         ASSERT_FALSE(picture.isNull());
         EXPECT_TRUE(picture.save(out + "/" + file));
     }
+    // Both pictures of the page decoded, so that a saved picture shows them.
+    bool picturesShown() {
+        const auto ready = [this](const char* name) {
+            QQuickItem* image = item(QString::fromLatin1(name));
+            return image && image->property("status").toInt() == 1;  // Image.Ready
+        };
+        return ready("landing-hero-image") && ready("landing-logo");
+    }
+    QString localeName() {
+        return root_->root()->property("l10n").value<QObject*>()->property("localeName").toString();
+    }
     bool called(const std::string& what) {
         return std::find(session_->calls.begin(), session_->calls.end(), what) != session_->calls.end();
     }

@@ -1,10 +1,14 @@
 // From launch to "/dashboard" on the real page against the development backend:
 // full discovery with its seven icons, a verified or failing cached endpoint, a
-// warm start, and an offline start that recovers when the network comes back.
+// warm start, and an offline start that recovers when the network comes back;
+// the page shown before the navigator's stack has loaded, and its pictures in
+// light, dark, right to left and wide.
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <algorithm>
 
+#include "app/screens/landing/landing_hero_provider.h"
 #include "app/screens/shop/shop_data.h"
 #include "tests/app/screens/landing/landing_fixture.h"
 
@@ -185,6 +189,87 @@ TEST_F(LandingTest, FirstFrameMarkIsWrittenOnce) {
     ASSERT_TRUE(advanceUntil([&] { return location() == "/dashboard"; }, 1s));
     EXPECT_EQ(log_.count("landing first frame"), 1u);
     EXPECT_TRUE(app::StartupTrace::instance().marks().contains("landing first frame"));
+}
+
+// The root's first frame shows the landing page without the navigator's stack,
+// which loads after it; a navigation before then loads the stack at once, over
+// the same page.
+TEST_F(LandingTest, ANavigationBeforeTheStackHasLoadedKeepsTheFirstPageUnderIt) {
+    grownUp();
+    launch();
+    QQuickItem* navigator = item("root-navigator");
+    ASSERT_TRUE(navigator);
+    EXPECT_FALSE(root_->root()->drawn());
+    EXPECT_TRUE(navigator->property("busy").toBool()) << "the stack waits for the first frame";
+    QPointer<QQuickItem> first = landingPage();
+    const auto idle = [&] { return !navigator->property("busy").toBool(); };
+
+    root_->router()->push("/login");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return idle() && testsupport::onScreen(item("page-login")); }));
+    EXPECT_FALSE(testsupport::onScreen(first));
+    root_->router()->pop();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return idle() && testsupport::onScreen(first); }));
+    EXPECT_EQ(landingPage(), first.data()) << "the page made before the stack is the one under it";
+    EXPECT_EQ(log_.count("landing first frame"), 1u);
+}
+
+// A page prepared before the stack has loaded is made by the stack as it comes,
+// and is the one the go then shows.
+TEST_F(LandingTest, APagePreparedBeforeTheStackHasLoadedIsTheOneItsGoShows) {
+    grownUp();
+    launch();
+    EXPECT_FALSE(root_->root()->drawn());
+    root_->router()->prepare("/dashboard");
+    QPointer<QQuickItem> made;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (made = item("page-dashboard")) != nullptr; }));
+    EXPECT_FALSE(testsupport::onScreen(made));
+    EXPECT_TRUE(testsupport::onScreen(landingPage()));
+    root_->router()->go("/dashboard");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::onScreen(made); }));
+    EXPECT_EQ(item("page-dashboard"), made.data());
+}
+
+// The hero keeps its globe and loses the square night sky round it.
+TEST(LandingHero, KeepsTheGlobeAndFadesTheCornersOut) {
+    app::LandingHeroProvider provider;
+    QSize size;
+    const QImage hero = provider.requestImage("hero", &size, QSize(200, 200));
+    ASSERT_EQ(size, QSize(200, 200));
+    ASSERT_EQ(hero.size(), size);
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(199, 0), QPoint(0, 199), QPoint(199, 199), QPoint(100, 2)})
+        EXPECT_EQ(qAlpha(hero.pixel(corner)), 0) << corner.x() << "," << corner.y();
+    EXPECT_EQ(qAlpha(hero.pixel(100, 112)), 255) << "the globe";
+    EXPECT_TRUE(provider.requestImage("other", &size, QSize(200, 200)).isNull());
+}
+
+TEST_F(LandingTest, Pictures) {
+    grownUp();
+    connectivity_->setConnections({platform::ConnectionKind::none});
+    launch();
+    ASSERT_TRUE(settle([&] { return iconStatuses()[0] == "failed" && !nm().isRunning(); })) << dumpLog();
+    time_.advance(1500ms);
+    ASSERT_TRUE(settle([&] { return item("landing-failure-block")->isVisible(); }));
+    for (const app::ThemeMode mode : {app::ThemeMode::light, app::ThemeMode::dark}) {
+        ASSERT_TRUE(root_->settingsStore()->setThemeMode(mode).ok());
+        const bool dark = mode == app::ThemeMode::dark;
+        ASSERT_TRUE(
+            settle([&] { return landingPage()->property("dark").toBool() == dark && picturesShown(); }));
+        ASSERT_TRUE(testsupport::nextFrame(engine_->view()));
+        savePicture(QString("landing-%1.png").arg(dark ? "dark" : "light"));
+    }
+    engine_->view()->resize(1280, 792);
+    ASSERT_TRUE(settle([&] { return picturesShown(); }));
+    ASSERT_TRUE(testsupport::nextFrame(engine_->view()));
+    savePicture("landing-wide-dark.png");
+    ASSERT_TRUE(root_->settingsStore()->setAppLanguage("ar").ok());
+    ASSERT_TRUE(settle([&] { return localeName() == "ar" && picturesShown(); }));
+    ASSERT_TRUE(testsupport::nextFrame(engine_->view()));
+    savePicture("landing-wide-dark-ar.png");
+    engine_->view()->resize(390, 844);
+    ASSERT_TRUE(settle([&] { return picturesShown(); }));
+    ASSERT_TRUE(testsupport::nextFrame(engine_->view()));
+    savePicture("landing-dark-ar.png");
 }
 
 }  // namespace
