@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 
 #include "base/timers.h"
 
@@ -168,6 +169,16 @@ std::optional<UtcTime> parseIso8601(std::string_view text, int zoneLessOffsetMin
     }
     const std::int64_t local = UtcTime::fromCivil(y, mo, d, h, mi, s > 59 ? 59 : s).epochMicros() + micros;
     return UtcTime::fromEpochMicros(local - static_cast<std::int64_t>(offset) * 60'000'000);
+}
+
+std::string localTimeOfDay(std::int64_t epochMs) {
+    const std::time_t secs = static_cast<std::time_t>(epochMs / 1000);
+    std::tm tm{};
+    localtime_r(&secs, &tm);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  static_cast<int>(epochMs % 1000));
+    return text;
 }
 
 }  // namespace base

@@ -46,4 +46,7 @@ bool hasZoneDesignator(std::string_view text);
 
 std::int64_t daysFromCivil(int y, int m, int d);
 
+// "HH:mm:ss.SSS" of an instant (milliseconds since the epoch) in the process's time zone.
+std::string localTimeOfDay(std::int64_t epochMs);
+
 }  // namespace base

@@ -1,12 +1,11 @@
 #include "host/log_relay.h"
 
 #include <QPointer>
-#include <cstdio>
-#include <ctime>
 #include <fstream>
 
 #include "base/async.h"
 #include "base/json.h"
+#include "base/time.h"
 #include "host/vpn_profile.h"
 #include "platform/prefs/data_root.h"
 
@@ -22,18 +21,6 @@ constexpr base::Millis kRelayInterval{1000};
 bool relayRuns(VpnStatus status) {
     return status == VpnStatus::Connecting || status == VpnStatus::Connected ||
            status == VpnStatus::Reasserting || status == VpnStatus::Disconnecting;
-}
-
-// "HH:mm:ss.SSS" in the process's time zone, the time form of the extension's own lines.
-std::string relayTimestamp() {
-    const std::int64_t ms = base::Timers::instance().wallMs();
-    const std::time_t secs = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    localtime_r(&secs, &tm);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", tm.tm_hour, tm.tm_min, tm.tm_sec,
-                  static_cast<int>(ms % 1000));
-    return text;
 }
 
 }  // namespace
@@ -133,7 +120,8 @@ QCoro::Task<void> LogRelay::appendLastDisconnectErrorOf(std::string profileId) {
     auto fetched = co_await tunnels->fetchLastDisconnectError(std::move(profileId));
     if (!self) co_return;
     if (!fetched.ok() || !fetched.value->has_value()) co_return;
-    appendToUserLog({"[" + relayTimestamp() + "] [E] Tunnel stopped: " + (*fetched.value)->description});
+    appendToUserLog({"[" + base::localTimeOfDay(base::Timers::instance().wallMs()) +
+                     "] [E] Tunnel stopped: " + (*fetched.value)->description});
 }
 
 }  // namespace host

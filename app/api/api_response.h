@@ -33,6 +33,18 @@ bool ApiResponse<T>::isRateLimited() const {
 // "ApiResponse(code: <code>, message: <message>, data: <data>)"
 std::string apiResponseText(std::int64_t code, const std::string& message, const std::string& dataText);
 
+// The "code" of a {code, message, data} answer; -1 when it has no whole number there.
+inline std::int64_t answerCode(const base::Json& answer) {
+    const auto it = answer.find("code");
+    return it != answer.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
+}
+
+// Its "message"; empty when it has no text there.
+inline std::string answerMessage(const base::Json& answer) {
+    const auto it = answer.find("message");
+    return it != answer.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 // What the HTTP exchange itself gave, for callers that look past the envelope.
 struct RawResponse {
     std::optional<int> statusCode;

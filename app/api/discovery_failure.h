@@ -4,6 +4,8 @@
 
 namespace app {
 
+class AppLocalizations;
+
 enum class DiscoveryFailureReason {
     noNetwork,
     serverUnreachable,
@@ -21,6 +23,9 @@ struct DiscoveryFailure {
     DiscoveryFailureReason reason = DiscoveryFailureReason::unknown;
     std::optional<std::string> detail;
 };
+
+// What the user is told of a failed discovery, with the support address in it.
+std::string discoveryFailureHint(DiscoveryFailureReason reason, const AppLocalizations& l10n);
 
 // "DiscoveryFailure(reason: DiscoveryFailureReason.noNetwork, detail: null)"
 std::string discoveryFailureText(const DiscoveryFailure& failure);

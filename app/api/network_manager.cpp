@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <memory>
 
+#include "app/l10n/app_localizations.h"
 #include "base/log.h"
+#include "kestrune/settings.h"
 
 namespace app {
 
@@ -23,6 +25,30 @@ const char* discoveryFailureReasonName(DiscoveryFailureReason reason) {
             return "unknown";
     }
     return "unknown";
+}
+
+std::string discoveryFailureHint(DiscoveryFailureReason reason, const AppLocalizations& l10n) {
+    MessageId hint = MessageId::connectionFailedUnknownError;
+    switch (reason) {
+        case DiscoveryFailureReason::noNetwork:
+            hint = MessageId::noNetworkConnectionContactSupport;
+            break;
+        case DiscoveryFailureReason::serverUnreachable:
+            hint = MessageId::serverCurrentlyUnreachable;
+            break;
+        case DiscoveryFailureReason::cloudflareBlocked:
+            hint = MessageId::networkRestrictedCloudflareCdn;
+            break;
+        case DiscoveryFailureReason::bitlyBlocked:
+            hint = MessageId::networkRestrictedUrlShortener;
+            break;
+        case DiscoveryFailureReason::githubBlocked:
+            hint = MessageId::networkRestrictedContentDelivery;
+            break;
+        case DiscoveryFailureReason::unknown:
+            break;
+    }
+    return l10n.format(hint, {settings::kSupportContactAddress});
 }
 
 std::string discoveryFailureReasonText(DiscoveryFailureReason reason) {

@@ -104,6 +104,11 @@ void RootClient::setBearerToken(std::optional<std::string> token) {
 
 void RootClient::setRoomId() { roomId_ = std::string(settings::kApiRoomId); }
 
+void RootClient::authorizeDirectCall(std::optional<std::string> token) {
+    setBearerToken(std::move(token));
+    setRoomId();
+}
+
 std::string RootClient::baseUrlOrThrow() const {
     const auto& url = NetworkManager::instance().baseUrl();
     if (!url)

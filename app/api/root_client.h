@@ -86,6 +86,8 @@ public:
     const std::optional<std::string>& bearerToken() const { return bearerToken_; }
     void setRoomId();
     const std::optional<std::string>& roomId() const { return roomId_; }
+    // For a call sent past ApiService: `token` as the bearer, and the room id.
+    void authorizeDirectCall(std::optional<std::string> token);
     void setRouteModeGlobal(bool global) { routeModeGlobal_ = global; }
     bool routeModeGlobal() const { return routeModeGlobal_; }
     void setOnUnauthorized(std::function<void()> callback) { onUnauthorized_ = std::move(callback); }

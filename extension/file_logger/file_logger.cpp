@@ -6,11 +6,10 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
 #include <deque>
 #include <mutex>
 
+#include "base/time.h"
 #include "base/timers.h"
 #include "extension/file_logger/system_log.h"
 
@@ -80,17 +79,6 @@ std::size_t noiseEnd(std::string_view s, std::size_t i, StopFrom& stopFrom) {
     return close < n && s[close] == ']' ? close + 1 : i;
 }
 
-std::string timeOfDay() {
-    const std::int64_t ms = base::Timers::instance().wallMs();
-    const std::time_t secs = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    localtime_r(&secs, &tm);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", tm.tm_hour, tm.tm_min, tm.tm_sec,
-                  static_cast<int>(ms % 1000));
-    return text;
-}
-
 std::string systemLine(std::string_view level, std::string_view text) {
     std::string line = "[Ostrel] [";
     line.append(level).append("] ").append(text);
@@ -153,7 +141,7 @@ void appendToFile(const std::filesystem::path& file, const std::string& line) {
 // One entry of an initialised logger.
 void writeEntry(std::string_view level, std::string_view message) {
     const std::string text = FileLogger::clean(message);
-    std::string line = "[" + timeOfDay() + "] [";
+    std::string line = "[" + base::localTimeOfDay(base::Timers::instance().wallMs()) + "] [";
     line.append(level).append("] ").append(text);
     systemLog(systemLine(level, text));
     relayAppend(line);

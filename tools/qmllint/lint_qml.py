@@ -8,8 +8,8 @@ QML files. Every QML file under the source's app/ must belong to one of them, so
 a new module is linted without being listed here. Each module is linted as Qt's
 own lint target does it: from its source folder, against the build's QML import
 path (which holds every module's qmldir and qmltypes) and Qt's, with the
-module's resource files so that its own files and types resolve. Settings come
-from the .qmllint.ini files of the tree.
+module's resource files so that its own files and types resolve. The tree has
+no .qmllint.ini: every warning category stands at qmllint's default.
 """
 import argparse
 import os

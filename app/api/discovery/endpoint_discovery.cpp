@@ -6,6 +6,7 @@
 #include "app/api/discovery/seed_pool.h"
 #include "app/api/discovery/seed_sources.h"
 #include "app/api/network_manager.h"
+#include "app/api/root_client.h"
 #include "kestrune/settings.h"
 #include "platform/prefs/default_store.h"
 #include "platform/prefs/preference_store.h"
@@ -348,6 +349,11 @@ QCoro::Task<void> rediscoverEndpoint() {
         co_return;
     }
     co_await discoverEndpoint();
+}
+
+QCoro::Task<void> readyRootClient(std::optional<std::string> token) {
+    if (!RootClient::instance().hasEndpoint()) co_await rediscoverEndpoint();
+    RootClient::instance().authorizeDirectCall(std::move(token));
 }
 
 QCoro::Task<bool> probeCachedEndpointFirst(std::optional<EndpointProbe> probe) {

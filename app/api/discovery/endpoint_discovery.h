@@ -33,6 +33,9 @@ QCoro::Task<void> discoverEndpoint(std::optional<EndpointProbe> probe = std::nul
 // loadDiscoveryState, then discovery without a probe. A run already in progress
 // is awaited instead of skipped: a caller about to send needs its outcome.
 QCoro::Task<void> rediscoverEndpoint();
+// Readies RootClient for a call sent past ApiService: rediscovers when no
+// endpoint is known, then authorizes the call with `token`.
+QCoro::Task<void> readyRootClient(std::optional<std::string> token);
 
 // Parts of a run, reachable for tests.
 QCoro::Task<bool> probeCachedEndpointFirst(std::optional<EndpointProbe> probe);

@@ -1,5 +1,6 @@
 #include "app/api/session/account_session.h"
 
+#include "app/api/api_response.h"
 #include "app/api/guarded.h"
 #include "app/api/network_manager.h"
 #include "app/api/pooled_http_client.h"
@@ -19,16 +20,6 @@ namespace {
 
 constexpr std::string_view kTag = "ApiProvider";
 constexpr std::int64_t kRecentBonusStatusMs = 30'000;
-
-std::int64_t codeOf(const base::Json& answer) {
-    auto it = answer.find("code");
-    return it != answer.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
-}
-
-std::string messageOf(const base::Json& answer) {
-    auto it = answer.find("message");
-    return it != answer.end() && it->is_string() ? it->get<std::string>() : "";
-}
 
 // The bonuses of the bonus status when it was stored at most 30 s ago.
 std::optional<base::Json> recentBonusStatusList(const ApiService& service) {
@@ -114,14 +105,14 @@ QCoro::Task<bool> AccountSession::loginAction(QPointer<AccountSession> self, std
     const base::Json answer =
         co_await loginWithPassword(self->service_, std::move(identifier), std::move(password));
     if (!self) co_return false;
-    const std::int64_t code = codeOf(answer);
+    const std::int64_t code = answerCode(answer);
     if (code == 0) {
         RootClient::instance().clearLastApiFailure();
         co_await self->refreshUserData(false);
         if (self && self->hooks_.refreshMembership) co_await self->hooks_.refreshMembership();
         co_return true;
     }
-    std::string message = messageOf(answer);
+    std::string message = answerMessage(answer);
     if (message.empty()) message = texts.fallbackText.value_or("");
     self->lastErrorText_ = code == -1 || code == 408 ? self->failureTextOr(texts, message) : message;
     co_return false;
@@ -148,9 +139,9 @@ QCoro::Task<bool> AccountSession::createGuestAccount() {
             base::logInfo(kTag, "[ApiProvider] Silent guest bootstrap stood down");
             co_return true;
         }
-        if (codeOf(answer) != 0) {
+        if (answerCode(answer) != 0) {
             base::logWarning(kTag,
-                             "[ApiProvider] Silent guest account creation failed: " + messageOf(answer));
+                             "[ApiProvider] Silent guest account creation failed: " + answerMessage(answer));
             co_return false;
         }
         RootClient::instance().clearLastApiFailure();
@@ -185,7 +176,7 @@ QCoro::Task<bool> AccountSession::checkAuthAction(QPointer<AccountSession> self)
     const base::Json answer = co_await check;
     if (!self) co_return false;
     auto data = answer.find("data");
-    const bool authenticated = codeOf(answer) == 0 && data != answer.end() && data->is_object() &&
+    const bool authenticated = answerCode(answer) == 0 && data != answer.end() && data->is_object() &&
                                data->value("authenticated", false);
     if (authenticated) co_await self->refreshUserData(true);
     co_return authenticated;
@@ -197,7 +188,7 @@ QCoro::Task<void> AccountSession::refreshUserData(bool fast) {
     co_await loadAuthData(service_, fast);
     if (!self || !service_) co_return;
     const std::optional<base::Json> membership = service_->cachedMembershipAnswer;
-    if (membership && codeOf(*membership) == 0 && membership->contains("data") &&
+    if (membership && answerCode(*membership) == 0 && membership->contains("data") &&
         (*membership)["data"].is_object() && hooks_.applyMemberData) {
         co_await hooks_.applyMemberData((*membership)["data"]);
         if (!self || !service_) co_return;
@@ -218,7 +209,7 @@ QCoro::Task<void> AccountSession::refreshUserData(bool fast) {
 QCoro::Task<base::Json> AccountSession::logoutLocally() {
     QPointer<AccountSession> self(this);
     base::Json answer = co_await app::logoutLocally(service_);
-    if (!self || codeOf(answer) != 0) co_return answer;
+    if (!self || answerCode(answer) != 0) co_return answer;
     if (hooks_.resetProviderData) hooks_.resetProviderData();
     if (hooks_.clearUserCaches) {
         if (auto cleared = hooks_.clearUserCaches(); !cleared)

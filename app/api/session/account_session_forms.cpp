@@ -1,4 +1,5 @@
 // The account forms' operations of the session: the password reset and the sign-up.
+#include "app/api/api_response.h"
 #include "app/api/session/account_session.h"
 #include "app/api/session/password_reset.h"
 #include "app/api/session/session_store.h"
@@ -11,18 +12,8 @@ namespace {
 
 constexpr const char* kCodeFailedText = "Failed to send verification code";
 
-std::int64_t formCodeOf(const base::Json& answer) {
-    auto it = answer.find("code");
-    return it != answer.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
-}
-
-std::string formMessageOf(const base::Json& answer) {
-    auto it = answer.find("message");
-    return it != answer.end() && it->is_string() ? it->get<std::string>() : "";
-}
-
 std::string messageOr(const base::Json& answer, const char* fallback) {
-    std::string message = formMessageOf(answer);
+    std::string message = answerMessage(answer);
     return message.empty() ? fallback : message;
 }
 
@@ -69,8 +60,8 @@ QCoro::Task<bool> AccountSession::resetCodeAction(QPointer<AccountSession> self,
                                                   std::shared_ptr<std::optional<std::string>> message) {
     const base::Json answer = co_await sendPasswordResetCode(std::move(email), std::move(password), device);
     if (!self) co_return false;
-    if (formCodeOf(answer) == 0) {
-        *message = formMessageOf(answer);
+    if (answerCode(answer) == 0) {
+        *message = answerMessage(answer);
         co_return true;
     }
     self->lastErrorText_ = messageOr(answer, kCodeFailedText);
@@ -94,7 +85,7 @@ QCoro::Task<bool> AccountSession::resetAction(QPointer<AccountSession> self, std
     const base::Json answer = co_await resetPasswordWithCode(self->service_, std::move(email),
                                                              std::move(password), std::move(code), device);
     if (!self) co_return false;
-    if (formCodeOf(answer) != 0) {
+    if (answerCode(answer) != 0) {
         self->lastErrorText_ = messageOr(answer, "Password reset failed");
         co_return false;
     }
@@ -128,7 +119,7 @@ QCoro::Task<bool> AccountSession::registerAction(QPointer<AccountSession> self, 
     const bool invited = form.referrer && !form.referrer->empty();
     const base::Json answer = co_await app::registerAccount(self->service_, std::move(form), device);
     if (!self) co_return false;
-    if (formCodeOf(answer) != 0) {
+    if (answerCode(answer) != 0) {
         self->lastErrorText_ = messageOr(answer, "Registration failed");
         co_return false;
     }
@@ -162,7 +153,7 @@ QCoro::Task<bool> AccountSession::signupCodeAction(QPointer<AccountSession> self
     if (!self) co_return false;
     const base::Json answer = co_await app::registerAccount(self->service_, std::move(form), device);
     if (!self) co_return false;
-    if (formCodeOf(answer) == 0) co_return true;
+    if (answerCode(answer) == 0) co_return true;
     self->lastErrorText_ = messageOr(answer, kCodeFailedText);
     co_return false;
 }

@@ -13,4 +13,8 @@ namespace app {
 
 QCoro::Task<base::Json> logoutLocally(QPointer<ApiService> service);
 
+// The clear itself, as every sign-out ends: the session emptied in one step, then
+// its stored keys, and the emptied values published last.
+QCoro::Task<void> clearLocalSession(QPointer<ApiService> service);
+
 }  // namespace app

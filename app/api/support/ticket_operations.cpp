@@ -13,11 +13,6 @@ bool answeredOk(const base::Json& answer) {
     return answer.is_object() && answer.value("code", std::int64_t(-1)) == 0;
 }
 
-std::string messageOf(const base::Json& answer) {
-    const auto it = answer.find("message");
-    return it != answer.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 ServiceOperation ticketOperation(OperationTexts texts) {
     ServiceOperation op;
     op.texts = std::move(texts);
@@ -97,7 +92,7 @@ QCoro::Task<SupportTicketsLoad> loadSupportTickets(ApiProvider& api) {
 QCoro::Task<base::Json> submitSupportTicket(ApiService& service, std::string subject, std::string content) {
     const base::Json answer = co_await createSupportTicket(service, std::move(subject), std::move(content));
     if (answeredOk(answer)) co_return answer.value("data", base::Json(nullptr));
-    const std::string message = messageOf(answer);
+    const std::string message = answerMessage(answer);
     throw AppException(message.empty() ? std::string("Support request failed") : message);
 }
 
@@ -109,7 +104,7 @@ namespace {
 QCoro::Task<base::Json> replyResult(ApiService* service, std::int64_t id, std::string text) {
     const base::Json answer = co_await replySupportTicket(*service, id, std::move(text));
     if (answeredOk(answer)) co_return base::Json{{"success", true}};
-    const std::string message = messageOf(answer);
+    const std::string message = answerMessage(answer);
     co_return base::Json{{"success", false}, {"error", message.empty() ? "Unknown error" : message}};
 }
 }  // namespace

@@ -2,7 +2,8 @@ import QtQuick
 import Kestrune.Ui
 import QtQuick.Controls.Basic
 
-// Stands for a screen that is not built yet and says so plainly.
+// Stands in for a route whose view is not registered or does not load: names
+// the route and says what it would show.
 Rectangle {
     id: page
     objectName: entry ? "page-" + entry.name : "page"
@@ -18,7 +19,7 @@ Rectangle {
         Text {
             objectName: "page-title"
             width: parent.width
-            text: page.entry ? page.entry.page + "  (" + page.entry.location + ")" : ""
+            text: page.entry ? page.entry.name + "  (" + page.entry.location + ")" : ""
             textFormat: Text.PlainText
             color: page.appRoot.theme.onSurface
             font.pixelSize: Metrics.scaledFontSize(20)

@@ -79,7 +79,7 @@ public:
     bool drawn() const { return drawn_; }
 
     // A route's own view and the object its page is given as `context`; routes
-    // without one show the stand-in page. Registered before show().
+    // without one show the fallback page (PlaceholderPage.qml). Registered before show().
     void registerView(const std::string& route, QUrl view, QObject* context = nullptr);
     // The frame of the shell's routes and the object it is given as `context`.
     void registerShell(QUrl view, QObject* context = nullptr);

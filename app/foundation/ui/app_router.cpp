@@ -90,7 +90,6 @@ QVariantMap AppRouter::entryMap(const RouteEntry& entry) {
         {QStringLiteral("location"), QString::fromStdString(entry.location)},
         {QStringLiteral("path"), text(route.path)},
         {QStringLiteral("name"), text(route.name)},
-        {QStringLiteral("page"), text(route.page)},
         {QStringLiteral("transition"), QString::fromLatin1(pageTransitionName(route.transition))},
         {QStringLiteral("inShell"), route.inShell},
         {QStringLiteral("placeholder"), text(route.placeholder)},

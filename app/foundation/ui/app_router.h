@@ -52,7 +52,7 @@ public:
     Q_INVOKABLE bool popWithResult(const QVariant& result);
 
     // For the navigator: the page at `index` (0 = bottom) as a map with location,
-    // path, name, page, transition, inShell, placeholder and params.
+    // path, name, transition, inShell, placeholder and params.
     Q_INVOKABLE QVariantMap entryAt(int index) const;
     Q_INVOKABLE QVariantMap topEntry() const { return entryAt(depth() - 1); }
 

@@ -15,14 +15,14 @@ const char* pageTransitionName(PageTransition transition);
 
 struct RouteDef {
     std::string_view path;
+    // The name app/entry registers the route's view under (AppRoot::registerView).
     std::string_view name;
-    // The page's own name; empty for a route that only redirects.
-    std::string_view page;
     PageTransition transition;
     // Shown inside the app shell, on the shell's navigator.
     bool inShell = false;
     std::string_view redirect = {};
-    // What a stand-in page says until the screen itself is built.
+    // What the route shows, in a line: the text of the fallback page that stands in
+    // when no view is registered under the name or the view does not load.
     std::string_view placeholder = {};
 };
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/api/discovery_failure.h"
 #include "app/l10n/app_localizations.h"
 #include "app/l10n/localization_scope.h"
-#include "kestrune/settings.h"
 
 namespace app {
 
@@ -86,27 +86,9 @@ StepStatus statusOf(const StepMap& steps, DiscoveryStepType step) {
     return found == steps.end() ? StepStatus::pending : found->second.status;
 }
 
-MessageId failureHintMessage(DiscoveryFailureReason reason) {
-    switch (reason) {
-        case DiscoveryFailureReason::noNetwork:
-            return MessageId::noNetworkConnectionContactSupport;
-        case DiscoveryFailureReason::serverUnreachable:
-            return MessageId::serverCurrentlyUnreachable;
-        case DiscoveryFailureReason::cloudflareBlocked:
-            return MessageId::networkRestrictedCloudflareCdn;
-        case DiscoveryFailureReason::bitlyBlocked:
-            return MessageId::networkRestrictedUrlShortener;
-        case DiscoveryFailureReason::githubBlocked:
-            return MessageId::networkRestrictedContentDelivery;
-        case DiscoveryFailureReason::unknown:
-            return MessageId::connectionFailedUnknownError;
-    }
-    return MessageId::connectionFailedUnknownError;
-}
-
 std::string failureHintText(const std::optional<DiscoveryFailure>& failure, const AppLocalizations* l10n) {
     if (!failure || !l10n) return {};
-    return l10n->format(failureHintMessage(failure->reason), {settings::kSupportContactAddress});
+    return discoveryFailureHint(failure->reason, *l10n);
 }
 
 std::string networkDebugTitle(const AppLocalizations* l10n) {

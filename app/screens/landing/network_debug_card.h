@@ -37,8 +37,6 @@ const char* stepStatusName(StepStatus status);
 // A step without an entry counts as pending.
 StepStatus statusOf(const StepMap& steps, DiscoveryStepType step);
 
-// The catalogue message of the hint for a failure reason.
-MessageId failureHintMessage(DiscoveryFailureReason reason);
 // The hint with the support address, or "" without a failure or a catalogue.
 std::string failureHintText(const std::optional<DiscoveryFailure>& failure, const AppLocalizations* l10n);
 // The block's title: the catalogue's, else the English literal.

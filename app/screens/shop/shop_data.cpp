@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::string_view kTag = "ApiProvider";
 
-std::int64_t codeOf(const base::Json& answer) {
-    auto it = answer.find("code");
-    return it != answer.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
-}
-
 bool hasData(const base::Json& answer) {
     auto it = answer.find("data");
     return it != answer.end() && !it->is_null();
@@ -68,7 +63,8 @@ QCoro::Task<bool> ShopData::loadProducts() {
     const base::Json answer = co_await getShopProducts(*service_);
     if (!self) co_return false;
     // An error answer may carry an empty list: it must not empty the shop.
-    bool taken = codeOf(answer) == 0 && answer.value("status", "") == "success" && answer["data"].is_array();
+    bool taken =
+        answerCode(answer) == 0 && answer.value("status", "") == "success" && answer["data"].is_array();
     if (taken)
         for (const base::Json& item : answer["data"])
             if (!item.is_object()) {
@@ -127,7 +123,7 @@ QCoro::Task<void> ShopData::loadBonuses(bool /*force*/) {
     bool failed = true;
     try {
         const base::Json answer = co_await fetchBonuses(*service_);
-        if (self && codeOf(answer) == 0 && hasData(answer)) {
+        if (self && answerCode(answer) == 0 && hasData(answer)) {
             list = bonusListOf(answer["data"]);
             failed = false;
         }
@@ -148,7 +144,7 @@ QCoro::Task<bool> ShopData::refreshBonusList() {
     if (!service_) co_return false;
     const base::Json answer = co_await fetchBonuses(*service_);
     if (!self) co_return false;
-    if (codeOf(answer) != 0 || !hasData(answer)) {
+    if (answerCode(answer) != 0 || !hasData(answer)) {
         state_.bonusesFailed = true;
         co_return false;
     }
@@ -169,7 +165,7 @@ QCoro::Task<bool> ShopData::loadLegalDocuments(bool force) {
     }
     if (!service_) co_return false;
     const base::Json answer = co_await getLegalDocument(*service_);
-    if (!self || codeOf(answer) != 0 || answer["data"].is_null()) co_return false;
+    if (!self || answerCode(answer) != 0 || answer["data"].is_null()) co_return false;
     if (cache_) cache_->saveLegalDocuments(base::Json::array({answer["data"]}));
     co_return true;
 }

@@ -18,14 +18,9 @@ namespace {
 
 constexpr std::string_view kShopOperationsTag = "ApiProvider";
 
-std::int64_t operationCodeOf(const base::Json& answer) {
-    auto it = answer.find("code");
-    return it != answer.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
-}
-
 QCoro::Task<bool> takeOrders(ApiService* service, QPointer<ShopData> shop) {
     const base::Json answer = co_await getOrders(*service);
-    if (operationCodeOf(answer) != 0) {
+    if (answerCode(answer) != 0) {
         const std::string message = answer.value("message", "");
         throw AppError(message.empty() ? "Failed to load orders" : message);
     }
@@ -41,7 +36,7 @@ QCoro::Task<bool> takeOrders(ApiService* service, QPointer<ShopData> shop) {
 
 QCoro::Task<bool> cancelOrderAction(ApiService* service, std::string id) {
     const base::Json answer = co_await app::cancelOrder(*service, id);
-    if (operationCodeOf(answer) != 0) {
+    if (answerCode(answer) != 0) {
         const std::string message = answer.value("message", "");
         throw AppError(message.empty() ? "Failed to cancel order" : message);
     }
@@ -81,7 +76,7 @@ bool ShopOperations::signedIn() const {
 QCoro::Task<void> ShopOperations::loadDisplayPrices() {
     QPointer<ShopOperations> self(this);
     const base::Json answer = co_await fetchPublicRuleData(*service_);
-    if (!self || operationCodeOf(answer) != 0 || !answer["data"].is_object()) co_return;
+    if (!self || answerCode(answer) != 0 || !answer["data"].is_object()) co_return;
     const base::Json& data = answer["data"];
     auto rule = data.find("rule");
     const base::Json& holder = rule != data.end() && rule->is_object() ? *rule : data;
@@ -96,7 +91,7 @@ QCoro::Task<bool> ShopOperations::claimBonus(std::string name) {
     bool claimed = false;
     try {
         const base::Json answer = co_await requestBonusClaim(*service_, name);
-        claimed = operationCodeOf(answer) == 0;
+        claimed = answerCode(answer) == 0;
     } catch (const std::exception& e) {
         base::logWarning(kShopOperationsTag, std::string("Error claiming bonus: ") + e.what());
     }

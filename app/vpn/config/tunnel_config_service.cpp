@@ -71,9 +71,7 @@ QCoro::Task<std::optional<std::string>> TunnelConfigService::fetchConfig(bool pe
             bindings_.sessionToken ? bindings_.sessionToken() : std::optional<std::string>();
         if (!hasText(token)) co_return std::nullopt;
         if (!co_await awaitEndpoint(persist, force)) co_return std::nullopt;
-        RootClient& client = RootClient::instance();
-        client.setBearerToken(token);
-        client.setRoomId();
+        RootClient::instance().authorizeDirectCall(token);
         const ApiResponse<std::string> answer = co_await MemberApi().fetchConfigText();
         if (!self || answer.code != 0 || !hasText(answer.data)) co_return std::nullopt;
         // A configuration that would not decode must not replace a working cache.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "app/api/api_response.h"
 #include "app/api/guarded.h"
 #include "app/api/provider/api_provider.h"
 #include "app/screens/account/account_data.h"
@@ -13,16 +14,6 @@ namespace app {
 namespace {
 
 constexpr std::string_view kTag = "Devices";
-
-std::int64_t codeOf(const base::Json& answer) {
-    const auto it = answer.find("code");
-    return it != answer.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
-}
-
-std::string messageOf(const base::Json& answer) {
-    const auto it = answer.find("message");
-    return it != answer.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 }  // namespace
 
@@ -71,8 +62,8 @@ QCoro::Task<bool> DeviceOperations::loadAction(QPointer<DeviceOperations> self) 
     if (!self) throw std::runtime_error("the device list is gone");
     const base::Json answer = co_await self->service_.fetchDeviceList();
     if (!self || !self->api_ || !self->data_) throw std::runtime_error("the device list is gone");
-    if (codeOf(answer) != 0) {
-        const std::string message = messageOf(answer);
+    if (answerCode(answer) != 0) {
+        const std::string message = answerMessage(answer);
         throw std::runtime_error(message.empty() ? "Failed to load devices" : message);
     }
     const base::Json data = answer.value("data", base::Json());
@@ -107,8 +98,8 @@ QCoro::Task<bool> DeviceOperations::removeAction(QPointer<DeviceOperations> self
     if (!self) throw std::runtime_error("the device list is gone");
     const base::Json answer = co_await self->service_.removeDeviceBySerial(std::move(serial));
     if (!self) throw std::runtime_error("the device list is gone");
-    if (codeOf(answer) != 0) {
-        const std::string message = messageOf(answer);
+    if (answerCode(answer) != 0) {
+        const std::string message = answerMessage(answer);
         throw std::runtime_error(message.empty() ? "Failed to remove device" : message);
     }
     co_await self->loadDevices();
@@ -118,7 +109,7 @@ QCoro::Task<bool> DeviceOperations::removeAction(QPointer<DeviceOperations> self
 QCoro::Task<bool> DeviceOperations::currentAction(QPointer<DeviceOperations> self) {
     if (!self) co_return false;
     const base::Json answer = co_await self->service_.fetchCurrentDevice();
-    if (self && self->api_ && codeOf(answer) == 0) self->api_->notifyListeners();
+    if (self && self->api_ && answerCode(answer) == 0) self->api_->notifyListeners();
     co_return true;
 }
 

@@ -1,7 +1,6 @@
 #include "app/screens/account/login/login_controller.h"
 
-#include <kestrune/settings.h>
-
+#include "app/api/discovery_failure.h"
 #include "app/api/session/account_session.h"
 #include "app/foundation/tap_throttle.h"
 #include "app/foundation/ui/app_router.h"
@@ -17,32 +16,13 @@ namespace {
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
-MessageId failureHint(DiscoveryFailureReason reason) {
-    switch (reason) {
-        case DiscoveryFailureReason::noNetwork:
-            return MessageId::noNetworkConnectionContactSupport;
-        case DiscoveryFailureReason::serverUnreachable:
-            return MessageId::serverCurrentlyUnreachable;
-        case DiscoveryFailureReason::cloudflareBlocked:
-            return MessageId::networkRestrictedCloudflareCdn;
-        case DiscoveryFailureReason::bitlyBlocked:
-            return MessageId::networkRestrictedUrlShortener;
-        case DiscoveryFailureReason::githubBlocked:
-            return MessageId::networkRestrictedContentDelivery;
-        case DiscoveryFailureReason::unknown:
-            break;
-    }
-    return MessageId::connectionFailedUnknownError;
-}
-
 }  // namespace
 
 ConnectionFailureTexts connectionFailureTexts(const AppLocalizations* l10n) {
     ConnectionFailureTexts texts;
     if (!l10n) return texts;
     for (std::size_t i = 0; i < texts.texts.size(); ++i)
-        texts.texts[i] = l10n->format(failureHint(static_cast<DiscoveryFailureReason>(i)),
-                                      {settings::kSupportContactAddress});
+        texts.texts[i] = discoveryFailureHint(static_cast<DiscoveryFailureReason>(i), *l10n);
     return texts;
 }
 

@@ -33,11 +33,6 @@ QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 
 bool platformIsDark() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }
 
-std::int64_t codeOf(const base::Json& answer) {
-    const auto it = answer.find("code");
-    return it != answer.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
-}
-
 }  // namespace
 
 ProfilePageModel::ProfilePageModel(QObject* parent) : QObject(parent) {}
@@ -249,7 +244,7 @@ QCoro::Task<void> ProfilePageModel::logoutRun(QPointer<ProfilePageModel> self, b
     QPointer<ApiProvider> api = self->api_;
     // A guest's logout never asks the backend to forget this device.
     const base::Json answer = co_await api->logout(guest);
-    const bool success = codeOf(answer) == 0;
+    const bool success = answerCode(answer) == 0;
     if (!self) co_return;
     emit self->changed();
     co_await base::sleepFor(kLogoutToastDelay);

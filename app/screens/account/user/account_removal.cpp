@@ -7,6 +7,7 @@
 #include "app/api/guarded.h"
 #include "app/api/service/answer_rules.h"
 #include "app/api/service/api_service.h"
+#include "app/api/session/local_logout.h"
 #include "app/api/session/session_store.h"
 #include "app/foundation/platform_info.h"
 #include "base/log.h"
@@ -17,16 +18,6 @@ namespace {
 
 constexpr std::string_view kAccountRemovalTag = "ApiService";
 
-std::int64_t codeOf(const base::Json& answer) {
-    const auto it = answer.find("code");
-    return it != answer.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
-}
-
-std::string messageOf(const base::Json& answer) {
-    const auto it = answer.find("message");
-    return it != answer.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 std::string removalLowerCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -36,26 +27,6 @@ base::Json verificationData() {
     base::Json data = base::Json::object();
     data["verification_required"] = true;
     return data;
-}
-
-// The session emptied in one step, then its stored keys; the emptied values are
-// published last.
-QCoro::Task<void> dropSession(QPointer<ApiService> service) {
-    if (!service) co_return;
-    service->currentUser.reset();
-    service->setSessionToken(std::nullopt);
-    service->setCurrentDeviceId(std::nullopt);
-    service->restoredUser.reset();
-    service->restoredAtLaunch = false;
-    service->applySessionToken();
-    service->deviceList = base::Json::array();
-    service->orderList = base::Json::array();
-    service->forgetSessionFields();
-    co_await clearStoredSession(service);
-    if (!service) co_return;
-    service->publishUser();
-    service->publishDevices();
-    service->publishOrders();
 }
 
 // A deletion's answer: a refusal as it came; a deletion ends with a local
@@ -87,7 +58,7 @@ QCoro::Task<base::Json> logoutSession(QPointer<ApiService> service, bool localOn
         if (removed.code != 0 && removed.code != 401) co_return answerMap(removed.code, removed.message);
         if (removed.code == 401) message = removed.message;
     }
-    co_await dropSession(service);
+    co_await clearLocalSession(service);
     co_return answerMap(0, message);
 }
 
@@ -173,13 +144,13 @@ QCoro::Task<base::Json> AccountRemoval::requestAccountDeletionCode(std::string p
         co_return refused;
     }
     const base::Json& answer = *result.value;
-    if (codeOf(answer) == 0) {
+    if (answerCode(answer) == 0) {
         base::Json sent = base::Json::object();
         sent["success"] = true;
-        sent["message"] = messageOf(answer);
+        sent["message"] = answerMessage(answer);
         co_return sent;
     }
-    const std::string message = messageOf(answer);
+    const std::string message = answerMessage(answer);
     fail(message.empty() ? "Failed to send verification code" : message);
     refused["message"] = *api_->lastError();
     co_return refused;
@@ -211,11 +182,11 @@ QCoro::Task<bool> AccountRemoval::runDeletion(std::function<QCoro::Task<base::Js
 
 QCoro::Task<bool> AccountRemoval::finishDeletion(base::Json answer) {
     if (!api_) co_return false;
-    if (codeOf(answer) == 0) {
+    if (answerCode(answer) == 0) {
         api_->resetAfterSignOut();
         co_return true;
     }
-    const std::string message = messageOf(answer);
+    const std::string message = answerMessage(answer);
     fail(message.empty() ? "Account deletion failed" : message);
     co_return false;
 }

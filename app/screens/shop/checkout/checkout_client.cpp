@@ -14,9 +14,7 @@ QCoro::Task<CheckoutClientState> prepareCheckoutClient(QPointer<ApiProvider> pro
     if (!provider) co_return CheckoutClientState::noProvider;
     std::optional<std::string> token = provider->authTokenOf();
     if (!token || token->empty()) co_return CheckoutClientState::noToken;
-    if (!RootClient::instance().hasEndpoint()) co_await rediscoverEndpoint();
-    RootClient::instance().setBearerToken(std::move(token));
-    RootClient::instance().setRoomId();
+    co_await readyRootClient(std::move(token));
     co_return CheckoutClientState::ready;
 }
 

@@ -10,10 +10,8 @@ namespace app {
 QCoro::Task<WithdrawalResult> sendWithdrawal(std::string token, WithdrawalSubmission s) {
     std::string failure;
     try {
+        co_await readyRootClient(token);
         RootClient& client = RootClient::instance();
-        if (!client.hasEndpoint()) co_await rediscoverEndpoint();
-        client.setBearerToken(token);
-        client.setRoomId();
         WalletApi api(client);
         QCoro::Task<ApiResponse<base::Json>> call =
             api.putWithdrawal(std::move(s.name), std::move(s.account), std::move(s.address),

@@ -115,7 +115,6 @@ TEST(Router, EntriesCarryWhatTheNavigatorPresents) {
     ASSERT_TRUE(router.go("/profile?showLoginGuide=true"));
     const QVariantMap top = router.topEntry();
     EXPECT_EQ(top.value("name").toString(), "profile");
-    EXPECT_EQ(top.value("page").toString(), "ProfileScreen");
     EXPECT_TRUE(top.value("inShell").toBool());
     EXPECT_TRUE(top.value("params").toMap().value("showLoginGuide").toBool());
     EXPECT_FALSE(top.value("placeholder").toString().isEmpty());
@@ -127,7 +126,6 @@ TEST(Router, EntriesCarryWhatTheNavigatorPresents) {
 TEST(Router, EveryPageRouteSaysWhatItStandsFor) {
     for (const app::RouteDef& route : app::routeTable()) {
         if (!route.redirect.empty()) continue;
-        EXPECT_FALSE(route.page.empty()) << route.path;
         EXPECT_FALSE(route.placeholder.empty()) << route.path;
     }
 }

@@ -19,9 +19,8 @@
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/l10n/localization_scope.h"
-#include "app/vpn/watchers/connection_change_watcher.h"
-#include "app/vpn/watchers/node_selection_attach.h"
 #include "tests/app/api/session/account_fixture.h"
+#include "tests/support/composed_app.h"
 #include "tests/support/quick_items.h"
 
 namespace accountviewtest {
@@ -45,18 +44,8 @@ protected:
         windowHost_ = std::make_unique<testsupport::FakeHost>(window_->messenger());
         window()->resize(420, 900);
         window()->show();
-        app::AppCompositionOptions options;
-        options.openStore = [store = nm().preferences()] {
-            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
-        };
-        options.systemLocales = {"en-AU"};
-        composed = std::make_unique<app::AppComposition>(window_.get(), std::move(options));
-        app::detachNodeSelection();
-        app::detachConnectionWatcher();
-        auto shown = composed->show();
-        ASSERT_TRUE(shown.ok()) << shown.error();
-        ASSERT_TRUE(waitUntil([&] { return composed->settingsStore()->loaded().done(); }));
-        ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
+        composed = testsupport::composeShownApp(*window_, nm().preferences());
+        ASSERT_TRUE(composed);
     }
     void TearDown() override {
         composed.reset();
@@ -109,13 +98,7 @@ protected:
         for (int i = 0; i < frames; ++i) nextFrame();
         QTest::qWait(0);
     }
-    void nextFrame() {
-        int frames = 0;
-        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
-        window()->update();
-        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
-        QObject::disconnect(counting);
-    }
+    void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
     void click(const QString& name) {
         nextFrame();
         QPointer<QQuickItem> target = item(name);

@@ -16,9 +16,8 @@
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/screens/shop/shop_operations.h"
 #include "app/vpn/channel/ostrel_channel.h"
-#include "app/vpn/watchers/connection_change_watcher.h"
-#include "app/vpn/watchers/node_selection_attach.h"
 #include "tests/app/vpn/config/config_fixture.h"
+#include "tests/support/composed_app.h"
 #include "tests/support/quick_items.h"
 
 namespace {
@@ -55,17 +54,8 @@ struct OrderPage : configtest::BackendFixture {
 
         windowed.view()->resize(420, 860);
         windowed.view()->show();
-        app::AppCompositionOptions options;
-        options.openStore = [store = prefs] {
-            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
-        };
-        options.systemLocales = {"en-AU"};
-        composed = std::make_unique<app::AppComposition>(&windowed, std::move(options));
-        app::detachNodeSelection();
-        app::detachConnectionWatcher();
-        ASSERT_TRUE(composed->show().ok());
-        ASSERT_TRUE(waitUntil([&] { return composed->settingsStore()->loaded().done(); }));
-        ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
+        composed = testsupport::composeShownApp(windowed, prefs);
+        ASSERT_TRUE(composed);
         // The plans, as the landing page loads them at start.
         testsupport::run(composed->areas().shop->loadShopData());
         composed->router()->go("/dashboard");
@@ -108,9 +98,7 @@ struct OrderPage : configtest::BackendFixture {
         QQuickItem* c = item(card);
         return testsupport::textOf(c ? testsupport::findItem(c, name) : nullptr);
     }
-    QString localeName() {
-        return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString();
-    }
+    QString localeName() { return testsupport::localeNameOf(*composed); }
     void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
     void click(const QString& name) {
         nextFrame();

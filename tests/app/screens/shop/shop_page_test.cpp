@@ -23,10 +23,9 @@
 #include "app/screens/shop/shop_context.h"
 #include "app/screens/shop/shop_data.h"
 #include "app/screens/shop/shop_page_model.h"
-#include "app/vpn/watchers/connection_change_watcher.h"
-#include "app/vpn/watchers/node_selection_attach.h"
 #include "platform/system/lifecycle/lifecycle_fake.h"
 #include "tests/app/vpn/config/config_fixture.h"
+#include "tests/support/composed_app.h"
 #include "tests/support/quick_items.h"
 
 namespace {
@@ -94,17 +93,8 @@ struct ShopPage : configtest::BackendFixture {
         }
         windowed.view()->resize(size);
         windowed.view()->show();
-        app::AppCompositionOptions options;
-        options.openStore = [store = prefs] {
-            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
-        };
-        options.systemLocales = {"en-AU"};
-        composed = std::make_unique<app::AppComposition>(&windowed, std::move(options));
-        app::detachNodeSelection();
-        app::detachConnectionWatcher();
-        ASSERT_TRUE(composed->show().ok());
-        ASSERT_TRUE(waitUntil([&] { return composed->settingsStore()->loaded().done(); }));
-        ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
+        composed = testsupport::composeShownApp(windowed, prefs);
+        ASSERT_TRUE(composed);
         if (who != Who::signedOut) run(composed->apiProvider()->refreshMembership());
         composed->router()->go("/shop");
         ASSERT_TRUE(waitUntil([&] { return onScreen(item("page-shop")); }));
@@ -124,21 +114,13 @@ struct ShopPage : configtest::BackendFixture {
         QQuickItem* t = h ? testsupport::findItem(h, name) : nullptr;
         return t ? t->property("text").toString() : "<none>";
     }
-    QString localeName() {
-        return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString();
-    }
+    QString localeName() { return testsupport::localeNameOf(*composed); }
     app::ShopPageModel* model() {
         QQuickItem* page = item("page-shop");
         return page ? page->findChild<app::ShopPageModel*>() : nullptr;
     }
     app::ShopData& data() { return *composed->areas().shop; }
-    void nextFrame() {
-        int frames = 0;
-        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
-        window()->update();
-        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
-        QObject::disconnect(counting);
-    }
+    void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
     // Scrolled into view first when the page holds it.
     void click(const QString& name) {
         nextFrame();

@@ -22,10 +22,9 @@
 #include "app/screens/landing/landing_services.h"
 #include "app/screens/support/notice_bell_model.h"
 #include "app/screens/support/notice_popup_seen_store.h"
-#include "app/vpn/watchers/connection_change_watcher.h"
-#include "app/vpn/watchers/node_selection_attach.h"
 #include "tests/app/screens/support/support_fixture.h"
 #include "tests/app/vpn/config/config_fixture.h"
+#include "tests/support/composed_app.h"
 #include "tests/support/quick_items.h"
 
 namespace supportview {
@@ -83,20 +82,12 @@ protected:
         windowed->view()->resize(420, 860);
         windowed->view()->show();
         app::AppCompositionOptions options;
-        options.openStore = [store = prefs] {
-            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
-        };
-        options.systemLocales = {"en-AU"};
         options.wrapLandingServices =
             [](const std::shared_ptr<app::LandingServices>&) -> std::shared_ptr<app::LandingServices> {
             return std::make_shared<IdleLanding>();
         };
-        composed = std::make_unique<app::AppComposition>(windowed.get(), std::move(options));
-        app::detachNodeSelection();
-        app::detachConnectionWatcher();
-        ASSERT_TRUE(composed->show().ok());
-        ASSERT_TRUE(waitUntil([&] { return composed->settingsStore()->loaded().done(); }));
-        ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
+        composed = testsupport::composeShownApp(*windowed, prefs, std::move(options));
+        ASSERT_TRUE(composed);
     }
 
     // A new window and root over the same store, as after a restart of the program.
@@ -164,24 +155,14 @@ protected:
         return o ? testsupport::findItem(o, name) : nullptr;
     }
     bool shown(const QString& name) { return onScreen(item(name)); }
-    QString textOf(const QString& name) {
-        return item(name) ? item(name)->property("text").toString() : "<none>";
-    }
+    QString textOf(const QString& name) { return testsupport::textOf(item(name)); }
     QString textIn(const QString& outer, const QString& name) {
         QQuickItem* t = itemIn(outer, name);
         return t ? t->property("text").toString() : "<none>";
     }
-    QString localeName() {
-        return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString();
-    }
+    QString localeName() { return testsupport::localeNameOf(*composed); }
     QString toast() { return composed->messenger()->showing() ? composed->messenger()->text() : QString(); }
-    void nextFrame() {
-        int frames = 0;
-        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
-        window()->update();
-        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
-        QObject::disconnect(counting);
-    }
+    void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
     void click(const QString& name) {
         nextFrame();
         QQuickItem* target = item(name);

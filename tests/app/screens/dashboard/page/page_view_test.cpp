@@ -19,10 +19,9 @@
 #include "app/vpn/channel/ostrel_channel.h"
 #include "app/vpn/channel/ostrel_provider.h"
 #include "app/vpn/config/tunnel_config_cache.h"
-#include "app/vpn/watchers/connection_change_watcher.h"
-#include "app/vpn/watchers/node_selection_attach.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/toolkit/engine.h"
+#include "tests/support/composed_app.h"
 #include "tests/support/host/fake_host.h"
 #include "tests/support/quick_items.h"
 #include "tests/support/wait.h"
@@ -45,20 +44,9 @@ protected:
         resize(390);
         engine.view()->show();
 
-        app::AppCompositionOptions options;
-        options.openStore = [store = prefs] {
-            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
-        };
-        options.systemLocales = {"en-AU"};
-        composed = std::make_unique<app::AppComposition>(&engine, std::move(options));
-        // The page's views are under test, not background probing.
-        app::detachNodeSelection();
-        app::detachConnectionWatcher();
+        composed = testsupport::composeShownApp(engine, prefs);
+        ASSERT_TRUE(composed);
         root = composed.get();
-        auto shown = root->show();
-        ASSERT_TRUE(shown.ok()) << shown.error();
-        ASSERT_TRUE(waitUntil([&] { return root->settingsStore()->loaded().done(); }));
-        ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
         root->router()->go("/dashboard");
         ASSERT_TRUE(waitUntil([&] { return onScreen(item("page-dashboard")); }));
     }
@@ -75,9 +63,7 @@ protected:
     }
     bool shown(const QString& name) { return onScreen(item(name)); }
     QString textOf(const QString& name) { return testsupport::textOf(item(name)); }
-    QString localeName() {
-        return root->root()->property("l10n").value<QObject*>()->property("localeName").toString();
-    }
+    QString localeName() { return testsupport::localeNameOf(*root); }
     QObject* dash() { return item("page-dashboard")->property("dash").value<QObject*>(); }
 
     void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }

@@ -14,9 +14,8 @@
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
 #include "app/screens/wallet/wallet_data.h"
-#include "app/vpn/watchers/connection_change_watcher.h"
-#include "app/vpn/watchers/node_selection_attach.h"
 #include "tests/app/vpn/config/config_fixture.h"
+#include "tests/support/composed_app.h"
 #include "tests/support/quick_items.h"
 
 namespace referraltest {
@@ -83,17 +82,8 @@ struct ReferralPage : configtest::BackendFixture {
         });
         windowed.view()->resize(windowSize);
         windowed.view()->show();
-        app::AppCompositionOptions options;
-        options.openStore = [store = prefs] {
-            return base::Result<std::shared_ptr<platform::PreferenceStore>>(store);
-        };
-        options.systemLocales = {"en-AU"};
-        composed = std::make_unique<app::AppComposition>(&windowed, std::move(options));
-        app::detachNodeSelection();
-        app::detachConnectionWatcher();
-        ASSERT_TRUE(composed->show().ok());
-        ASSERT_TRUE(waitUntil([&] { return composed->settingsStore()->loaded().done(); }));
-        ASSERT_TRUE(waitUntil([&] { return localeName() == "en"; }));
+        composed = testsupport::composeShownApp(windowed, prefs);
+        ASSERT_TRUE(composed);
         composed->router()->go("/dashboard");
         openReferral();
     }
@@ -134,24 +124,14 @@ struct ReferralPage : configtest::BackendFixture {
     QQuickItem* item(const QString& name) {
         return testsupport::findShownItem(window()->contentItem(), name);
     }
-    QString textOf(const QString& name) {
-        return item(name) ? item(name)->property("text").toString() : "<none>";
-    }
+    QString textOf(const QString& name) { return testsupport::textOf(item(name)); }
     QString textIn(const QString& holder, const QString& name) {
         QQuickItem* c = item(holder);
         QQuickItem* t = c ? testsupport::findItem(c, name) : nullptr;
         return t ? t->property("text").toString() : "<none>";
     }
-    QString localeName() {
-        return composed->root()->property("l10n").value<QObject*>()->property("localeName").toString();
-    }
-    void nextFrame() {
-        int frames = 0;
-        const auto counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
-        window()->update();
-        EXPECT_TRUE(waitUntil([&] { return frames > 0; }));
-        QObject::disconnect(counting);
-    }
+    QString localeName() { return testsupport::localeNameOf(*composed); }
+    void nextFrame() { EXPECT_TRUE(testsupport::nextFrame(window())); }
     void click(const QString& name) {
         nextFrame();
         QQuickItem* target = item(name);
