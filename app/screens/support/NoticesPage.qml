@@ -29,7 +29,7 @@ Rectangle {
         objectName: "notice-unavailable"
         anchors.centerIn: parent
         visible: !notices.hasProvider
-        text: Kit.text("somethingWentWrong")
+        text: Texts.somethingWentWrong
         textFormat: Text.PlainText
         color: KitTheme.onSurface
     }
@@ -74,7 +74,7 @@ Rectangle {
                         Text {
                             objectName: "notice-title"
                             Layout.fillWidth: true
-                            text: Kit.text("noticeLabel")
+                            text: Texts.noticeLabel
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignLeft
                             elide: Text.ElideRight
@@ -84,7 +84,7 @@ Rectangle {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: Kit.text("announcementsAndServiceUpdates")
+                            text: Texts.announcementsAndServiceUpdates
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
@@ -98,8 +98,8 @@ Rectangle {
                         implicitWidth: Kit.size(40)
                         implicitHeight: Kit.size(40)
                         ToolTip.visible: hovered
-                        ToolTip.text: Kit.text("markAllAsRead")
-                        Accessible.name: Kit.text("markAllAsRead")
+                        ToolTip.text: Texts.markAllAsRead
+                        Accessible.name: Texts.markAllAsRead
                         background: Item {}
                         contentItem: KitIcon { name: "check-double"; size: 18; color: KitTheme.primary }
                         onClicked: notices.markAllRead()
@@ -125,7 +125,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: Kit.text("noNotices")
+                        text: Texts.noNotices
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(18)
@@ -135,7 +135,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: Kit.text("newAnnouncementsAppearHere")
+                        text: Texts.newAnnouncementsAppearHere
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(14)
