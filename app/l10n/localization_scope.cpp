@@ -1,10 +1,9 @@
 #include "app/l10n/localization_scope.h"
 
 #include <QPointer>
-#include <cmath>
-#include <vector>
 
 #include "app/l10n/message_list.h"
+#include "app/l10n/variant_args.h"
 #include "base/log.h"
 
 namespace app {
@@ -41,23 +40,7 @@ QString LocalizationScope::text(const QString& name, const QVariantList& args) c
         base::logWarning("l10n", "unknown message " + name.toStdString());
         return {};
     }
-    std::vector<std::string> texts;
-    texts.reserve(args.size());
-    std::vector<MessageArg> values;
-    values.reserve(args.size());
-    for (const QVariant& arg : args) {
-        const int type = arg.metaType().id();
-        const bool number = type == QMetaType::Int || type == QMetaType::LongLong ||
-                            type == QMetaType::UInt || type == QMetaType::ULongLong ||
-                            type == QMetaType::Double;
-        if (number && (type != QMetaType::Double || std::trunc(arg.toDouble()) == arg.toDouble())) {
-            values.emplace_back(arg.toLongLong());
-        } else {
-            texts.push_back(arg.toString().toStdString());
-            values.emplace_back(std::string_view(texts.back()));
-        }
-    }
-    return QString::fromStdString(current_->format(*id, values));
+    return formatFromVariants(*current_, *id, args);
 }
 
 }  // namespace app

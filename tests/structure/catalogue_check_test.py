@@ -13,7 +13,7 @@ import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCRIPT = ROOT / "tools" / "catalogue" / "generate.py"
-COPIED = ["tools/catalogue", "tests/app/l10n/data", "app/l10n"]
+COPIED = ["tools/catalogue", "tests/app/l10n/data", "app/l10n", "app/foundation/kit/Texts.qml"]
 
 
 def edit(rel, old, new):
@@ -38,6 +38,8 @@ CASES = [
      ["app/l10n/messages_shop.cpp"], None),
     ("an edit of a message's English", edit("tools/catalogue/messages.json", '"Purchase Now"', '"Buy Now"'),
      ["app/l10n/messages_shop.cpp"], None),
+    ("an edit of QML's generated texts", edit("app/foundation/kit/Texts.qml", "string close:", "string clsoe:"),
+     ["app/foundation/kit/Texts.qml"], None),
     ("a changed source", edit(SHOP, "purchaseNow = Acheter", "purchaseNow|cldr = Acheter"),
      ["tools/catalogue/provenance/shop_wallet_withdrawal.md"], None),
     ("a line without ' = '", edit(SHOP, "purchaseNow = Acheter", "purchaseNow Acheter"),
@@ -57,7 +59,11 @@ def run_case(plant):
     with tempfile.TemporaryDirectory() as tmp:
         root = pathlib.Path(tmp)
         for rel in COPIED:
-            shutil.copytree(ROOT / rel, root / rel)
+            if (ROOT / rel).is_dir():
+                shutil.copytree(ROOT / rel, root / rel)
+            else:
+                (root / rel).parent.mkdir(parents=True, exist_ok=True)
+                shutil.copy(ROOT / rel, root / rel)
         plant(root)
         return subprocess.run([sys.executable, str(SCRIPT), "--check", "--root", str(root)],
                               capture_output=True, text=True)

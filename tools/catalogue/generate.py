@@ -9,8 +9,9 @@ messages.json lists the messages (key, area, group, arguments) with their Englis
 text; tools/catalogue/texts/<area>.txt hold every other language's texts (the form
 is described at the top of each). It writes message_id.h, message_list.cpp,
 app_localizations_messages.inc, area_texts.h and the per-area tables
-app/l10n/messages_<area>.cpp, and the per-language source lists at the end of the
-provenance notes in tools/catalogue/provenance/. The build never runs it.
+app/l10n/messages_<area>.cpp, QML's typed texts app/foundation/kit/Texts.qml, and the
+per-language source lists at the end of the provenance notes in
+tools/catalogue/provenance/. The build never runs it.
 
     --check      generate into a temporary folder and fail when a committed file differs
     --root DIR   read the inputs from DIR (and check the files under DIR)
@@ -30,6 +31,7 @@ MESSAGES = "tools/catalogue/messages.json"
 TEXTS = "tools/catalogue/texts"
 RECORD = "tests/app/l10n/data"
 L10N = "app/l10n"
+QML_TEXTS = "app/foundation/kit/Texts.qml"
 PROVENANCE = "tools/catalogue/provenance"
 
 # Catalogue order of the languages: the code in the text files and the Language enumerator.
@@ -45,6 +47,9 @@ CXX_KEYWORDS = {"auto", "default", "delete", "new", "and", "or", "not", "union",
 FORMS = ["zero", "one", "two", "few", "many", "other"]
 SOURCES = {"drafted", "cldr", "quoted", "pieces"}
 CPP_ARG = {"int": "std::int64_t", "text": "std::string_view", "any": "const MessageArg&"}
+# Names the QML object of the texts has already: no message may take them.
+QML_TAKEN = {"changed", "create", "objectName", "objectNameChanged", "destroyed", "deleteLater", "destroy",
+             "toString", "parent", "children"}
 ARG_TYPE = {"int": "ArgType::integer", "text": "ArgType::text", "any": "ArgType::any"}
 
 # The provenance notes whose per-language source lists this script writes, below the marker.
@@ -141,6 +146,32 @@ def gen_area_index(areas):
     for a in areas:
         lines.append(f"    case MessageArea::{camel(a)}: return {camel(a)}Texts();\n")
     lines.append(f"    }}\n    return {camel(areas[0])}Texts();\n}}\n\n}}  // namespace app::l10n\n")
+    return "".join(lines)
+
+
+def qml_type(arg):
+    return {"int": "real", "text": "string", "any": "var"}[arg["type"]]
+
+
+def gen_qml_texts(msgs):
+    """The QML singleton Texts: a plain message is a property, any other a function taking its arguments.
+
+    Each reads TextCatalogue.revision, so a binding that uses one runs again when the language changes."""
+    lines = [header(MESSAGES), "pragma Singleton\n", "import QtQml\nimport Kestrune.Kit\n\n",
+             "// Every message of the catalogue: a plain message is a property (Texts.close), one with\n",
+             "// arguments or a plural a function taking them by name (Texts.timeHoursAgo(count)).\n",
+             "// Each reads the catalogue's revision, so a binding using it follows the language.\n",
+             "QtObject {\n"]
+    for number, m in enumerate(msgs):
+        name = ident(m["key"])
+        if kind(m) == "plain":
+            lines.append(f"    readonly property string {name}: TextCatalogue.text({number}, TextCatalogue.revision)\n")
+        else:
+            params = ", ".join(f"{a['name']}: {qml_type(a)}" for a in m["args"])
+            values = ", ".join(a["name"] for a in m["args"])
+            lines.append(f"    function {name}({params}): string {{ "
+                         f"return TextCatalogue.format({number}, [{values}], TextCatalogue.revision) }}\n")
+    lines.append("}\n")
     return "".join(lines)
 
 
@@ -364,6 +395,8 @@ def generate(root):
     keys = [m["key"] for m in msgs]
     if len(set(keys)) != len(keys):
         errors.append("duplicate message keys")
+    for key in sorted(set(keys) & QML_TAKEN):
+        errors.append(f"{key}: a name QML's Texts has already; choose another key")
     # Messages of one area must stand together so each area is one range of ids.
     seen = []
     for m in msgs:
@@ -384,6 +417,7 @@ def generate(root):
         f"{L10N}/message_list.cpp": gen_list(msgs),
         f"{L10N}/app_localizations_messages.inc": gen_accessors(msgs),
         f"{L10N}/area_texts.h": gen_area_index(areas),
+        QML_TEXTS: gen_qml_texts(msgs),
     }
     for a in areas:
         out[f"{L10N}/messages_{a}.cpp"] = gen_table(a, [m for m in msgs if m["area"] == a], texts[a])

@@ -34,7 +34,10 @@ public:
     // The Kit of the engine `object` was made by; nullptr for an object outside QML.
     static Kit* of(const QObject* object);
 
-    void setServices(KitServices services) { services_ = std::move(services); }
+    void setServices(KitServices services) {
+        services_ = std::move(services);
+        emit servicesChanged();
+    }
     const KitServices& services() const { return services_; }
     // The catalogue in force; nullptr when none is given or none has loaded.
     const AppLocalizations* localizations() const;
@@ -61,6 +64,10 @@ public:
 
     // The window's content item of `context` unless the services chose another host.
     QQuickItem* sheetHostFor(QQuickItem* context) const;
+
+signals:
+    // The app gave other services (another catalogue, for one).
+    void servicesChanged();
 
 private:
     explicit Kit(QObject* parent) : QObject(parent) {}

@@ -14,9 +14,6 @@ Popup {
     readonly property KitTheme theme: appRoot.theme
     readonly property Localizations l10n: appRoot.l10n
 
-    // Reading localeName ties each text to the catalogue in force.
-    function tr(name) { return l10n && l10n.localeName !== undefined ? l10n.text(name) : "" }
-
     parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(340, (parent ? parent.width : 340) - 32)
@@ -83,7 +80,7 @@ Popup {
         Text {
             objectName: "session-expired-title"
             width: parent.width
-            text: dialog.tr("sessionExpired")
+            text: Texts.sessionExpired
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -94,7 +91,7 @@ Popup {
         Text {
             objectName: "session-expired-message"
             width: parent.width
-            text: dialog.tr("yourSessionHasExpired")
+            text: Texts.yourSessionHasExpired
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -113,7 +110,7 @@ Popup {
             Text {
                 objectName: "session-expired-notice"
                 width: parent.width - noticeIcon.width - 8
-                text: dialog.tr("sessionsExpireForSecurity")
+                text: Texts.sessionsExpireForSecurity
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: dialog.theme.muted
@@ -134,7 +131,7 @@ Popup {
                     color: dialog.theme.onPrimary
                 }
                 Text {
-                    text: dialog.tr("loginAgain")
+                    text: Texts.loginAgain
                     textFormat: Text.PlainText
                     color: dialog.theme.onPrimary
                     font.pixelSize: 14
@@ -152,7 +149,7 @@ Popup {
             width: parent.width
             visible: dialog.prompt.hasStoredConfig
             contentItem: Text {
-                text: dialog.tr("cancel")
+                text: Texts.cancel
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 color: dialog.theme.onSurface

@@ -11,7 +11,6 @@ Rectangle {
     id: root
     objectName: "shop-membership-card"
     property var card: ({})
-    property var t
     readonly property string kind: card.state || "hidden"
     readonly property bool expired: kind === "expired"
     readonly property bool running: kind === "running"

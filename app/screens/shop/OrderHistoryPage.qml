@@ -18,11 +18,6 @@ Rectangle {
     property var currentDetail: ({})
     readonly property string localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
 
-    // A catalogue text; read again when the language changes.
-    function t(name) {
-        return page.localeName !== undefined ? Kit.text(name) : ""
-    }
-
     color: KitTheme.background
 
     OrderHistoryModel {
@@ -120,7 +115,7 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                text: page.t("orders")
+                text: Texts.orders
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: Kit.fontSize(22)
@@ -136,7 +131,7 @@ Rectangle {
             ToolButton {
                 objectName: "order-refresh"
                 visible: !orders.busy
-                ToolTip.text: page.t("refresh")
+                ToolTip.text: Texts.refresh
                 onClicked: orders.refresh()
                 contentItem: Icon { name: "arrows-rotate"; size: Kit.iconSize(18); color: KitTheme.primary }
                 background: Item {}
@@ -171,7 +166,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: page.t("totalOrders")
+                        text: Texts.totalOrders
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(13)
@@ -195,7 +190,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: page.t("totalSpent")
+                        text: Texts.totalSpent
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(13)
@@ -216,9 +211,9 @@ Rectangle {
                 id: chips
                 spacing: Kit.size(8)
                 Repeater {
-                    model: [ { key: "all", label: page.t("all"), count: orders.orderCount },
-                             { key: "completed", label: page.t("statusCompleted"), count: orders.completedCount },
-                             { key: "pending", label: page.t("statusPending"), count: orders.pendingCount } ]
+                    model: [ { key: "all", label: Texts.all, count: orders.orderCount },
+                             { key: "completed", label: Texts.statusCompleted, count: orders.completedCount },
+                             { key: "pending", label: Texts.statusPending, count: orders.pendingCount } ]
                     Rectangle {
                         id: chip
                         required property var modelData
@@ -416,7 +411,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: page.t("somethingWentWrong")
+                        text: Texts.somethingWentWrong
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(16)
@@ -441,7 +436,7 @@ Rectangle {
                             spacing: Kit.size(6)
                             Icon { name: "arrows-rotate"; size: Kit.iconSize(14); color: KitTheme.onPrimary }
                             Text {
-                                text: page.t("retry")
+                                text: Texts.retry
                                 textFormat: Text.PlainText
                                 font.pixelSize: Kit.fontSize(14)
                                 color: KitTheme.onPrimary
@@ -460,7 +455,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: page.t("noOrdersFound")
+                        text: Texts.noOrdersFound
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(16)
@@ -489,7 +484,7 @@ Rectangle {
         visible: !orders.serviceAvailable
         Icon { Layout.alignment: Qt.AlignHCenter; name: "circle-exclamation"; size: Kit.iconSize(40); color: KitTheme.error }
         Text {
-            text: page.t("serviceUnavailable")
+            text: Texts.serviceUnavailable
             textFormat: Text.PlainText
             color: KitTheme.onSurface
         }

@@ -97,29 +97,29 @@ AppSheet {
 
                     SectionCard {
                         Layout.fillWidth: true
-                        title: Kit.text("packageDetails")
+                        title: Texts.packageDetails
                         icon: Icons.glyph("circle-info")
                         LabelValueRow {
                             objectName: "plan-purchase-price-row"
-                            label: Kit.text("price")
+                            label: Texts.price
                             value: sheet.model.unitPriceText
                         }
                         LabelValueRow {
                             objectName: "plan-purchase-duration-row"
-                            label: Kit.text("duration")
+                            label: Texts.duration
                             value: sheet.model.periodText
                         }
                         LabelValueRow {
                             objectName: "plan-purchase-discount-row"
                             visible: sheet.model.showDiscount
-                            label: Kit.text("oneTimeOffer")
+                            label: Texts.oneTimeOffer
                             value: sheet.model.discountText
                         }
                     }
 
                     SectionCard {
                         Layout.fillWidth: true
-                        title: Kit.text("features")
+                        title: Texts.features
                         icon: Icons.glyph("circle-check")
                         Repeater {
                             model: sheet.model.features
@@ -158,7 +158,7 @@ AppSheet {
                                 color: KitTheme.primary
                             }
                             Text {
-                                text: Kit.text("quantity")
+                                text: Texts.quantity
                                 textFormat: Text.PlainText
                                 font.pixelSize: Kit.fontSize(16)
                                 font.weight: Font.DemiBold
@@ -250,7 +250,7 @@ AppSheet {
                         ColumnLayout {
                             spacing: Kit.size(2)
                             Text {
-                                text: Kit.text("total")
+                                text: Texts.total
                                 textFormat: Text.PlainText
                                 font.pixelSize: Kit.fontSize(13)
                                 color: KitTheme.muted
@@ -269,7 +269,7 @@ AppSheet {
                             spacing: Kit.size(2)
                             Text {
                                 Layout.alignment: Qt.AlignRight
-                                text: Kit.text("duration")
+                                text: Texts.duration
                                 textFormat: Text.PlainText
                                 font.pixelSize: Kit.fontSize(13)
                                 color: KitTheme.muted
@@ -292,7 +292,7 @@ AppSheet {
                         implicitHeight: Kit.size(48)
                         onClicked: sheet.model.confirm()
                         contentItem: Text {
-                            text: Kit.text("purchaseNow")
+                            text: Texts.purchaseNow
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter

@@ -12,21 +12,17 @@ ColumnLayout {
     // Read again when the language changes.
     required property string localeName
 
-    function t(name) {
-        return body.localeName !== undefined ? Kit.text(name) : ""
-    }
-
     spacing: Kit.size(12)
     SectionCard {
         Layout.fillWidth: true
-        title: body.t("packageDetails")
+        title: Texts.packageDetails
         icon: Icons.glyph("circle-info")
-        LabelValueRow { label: body.t("price"); value: body.t("freeCaps") }
-        LabelValueRow { label: body.t("duration"); value: body.rewardText }
+        LabelValueRow { label: Texts.price; value: Texts.freeCaps }
+        LabelValueRow { label: Texts.duration; value: body.rewardText }
     }
     SectionCard {
         Layout.fillWidth: true
-        title: body.t("features")
+        title: Texts.features
         icon: Icons.glyph("circle-check")
         Repeater {
             model: body.benefitLines

@@ -18,7 +18,7 @@ QtObject {
             title: card.title,
             icon: Icons.glyph("link"),
             content: opener.content,
-            button: { label: Kit.text("share"), objectName: "shop-share-details-share",
+            button: { label: Texts.share, objectName: "shop-share-details-share",
                       onPressed: s => { s.close(); opener.shop.shareBonus(card.name) } }
         })
     }

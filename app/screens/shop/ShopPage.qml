@@ -16,11 +16,6 @@ RefreshablePage {
     property ShopContext context
     readonly property string localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
 
-    // A catalogue text; read again when the language changes.
-    function t(name) {
-        return page.localeName !== undefined ? Kit.text(name) : ""
-    }
-
     color: KitTheme.background
     refreshAction: () => new Promise(resolve => {
         const done = () => { shop.refreshFinished.disconnect(done); resolve() }
@@ -78,11 +73,11 @@ RefreshablePage {
     SpacedColumn {
         visible: shop.serviceAvailable
         PageHeader {
-            title: page.t("shopLabel")
+            title: Texts.shopLabel
             ToolButton {
                 objectName: "shop-refresh"
                 ToolTip.visible: hovered
-                ToolTip.text: page.t("refresh")
+                ToolTip.text: Texts.refresh
                 onClicked: shop.refreshAction()
                 contentItem: Icon { name: "arrows-rotate"; size: Kit.iconSize(18); color: KitTheme.onSurface }
                 background: Item {}
@@ -98,32 +93,31 @@ RefreshablePage {
                 width: Math.min(parent.width, Kit.size(540))
                 anchors.left: parent.left
                 card: shop.membershipCard
-                t: page.t
                 onRenew: shop.renew()
                 onUpgrade: shop.upgradeTrial()
             }
         }
 
-        SectionHeading { text: page.t("availableProducts") }
+        SectionHeading { text: Texts.availableProducts }
         PlanGrid {
             id: grid
             state: shop.plansState
             cards: shop.planCards
             columns: shop.columnsFor(grid.width)
-            emptyText: page.t("noProductsAvailable")
-            errorText: page.t("somethingWentWrong")
-            retryText: page.t("retry")
+            emptyText: Texts.noProductsAvailable
+            errorText: Texts.somethingWentWrong
+            retryText: Texts.retry
             onPlanTapped: id => shop.tapPlan(id)
             onRetry: shop.refreshAction()
         }
 
-        SectionHeading { text: page.t("availableBonuses") }
+        SectionHeading { text: Texts.availableBonuses }
         BonusSection {
             state: shop.bonusState
             cards: shop.bonusCards
-            emptyText: page.t("noBonusesAvailable")
-            errorText: page.t("somethingWentWrong")
-            retryText: page.t("retry")
+            emptyText: Texts.noBonusesAvailable
+            errorText: Texts.somethingWentWrong
+            retryText: Texts.retry
             onBonusTapped: name => shop.tapBonus(name)
             onRetry: shop.retryBonuses()
         }

@@ -74,7 +74,7 @@ Rectangle {
                     Text {
                         id: unreadText
                         anchors.centerIn: parent
-                        text: Kit.text("unreadLabel")
+                        text: Texts.unreadLabel
                         textFormat: Text.PlainText
                         font.pixelSize: Kit.fontSize(11)
                         font.weight: Font.DemiBold

@@ -48,7 +48,7 @@ Popup {
             KitIcon { name: "bullhorn"; size: 20; color: KitTheme.primary }
             Text {
                 Layout.fillWidth: true
-                text: Kit.text("noticeLabel")
+                text: Texts.noticeLabel
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
@@ -61,7 +61,7 @@ Popup {
                 implicitWidth: Kit.size(32)
                 implicitHeight: Kit.size(32)
                 ToolTip.visible: hovered
-                ToolTip.text: Kit.text("close")
+                ToolTip.text: Texts.close
                 background: Item {}
                 contentItem: KitIcon { name: "xmark"; size: 16; color: KitTheme.muted }
                 onClicked: popup.close()
@@ -149,7 +149,7 @@ Popup {
                 contentItem: Text {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    text: Kit.text("viewAll")
+                    text: Texts.viewAll
                     textFormat: Text.PlainText
                     font.pixelSize: Kit.fontSize(14)
                     font.weight: Font.DemiBold
@@ -165,7 +165,7 @@ Popup {
                 contentItem: Text {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    text: Kit.text("close")
+                    text: Texts.close
                     textFormat: Text.PlainText
                     font.pixelSize: Kit.fontSize(14)
                     font.weight: Font.DemiBold

@@ -29,7 +29,7 @@ Rectangle {
         objectName: "notice-unavailable"
         anchors.centerIn: parent
         visible: !notices.hasProvider
-        text: Kit.text("somethingWentWrong")
+        text: Texts.somethingWentWrong
         textFormat: Text.PlainText
         color: KitTheme.onSurface
     }
@@ -79,7 +79,7 @@ Rectangle {
                         Text {
                             objectName: "notice-title"
                             Layout.fillWidth: true
-                            text: Kit.text("noticeLabel")
+                            text: Texts.noticeLabel
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignLeft
                             elide: Text.ElideRight
@@ -89,7 +89,7 @@ Rectangle {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: Kit.text("announcementsAndServiceUpdates")
+                            text: Texts.announcementsAndServiceUpdates
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
@@ -103,8 +103,8 @@ Rectangle {
                         implicitWidth: Kit.size(40)
                         implicitHeight: Kit.size(40)
                         ToolTip.visible: hovered
-                        ToolTip.text: Kit.text("markAllAsRead")
-                        Accessible.name: Kit.text("markAllAsRead")
+                        ToolTip.text: Texts.markAllAsRead
+                        Accessible.name: Texts.markAllAsRead
                         background: Item {}
                         contentItem: KitIcon { name: "check-double"; size: 18; color: KitTheme.primary }
                         onClicked: notices.markAllRead()
@@ -130,7 +130,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: Kit.text("noNotices")
+                        text: Texts.noNotices
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(18)
@@ -140,7 +140,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: Kit.text("newAnnouncementsAppearHere")
+                        text: Texts.newAnnouncementsAppearHere
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(14)

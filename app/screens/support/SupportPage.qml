@@ -58,7 +58,7 @@ Rectangle {
                 Text {
                     objectName: "support-title"
                     Layout.fillWidth: true
-                    text: support.ticketOpen ? support.openTicket.title : Kit.text("support")
+                    text: support.ticketOpen ? support.openTicket.title : Texts.support
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
@@ -86,7 +86,7 @@ Rectangle {
                 implicitHeight: Kit.size(40)
                 enabled: !support.refreshing
                 ToolTip.visible: hovered
-                ToolTip.text: Kit.text("refresh")
+                ToolTip.text: Texts.refresh
                 background: Item {}
                 contentItem: Item {
                     KitIcon {
@@ -122,7 +122,7 @@ Rectangle {
                 anchors.margins: Kit.size(4)
                 spacing: Kit.size(4)
                 Repeater {
-                    model: [ { key: "list", label: Kit.text("myTickets") }, { key: "new", label: Kit.text("newTicket") } ]
+                    model: [ { key: "list", label: Texts.myTickets }, { key: "new", label: Texts.newTicket } ]
                     Rectangle {
                         id: tab
                         required property var modelData
@@ -207,7 +207,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: Kit.text("noTicketsYet")
+                        text: Texts.noTicketsYet
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(18)
@@ -217,7 +217,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: Kit.text("createTicketToGetHelp")
+                        text: Texts.createTicketToGetHelp
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(14)
@@ -232,7 +232,7 @@ Rectangle {
                         contentItem: Text {
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
-                            text: Kit.text("newTicket")
+                            text: Texts.newTicket
                             textFormat: Text.PlainText
                             font.pixelSize: Kit.fontSize(15)
                             font.weight: Font.DemiBold

@@ -64,7 +64,7 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: Kit.text("typeYourMessage")
+                    text: Texts.typeYourMessage
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: KitTheme.muted
@@ -158,7 +158,7 @@ Item {
                             }
                             textFormat: TextEdit.PlainText
                             wrapMode: TextEdit.Wrap
-                            placeholderText: Kit.text("typeYourMessage")
+                            placeholderText: Texts.typeYourMessage
                             placeholderTextColor: KitTheme.muted
                             color: KitTheme.onSurface
                             horizontalAlignment: TextEdit.AlignLeft

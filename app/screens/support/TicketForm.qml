@@ -46,7 +46,7 @@ Flickable {
 
         RowLayout {
             Layout.fillWidth: true
-            FieldLabel { text: Kit.text("ticketSubjectLabel") }
+            FieldLabel { text: Texts.ticketSubjectLabel }
             Counter {
                 objectName: "support-subject-counter"
                 support: form.support
@@ -71,7 +71,7 @@ Flickable {
                     text: form.support.subjectText
                     onTextChanged: form.support.subjectText = text
                     maximumLength: 100
-                    placeholderText: Kit.text("enterSubject")
+                    placeholderText: Texts.enterSubject
                     placeholderTextColor: KitTheme.muted
                     color: KitTheme.onSurface
                     horizontalAlignment: TextInput.AlignLeft
@@ -85,7 +85,7 @@ Flickable {
         Item { implicitHeight: Kit.size(6) }
         RowLayout {
             Layout.fillWidth: true
-            FieldLabel { text: Kit.text("ticketMessageLabel") }
+            FieldLabel { text: Texts.ticketMessageLabel }
             Counter {
                 objectName: "support-content-counter"
                 support: form.support
@@ -112,7 +112,7 @@ Flickable {
                     }
                     textFormat: TextEdit.PlainText
                     wrapMode: TextEdit.Wrap
-                    placeholderText: Kit.text("describeIssueInDetail")
+                    placeholderText: Texts.describeIssueInDetail
                     placeholderTextColor: KitTheme.muted
                     color: KitTheme.onSurface
                     horizontalAlignment: TextEdit.AlignLeft
@@ -127,7 +127,7 @@ Flickable {
         LoadingButton {
             Layout.fillWidth: true
             automationKey: "support-submit"
-            label: Kit.text("submitTicket")
+            label: Texts.submitTicket
             icon: "paper-plane"
             loading: form.support.submitting
             onClicked: form.support.submitTicket()
@@ -153,7 +153,7 @@ Flickable {
                     spacing: Kit.size(4)
                     Text {
                         Layout.fillWidth: true
-                        text: Kit.text("responseTime")
+                        text: Texts.responseTime
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
@@ -163,7 +163,7 @@ Flickable {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: Kit.text("typicallyRespondWithin")
+                        text: Texts.typicallyRespondWithin
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap

@@ -24,12 +24,12 @@ Item {
         SectionCard {
             Layout.fillWidth: true
             objectName: "device-details-info"
-            title: Kit.text("deviceInformation")
+            title: Texts.deviceInformation
             icon: root.detail.icon || ""
-            LabelValueRow { objectName: "device-details-name"; label: Kit.text("nameLabel"); value: root.detail.name || "" }
-            LabelValueRow { objectName: "device-details-system"; label: Kit.text("systemLabel"); value: root.detail.systemLabel || "" }
+            LabelValueRow { objectName: "device-details-name"; label: Texts.nameLabel; value: root.detail.name || "" }
+            LabelValueRow { objectName: "device-details-system"; label: Texts.systemLabel; value: root.detail.systemLabel || "" }
             LabelValueRow {
-                label: Kit.text("serialNumber")
+                label: Texts.serialNumber
                 RowLayout {
                     width: parent ? parent.width : implicitWidth
                     spacing: Kit.size(6)
@@ -57,10 +57,10 @@ Item {
         SectionCard {
             Layout.fillWidth: true
             objectName: "device-details-times"
-            title: Kit.text("timeInformation")
+            title: Texts.timeInformation
             icon: "clock"
-            LabelValueRow { objectName: "device-details-created"; label: Kit.text("created"); value: root.detail.createdAt || "" }
-            LabelValueRow { objectName: "device-details-updated"; label: Kit.text("updated"); value: root.detail.updatedAt || "" }
+            LabelValueRow { objectName: "device-details-created"; label: Texts.created; value: root.detail.createdAt || "" }
+            LabelValueRow { objectName: "device-details-updated"; label: Texts.updated; value: root.detail.updatedAt || "" }
         }
     }
 }

@@ -17,8 +17,6 @@ Rectangle {
     property AppRoot appRoot
     property AccountContext context
     readonly property string localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
-    // A catalogue text that follows the language in force.
-    function t(name) { return page.localeName !== undefined ? Kit.text(name) : "" }
     // The cards' entrance: one run of 1200 ms after the first frame.
     property real stagger: 0
 
@@ -43,12 +41,12 @@ Rectangle {
         detailsDialog.detail = entry
         Kit.showAppDialog(page, {
             objectName: "device-details-dialog",
-            title: page.t("deviceDetails"),
+            title: Texts.deviceDetails,
             icon: entry.icon,
             content: detailsDialog.content,
             button: entry.current
-                ? { label: page.t("close"), objectName: "device-details-close" }
-                : { label: page.t("removeDevice"), destructive: true, objectName: "device-details-remove",
+                ? { label: Texts.close, objectName: "device-details-close" }
+                : { label: Texts.removeDevice, destructive: true, objectName: "device-details-remove",
                     onPressed: sheet => { sheet.close(); devicesModel.removeDevice(entry.serial) } }
         })
     }
@@ -68,7 +66,7 @@ Rectangle {
         KitIcon { Layout.alignment: Qt.AlignHCenter; name: "circle-exclamation"; size: 40; color: KitTheme.error }
         Text {
             Layout.fillWidth: true
-            text: page.t("serviceUnavailable")
+            text: Texts.serviceUnavailable
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -93,7 +91,7 @@ Rectangle {
             Text {
                 objectName: "devices-title"
                 Layout.fillWidth: true
-                text: page.t("devicesLabel")
+                text: Texts.devicesLabel
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
@@ -113,7 +111,7 @@ Rectangle {
                 objectName: "devices-refresh"
                 visible: !devicesModel.loading
                 ToolTip.visible: hovered
-                ToolTip.text: page.t("refresh")
+                ToolTip.text: Texts.refresh
                 onClicked: devicesModel.refresh()
                 contentItem: KitIcon { name: "arrows-rotate"; size: 18; color: KitTheme.primary }
                 background: Item {}
@@ -156,7 +154,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: page.t("totalDevices")
+                        text: Texts.totalDevices
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
@@ -246,7 +244,7 @@ Rectangle {
                                             Text {
                                                 id: currentText
                                                 anchors.centerIn: parent
-                                                text: page.t("currentLabel")
+                                                text: Texts.currentLabel
                                                 textFormat: Text.PlainText
                                                 font.pixelSize: Kit.fontSize(11)
                                                 color: KitTheme.primary
@@ -302,7 +300,7 @@ Rectangle {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: page.t("somethingWentWrong")
+                    text: Texts.somethingWentWrong
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -323,7 +321,7 @@ Rectangle {
                     objectName: "devices-retry"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.fillWidth: false
-                    label: page.t("retry")
+                    label: Texts.retry
                     onClicked: devicesModel.refresh()
                 }
             }
@@ -339,7 +337,7 @@ Rectangle {
                 KitIcon { Layout.alignment: Qt.AlignHCenter; name: "tablet-button"; size: 56; color: KitTheme.muted }
                 Text {
                     Layout.fillWidth: true
-                    text: page.t("noDevicesFound")
+                    text: Texts.noDevicesFound
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -349,7 +347,7 @@ Rectangle {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: page.t("noDevicesConnected")
+                    text: Texts.noDevicesConnected
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap

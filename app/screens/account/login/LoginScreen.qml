@@ -14,11 +14,6 @@ Item {
     property AccountFormsContext context
     readonly property Localizations l10n: page.context ? page.context.l10n : null
 
-    // A catalogue text by name; reading the locale ties it to the catalogue in force.
-    function t(name, args) {
-        return page.l10n && page.l10n.localeName !== undefined ? page.l10n.text(name, args || []) : ""
-    }
-
     LoginController {
         id: controller
         objectName: "login-controller"
@@ -82,7 +77,7 @@ Item {
                 Text {
                     objectName: "login-title"
                     Layout.fillWidth: true
-                    text: page.t("welcomeBack")
+                    text: Texts.welcomeBack
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -93,7 +88,7 @@ Item {
                 Text {
                     objectName: "login-subtitle"
                     Layout.fillWidth: true
-                    text: page.t("pleaseLoginToContinue")
+                    text: Texts.pleaseLoginToContinue
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -104,7 +99,7 @@ Item {
                     key: "login-identifier"
                     Layout.fillWidth: true
                     Layout.topMargin: Kit.size(8)
-                    label: page.t("emailOrUsername")
+                    label: Texts.emailOrUsername
                     icon: "user"
                     inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     text: controller.identifier
@@ -114,7 +109,7 @@ Item {
                 AccountField {
                     key: "login-password"
                     Layout.fillWidth: true
-                    label: page.t("passwordLabel")
+                    label: Texts.passwordLabel
                     icon: "lock"
                     secret: true
                     obscured: controller.obscurePassword
@@ -131,7 +126,7 @@ Item {
                         visible: controller.hasSession
                         anchors.fill: parent
                         automationKey: "login-submit"
-                        label: page.t("signIn")
+                        label: Texts.signIn
                         loading: controller.busy
                         onClicked: controller.loginPressed()
                     }
@@ -140,7 +135,7 @@ Item {
                     objectName: "login-forgot"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: parent.width
-                    text: page.t("forgotPassword")
+                    text: Texts.forgotPassword
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -164,7 +159,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: page.t("dontHaveAnAccount")
+                    text: Texts.dontHaveAnAccount
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -183,7 +178,7 @@ Item {
                         id: registerLabel
                         anchors.centerIn: parent
                         width: parent.width - Kit.size(24)
-                        text: page.t("createAccount")
+                        text: Texts.createAccount
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap

@@ -12,10 +12,6 @@ ColumnLayout {
     objectName: "reset-flow"
     required property LoginController controller
     required property Localizations l10n
-    // A catalogue text by name; reading the locale ties it to the catalogue in force.
-    function t(name, args) {
-        return flow.l10n && flow.l10n.localeName !== undefined ? flow.l10n.text(name, args || []) : ""
-    }
 
     function clearCode() { codeInput.clearCode() }
 
@@ -48,7 +44,7 @@ ColumnLayout {
     Text {
         objectName: "reset-title"
         Layout.fillWidth: true
-        text: flow.t(flow.controller.resetStep === 0 ? "resetPassword" : "enterVerificationCode")
+        text: (flow.controller.resetStep === 0 ? Texts.resetPassword : Texts.enterVerificationCode)
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -59,7 +55,7 @@ ColumnLayout {
     Text {
         objectName: "reset-subtitle"
         Layout.fillWidth: true
-        text: flow.t(flow.controller.resetStep === 0 ? "resetPasswordInstructions" : "enterSixDigitCode")
+        text: (flow.controller.resetStep === 0 ? Texts.resetPasswordInstructions : Texts.enterSixDigitCode)
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -70,7 +66,7 @@ ColumnLayout {
         objectName: "reset-spam-hint"
         visible: flow.controller.resetStep === 1
         Layout.fillWidth: true
-        text: flow.t("emailMayTakeFewMinutes")
+        text: Texts.emailMayTakeFewMinutes
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -103,7 +99,7 @@ ColumnLayout {
         AccountField {
             key: "reset-email"
             Layout.fillWidth: true
-            label: flow.t("email")
+            label: Texts.email
             icon: "envelope"
             inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             text: flow.controller.resetEmail
@@ -113,7 +109,7 @@ ColumnLayout {
         AccountField {
             key: "reset-new-password"
             Layout.fillWidth: true
-            label: flow.t("newPasswordLabel")
+            label: Texts.newPasswordLabel
             icon: "lock"
             secret: true
             obscured: flow.controller.obscureNewPassword
@@ -124,7 +120,7 @@ ColumnLayout {
         AccountField {
             key: "reset-confirm-password"
             Layout.fillWidth: true
-            label: flow.t("confirmPassword")
+            label: Texts.confirmPassword
             icon: "lock"
             secret: true
             obscured: flow.controller.obscureConfirmPassword
@@ -150,7 +146,7 @@ ColumnLayout {
             visible: flow.controller.hasSession
             anchors.fill: parent
             automationKey: "reset-submit"
-            label: flow.t(flow.controller.resetStep === 0 ? "sendVerificationCode" : "resetPassword")
+            label: (flow.controller.resetStep === 0 ? Texts.sendVerificationCode : Texts.resetPassword)
             loading: flow.controller.busy
             onClicked: flow.controller.resetActionPressed(codeInput.visible ? codeInput.joinCodeDigits() : "")
         }

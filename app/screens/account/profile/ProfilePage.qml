@@ -18,8 +18,6 @@ RefreshablePage {
     property AppRoot appRoot
     property AccountContext context
     readonly property string localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
-    // A catalogue text that follows the language in force.
-    function t(name) { return page.localeName !== undefined ? Kit.text(name) : "" }
     // The login guide's glow, 0..1 and back while the guide runs.
     property real glow: 0
     property var languagePicker: null
@@ -57,18 +55,18 @@ RefreshablePage {
             title: title,
             icon: icon,
             content: dialogs.documentContent,
-            button: { label: page.t("close"), objectName: "profile-document-close" }
+            button: { label: Texts.close, objectName: "profile-document-close" }
         })
     }
     function openLanguagePicker() {
         Kit.selectionHaptic()
         page.languagePicker = Kit.showAppDialog(page, {
             objectName: "profile-language-picker",
-            title: page.t("selectLanguage"),
+            title: Texts.selectLanguage,
             icon: "language",
             content: dialogs.pickerContent,
             heightFraction: 0.8,
-            button: { label: page.t("close"), objectName: "profile-language-close" }
+            button: { label: Texts.close, objectName: "profile-language-close" }
         })
     }
     ProfileDialogs {
@@ -80,12 +78,12 @@ RefreshablePage {
         if (!profileModel.tapLogout()) return
         Kit.showAppDialog(page, {
             objectName: "profile-logout-dialog",
-            title: page.t("logoutLabel"),
+            title: Texts.logoutLabel,
             icon: "right-from-bracket",
             accent: KitTheme.error,
             message: profileModel.logoutMessage(),
-            secondButton: { label: page.t("cancel"), objectName: "profile-logout-cancel" },
-            button: { label: page.t("logoutLabel"), destructive: true, objectName: "profile-logout-confirm",
+            secondButton: { label: Texts.cancel, objectName: "profile-logout-cancel" },
+            button: { label: Texts.logoutLabel, destructive: true, objectName: "profile-logout-confirm",
                       onPressed: sheet => { sheet.close(); profileModel.confirmLogout() } }
         })
     }
@@ -174,10 +172,10 @@ RefreshablePage {
         }
     }
     readonly property var menuEntries: [
-        { key: "profile-wallet-entry", label: page.t("wallet"), icon: "wallet", route: "/wallet" },
-        { key: "profile-referral-entry", label: page.t("referral"), icon: "user-plus", route: "/referral" },
-        { key: "profile-orders-entry", label: page.t("orders"), icon: "receipt", route: "/order" },
-        { key: "profile-devices-entry", label: page.t("devicesLabel"), icon: "laptop", route: "/device" } ]
+        { key: "profile-wallet-entry", label: Texts.wallet, icon: "wallet", route: "/wallet" },
+        { key: "profile-referral-entry", label: Texts.referral, icon: "user-plus", route: "/referral" },
+        { key: "profile-orders-entry", label: Texts.orders, icon: "receipt", route: "/order" },
+        { key: "profile-devices-entry", label: Texts.devicesLabel, icon: "laptop", route: "/device" } ]
 
     ColumnLayout {
         id: content
@@ -188,7 +186,7 @@ RefreshablePage {
             visible: !profileModel.hasProvider
             Layout.fillWidth: true
             Layout.topMargin: Kit.size(120)
-            text: page.t("serviceUnavailable")
+            text: Texts.serviceUnavailable
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -203,7 +201,7 @@ RefreshablePage {
             Text {
                 objectName: "profile-title"
                 Layout.fillWidth: true
-                text: page.t("profileLabel")
+                text: Texts.profileLabel
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
@@ -217,7 +215,7 @@ RefreshablePage {
                 flat: true
                 onClicked: profileModel.openRoute("/user")
                 contentItem: Text {
-                    text: page.t("userInfo")
+                    text: Texts.userInfo
                     textFormat: Text.PlainText
                     font.pixelSize: Kit.fontSize(14)
                     font.weight: Font.DemiBold
@@ -228,7 +226,7 @@ RefreshablePage {
             ToolButton {
                 objectName: "profile-refresh"
                 ToolTip.visible: hovered
-                ToolTip.text: page.t("refresh")
+                ToolTip.text: Texts.refresh
                 onClicked: profileModel.refresh()
                 contentItem: KitIcon { name: "arrows-rotate"; size: 18; color: KitTheme.primary }
                 background: Item {}
@@ -329,7 +327,7 @@ RefreshablePage {
                             spacing: Kit.size(2)
                             Text {
                                 Layout.fillWidth: true
-                                text: page.t("guestLabel")
+                                text: Texts.guestLabel
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
@@ -339,7 +337,7 @@ RefreshablePage {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: page.t("pleaseLoginToContinue")
+                                text: Texts.pleaseLoginToContinue
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
@@ -504,7 +502,7 @@ RefreshablePage {
                                     spacing: Kit.size(6)
                                     Text {
                                         objectName: "profile-id-text"
-                                        text: page.t("uidLabel") + ": " + profileModel.maskedUserId
+                                        text: Texts.uidLabel + ": " + profileModel.maskedUserId
                                         textFormat: Text.PlainText
                                         horizontalAlignment: Text.AlignLeft
                                         font.family: "monospace"
@@ -518,7 +516,7 @@ RefreshablePage {
                                 Text {
                                     objectName: "profile-date-line"
                                     Layout.fillWidth: true
-                                    text: page.t("registeredLabel") + ": " + profileModel.registeredDate
+                                    text: Texts.registeredLabel + ": " + profileModel.registeredDate
                                     textFormat: Text.PlainText
                                     horizontalAlignment: Text.AlignLeft
                                     elide: Text.ElideRight
@@ -546,7 +544,7 @@ RefreshablePage {
                 Layout.alignment: Qt.AlignTop
                 spacing: page.gap
 
-                SectionHeading { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: page.t("settingsLabel") }
+                SectionHeading { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: Texts.settingsLabel }
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: Kit.size(12)
@@ -570,7 +568,7 @@ RefreshablePage {
                                 objectName: "profile-theme-light"
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
-                                text: page.t("themeLight")
+                                text: Texts.themeLight
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignRight
                                 fontSizeMode: Text.HorizontalFit
@@ -609,7 +607,7 @@ RefreshablePage {
                                 objectName: "profile-theme-dark"
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
-                                text: page.t("themeDark")
+                                text: Texts.themeDark
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 fontSizeMode: Text.HorizontalFit
@@ -644,7 +642,7 @@ RefreshablePage {
                                 KitIcon { name: "language"; size: 14; color: KitTheme.primary }
                                 Text {
                                     Layout.fillWidth: true
-                                    text: page.t("languageLabel")
+                                    text: Texts.languageLabel
                                     textFormat: Text.PlainText
                                     horizontalAlignment: Text.AlignLeft
                                     elide: Text.ElideRight
@@ -686,25 +684,25 @@ RefreshablePage {
                         Layout.maximumWidth: page.halfRest
                         Layout.alignment: Qt.AlignTop
                         spacing: Kit.size(10)
-                        SectionHeading { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: page.t("aboutLabel") }
+                        SectionHeading { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: Texts.aboutLabel }
                         ActionRow {
                             objectName: "profile-rate-speed"
                             visible: profileModel.signedIn
                             icon: "gauge-high"
-                            title: page.t("rateTheSpeed")
+                            title: Texts.rateTheSpeed
                             onTapped: profileModel.openSpeedRating()
                         }
                         ActionRow {
                             objectName: "profile-website"
                             icon: "globe"
-                            title: page.t("officialWebsite")
+                            title: Texts.officialWebsite
                             onTapped: profileModel.openWebsite()
                         }
                         ActionTile {
                             objectName: "profile-about-card"
                             Layout.fillWidth: true
                             icon: "circle-info"
-                            title: page.t("aboutApp").replace("{appName}", page.t("appTitle"))
+                            title: Texts.aboutApp(Texts.appTitle)
                             expanded: profileModel.aboutExpanded
                             onTapped: profileModel.tapAboutCard()
                             ColumnLayout {
@@ -722,7 +720,7 @@ RefreshablePage {
                                     ColumnLayout {
                                         spacing: Kit.size(2)
                                         Text {
-                                            text: page.t("appTitle")
+                                            text: Texts.appTitle
                                             textFormat: Text.PlainText
                                             font.pixelSize: Kit.fontSize(16)
                                             font.weight: Font.Bold
@@ -740,7 +738,7 @@ RefreshablePage {
                                 }
                                 Text {
                                     Layout.fillWidth: true
-                                    text: page.t("appRunsOnSecurityProtocol").replace("{appName}", page.t("appTitle"))
+                                    text: Texts.appRunsOnSecurityProtocol(Texts.appTitle)
                                     textFormat: Text.PlainText
                                     horizontalAlignment: Text.AlignLeft
                                     wrapMode: Text.Wrap
@@ -756,23 +754,23 @@ RefreshablePage {
                         Layout.maximumWidth: page.halfRest
                         Layout.alignment: Qt.AlignTop
                         spacing: Kit.size(10)
-                        SectionHeading { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: page.t("helpLabel") }
+                        SectionHeading { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: Texts.helpLabel }
                         ActionRow {
                             objectName: "profile-user-agreement"
                             icon: "newspaper"
-                            title: page.t("termsOfUse")
+                            title: Texts.termsOfUse
                             onTapped: profileModel.openLegalDocument("user_agreement")
                         }
                         ActionRow {
                             objectName: "profile-privacy-policy"
                             icon: "shield-halved"
-                            title: page.t("privacyPolicy")
+                            title: Texts.privacyPolicy
                             onTapped: profileModel.openLegalDocument("privacy_policy")
                         }
                         ActionRow {
                             objectName: "profile-support"
                             icon: "headset"
-                            title: page.t("support")
+                            title: Texts.support
                             dot: profileModel.supportUnread
                             onTapped: profileModel.openSupport()
                         }
@@ -783,7 +781,7 @@ RefreshablePage {
                     objectName: "profile-logout"
                     visible: profileModel.signedIn
                     icon: "right-from-bracket"
-                    title: page.t("logoutLabel")
+                    title: Texts.logoutLabel
                     tint: KitTheme.error
                     titleColor: KitTheme.error
                     onTapped: page.openLogoutDialog()

@@ -12,10 +12,6 @@ ColumnLayout {
     objectName: "register-code-step"
     required property RegisterController controller
     required property Localizations l10n
-    // A catalogue text by name; reading the locale ties it to the catalogue in force.
-    function t(name, args) {
-        return step.l10n && step.l10n.localeName !== undefined ? step.l10n.text(name, args || []) : ""
-    }
 
     // The bottom of the last row as laid out.
     readonly property real contentBottom: resend.y + resend.height
@@ -51,7 +47,7 @@ ColumnLayout {
     Text {
         objectName: "register-code-title"
         Layout.fillWidth: true
-        text: step.t("verifyEmail")
+        text: Texts.verifyEmail
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -61,7 +57,7 @@ ColumnLayout {
     }
     Text {
         Layout.fillWidth: true
-        text: step.t("sentSixDigitCodeTo")
+        text: Texts.sentSixDigitCodeTo
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -71,7 +67,7 @@ ColumnLayout {
     Text {
         objectName: "register-code-address"
         Layout.fillWidth: true
-        text: step.t("emailAddressLine", [step.controller.email])
+        text: Texts.emailAddressLine(step.controller.email)
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WrapAnywhere
@@ -81,7 +77,7 @@ ColumnLayout {
     }
     Text {
         Layout.fillWidth: true
-        text: step.t("emailMayTakeFewMinutes")
+        text: Texts.emailMayTakeFewMinutes
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -116,7 +112,7 @@ ColumnLayout {
             visible: step.controller.hasSession
             anchors.fill: parent
             automationKey: "register-verify"
-            label: step.t("verify")
+            label: Texts.verify
             loading: step.controller.busy
             onClicked: step.controller.verifyPressed(codeInput.joinCodeDigits())
         }
@@ -127,8 +123,8 @@ ColumnLayout {
         readonly property bool active: step.controller.resendCountdown < 1
         Layout.alignment: Qt.AlignHCenter
         Layout.maximumWidth: parent.width
-        text: active ? step.t("resendCode")
-                      : step.t("resendCodeIn", [String(step.controller.resendCountdown)])
+        text: active ? Texts.resendCode
+                      : Texts.resendCodeIn(String(step.controller.resendCountdown))
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter

@@ -16,10 +16,6 @@ Item {
     property AccountFormsContext context
     readonly property Localizations l10n: page.context ? page.context.l10n : null
 
-    function t(name, args) {
-        return page.l10n && page.l10n.localeName !== undefined ? page.l10n.text(name, args || []) : ""
-    }
-
     RegisterController {
         id: controller
         objectName: "register-controller"
@@ -31,7 +27,7 @@ Item {
     }
     LegalDocumentDialog {
         id: legal
-        closeLabel: page.t("close")
+        closeLabel: Texts.close
     }
 
     AccountBackdrop {
@@ -89,7 +85,7 @@ Item {
                 Text {
                     objectName: "register-title"
                     Layout.fillWidth: true
-                    text: page.t("createAccount")
+                    text: Texts.createAccount
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -100,7 +96,7 @@ Item {
                 Text {
                     objectName: "register-subtitle"
                     Layout.fillWidth: true
-                    text: page.t("startYourJourneyWith", [page.t("appTitle")])
+                    text: Texts.startYourJourneyWith(Texts.appTitle)
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -110,7 +106,7 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     Layout.topMargin: Kit.size(4)
-                    text: page.t("howDoYouWantToSignUp")
+                    text: Texts.howDoYouWantToSignUp
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: Kit.fontSize(14)
@@ -125,7 +121,7 @@ Item {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         icon: "user"
-                        label: page.t("usernameLabel")
+                        label: Texts.usernameLabel
                         selected: !controller.emailMode
                         onTapped: controller.selectMode(false)
                     }
@@ -134,7 +130,7 @@ Item {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         icon: "envelope"
-                        label: page.t("email")
+                        label: Texts.email
                         selected: controller.emailMode
                         onTapped: controller.selectMode(true)
                     }
@@ -162,7 +158,7 @@ Item {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: page.t(controller.emailMode ? "resetPasswordByEmailNote" : "weKeepNoReadableCopy")
+                            text: (controller.emailMode ? Texts.resetPasswordByEmailNote : Texts.weKeepNoReadableCopy)
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.pixelSize: Kit.fontSize(13)
@@ -174,8 +170,8 @@ Item {
                     key: "register-username"
                     visible: !controller.emailMode
                     Layout.fillWidth: true
-                    label: page.t("usernameLabel")
-                    hint: page.t("usernameFormatHint")
+                    label: Texts.usernameLabel
+                    hint: Texts.usernameFormatHint
                     icon: "user"
                     inputHints: Qt.ImhNoAutoUppercase | Qt.ImhPreferLatin
                     maximumLength: 20
@@ -187,7 +183,7 @@ Item {
                     key: "register-email"
                     visible: controller.emailMode
                     Layout.fillWidth: true
-                    label: page.t("email")
+                    label: Texts.email
                     icon: "envelope"
                     inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     text: controller.email
@@ -197,7 +193,7 @@ Item {
                 AccountField {
                     key: "register-password"
                     Layout.fillWidth: true
-                    label: page.t("passwordLabel")
+                    label: Texts.passwordLabel
                     icon: "lock"
                     secret: true
                     obscured: controller.obscurePassword
@@ -209,7 +205,7 @@ Item {
                 AccountField {
                     key: "register-confirm"
                     Layout.fillWidth: true
-                    label: page.t("confirmPassword")
+                    label: Texts.confirmPassword
                     icon: "lock"
                     secret: true
                     obscured: controller.obscureConfirmPassword
@@ -221,12 +217,12 @@ Item {
                 AccountField {
                     key: "register-referral-code"
                     Layout.fillWidth: true
-                    label: page.t("referralCodeOptional")
+                    label: Texts.referralCodeOptional
                     icon: "gift"
                     inputHints: Qt.ImhPreferUppercase | Qt.ImhNoPredictiveText
                     maximumLength: 32
                     text: controller.invitationCode
-                    note: controller.bonusDays > 0 ? page.t("getExtraDaysFree", [controller.bonusDays]) : ""
+                    note: controller.bonusDays > 0 ? Texts.getExtraDaysFree(controller.bonusDays) : ""
                     onEdited: value => controller.invitationCode = value
                 }
                 TickRow {
@@ -236,7 +232,7 @@ Item {
                     onToggled: controller.setAgeConfirmed(!controller.ageConfirmed)
                     Text {
                         Layout.fillWidth: true
-                        text: page.t("confirmAtLeast13")
+                        text: Texts.confirmAtLeast13
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(13)
@@ -252,14 +248,14 @@ Item {
                         Layout.fillWidth: true
                         spacing: Kit.size(4)
                         Text {
-                            text: page.t("iAcceptThe")
+                            text: Texts.iAcceptThe
                             textFormat: Text.PlainText
                             font.pixelSize: Kit.fontSize(13)
                             color: KitTheme.onSurface
                         }
                         Text {
                             objectName: "register-terms-entry"
-                            text: page.t("termsOfUse")
+                            text: Texts.termsOfUse
                             textFormat: Text.PlainText
                             font.pixelSize: Kit.fontSize(13)
                             font.weight: Font.DemiBold
@@ -268,14 +264,14 @@ Item {
                             TapHandler { onTapped: controller.openTermsOfUse() }
                         }
                         Text {
-                            text: page.t("andConnector")
+                            text: Texts.andConnector
                             textFormat: Text.PlainText
                             font.pixelSize: Kit.fontSize(13)
                             color: KitTheme.onSurface
                         }
                         Text {
                             objectName: "register-privacy-entry"
-                            text: page.t("privacyPolicy")
+                            text: Texts.privacyPolicy
                             textFormat: Text.PlainText
                             font.pixelSize: Kit.fontSize(13)
                             font.weight: Font.DemiBold
@@ -288,7 +284,7 @@ Item {
                 LoadingButton {
                     Layout.fillWidth: true
                     automationKey: controller.hasSession ? "register-submit" : "register-submit-plain"
-                    label: page.t(controller.emailMode ? "continueAction" : "createAccount")
+                    label: (controller.emailMode ? Texts.continueAction : Texts.createAccount)
                     loading: controller.hasSession && !controller.emailMode && controller.busy
                     onClicked: controller.submitPressed()
                 }
@@ -298,14 +294,14 @@ Item {
                     Layout.maximumWidth: parent.width
                     spacing: Kit.size(6)
                     Text {
-                        text: page.t("alreadyHaveAnAccount")
+                        text: Texts.alreadyHaveAnAccount
                         textFormat: Text.PlainText
                         font.pixelSize: Kit.fontSize(14)
                         color: KitTheme.muted
                     }
                     Text {
                         objectName: "register-sign-in"
-                        text: page.t("signIn")
+                        text: Texts.signIn
                         textFormat: Text.PlainText
                         font.pixelSize: Kit.fontSize(14)
                         font.weight: Font.DemiBold

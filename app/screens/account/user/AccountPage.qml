@@ -17,8 +17,6 @@ Rectangle {
     property AppRoot appRoot
     property AccountContext context
     readonly property string localeName: page.appRoot && page.appRoot.l10n ? page.appRoot.l10n.localeName : ""
-    // A catalogue text that follows the language in force.
-    function t(name) { return page.localeName !== undefined ? Kit.text(name) : "" }
     // The deletion view's entrance: fade and slide from one width to the right.
     property real stepIn: 1
 
@@ -54,7 +52,7 @@ Rectangle {
         visible: !accountModel.hasProvider
         anchors.centerIn: parent
         width: parent.width - 2 * Kit.size(24)
-        text: page.t("serviceUnavailable")
+        text: Texts.serviceUnavailable
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -127,7 +125,7 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                text: page.t("userInfo")
+                text: Texts.userInfo
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
@@ -218,7 +216,7 @@ Rectangle {
                     }
                 }
 
-                SectionHeading { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: page.t("accountInformation") }
+                SectionHeading { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: Texts.accountInformation }
                 Rectangle {
                     objectName: "account-info-card"
                     Layout.fillWidth: true
@@ -234,31 +232,31 @@ Rectangle {
                         anchors.top: parent.top
                         anchors.margins: Kit.size(16)
                         spacing: Kit.size(12)
-                        DetailRow { objectName: "account-row-name"; icon: "user"; label: page.t("nameLabel"); value: accountModel.displayName }
+                        DetailRow { objectName: "account-row-name"; icon: "user"; label: Texts.nameLabel; value: accountModel.displayName }
                         Divider {}
                         DetailRow {
                             objectName: "account-row-login"
                             icon: accountModel.usernameAccount ? "user" : "envelope"
-                            label: page.t(accountModel.usernameAccount ? "usernameLabel" : "email")
+                            label: (accountModel.usernameAccount ? Texts.usernameLabel : Texts.email)
                             value: accountModel.loginValue
                         }
                         Divider {}
                         DetailRow {
                             objectName: "account-row-id"
                             icon: "key"
-                            label: page.t("uidLabel")
+                            label: Texts.uidLabel
                             value: accountModel.maskedUserId
                             copyable: true
                             onCopyTapped: accountModel.copyUserId()
                         }
                         Divider {}
-                        DetailRow { objectName: "account-row-registered"; icon: "calendar"; label: page.t("registeredLabel"); value: accountModel.registered }
+                        DetailRow { objectName: "account-row-registered"; icon: "calendar"; label: Texts.registeredLabel; value: accountModel.registered }
                         Divider { visible: accountModel.referral !== "" }
                         DetailRow {
                             objectName: "account-row-referral"
                             visible: accountModel.referral !== ""
                             icon: "user-group"
-                            label: page.t("referral")
+                            label: Texts.referral
                             value: accountModel.referral
                             valueColor: "#E91E63"
                             copyable: true
@@ -268,8 +266,8 @@ Rectangle {
                         DetailRow {
                             objectName: "account-row-membership"
                             icon: "circle-check"
-                            label: page.t("membershipStatus")
-                            value: page.t(accountModel.active ? "statusActive" : "expiredLabel")
+                            label: Texts.membershipStatus
+                            value: (accountModel.active ? Texts.statusActive : Texts.expiredLabel)
                             valueColor: accountModel.statusColor
                         }
                     }
@@ -293,7 +291,7 @@ Rectangle {
                         KitIcon { name: "trash-can"; size: 18; color: KitTheme.error }
                         Text {
                             Layout.fillWidth: true
-                            text: page.t("deleteAccount")
+                            text: Texts.deleteAccount
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignLeft
                             elide: Text.ElideRight
@@ -359,7 +357,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: page.t("deleteAccount")
+                        text: Texts.deleteAccount
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -369,7 +367,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: page.t("permanentDeletionWarning")
+                        text: Texts.permanentDeletionWarning
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -395,7 +393,7 @@ Rectangle {
                                 spacing: Kit.size(8)
                                 KitIcon { name: "triangle-exclamation"; size: 16; color: KitTheme.error }
                                 Text {
-                                    text: page.t("warning")
+                                    text: Texts.warning
                                     textFormat: Text.PlainText
                                     font.pixelSize: Kit.fontSize(15)
                                     font.weight: Font.Bold
@@ -404,7 +402,7 @@ Rectangle {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: page.t("deleteAccountDataWarning")
+                                text: Texts.deleteAccountDataWarning
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 wrapMode: Text.Wrap
@@ -432,7 +430,7 @@ Rectangle {
                             KitIcon { Layout.alignment: Qt.AlignTop; name: "circle-info"; size: 16; color: KitTheme.primary }
                             Text {
                                 Layout.fillWidth: true
-                                text: page.t("usernameAccountDeleteNote")
+                                text: Texts.usernameAccountDeleteNote
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 wrapMode: Text.Wrap
@@ -445,7 +443,7 @@ Rectangle {
                         Layout.fillWidth: true
                         spacing: Kit.size(6)
                         Text {
-                            text: page.t("passwordLabel")
+                            text: Texts.passwordLabel
                             textFormat: Text.PlainText
                             font.pixelSize: Kit.fontSize(13)
                             color: KitTheme.muted
@@ -456,7 +454,7 @@ Rectangle {
                             Layout.fillWidth: true
                             echoMode: TextInput.Password
                             passwordCharacter: "\u2022"
-                            placeholderText: page.t("enterPasswordToConfirm")
+                            placeholderText: Texts.enterPasswordToConfirm
                             leftPadding: Kit.size(40)
                             color: KitTheme.onSurface
                             placeholderTextColor: KitTheme.muted
@@ -483,7 +481,7 @@ Rectangle {
                     LoadingButton {
                         automationKey: "delete-continue"
                         Layout.fillWidth: true
-                        label: page.t(accountModel.usernameAccount ? "deleteMyAccount" : "sendVerificationCode")
+                        label: (accountModel.usernameAccount ? Texts.deleteMyAccount : Texts.sendVerificationCode)
                         loading: accountModel.busy
                         enabled: accountModel.canContinue
                         color: accountModel.canContinue || accountModel.busy ? KitTheme.error : Kit.alpha(KitTheme.error, 0.4)
@@ -495,7 +493,7 @@ Rectangle {
                         flat: true
                         onClicked: accountModel.leaveDeletion()
                         contentItem: Text {
-                            text: page.t("cancel")
+                            text: Texts.cancel
                             textFormat: Text.PlainText
                             font.pixelSize: Kit.fontSize(14)
                             color: KitTheme.muted
@@ -520,7 +518,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: page.t("verifyEmail")
+                        text: Texts.verifyEmail
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -530,7 +528,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: page.t("sentSixDigitCodeTo")
+                        text: Texts.sentSixDigitCodeTo
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -539,7 +537,7 @@ Rectangle {
                     Text {
                         objectName: "deletion-email"
                         Layout.fillWidth: true
-                        text: page.t("emailAddressLine").replace("{email}", accountModel.email)
+                        text: Texts.emailAddressLine(accountModel.email)
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WrapAnywhere
@@ -548,7 +546,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: page.t("emailMayTakeFewMinutes")
+                        text: Texts.emailMayTakeFewMinutes
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -579,7 +577,7 @@ Rectangle {
                     LoadingButton {
                         automationKey: "delete-verify"
                         Layout.fillWidth: true
-                        label: page.t("deleteMyAccount")
+                        label: Texts.deleteMyAccount
                         loading: accountModel.busy
                         color: KitTheme.error
                         onClicked: accountModel.verifyFromButton(boxes.joinCodeDigits())
@@ -588,8 +586,8 @@ Rectangle {
                         objectName: "delete-resend"
                         Layout.fillWidth: true
                         text: accountModel.resendCountdown <= 0
-                              ? page.t("resendCode")
-                              : page.t("resendCodeIn").replace("{remainingSeconds}", accountModel.resendCountdown)
+                              ? Texts.resendCode
+                              : Texts.resendCodeIn(accountModel.resendCountdown)
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         font.pixelSize: Kit.fontSize(14)

@@ -10,10 +10,6 @@ Rectangle {
     id: stage
     objectName: "dashboard-connection-stage"
     required property DashboardPageModel dash
-    // A catalogue text; re-read when the language changes.
-    function t(name) {
-        return stage.dash.localeName !== undefined ? stage.dash.text(name) : ""
-    }
     property real screenHeight: 900
     readonly property real pad: Kit.size(20)
     readonly property var geometry: PageLayout.stage(width - 2 * pad, screenHeight)
@@ -42,7 +38,7 @@ Rectangle {
             spacing: Kit.size(8)
             Text {
                 width: parent.width
-                text: stage.t("yourConnection")
+                text: Texts.yourConnection
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
@@ -102,15 +98,15 @@ Rectangle {
                 visible: stage.dash.hasApi
                 width: parent.width
                 dash: stage.dash
-                label: stage.t("serverLabel")
+                label: Texts.serverLabel
             }
             ConnectionInfoStrip {
                 visible: stage.dash.hasOstrel
                 width: parent.width
                 dash: stage.dash
-                timeLabel: stage.t("connectedTime")
-                statusLabel: stage.t("status")
-                locationLabel: stage.t("currentRegion")
+                timeLabel: Texts.connectedTime
+                statusLabel: Texts.status
+                locationLabel: Texts.currentRegion
             }
             StatusCard {
                 visible: stage.dash.hasOstrel

@@ -18,11 +18,6 @@ RefreshablePage {
     readonly property real windowHeight: page.Window.height > 0 ? page.Window.height : page.height
     readonly property alias dash: dashModel
 
-    // A catalogue text; re-read when the language changes.
-    function t(name) {
-        return dashModel.localeName !== undefined ? dashModel.text(name) : ""
-    }
-
     color: KitTheme.background
     refreshAction: () => dashModel.refreshDashboard()
 
@@ -35,7 +30,7 @@ RefreshablePage {
 
     SpacedColumn {
         PageHeader {
-            title: page.t("dashboardTitle")
+            title: Texts.dashboardTitle
             NoticeBell { colour: KitTheme.onSurface; appRoot: page.appRoot }
             AbstractButton {
                 id: refreshButton
@@ -43,7 +38,7 @@ RefreshablePage {
                 implicitWidth: Kit.size(40)
                 implicitHeight: Kit.size(40)
                 ToolTip.visible: hovered
-                ToolTip.text: page.t("refresh")
+                ToolTip.text: Texts.refresh
                 background: Item {}
                 contentItem: KitIcon { name: "arrows-rotate"; size: 18; color: KitTheme.onSurface }
                 onClicked: dashModel.refreshDashboard()
@@ -64,7 +59,7 @@ RefreshablePage {
         SectionHeading {
             objectName: "dashboard-service-log-heading"
             visible: dashModel.showServiceLogs
-            text: page.t("logs")
+            text: Texts.logs
         }
         ServiceLogPanel {
             visible: dashModel.showServiceLogs
@@ -72,8 +67,8 @@ RefreshablePage {
         }
         WideInfoStrip {
             visible: PageLayout.showsTaglineStrip(page.windowWidth)
-            heading: page.t("zeroTraceZeroLogs")
-            tagline: page.t("secureConnection")
+            heading: Texts.zeroTraceZeroLogs
+            tagline: Texts.secureConnection
         }
     }
 }

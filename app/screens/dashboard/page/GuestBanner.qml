@@ -8,10 +8,6 @@ Rectangle {
     id: banner
     objectName: "dashboard-guest-banner"
     required property DashboardPageModel dash
-    // A catalogue text; re-read when the language changes.
-    function t(name) {
-        return banner.dash.localeName !== undefined ? banner.dash.text(name) : ""
-    }
     readonly property color orange: "#FB8C00"
     radius: Kit.size(12)
     color: Kit.alpha(orange, 0.14)
@@ -27,7 +23,7 @@ Rectangle {
         KitIcon { name: "user"; size: 18; color: banner.orange }
         Text {
             Layout.fillWidth: true
-            text: banner.t("usingTemporaryGuestAccount")
+            text: Texts.usingTemporaryGuestAccount
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
@@ -43,7 +39,7 @@ Rectangle {
             Text {
                 id: caption
                 anchors.centerIn: parent
-                text: banner.t("createAccount")
+                text: Texts.createAccount
                 textFormat: Text.PlainText
                 font.pixelSize: Kit.fontSize(12)
                 font.weight: Font.DemiBold

@@ -8,10 +8,6 @@ Item {
     id: panel
     objectName: "dashboard-service-log-panel"
     required property DashboardPageModel dash
-    // A catalogue text; re-read when the language changes.
-    function t(name) {
-        return panel.dash.localeName !== undefined ? panel.dash.text(name) : ""
-    }
     readonly property bool dark: KitTheme.dark
     implicitHeight: panel.dash.hasOstrel ? section.height : missing.height
 
@@ -65,7 +61,7 @@ Item {
                 KitIcon { name: "terminal"; size: 14; color: KitTheme.primary }
                 Text {
                     Layout.fillWidth: true
-                    text: panel.t("serviceLogs")
+                    text: Texts.serviceLogs
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
@@ -92,7 +88,7 @@ Item {
                         spacing: Kit.size(4)
                         KitIcon { name: "copy"; size: 13; color: KitTheme.primary }
                         Text {
-                            text: panel.t("copyLogs")
+                            text: Texts.copyLogs
                             textFormat: Text.PlainText
                             font.pixelSize: Kit.fontSize(12)
                             color: KitTheme.primary
@@ -141,7 +137,7 @@ Item {
                     objectName: "dashboard-service-log-empty"
                     visible: lines.count === 0
                     anchors.centerIn: parent
-                    text: panel.t("noLogsYet")
+                    text: Texts.noLogsYet
                     textFormat: Text.PlainText
                     font.pixelSize: Kit.fontSize(13)
                     color: KitTheme.muted

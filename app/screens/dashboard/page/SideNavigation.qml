@@ -169,7 +169,7 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                text: side.label("secureConnection")
+                text: Texts.secureConnection
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -178,7 +178,7 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                text: side.label("zeroTraceZeroLogs")
+                text: Texts.zeroTraceZeroLogs
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -12,10 +12,6 @@ Rectangle {
     id: card
     objectName: "dashboard-status-card"
     required property DashboardPageModel dash
-    // A catalogue text; re-read when the language changes.
-    function t(name) {
-        return card.dash.localeName !== undefined ? card.dash.text(name) : ""
-    }
     readonly property color amber: "#FFB300"
     readonly property bool failed: card.dash.failedLook
     property real pulse: 0
@@ -73,7 +69,7 @@ Rectangle {
                     id: normalTitle
                     objectName: "dashboard-status-title"
                     width: parent.width
-                    text: card.t("status")
+                    text: Texts.status
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
@@ -87,7 +83,7 @@ Rectangle {
                     id: failedTitle
                     objectName: "dashboard-status-failed-title"
                     width: parent.width
-                    text: card.t("unableToConnectToServer")
+                    text: Texts.unableToConnectToServer
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
@@ -143,10 +139,10 @@ Rectangle {
             visible: card.dash.hasSettings
             routeModeGlobal: card.dash.routeModeGlobal
             switching: card.dash.routeModeSwitching
-            title: card.t("routingMode")
-            tooltipTitle: card.t("routingMode")
-            smartText: card.t("smartRouting")
-            globalText: card.t("globalRouting")
+            title: Texts.routingMode
+            tooltipTitle: Texts.routingMode
+            smartText: Texts.smartRouting
+            globalText: Texts.globalRouting
             iconColor: KitTheme.muted
             onModeChanged: global => card.dash.switchRouteMode(global)
             onInfo: card.dash.showRouteModeDialog()

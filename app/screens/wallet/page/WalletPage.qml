@@ -87,7 +87,7 @@ Rectangle {
     }
     function openBreakdown() {
         Kit.tapHaptic()
-        Kit.showInfoDialog(page, Kit.text("commissionBalance"), Kit.text("commissionClearingInfo"))
+        Kit.showInfoDialog(page, Texts.commissionBalance, Texts.commissionClearingInfo)
     }
 
     TransactionDetailDialog { id: detailDialog }
@@ -120,7 +120,7 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                text: Kit.text("wallet")
+                text: Texts.wallet
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: Kit.fontSize(22)
@@ -134,7 +134,7 @@ Rectangle {
                     spacing: Kit.size(6)
                     Icon { name: "arrows-rotate"; size: Kit.iconSize(16); color: KitTheme.primary }
                     Text {
-                        text: Kit.text("refresh")
+                        text: Texts.refresh
                         textFormat: Text.PlainText
                         font.pixelSize: Kit.fontSize(14)
                         font.weight: Font.DemiBold
@@ -196,7 +196,7 @@ Rectangle {
                     }
                 }
                 Text {
-                    text: Kit.text("balance")
+                    text: Texts.balance
                     textFormat: Text.PlainText
                     font.pixelSize: Kit.fontSize(14)
                     color: Kit.alpha(KitTheme.onBalance, 0.9)
@@ -229,7 +229,7 @@ Rectangle {
                         RowLayout {
                             spacing: Kit.size(6)
                             Text {
-                                text: Kit.text("commissionBalance")
+                                text: Texts.commissionBalance
                                 textFormat: Text.PlainText
                                 font.pixelSize: Kit.fontSize(13)
                                 font.weight: Font.DemiBold
@@ -237,10 +237,10 @@ Rectangle {
                             }
                             Icon { name: "circle-info"; size: Kit.iconSize(13); color: KitTheme.onBalance }
                         }
-                        BreakdownRow { label: Kit.text("walletBalance"); value: wallet.balanceText; name: "total" }
-                        BreakdownRow { label: Kit.text("clearing"); value: wallet.heldText; name: "held" }
+                        BreakdownRow { label: Texts.walletBalance; value: wallet.balanceText; name: "total" }
+                        BreakdownRow { label: Texts.clearing; value: wallet.heldText; name: "held" }
                         BreakdownRow {
-                            label: Kit.text("available"); value: wallet.availableText; name: "available"; strong: true
+                            label: Texts.available; value: wallet.availableText; name: "available"; strong: true
                         }
                     }
                     TapHandler { onTapped: page.openBreakdown() }
@@ -261,7 +261,7 @@ Rectangle {
                         Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow-up"; size: Kit.iconSize(16); color: KitTheme.onBalance }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: Kit.text("withdraw")
+                            text: Texts.withdraw
                             textFormat: Text.PlainText
                             font.pixelSize: Kit.fontSize(15)
                             font.weight: Font.Bold
@@ -278,9 +278,9 @@ Rectangle {
             Layout.fillWidth: true
             spacing: Kit.size(8)
             Repeater {
-                model: [ { key: "all", label: Kit.text("all") },
-                         { key: "credit", label: Kit.text("income") },
-                         { key: "debit", label: Kit.text("expense") } ]
+                model: [ { key: "all", label: Texts.all },
+                         { key: "credit", label: Texts.income },
+                         { key: "debit", label: Texts.expense } ]
                 Rectangle {
                     id: chip
                     required property var modelData
@@ -407,7 +407,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: Kit.text("noTransactionsFound")
+                        text: Texts.noTransactionsFound
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: Kit.fontSize(15)

@@ -144,7 +144,7 @@ AppSheet {
                     spacing: Kit.size(2)
                     Text {
                         Layout.fillWidth: true
-                        text: Kit.text("withdrawFunds")
+                        text: Texts.withdrawFunds
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: Kit.fontSize(20)
@@ -185,7 +185,7 @@ AppSheet {
 
                     // Currency chooser.
                     Text {
-                        text: Kit.text("targetCurrency")
+                        text: Texts.targetCurrency
                         textFormat: Text.PlainText
                         font.pixelSize: Kit.fontSize(13)
                         font.weight: Font.DemiBold
@@ -248,7 +248,7 @@ AppSheet {
                                 }
                                 Text {
                                     Layout.fillWidth: true
-                                    text: Kit.text("currencyNotSupportedYet")
+                                    text: Texts.currencyNotSupportedYet
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     font.pixelSize: Kit.fontSize(13)
@@ -279,25 +279,25 @@ AppSheet {
                                 anchors.margins: Kit.size(14)
                                 spacing: Kit.size(8)
                                 Text {
-                                    text: Kit.text("withdrawalSummary")
+                                    text: Texts.withdrawalSummary
                                     textFormat: Text.PlainText
                                     font.pixelSize: Kit.fontSize(14)
                                     font.weight: Font.Bold
                                     color: KitTheme.onSurface
                                 }
-                                SummaryLine { label: Kit.text("amount"); value: sheet.model.amountText; name: "withdraw-summary-amount" }
+                                SummaryLine { label: Texts.amount; value: sheet.model.amountText; name: "withdraw-summary-amount" }
                                 SummaryLine {
-                                    label: Kit.text("processingFee"); value: sheet.model.feeText
+                                    label: Texts.processingFee; value: sheet.model.feeText
                                     valueColor: KitTheme.error; name: "withdraw-summary-fee"
                                 }
                                 SummaryLine {
-                                    label: Kit.text("conversionFee"); value: sheet.model.conversionText
+                                    label: Texts.conversionFee; value: sheet.model.conversionText
                                     badge: sheet.model.selectedCode
                                     valueColor: KitTheme.error; name: "withdraw-summary-conversion"
                                 }
                                 Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Kit.alpha(KitTheme.outline, 0.15) }
                                 SummaryLine {
-                                    label: Kit.text("youWillReceive"); value: sheet.model.payoutText
+                                    label: Texts.youWillReceive; value: sheet.model.payoutText
                                     strong: true; name: "withdraw-summary-payout"
                                 }
                                 RowLayout {
@@ -306,7 +306,7 @@ AppSheet {
                                     Icon { Layout.alignment: Qt.AlignTop; name: "circle-info"; size: Kit.iconSize(12); color: KitTheme.muted }
                                     Text {
                                         Layout.fillWidth: true
-                                        text: Kit.text("finalAmountMayVary")
+                                        text: Texts.finalAmountMayVary
                                         textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                         font.pixelSize: Kit.fontSize(11)
@@ -343,7 +343,7 @@ AppSheet {
                                     Text {
                                         Layout.fillWidth: true
                                         visible: sheet.model.showHongKongNote
-                                        text: Kit.text("commonHkBankCodes")
+                                        text: Texts.commonHkBankCodes
                                         textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                         font.pixelSize: Kit.fontSize(11)
@@ -353,7 +353,7 @@ AppSheet {
                             }
                         }
 
-                        Field { dialog: sheet.model; Layout.fillWidth: true; field: 0; label: Kit.text("accountHolderName"); hint: sheet.model.nameHint }
+                        Field { dialog: sheet.model; Layout.fillWidth: true; field: 0; label: Texts.accountHolderName; hint: sheet.model.nameHint }
 
                         // Account fields: one wide, two at 2 : 3, or two and one below.
                         Field {
@@ -396,13 +396,13 @@ AppSheet {
                             dialog: sheet.model
                             Layout.fillWidth: true
                             visible: sheet.model.needsAddress
-                            field: 4; label: Kit.text("streetAddress"); hint: Kit.text("enterStreetAddress")
+                            field: 4; label: Texts.streetAddress; hint: Texts.enterStreetAddress
                         }
                         Field {
                             dialog: sheet.model
                             Layout.fillWidth: true
                             visible: sheet.model.needsCityAndPostal
-                            field: 5; label: Kit.text("city"); hint: Kit.text("enterCity")
+                            field: 5; label: Texts.city; hint: Texts.enterCity
                         }
                         RowLayout {
                             Layout.fillWidth: true
@@ -441,7 +441,7 @@ AppSheet {
                                 id: notice
                                 anchors.fill: parent
                                 anchors.margins: Kit.size(12)
-                                text: Kit.text("withdrawEntireBalanceNotice")
+                                text: Texts.withdrawEntireBalanceNotice
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font.pixelSize: Kit.fontSize(13)
@@ -465,7 +465,7 @@ AppSheet {
                         LoadingButton {
                             automationKey: sheet.model.unconfirmed ? "withdraw-close" : "withdraw-submit"
                             Layout.fillWidth: true
-                            label: sheet.model.unconfirmed ? Kit.text("close") : Kit.text("withdraw")
+                            label: sheet.model.unconfirmed ? Texts.close : Texts.withdraw
                             loading: sheet.model.submitting
                             onClicked: sheet.model.unconfirmed ? sheet.close() : sheet.model.submit()
                         }

@@ -13,7 +13,6 @@ AppSheet {
     objectName: "speed-rating-sheet"
     property SpeedRatingContext context
     readonly property Localizations l10n: sheet.context ? sheet.context.l10n : null
-    function t(name) { return sheet.l10n && sheet.l10n.localeName !== undefined ? sheet.l10n.text(name) : "" }
 
     heightFraction: Math.min(1, (panel.implicitHeight + Kit.size(8)) / Math.max(1, parent ? parent.height : 1))
     destroyOnClose: true
@@ -73,7 +72,7 @@ AppSheet {
                 Text {
                     objectName: "speed-rating-title"
                     Layout.fillWidth: true
-                    text: sheet.t("rateTheSpeed")
+                    text: Texts.rateTheSpeed
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: Kit.fontSize(17)

@@ -143,7 +143,7 @@ Flickable {
                         spacing: Kit.size(6)
                         Text {
                             Layout.fillWidth: true
-                            text: Kit.text("yourReferralCode")
+                            text: Texts.yourReferralCode
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.pixelSize: Kit.fontSize(13)
@@ -215,15 +215,15 @@ Flickable {
                 LinkRow {
                     visible: tab.referral.shortLink !== ""
                     name: "referral-link-short"
-                    title: Kit.text("blockingResistantShortLink")
-                    subtitle: Kit.text("sameReferralLinkSpareDomain")
+                    title: Texts.blockingResistantShortLink
+                    subtitle: Texts.sameReferralLinkSpareDomain
                     link: tab.referral.shortLink
                 }
                 LinkRow {
                     visible: tab.referral.codeUsable
                     name: "referral-link-website"
-                    title: Kit.text("yourReferralLink")
-                    subtitle: Kit.text("permanentOfficialWebsiteLink")
+                    title: Texts.yourReferralLink
+                    subtitle: Texts.permanentOfficialWebsiteLink
                     link: tab.referral.websiteLink
                 }
             }
@@ -254,7 +254,7 @@ Flickable {
                 spacing: Kit.size(12)
                 Text {
                     Layout.fillWidth: true
-                    text: Kit.text("shareQrCodeOnSocialMedia")
+                    text: Texts.shareQrCodeOnSocialMedia
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -273,12 +273,12 @@ Flickable {
                         objectName: "referral-poster"
                         width: parent.width
                         height: implicitHeight
-                        title: Kit.text("appTitle")
-                        codeLabel: Kit.text("referralCodeLabel")
+                        title: Texts.appTitle
+                        codeLabel: Texts.referralCodeLabel
                         code: tab.referral.codeText
-                        offerLead: Kit.text("usingCodeForExtra")
+                        offerLead: Texts.usingCodeForExtra
                         offerDays: tab.referral.bonusDaysText
-                        offerEnd: Kit.text("daysFree")
+                        offerEnd: Texts.daysFree
                         link: tab.referral.posterLink
                         tierColor: tab.referral.tierColor
                         textScale: Kit.fontSize(100) / 100
@@ -306,7 +306,7 @@ Flickable {
                         spacing: Kit.size(8)
                         Icon { name: "share-nodes"; size: Kit.iconSize(16); color: tab.referral.tierColor }
                         Text {
-                            text: Kit.text("share")
+                            text: Texts.share
                             textFormat: Text.PlainText
                             font.pixelSize: Kit.fontSize(14)
                             font.weight: Font.DemiBold

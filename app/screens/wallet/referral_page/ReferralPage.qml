@@ -132,7 +132,7 @@ Rectangle {
         anchors.centerIn: parent
         visible: !referral.serviceAvailable
         Icon { Layout.alignment: Qt.AlignHCenter; name: "circle-exclamation"; size: Kit.iconSize(40); color: KitTheme.muted }
-        Text { text: Kit.text("somethingWentWrong"); textFormat: Text.PlainText; color: KitTheme.muted }
+        Text { text: Texts.somethingWentWrong; textFormat: Text.PlainText; color: KitTheme.muted }
     }
 
     ColumnLayout {
@@ -147,7 +147,7 @@ Rectangle {
             BackArrowButton { objectName: "referral-back"; onClicked: referral.back() }
             Text {
                 Layout.fillWidth: true
-                text: Kit.text("referral")
+                text: Texts.referral
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: Kit.fontSize(22)
@@ -156,7 +156,7 @@ Rectangle {
             }
             ToolButton {
                 objectName: "referral-refresh"
-                ToolTip.text: Kit.text("refresh")
+                ToolTip.text: Texts.refresh
                 onClicked: referral.refresh()
                 contentItem: Icon { name: "arrows-rotate"; size: Kit.iconSize(18); color: KitTheme.primary }
                 background: Item {}
@@ -174,7 +174,7 @@ Rectangle {
                 id: tabRow
                 spacing: Kit.size(6)
                 Repeater {
-                    model: [ Kit.text("referral"), Kit.text("rewards"), Kit.text("referrals"), Kit.text("earnings") ]
+                    model: [ Texts.referral, Texts.rewards, Texts.referrals, Texts.earnings ]
                     Rectangle {
                         id: tabChip
                         required property string modelData
@@ -268,7 +268,7 @@ Rectangle {
                                         Icon { name: "gift"; size: Kit.iconSize(18); color: KitTheme.primary }
                                         Text {
                                             Layout.fillWidth: true
-                                            text: Kit.text("firstPaymentBonus")
+                                            text: Texts.firstPaymentBonus
                                             textFormat: Text.PlainText
                                             elide: Text.ElideRight
                                             font.pixelSize: Kit.fontSize(15)
@@ -308,7 +308,7 @@ Rectangle {
                                 visible: referral.tiers.noTiers
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignHCenter
-                                text: Kit.text("upgradeTierToUnlockLevels")
+                                text: Texts.upgradeTierToUnlockLevels
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 color: KitTheme.muted
@@ -376,14 +376,14 @@ Rectangle {
                                             }
                                             RowLayout {
                                                 Layout.fillWidth: true
-                                                Stat { icon: "users"; value: levelCard.modelData.members; label: Kit.text("members"); name: "referral-level-members" }
+                                                Stat { icon: "users"; value: levelCard.modelData.members; label: Texts.members; name: "referral-level-members" }
                                                 Stat {
                                                     icon: "user-plus"; value: "+" + levelCard.modelData.newThisMonth
-                                                    label: Kit.text("newThisMonth"); valueColor: "#4CAF50"; name: "referral-level-new"
+                                                    label: Texts.newThisMonth; valueColor: "#4CAF50"; name: "referral-level-new"
                                                 }
                                                 Stat {
                                                     icon: "dollar-sign"; value: levelCard.modelData.commissionText
-                                                    label: Kit.text("commission"); name: "referral-level-commission"
+                                                    label: Texts.commission; name: "referral-level-commission"
                                                 }
                                             }
                                         }
@@ -428,7 +428,7 @@ Rectangle {
                                             }
                                             Text {
                                                 Layout.fillWidth: true
-                                                text: Kit.text("upgradeTierToUnlockLevels")
+                                                text: Texts.upgradeTierToUnlockLevels
                                                 textFormat: Text.PlainText
                                                 wrapMode: Text.Wrap
                                                 font.pixelSize: Kit.fontSize(12)
@@ -438,7 +438,7 @@ Rectangle {
                                     }
                                     Requirement {
                                         state: nextCard.next.members || ({})
-                                        label: Kit.text("totalMembers")
+                                        label: Texts.totalMembers
                                         barColor: (nextCard.next.members || {}).met ? "#4CAF50" : (nextCard.next.color || KitTheme.primary)
                                         name: "referral-next-members"
                                     }
@@ -450,7 +450,7 @@ Rectangle {
                                     }
                                     Requirement {
                                         state: nextCard.next.commission || ({})
-                                        label: Kit.text("commission")
+                                        label: Texts.commission
                                         barColor: "#4CAF50"
                                         name: "referral-next-commission"
                                     }
@@ -481,8 +481,8 @@ Rectangle {
                                 RowLayout {
                                     Layout.fillWidth: true
                                     Text { Layout.preferredWidth: Kit.size(36); text: "#"; textFormat: Text.PlainText; color: KitTheme.muted }
-                                    Text { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: Kit.text("members"); textFormat: Text.PlainText; color: KitTheme.muted }
-                                    Text { text: Kit.text("commission"); textFormat: Text.PlainText; color: KitTheme.muted }
+                                    Text { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: Texts.members; textFormat: Text.PlainText; color: KitTheme.muted }
+                                    Text { text: Texts.commission; textFormat: Text.PlainText; color: KitTheme.muted }
                                 }
                                 Column {
                                         Layout.fillWidth: true
@@ -570,7 +570,7 @@ Rectangle {
                                         Layout.fillWidth: true
                                         Text {
                                             Layout.fillWidth: true
-                                            text: Kit.text("totalEarnings")
+                                            text: Texts.totalEarnings
                                             textFormat: Text.PlainText
                                             elide: Text.ElideRight
                                             font.pixelSize: Kit.fontSize(14)
@@ -641,7 +641,7 @@ Rectangle {
                                         Layout.fillWidth: true
                                         Text {
                                             Layout.fillWidth: true
-                                            text: Kit.text("earningsHistory")
+                                            text: Texts.earningsHistory
                                             textFormat: Text.PlainText
                                             elide: Text.ElideRight
                                             font.pixelSize: Kit.fontSize(15)
@@ -695,7 +695,7 @@ Rectangle {
                                                 ColumnLayout {
                                                     Layout.fillWidth: true
                                                     spacing: 0
-                                                    Text { text: Kit.text("commissionEarned"); textFormat: Text.PlainText; color: KitTheme.onSurface }
+                                                    Text { text: Texts.commissionEarned; textFormat: Text.PlainText; color: KitTheme.onSurface }
                                                     Text { objectName: "referral-record-date"; text: recordRow.modelData.date; textFormat: Text.PlainText; font.pixelSize: Kit.fontSize(12); color: KitTheme.muted }
                                                 }
                                                 Text {
@@ -712,7 +712,7 @@ Rectangle {
                                         visible: referral.recordCount === 0
                                         Layout.fillWidth: true
                                         horizontalAlignment: Text.AlignHCenter
-                                        text: Kit.text("noTransactionsFound")
+                                        text: Texts.noTransactionsFound
                                         textFormat: Text.PlainText
                                         color: KitTheme.muted
                                     }

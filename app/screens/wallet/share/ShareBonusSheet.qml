@@ -12,7 +12,6 @@ AppSheet {
     property ShareBonusContext context
     property var bonus: ({})
     readonly property Localizations l10n: sheet.context ? sheet.context.l10n : null
-    function t(name) { return sheet.l10n && sheet.l10n.localeName !== undefined ? sheet.l10n.text(name) : "" }
 
     heightFraction: 0.75
     destroyOnClose: true
@@ -69,7 +68,7 @@ AppSheet {
                 KitIcon { name: "share-nodes"; size: 20; color: KitTheme.primary }
                 Text {
                     objectName: "share-bonus-title"
-                    text: sheet.t("shareVia")
+                    text: Texts.shareVia
                     textFormat: Text.PlainText
                     font.pixelSize: Kit.fontSize(17)
                     font.weight: Font.DemiBold
@@ -87,7 +86,7 @@ AppSheet {
                 rightMargin: Kit.size(16)
                 boundsBehavior: Flickable.StopAtBounds
                 model: [
-                    { "label": sheet.t("systemShareTarget"), "icon": "share-nodes", "tint": KitTheme.primary },
+                    { "label": Texts.systemShareTarget, "icon": "share-nodes", "tint": KitTheme.primary },
                     { "label": "WhatsApp", "icon": "whatsapp", "tint": KitTheme.whatsApp },
                     { "label": "Telegram", "icon": "telegram", "tint": KitTheme.telegram }
                 ]
@@ -151,7 +150,7 @@ AppSheet {
                 automationKey: "share-bonus-share"
                 Layout.fillWidth: true
                 Layout.margins: Kit.size(16)
-                label: sheet.t("share")
+                label: Texts.share
                 icon: "share-nodes"
                 loading: share.preparing
                 onClicked: {

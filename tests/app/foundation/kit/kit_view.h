@@ -25,6 +25,8 @@ public:
     QQuickWindow& window() { return *window_; }
     QQuickItem* root() const { return root_; }
     QQmlEngine& engine() { return *engine_; }
+    // The catalogue the kit's services name.
+    app::LocalizationScope& scope() { return *scope_; }
 
     // The first visible-or-not item with this objectName anywhere in the window.
     QQuickItem* find(const QString& objectName) const;
