@@ -73,22 +73,37 @@ base::Result<std::filesystem::path> makePrivateFolder(const std::filesystem::pat
     return folder;
 }
 
-base::Result<std::filesystem::path> makeNarrowFolder(const std::filesystem::path& folder, bool followLinks) {
+namespace {
+base::Result<std::filesystem::path> narrow(const std::filesystem::path& folder, const struct stat& info) {
+    if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        return base::Result<std::filesystem::path>::failure("cannot make " + folder.string() +
+                                                            " private: " + std::strerror(errno));
+    return folder;
+}
+}  // namespace
+
+base::Result<std::filesystem::path> makeNarrowFolder(const std::filesystem::path& folder) {
     using R = base::Result<std::filesystem::path>;
     auto made = makePrivateFolder(folder);
     if (!made) return made;
     struct stat info {};
-    if ((followLinks ? ::stat(folder.c_str(), &info) : ::lstat(folder.c_str(), &info)) != 0)
+    if (::lstat(folder.c_str(), &info) != 0)
         return R::failure("cannot read " + folder.string() + ": " + std::strerror(errno));
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
         return R::failure(folder.string() + " is not a folder of this user");
-    if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
-        return R::failure("cannot make " + folder.string() + " private: " + std::strerror(errno));
-    return folder;
+    return narrow(folder, info);
 }
 
-// A root set to a link (data moved elsewhere by the user) is followed.
-base::Result<std::filesystem::path> privateDataRoot() { return makeNarrowFolder(dataRoot(), true); }
+base::Result<std::filesystem::path> privateDataRoot() {
+    const std::filesystem::path root = dataRoot();
+    auto made = makePrivateFolder(root);
+    if (!made) return made;
+    // A link to a root moved elsewhere is followed; another user's root (a process
+    // running as root) is left as that user keeps it.
+    struct stat info {};
+    if (::stat(root.c_str(), &info) != 0 || info.st_uid != ::geteuid()) return root;
+    return narrow(root, info);
+}
 
 base::Result<std::filesystem::path> containerPath(std::string_view groupId) {
     if (!isValidStoreName(groupId))

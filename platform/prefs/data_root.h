@@ -21,13 +21,12 @@ base::Result<std::filesystem::path> containerPath(std::string_view groupId);
 // Creates `folder` and its missing parents as 0700. Existing folders are left as they are.
 base::Result<std::filesystem::path> makePrivateFolder(const std::filesystem::path& folder);
 
-// makePrivateFolder, then a folder of this user that was made wider (by hand, by
-// an older build or by a tool that created it first) is narrowed to 0700 again.
-// `followLinks` false refuses a link in the folder's place.
-base::Result<std::filesystem::path> makeNarrowFolder(const std::filesystem::path& folder, bool followLinks);
+// makePrivateFolder, then a real folder (no link) of this user that was made wider
+// (by hand, by an older build) is narrowed to 0700 again; any other is a failure.
+base::Result<std::filesystem::path> makeNarrowFolder(const std::filesystem::path& folder);
 
-// The data root, made or narrowed to 0700: the stores and containers under it
-// hold the user's data. Every store opens through it.
+// The data root, made or narrowed to 0700 when it is this user's: the stores and
+// containers under it hold the user's data. Every store opens through it.
 base::Result<std::filesystem::path> privateDataRoot();
 
 // A suite or group name that is safe as one file name: letters, digits, '.', '-', '_',

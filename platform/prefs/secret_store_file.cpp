@@ -53,7 +53,7 @@ bool writeAll(int fd, std::string_view data) {
 
 // A folder made wider by hand is narrowed again before a secret goes in.
 base::Result<std::filesystem::path> FileSecretStore::privateFolder() const {
-    return makeNarrowFolder(folder_, false);
+    return makeNarrowFolder(folder_);
 }
 
 ReadResult FileSecretStore::readSecret(std::string_view name) {

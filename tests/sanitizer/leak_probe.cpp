@@ -45,7 +45,7 @@ public:
     ProbeImages() : QQuickImageProvider(QQuickImageProvider::Image) {}
     QImage requestImage(const QString&, QSize* size, const QSize&) override {
         plant(1111);
-        const QImage image = square(Qt::red);
+        QImage image = square(Qt::red);
         if (size) *size = image.size();
         return image;
     }
