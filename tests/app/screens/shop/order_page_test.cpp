@@ -170,8 +170,13 @@ TEST_F(OrderPage, AnOrderThatDoesNotReadCountsButTakesNoRoom) {
     EXPECT_TRUE(item("order-card-ord_also"));
     EXPECT_FALSE(item("order-card-ord_odd"));
     EXPECT_EQ(textOf("order-summary-count"), "3");
-    EXPECT_EQ(textOf("order-chip-count-all"), "3");
-    EXPECT_EQ(textOf("order-chip-count-pending"), "2");
+    // The count badges hold their number in a text.
+    auto badge = [&](const char* name) {
+        QQuickItem* b = item(name);
+        return b && !b->childItems().isEmpty() ? testsupport::textOf(b->childItems().first()) : QString();
+    };
+    EXPECT_EQ(badge("order-chip-count-all"), "3");
+    EXPECT_EQ(badge("order-chip-count-pending"), "2");
     // The two readable cards lie one under the other: the third takes no room.
     QQuickItem* ok = item("order-card-ord_ok");
     QQuickItem* also = item("order-card-ord_also");
@@ -202,7 +207,7 @@ TEST_F(OrderPage, TheDetailDialogAndACancelThatWorks) {
 
     click("order-detail-cancel");
     ASSERT_TRUE(waitUntil([&] { return toast() == "Order cancelled successfully"; }));
-    ASSERT_TRUE(waitUntil([&] { return textIn("order-card-ord_wait", "order-card-status") == "cancelled"; }));
+    ASSERT_TRUE(waitUntil([&] { return textIn("order-card-ord_wait", "order-card-status") == "Cancelled"; }));
     EXPECT_EQ(requestsTo("DELETE /order/{id}"), 1u);
     EXPECT_GE(requestsTo("GET /order"), 2u) << "reloaded after the cancel";
 

@@ -330,7 +330,9 @@ TEST_F(ShopPage, ACheckoutClosedWithAPaymentUnderWayReloadsAndSaysSo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        time.advance(1s);  // past the card's tap throttle
+        time.advance(3s);  // past the card's tap throttle and the last message
+        // The last case's sheets are gone.
+        ASSERT_TRUE(waitUntil([&] { return !popup("plan-purchase-sheet") && !popup("checkout-sheet"); }));
         if (c.garbledAnswer)
             backend->script("POST /payment", Answer::html("<html>upstream error</html>"), "", 1);
         const std::size_t payments = requestsTo("POST /payment");
