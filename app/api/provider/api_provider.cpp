@@ -28,8 +28,8 @@ std::int64_t balanceOf(const base::Json& user) {
 ApiProvider::ApiProvider(ApiService* service, QObject* parent)
     : QObject(parent), service_(service ? service : &ApiService::instance()) {
     listenToApiService();
-    if (service_->currentUser && service_->sessionToken()) {
-        user_ = service_->currentUser;
+    if (service_->currentUser() && service_->sessionToken()) {
+        user_ = service_->currentUser();
         balance_ = balanceOf(*user_);
     }
 }
@@ -55,10 +55,10 @@ void ApiProvider::attachSettings(SettingsStore* settings) {
     settings_ = settings;
     if (!settings) return;
     auto takeDeviceInfo = [this](bool keepKnown) {
-        if (!settings_ || !settings_->deviceInfo() || (keepKnown && service_->authDeviceInfo)) return;
+        if (!settings_ || !settings_->deviceInfo() || (keepKnown && service_->authDeviceInfo())) return;
         base::Json info = base::Json::object();
         for (const auto& [key, value] : *settings_->deviceInfo()) info[key] = value;
-        service_->authDeviceInfo = std::move(info);
+        service_->setAuthDeviceInfo(std::move(info));
     };
     // The store loads after it is made: the device information arrives with the load.
     settingsLoadConnection_ =
@@ -89,7 +89,9 @@ void ApiProvider::disposeApiProvider() {
 
 // ---- session ----
 
-bool ApiProvider::hasSession() const { return service_->currentUser.has_value() && service_->sessionToken(); }
+bool ApiProvider::hasSession() const {
+    return service_->currentUser().has_value() && service_->sessionToken();
+}
 
 QCoro::Task<base::Json> ApiProvider::logout(bool localOnly) {
     QPointer<ApiProvider> self(this);
@@ -164,7 +166,11 @@ void ApiProvider::resetProviderData() {
 void ApiProvider::putInUserRecord(const char* key, const base::Json& value) {
     // The session's record is the same record: its next save keeps the mark.
     if (user_ && user_->is_object()) (*user_)[key] = value;
-    if (service_->currentUser && service_->currentUser->is_object()) (*service_->currentUser)[key] = value;
+    if (service_->currentUser() && service_->currentUser()->is_object()) {
+        base::Json user = *service_->currentUser();
+        user[key] = value;
+        service_->setCurrentUser(std::move(user));
+    }
 }
 
 void ApiProvider::markUserRecord(const MemberMark& mark) {

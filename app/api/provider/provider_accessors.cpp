@@ -63,14 +63,14 @@ bool ApiProvider::isMember() const {
 }
 
 bool ApiProvider::isGuestUser() const {
-    const base::Json* status = valueAt(service_->currentUser, "status");
+    const base::Json* status = valueAt(service_->currentUser(), "status");
     return status && status->is_string() && status->get<std::string>() == "guest";
 }
 
 std::optional<std::string> ApiProvider::authTokenOf() const { return service_->sessionToken(); }
 
 bool ApiProvider::hasRestoredSession() const {
-    return service_->restoredAtLaunch && service_->currentUser && service_->sessionToken();
+    return service_->restoredAtLaunch() && service_->currentUser() && service_->sessionToken();
 }
 
 bool ApiProvider::isEndpointUnavailable() const {

@@ -40,10 +40,10 @@ bool hasDeviceSerial(const base::Json& device, const std::string& serial) {
 }
 
 std::optional<base::Json> recentBonusStatusList(const ApiService& service) {
-    if (!service.bonusStatusAtMs || !service.bonusStatus) return std::nullopt;
-    if (base::Timers::instance().wallMs() - *service.bonusStatusAtMs > kRecentBonusStatusMs)
+    if (!service.bonusStatusAtMs() || !service.bonusStatus()) return std::nullopt;
+    if (base::Timers::instance().wallMs() - *service.bonusStatusAtMs() > kRecentBonusStatusMs)
         return std::nullopt;
-    const base::Json& status = *service.bonusStatus;
+    const base::Json& status = *service.bonusStatus();
     if (!status.is_object()) return std::nullopt;
     auto data = status.find("data");
     if (data == status.end() || !data->is_object()) return std::nullopt;

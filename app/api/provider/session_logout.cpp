@@ -16,9 +16,9 @@ constexpr const char* kSessionKeys[] = {"current_user", "auth_token",        "cu
 
 QCoro::Task<base::Json> logoutSessionLocally(ApiService& service, bool localOnly) {
     QPointer<ApiService> self(&service);
-    if (!localOnly && service.sessionToken() && service.authDeviceInfo &&
-        service.authDeviceInfo->is_object()) {
-        const std::string serial = service.authDeviceInfo->value("serial", std::string());
+    if (!localOnly && service.sessionToken() && service.authDeviceInfo() &&
+        service.authDeviceInfo()->is_object()) {
+        const std::string serial = service.authDeviceInfo()->value("serial", std::string());
         if (!serial.empty()) {
             try {
                 service.applySessionToken();
@@ -33,13 +33,13 @@ QCoro::Task<base::Json> logoutSessionLocally(ApiService& service, bool localOnly
         }
     }
     service.setSessionToken(std::nullopt);
-    service.currentUser.reset();
+    service.setCurrentUser(std::nullopt);
     service.setCurrentDeviceId(std::nullopt);
-    service.restoredUser.reset();
-    service.restoredAtLaunch = false;
+    service.setRestoredUser(std::nullopt);
+    service.setRestoredAtLaunch(false);
     service.applySessionToken();
-    service.deviceList = base::Json::array();
-    service.orderList = base::Json::array();
+    service.storeDeviceList(base::Json::array());
+    service.setOrderList(base::Json::array());
     service.forgetSessionFields();
     if (SessionStorage* storage = service.storage()) {
         for (const char* key : kSessionKeys) {

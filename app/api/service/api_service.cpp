@@ -38,19 +38,19 @@ void ApiService::setSessionStorage(std::shared_ptr<platform::PreferenceStore> st
 }
 
 void ApiService::restoreUser(base::Json user) {
-    restoredUser = user;
-    currentUser = std::move(user);
-    restoredAtLaunch = true;
+    restoredUser_ = user;
+    currentUser_ = std::move(user);
+    restoredAtLaunch_ = true;
 }
 
 void ApiService::applySessionToken() { rootClient().setBearerToken(sessionToken_); }
 
 void ApiService::setDeviceList(base::Json devices) {
-    deviceList = std::move(devices);
+    deviceList_ = std::move(devices);
     publishDevices();
 }
 
-void ApiService::setBonusStatus(base::Json status) { bonusStatus = std::move(status); }
+void ApiService::setBonusStatus(base::Json status) { bonusStatus_ = std::move(status); }
 
 QCoro::Task<void> ApiService::ensureSessionLoaded() {
     if (storage_) {
@@ -61,15 +61,15 @@ QCoro::Task<void> ApiService::ensureSessionLoaded() {
 }
 
 void ApiService::publishUser() {
-    if (userStreamOpen_) emit userStream(currentUser);
+    if (userStreamOpen_) emit userStream(currentUser_);
 }
 
 void ApiService::publishDevices() {
-    if (devicesStreamOpen_) emit devicesStream(deviceList);
+    if (devicesStreamOpen_) emit devicesStream(deviceList_);
 }
 
 void ApiService::publishOrders() {
-    if (ordersStreamOpen_) emit ordersStream(orderList);
+    if (ordersStreamOpen_) emit ordersStream(orderList_);
 }
 
 void ApiService::disposeApiService() {
@@ -78,22 +78,19 @@ void ApiService::disposeApiService() {
     devicesStreamOpen_ = false;
 }
 
-void ApiService::markAuthDataFetched() { authDataLoadedAtMs = base::Timers::instance().monotonicMs(); }
+void ApiService::markAuthDataFetched() { authDataLoadedAtMs_ = base::Timers::instance().monotonicMs(); }
 
 bool ApiService::isAuthDataFresh() const {
-    if (!authDataLoadedAtMs) return false;
-    return base::Timers::instance().monotonicMs() - *authDataLoadedAtMs < kAuthDataFreshMs;
+    if (!authDataLoadedAtMs_) return false;
+    return base::Timers::instance().monotonicMs() - *authDataLoadedAtMs_ < kAuthDataFreshMs;
 }
 
 void ApiService::forgetSessionFields() {
-    cachedAffiliateAnswer.reset();
-    cachedDownlineAnswer.reset();
-    cachedCommissionStatsAnswer.reset();
-    cachedCommissionHistoryAnswer.reset();
-    cachedMembershipAnswer.reset();
-    bonusStatus.reset();
-    authDataLoaded = false;
-    authDataLoadedAtMs.reset();
+    for (std::optional<base::Json>& kept : keptAnswers_) kept.reset();
+    cachedMembershipAnswer_.reset();
+    bonusStatus_.reset();
+    authDataLoaded_ = false;
+    authDataLoadedAtMs_.reset();
 }
 
 }  // namespace app

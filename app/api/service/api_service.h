@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,6 +37,9 @@ struct ServiceOperation {
     std::string missingTokenText = "Authentication required";
 };
 
+// The rewards answers ApiService keeps.
+enum class KeptAnswer { affiliate, downline, commissionStats, commissionHistory };
+
 class ApiService : public QObject, public SessionHolder {
     Q_OBJECT
 public:
@@ -55,7 +59,7 @@ public:
     void setSessionToken(std::optional<std::string> token) override { sessionToken_ = std::move(token); }
     const std::optional<std::string>& currentDeviceId() const override { return currentDeviceId_; }
     void setCurrentDeviceId(std::optional<std::string> id) override { currentDeviceId_ = std::move(id); }
-    bool hasCurrentUser() const override { return currentUser.has_value(); }
+    bool hasCurrentUser() const override { return currentUser_.has_value(); }
     void restoreUser(base::Json user) override;
     // RootClient.setBearerToken(sessionToken): a changed token drops the per-user
     // shared answers, so no answer of the previous session reaches the new one.
@@ -117,24 +121,49 @@ public:
     QCoro::Task<base::Json> runOperation(ServiceOperation op, Call<T> call, OnSuccess<T> onSuccess);
 
     // ---- session and area state (the areas' operations read and write it) ----
-    int authFlowDepth = 0;
-    std::optional<base::Json> authDeviceInfo;
-    std::optional<base::Json> currentUser;
-    base::Json deviceList = base::Json::array();
-    base::Json orderList = base::Json::array();
-    std::optional<base::Json> cachedAffiliateAnswer;
-    std::optional<base::Json> cachedDownlineAnswer;
-    std::optional<base::Json> cachedCommissionStatsAnswer;
-    std::optional<base::Json> cachedCommissionHistoryAnswer;
-    std::optional<base::Json> cachedMembershipAnswer;
-    std::optional<base::Json> bonusStatus;
-    bool authDataLoading = false;
-    bool authDataLoaded = false;
-    std::optional<std::int64_t> authDataLoadedAtMs;  // monotonic
-    std::optional<std::int64_t> bonusStatusAtMs;     // wall clock, ms since the epoch
-    std::optional<base::Json> restoredUser;
-    bool restoredAtLaunch = false;
-    std::optional<std::int64_t> lastStartupAtMs;  // monotonic
+    // Raised while a sign-in, sign-up or reset-with-code runs (AuthFlowScope).
+    int authFlowDepth() const { return authFlowDepth_; }
+    void enterAuthFlow() { ++authFlowDepth_; }
+    void leaveAuthFlow() {
+        if (authFlowDepth_ > 0) --authFlowDepth_;
+    }
+    const std::optional<base::Json>& authDeviceInfo() const { return authDeviceInfo_; }
+    void setAuthDeviceInfo(std::optional<base::Json> info) { authDeviceInfo_ = std::move(info); }
+    const std::optional<base::Json>& currentUser() const { return currentUser_; }
+    void setCurrentUser(std::optional<base::Json> user) { currentUser_ = std::move(user); }
+    const base::Json& deviceList() const { return deviceList_; }
+    // setDeviceList without publishing.
+    void storeDeviceList(base::Json devices) { deviceList_ = std::move(devices); }
+    const base::Json& orderList() const { return orderList_; }
+    void setOrderList(base::Json orders) { orderList_ = std::move(orders); }
+    // The last good rewards answers, each kept until the session fields are forgotten.
+    const std::optional<base::Json>& keptAnswer(KeptAnswer which) const {
+        return keptAnswers_[static_cast<std::size_t>(which)];
+    }
+    void keepAnswer(KeptAnswer which, std::optional<base::Json> answer) {
+        keptAnswers_[static_cast<std::size_t>(which)] = std::move(answer);
+    }
+    const std::optional<base::Json>& cachedMembershipAnswer() const { return cachedMembershipAnswer_; }
+    void setCachedMembershipAnswer(std::optional<base::Json> answer) {
+        cachedMembershipAnswer_ = std::move(answer);
+    }
+    const std::optional<base::Json>& bonusStatus() const { return bonusStatus_; }
+    void clearBonusStatus() { bonusStatus_.reset(); }
+    // Wall clock, ms since the epoch, of the last stored bonus status.
+    const std::optional<std::int64_t>& bonusStatusAtMs() const { return bonusStatusAtMs_; }
+    void setBonusStatusAtMs(std::optional<std::int64_t> ms) { bonusStatusAtMs_ = ms; }
+    bool authDataLoading() const { return authDataLoading_; }
+    void setAuthDataLoading(bool loading) { authDataLoading_ = loading; }
+    bool authDataLoaded() const { return authDataLoaded_; }
+    void setAuthDataLoaded(bool loaded) { authDataLoaded_ = loaded; }
+    // Monotonic ms of markAuthDataFetched.
+    const std::optional<std::int64_t>& authDataLoadedAtMs() const { return authDataLoadedAtMs_; }
+    const std::optional<base::Json>& restoredUser() const { return restoredUser_; }
+    void setRestoredUser(std::optional<base::Json> user) { restoredUser_ = std::move(user); }
+    bool restoredAtLaunch() const { return restoredAtLaunch_; }
+    void setRestoredAtLaunch(bool restored) { restoredAtLaunch_ = restored; }
+    // Monotonic ms of the last start-up run that settled the endpoint.
+    const std::optional<std::int64_t>& lastStartupAtMs() const { return lastStartupAtMs_; }
 
 signals:
     void userStream(const std::optional<base::Json>& user);
@@ -154,6 +183,22 @@ private:
     base::Shared<base::Json> runningAuthCheck_;  // invalid: none
     bool bootstrapDone_ = false;                 // of the run in progress
     AuthCheck authCheck_;
+
+    int authFlowDepth_ = 0;
+    std::optional<base::Json> authDeviceInfo_;
+    std::optional<base::Json> currentUser_;
+    base::Json deviceList_ = base::Json::array();
+    base::Json orderList_ = base::Json::array();
+    std::array<std::optional<base::Json>, 4> keptAnswers_;
+    std::optional<base::Json> cachedMembershipAnswer_;
+    std::optional<base::Json> bonusStatus_;
+    bool authDataLoading_ = false;
+    bool authDataLoaded_ = false;
+    std::optional<std::int64_t> authDataLoadedAtMs_;
+    std::optional<std::int64_t> bonusStatusAtMs_;
+    std::optional<base::Json> restoredUser_;
+    bool restoredAtLaunch_ = false;
+    std::optional<std::int64_t> lastStartupAtMs_;
 };
 
 template <typename T>

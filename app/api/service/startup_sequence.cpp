@@ -22,8 +22,8 @@ bool ApiService::isEndpointSettled() {
 
 base::Shared<void> ApiService::runStartupSequence(bool force) {
     if (runningStartup_.valid()) return runningStartup_;
-    if (!force && lastStartupAtMs && isEndpointSettled()) {
-        const std::int64_t since = base::Timers::instance().monotonicMs() - *lastStartupAtMs;
+    if (!force && lastStartupAtMs_ && isEndpointSettled()) {
+        const std::int64_t since = base::Timers::instance().monotonicMs() - *lastStartupAtMs_;
         if (since >= 0 && since < kStartupReuseMs) {
             return base::Shared<void>([]() -> QCoro::Task<void> { co_return; }());
         }
@@ -60,7 +60,7 @@ QCoro::Task<void> ApiService::performStartupSequence() {
             co_await authCheck;
             if (!self) co_return;
             markStartup("session refreshed");
-            if (isEndpointSettled()) lastStartupAtMs = base::Timers::instance().monotonicMs();
+            if (isEndpointSettled()) lastStartupAtMs_ = base::Timers::instance().monotonicMs();
         }
     } catch (const std::exception& error) {
         failure = errorTextForm(error);

@@ -23,10 +23,10 @@ constexpr std::int64_t kRecentBonusStatusMs = 30'000;
 
 // The bonuses of the bonus status when it was stored at most 30 s ago.
 std::optional<base::Json> recentBonusStatusList(const ApiService& service) {
-    if (!service.bonusStatus || !service.bonusStatusAtMs) return std::nullopt;
-    if (base::Timers::instance().wallMs() - *service.bonusStatusAtMs > kRecentBonusStatusMs)
+    if (!service.bonusStatus() || !service.bonusStatusAtMs()) return std::nullopt;
+    if (base::Timers::instance().wallMs() - *service.bonusStatusAtMs() > kRecentBonusStatusMs)
         return std::nullopt;
-    const base::Json& status = *service.bonusStatus;
+    const base::Json& status = *service.bonusStatus();
     auto data = status.find("data");
     if (data == status.end() || !data->is_object()) return std::nullopt;
     auto bonuses = data->find("bonuses");
@@ -84,7 +84,7 @@ QCoro::Task<bool> AccountSession::login(std::string identifier, std::string pass
     }
     co_await stopTunnelForAuth();
     if (!self) co_return false;
-    if (auto device = settingsDeviceInfo(); device && service_) service_->authDeviceInfo = *device;
+    if (auto device = settingsDeviceInfo(); device && service_) service_->setAuthDeviceInfo(*device);
 
     std::function<QCoro::Task<bool>()> action = [self, identifier, password, texts]() {
         return loginAction(self, identifier, password, texts);
@@ -132,7 +132,7 @@ QCoro::Task<bool> AccountSession::createGuestAccount() {
     try {
         co_await stopTunnelForAuth();
         if (!self || !service_) co_return false;
-        service_->authDeviceInfo = settingsDeviceInfo().value_or(deviceInfoJson(collectDeviceInfo()));
+        service_->setAuthDeviceInfo(settingsDeviceInfo().value_or(deviceInfoJson(collectDeviceInfo())));
         const base::Json answer = co_await registerGuest(service_);
         if (!self) co_return false;
         if (answer.value("guarded", false)) {
@@ -184,10 +184,10 @@ QCoro::Task<bool> AccountSession::checkAuthAction(QPointer<AccountSession> self)
 
 QCoro::Task<void> AccountSession::refreshUserData(bool fast) {
     QPointer<AccountSession> self(this);
-    if (!service_ || !service_->currentUser || !service_->sessionToken()) co_return;
+    if (!service_ || !service_->currentUser() || !service_->sessionToken()) co_return;
     co_await loadAuthData(service_, fast);
     if (!self || !service_) co_return;
-    const std::optional<base::Json> membership = service_->cachedMembershipAnswer;
+    const std::optional<base::Json> membership = service_->cachedMembershipAnswer();
     if (membership && answerCode(*membership) == 0 && membership->contains("data") &&
         (*membership)["data"].is_object() && hooks_.applyMemberData) {
         co_await hooks_.applyMemberData((*membership)["data"]);

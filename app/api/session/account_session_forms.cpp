@@ -103,7 +103,7 @@ QCoro::Task<bool> AccountSession::registerAccount(std::optional<std::string> ema
     co_await stopTunnelForAuth();
     if (!self) co_return false;
     const base::Json device = formDeviceInfo();
-    if (service_) service_->authDeviceInfo = device;
+    if (service_) service_->setAuthDeviceInfo(device);
     SignUpForm form{std::move(email), std::move(password), std::move(username), std::move(code),
                     std::move(referrer)};
     std::function<QCoro::Task<bool>()> action = [self, form, device]() {
@@ -137,7 +137,7 @@ QCoro::Task<bool> AccountSession::sendSignupCode(std::string email, std::string 
     co_await stopTunnelForAuth();
     if (!self) co_return false;
     const base::Json device = formDeviceInfo();
-    if (service_) service_->authDeviceInfo = device;
+    if (service_) service_->setAuthDeviceInfo(device);
     SignUpForm form;
     form.email = std::move(email);
     form.password = std::move(password);

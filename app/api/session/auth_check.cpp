@@ -25,9 +25,9 @@ base::Json authData(bool authenticated, std::optional<base::Json> user = std::nu
 base::Json notAuthenticated() { return answerMap(0, "Not authenticated", authData(false)); }
 
 base::Json sessionChanged(const ApiService& service) {
-    const bool signedIn = service.currentUser.has_value() && service.sessionToken().has_value();
+    const bool signedIn = service.currentUser().has_value() && service.sessionToken().has_value();
     return answerMap(0, "Session changed during auth check",
-                     authData(signedIn, service.currentUser.value_or(base::Json(nullptr))));
+                     authData(signedIn, service.currentUser().value_or(base::Json(nullptr))));
 }
 
 // The stored "current_user" when it decodes to a map; a damaged one is removed.
@@ -42,7 +42,8 @@ QCoro::Task<std::optional<base::Json>> storedUser(QPointer<ApiService> service) 
 }
 
 bool restoredRecordIsCurrent(const ApiService& service) {
-    return service.restoredUser && service.currentUser && *service.restoredUser == *service.currentUser;
+    return service.restoredUser() && service.currentUser() &&
+           *service.restoredUser() == *service.currentUser();
 }
 
 base::Json cachedAuthentication(const base::Json& user) {
@@ -51,8 +52,8 @@ base::Json cachedAuthentication(const base::Json& user) {
 
 base::Json cachedAuthData(const ApiService& service) {
     base::Json data = base::Json::object();
-    data["membership"] = service.cachedMembershipAnswer.value_or(base::Json(nullptr));
-    data["bonusStatus"] = service.bonusStatus.value_or(base::Json(nullptr));
+    data["membership"] = service.cachedMembershipAnswer().value_or(base::Json(nullptr));
+    data["bonusStatus"] = service.bonusStatus().value_or(base::Json(nullptr));
     return data;
 }
 
@@ -60,10 +61,10 @@ base::Json cachedAuthData(const ApiService& service) {
 
 QCoro::Task<base::Json> checkAuth(QPointer<ApiService> service) {
     if (!service) co_return notAuthenticated();
-    if (service->authFlowDepth > 0) {
-        const bool signedIn = service->currentUser.has_value() && service->sessionToken().has_value();
+    if (service->authFlowDepth() > 0) {
+        const bool signedIn = service->currentUser().has_value() && service->sessionToken().has_value();
         co_return answerMap(0, "Auth flow in progress",
-                            authData(signedIn, service->currentUser.value_or(base::Json(nullptr))));
+                            authData(signedIn, service->currentUser().value_or(base::Json(nullptr))));
     }
     co_await loadSession(service);
     if (!service) co_return notAuthenticated();
@@ -74,7 +75,7 @@ QCoro::Task<base::Json> checkAuth(QPointer<ApiService> service) {
         std::optional<base::Json> unsignedUser = co_await storedUser(service);
         if (!service) co_return notAuthenticated();
         if (unsignedUser) {
-            service->currentUser = *unsignedUser;
+            service->setCurrentUser(*unsignedUser);
             service->publishUser();
             co_return answerMap(0, "User data cached but not authenticated", authData(false, *unsignedUser));
         }
@@ -90,22 +91,22 @@ QCoro::Task<base::Json> checkAuth(QPointer<ApiService> service) {
         profile = ApiResponse<User>{500, errorTextForm(error), std::nullopt};
     }
     if (!service) co_return notAuthenticated();
-    if (service->sessionToken() != sent || service->authFlowDepth > 0) co_return sessionChanged(*service);
+    if (service->sessionToken() != sent || service->authFlowDepth() > 0) co_return sessionChanged(*service);
 
     if (!thrown && profile.code == 0 && profile.data) {
-        service->currentUser = profile.data->toJson();
+        service->setCurrentUser(profile.data->toJson());
         co_await saveSession(service);
         if (!service) co_return notAuthenticated();
         service->publishUser();
-        co_return answerMap(0, "Authentication valid", authData(true, *service->currentUser));
+        co_return answerMap(0, "Authentication valid", authData(true, *service->currentUser()));
     }
 
     if (!thrown && profile.isUnauthorized()) {
         // The token is dead: the session goes, in memory and in storage.
         service->setSessionToken(std::nullopt);
-        service->currentUser.reset();
-        service->restoredUser.reset();
-        service->restoredAtLaunch = false;
+        service->setCurrentUser(std::nullopt);
+        service->setRestoredUser(std::nullopt);
+        service->setRestoredAtLaunch(false);
         service->applySessionToken();
         co_await removeSessionKey(service, "auth_token");
         co_await removeSessionKey(service, "current_user");
@@ -115,12 +116,12 @@ QCoro::Task<base::Json> checkAuth(QPointer<ApiService> service) {
     }
 
     // The backend could not say: a restored session stays as it is.
-    if (restoredRecordIsCurrent(*service)) co_return cachedAuthentication(*service->currentUser);
+    if (restoredRecordIsCurrent(*service)) co_return cachedAuthentication(*service->currentUser());
     if (thrown) {
         std::optional<base::Json> storedRecord = co_await storedUser(service);
         if (!service) co_return notAuthenticated();
         if (storedRecord) {
-            service->currentUser = *storedRecord;
+            service->setCurrentUser(*storedRecord);
             service->publishUser();
             co_return cachedAuthentication(*storedRecord);
         }
@@ -130,8 +131,8 @@ QCoro::Task<base::Json> checkAuth(QPointer<ApiService> service) {
 
 QCoro::Task<base::Json> loadAuthData(QPointer<ApiService> service, bool fast) {
     if (!service) co_return answerMap(500, "Failed to load authenticated data: ApiService disposed");
-    if (service->authDataLoading) {
-        while (service && service->authDataLoading) co_await base::Timers::instance().sleep(50ms);
+    if (service->authDataLoading()) {
+        while (service && service->authDataLoading()) co_await base::Timers::instance().sleep(50ms);
         base::Json waited = base::Json::object();
         waited["code"] = 0;
         waited["message"] = "Already loading";
@@ -143,14 +144,14 @@ QCoro::Task<base::Json> loadAuthData(QPointer<ApiService> service, bool fast) {
         answer["message"] = message;
         return answer;
     };
-    if (service->authDataLoaded && service->isAuthDataFresh())
+    if (service->authDataLoaded() && service->isAuthDataFresh())
         co_return shortAnswer(0, "Using cached auth data");
     co_await loadSession(service);
     if (!service) co_return answerMap(500, "Failed to load authenticated data: ApiService disposed");
     service->applySessionToken();
     if (!service->sessionToken()) co_return shortAnswer(401, "Not authenticated");
 
-    service->authDataLoading = true;
+    service->setAuthDataLoading(true);
     std::string failure;
     try {
         RootClient& client = RootClient::instance();
@@ -160,37 +161,37 @@ QCoro::Task<base::Json> loadAuthData(QPointer<ApiService> service, bool fast) {
         const ApiResponse<std::vector<Bonus>> bonus = co_await std::move(bonusCall);
         if (!service) throw StateError("ApiService disposed");
 
-        const bool anyCache = service->cachedMembershipAnswer || service->bonusStatus;
+        const bool anyCache = service->cachedMembershipAnswer() || service->bonusStatus();
         if ((member.isRateLimited() || bonus.isRateLimited()) && anyCache) {
-            service->authDataLoading = false;
+            service->setAuthDataLoading(false);
             co_return answerMap(429, kRateLimitedText, cachedAuthData(*service));
         }
         if (member.code == 0) {
-            service->cachedMembershipAnswer = answerMap(
-                0, member.message, member.data ? membershipToJson(*member.data) : base::Json(nullptr));
+            service->setCachedMembershipAnswer(answerMap(
+                0, member.message, member.data ? membershipToJson(*member.data) : base::Json(nullptr)));
         }
         if (bonus.code == 0) {
             base::Json list = base::Json::array();
             if (bonus.data)
                 for (const Bonus& b : *bonus.data) list.push_back(b.toJson());
             base::Json status = answerMap(0, bonus.message, base::Json{{"bonuses", std::move(list)}});
-            service->bonusStatus = status;
+            service->setBonusStatus(status);
             co_await writeSessionKey(service, "user_bonus_status", base::dumpJson(status));
             if (!service) throw StateError("ApiService disposed");
-            service->bonusStatusAtMs = base::Timers::instance().wallMs();
+            service->setBonusStatusAtMs(base::Timers::instance().wallMs());
         }
         if (member.code == 0 && bonus.code == 0) {
-            service->authDataLoaded = true;
+            service->setAuthDataLoaded(true);
             service->markAuthDataFetched();
         }
-        service->authDataLoading = false;
+        service->setAuthDataLoading(false);
         co_return shortAnswer(0, "Authenticated data loaded");
     } catch (const std::exception& error) {
         failure = errorTextForm(error);
     }
     if (!service) co_return answerMap(500, "Failed to load authenticated data: " + failure);
-    service->authDataLoading = false;
-    if (!service->cachedMembershipAnswer && !service->bonusStatus)
+    service->setAuthDataLoading(false);
+    if (!service->cachedMembershipAnswer() && !service->bonusStatus())
         co_return answerMap(500, "Failed to load authenticated data: " + failure);
     co_return answerMap(500, "Failed to load authenticated data: " + failure + ". Using cached data.",
                         cachedAuthData(*service));

@@ -7,14 +7,14 @@ namespace app {
 
 QCoro::Task<void> clearLocalSession(QPointer<ApiService> service) {
     if (!service) co_return;
-    service->currentUser.reset();
+    service->setCurrentUser(std::nullopt);
     service->setSessionToken(std::nullopt);
     service->setCurrentDeviceId(std::nullopt);
-    service->restoredUser.reset();
-    service->restoredAtLaunch = false;
+    service->setRestoredUser(std::nullopt);
+    service->setRestoredAtLaunch(false);
     service->applySessionToken();
-    service->deviceList = base::Json::array();
-    service->orderList = base::Json::array();
+    service->storeDeviceList(base::Json::array());
+    service->setOrderList(base::Json::array());
     service->forgetSessionFields();
     co_await clearStoredSession(service);
     if (!service) co_return;

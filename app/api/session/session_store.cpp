@@ -56,7 +56,7 @@ QCoro::Task<void> loadSession(QPointer<ApiService> service) {
 QCoro::Task<void> saveSession(QPointer<ApiService> service) {
     if (!service || !service->storage()) co_return;
     // A snapshot: another operation may change the session between two writes.
-    const std::optional<base::Json> user = service->currentUser;
+    const std::optional<base::Json> user = service->currentUser();
     const std::optional<std::string> token = service->sessionToken();
     const std::optional<std::string> deviceId = service->currentDeviceId();
     if (user) co_await writeSessionKey(service, "current_user", base::dumpJson(*user));
@@ -70,7 +70,7 @@ QCoro::Task<void> saveSession(QPointer<ApiService> service) {
 
 QCoro::Task<void> clearStoredSession(QPointer<ApiService> service) {
     for (const char* key : kSessionKeys) co_await removeSessionKey(service, key);
-    if (service) service->bonusStatus.reset();
+    if (service) service->clearBonusStatus();
 }
 
 std::int64_t sessionTimestampMs() { return base::Timers::instance().wallMs(); }

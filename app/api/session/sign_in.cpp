@@ -20,7 +20,7 @@ std::string trimmed(const std::string& text) {
 base::Json heldSessionData(const ApiService& service) {
     base::Json data = base::Json::object();
     data["token"] = service.sessionToken() ? base::Json(*service.sessionToken()) : base::Json(nullptr);
-    data["user"] = service.currentUser.value_or(base::Json(nullptr));
+    data["user"] = service.currentUser().value_or(base::Json(nullptr));
     return data;
 }
 
@@ -31,7 +31,7 @@ base::Json guardedAnswer(const ApiService& service, const std::string& message) 
 }
 
 bool sessionBusy(const ApiService& service) {
-    return service.sessionToken().has_value() || service.authFlowDepth > 0;
+    return service.sessionToken().has_value() || service.authFlowDepth() > 0;
 }
 
 // A code-0 answer that carries no token is no sign-in.
@@ -60,11 +60,11 @@ QCoro::Task<ApiResponse<User>> profileOfNewToken(std::string token, const char* 
 }  // namespace
 
 AuthFlowScope::AuthFlowScope(QPointer<ApiService> service) : service_(std::move(service)) {
-    if (service_) ++service_->authFlowDepth;
+    if (service_) service_->enterAuthFlow();
 }
 
 AuthFlowScope::~AuthFlowScope() {
-    if (service_ && service_->authFlowDepth > 0) --service_->authFlowDepth;
+    if (service_ && service_->authFlowDepth() > 0) service_->leaveAuthFlow();
 }
 
 QCoro::Task<ApiResponse<User>> fetchProfileWithToken(std::string token, bool fast) {
@@ -86,7 +86,7 @@ QCoro::Task<base::Json> enterSession(QPointer<ApiService> service, std::string t
     if (!service) co_return data;
     service->setSessionToken(token);
     service->applySessionToken();
-    service->currentUser = data["user"];
+    service->setCurrentUser(data["user"]);
     service->setCurrentDeviceId(user.device ? std::optional<std::string>(user.device->id)
                                             : std::move(knownDeviceId));
     co_await saveSession(service);
@@ -107,7 +107,7 @@ QCoro::Task<base::Json> loginWithPassword(QPointer<ApiService> service, std::str
         } else {
             username = id;
         }
-        const base::Json device = service->authDeviceInfo.value_or(base::Json::object());
+        const base::Json device = service->authDeviceInfo().value_or(base::Json::object());
         const ApiResponse<AuthResult> login =
             co_await AuthApi(RootClient::instance()).postLogin(device, email, password, username);
         if (!service) throw StateError("ApiService disposed");
@@ -134,7 +134,7 @@ QCoro::Task<base::Json> registerGuest(QPointer<ApiService> service) {
         if (!service) throw StateError("ApiService disposed");
         if (sessionBusy(*service))
             co_return guardedAnswer(*service, "Session already exists or is being established");
-        const base::Json device = service->authDeviceInfo.value_or(base::Json::object());
+        const base::Json device = service->authDeviceInfo().value_or(base::Json::object());
         const ApiResponse<AuthResult> registered =
             co_await AuthApi(RootClient::instance()).postGuestRegistration(device);
         if (!service) throw StateError("ApiService disposed");

@@ -23,7 +23,7 @@ base::Json orderPage(const base::Json& orders, bool fromCache) {
 }
 
 bool hasCachedOrders(const ApiService& service) {
-    return service.orderList.is_array() && !service.orderList.empty();
+    return service.orderList().is_array() && !service.orderList().empty();
 }
 
 }  // namespace
@@ -38,13 +38,13 @@ QCoro::Task<base::Json> getOrders(ApiService& service) {
         if (!service.sessionToken())
             co_return answerMap(
                 401, "Authentication required",
-                orderPage(service.orderList.is_array() ? service.orderList : base::Json::array(), false));
+                orderPage(service.orderList().is_array() ? service.orderList() : base::Json::array(), false));
         ApiResponse<std::vector<base::Json>> response =
             co_await OrderApi(service.rootClient()).fetchOrderList();
         if (!self) throw StateError("ApiService disposed");
         const bool cached = hasCachedOrders(service);
         if (response.isRateLimited() && cached)
-            co_return answerMap(429, kRateLimitedText, orderPage(service.orderList, true));
+            co_return answerMap(429, kRateLimitedText, orderPage(service.orderList(), true));
         if (response.code == 0 && response.data) {
             base::Json orders = base::Json::array();
             // An order that does not read is kept as sent: it counts, and its card takes no room.
@@ -52,18 +52,18 @@ QCoro::Task<base::Json> getOrders(ApiService& service) {
                 const std::optional<Order> order = tryParseOrder(map);
                 orders.push_back(order ? orderToJson(*order) : map);
             }
-            service.orderList = orders;
+            service.setOrderList(orders);
             service.publishOrders();
             co_return answerMap(0, "Orders retrieved successfully", orderPage(orders, false));
         }
         const std::string message = response.message.empty() ? "Failed to fetch orders" : response.message;
         co_return answerMap(response.code, message,
-                            cached ? orderPage(service.orderList, true) : base::Json(nullptr));
+                            cached ? orderPage(service.orderList(), true) : base::Json(nullptr));
     } catch (const std::exception& error) {
         failure = errorTextForm(error);
     }
     if (self && hasCachedOrders(*self))
-        co_return answerMap(0, "Orders retrieved from cache", orderPage(self->orderList, true));
+        co_return answerMap(0, "Orders retrieved from cache", orderPage(self->orderList(), true));
     co_return answerMap(500, "Failed to fetch orders: " + failure, orderPage(base::Json::array(), false));
 }
 
@@ -81,13 +81,17 @@ QCoro::Task<base::Json> cancelOrder(ApiService& service, std::string id) {
             co_return answerMap(response.code,
                                 response.message.empty() ? "Failed to cancel order" : response.message);
         bool marked = false;
-        if (service.orderList.is_array())
-            for (base::Json& order : service.orderList)
+        base::Json orders = service.orderList();
+        if (orders.is_array())
+            for (base::Json& order : orders)
                 if (order.is_object() && order.contains("id") && base::textOf(order["id"]) == id) {
                     order["status"] = "cancelled";
                     marked = true;
                 }
-        if (marked) service.publishOrders();
+        if (marked) {
+            service.setOrderList(std::move(orders));
+            service.publishOrders();
+        }
         co_return answerMap(0, "Order cancelled successfully");
     } catch (const std::exception& error) {
         failure = errorTextForm(error);

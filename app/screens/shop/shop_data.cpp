@@ -52,7 +52,7 @@ void ShopData::notify() {
 }
 
 bool ShopData::signedIn() const {
-    return service_ && service_->currentUser.has_value() && service_->sessionToken();
+    return service_ && service_->currentUser().has_value() && service_->sessionToken();
 }
 
 void ShopData::resetUserData() { state_ = ShopState{}; }

@@ -70,7 +70,7 @@ void ShopOperations::notify() {
 }
 
 bool ShopOperations::signedIn() const {
-    return service_->currentUser.has_value() && service_->sessionToken();
+    return service_->currentUser().has_value() && service_->sessionToken();
 }
 
 QCoro::Task<void> ShopOperations::loadDisplayPrices() {

@@ -85,7 +85,7 @@ protected:
     void signIn() {
         app::ApiService& session = app::ApiService::instance();
         session.setSessionToken("token");
-        session.currentUser = base::Json{{"id", "u1"}};
+        session.setCurrentUser(base::Json{{"id", "u1"}});
         session.publishUser();
     }
 

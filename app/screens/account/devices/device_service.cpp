@@ -59,14 +59,14 @@ QCoro::Task<base::Json> DeviceService::fetchDeviceList() {
             DeviceApi api(service_->rootClient());
             const ApiResponse<DeviceList> answer = co_await api.fetchDevices();
             if (!self || !service_) co_return answerMap(500, "Failed to fetch devices");
-            const bool held = !service_->deviceList.empty();
+            const bool held = !service_->deviceList().empty();
             if (answer.isRateLimited() && held)
-                co_return answerMap(429, kRateLimitedText, listData(service_->deviceList, true, true));
+                co_return answerMap(429, kRateLimitedText, listData(service_->deviceList(), true, true));
             if (answer.code == 0 && answer.data) {
                 base::Json devices = base::Json::array();
                 for (const Device& device : answer.data->devices) devices.push_back(device.toJson());
                 if (answer.data->deviceLimit) deviceLimit_ = answer.data->deviceLimit;
-                service_->deviceList = devices;
+                service_->storeDeviceList(devices);
                 if (!devices.empty() && service_->storage()) {
                     std::string key = "user_devices";
                     std::string text = base::dumpJson(devices);
@@ -75,28 +75,29 @@ QCoro::Task<base::Json> DeviceService::fetchDeviceList() {
                 }
                 service_->publishDevices();
                 co_return answerMap(0, "Devices retrieved successfully",
-                                    listData(service_->deviceList, false, true));
+                                    listData(service_->deviceList(), false, true));
             }
             if (held)
-                co_return answerMap(answer.code, answer.message, listData(service_->deviceList, true, true));
+                co_return answerMap(answer.code, answer.message,
+                                    listData(service_->deviceList(), true, true));
         } catch (const std::exception&) {
             failed = true;
         }
         if (failed && self && service_) {
-            if (!service_->deviceList.empty())
+            if (!service_->deviceList().empty())
                 co_return answerMap(0, "Devices retrieved from cache",
-                                    listData(service_->deviceList, true, false));
+                                    listData(service_->deviceList(), true, false));
             if (std::optional<base::Json> stored = storedDevices()) {
-                service_->deviceList = *stored;
+                service_->storeDeviceList(*stored);
                 service_->publishDevices();
                 co_return answerMap(0, "Devices retrieved from cache",
-                                    listData(service_->deviceList, true, true));
+                                    listData(service_->deviceList(), true, true));
             }
         }
     }
     if (!self || !service_) co_return answerMap(500, "Failed to fetch devices");
-    if (!service_->deviceList.empty())
-        co_return answerMap(0, "Using cached devices", listData(service_->deviceList, true, false));
+    if (!service_->deviceList().empty())
+        co_return answerMap(0, "Using cached devices", listData(service_->deviceList(), true, false));
     base::Json empty = base::Json::object();
     empty["devices"] = base::Json::array();
     empty["total"] = 0;
@@ -108,8 +109,8 @@ QCoro::Task<base::Json> DeviceService::fetchDeviceList() {
 QCoro::Task<base::Json> DeviceService::fetchCurrentDevice() {
     QPointer<DeviceService> self(this);
     co_await base::sleepFor(base::Millis(kCurrentDeviceDelayMs));
-    if (!self || !service_ || service_->deviceList.empty()) co_return answerMap(404, "No current device");
-    co_return answerMap(0, "Current device retrieved", service_->deviceList.front());
+    if (!self || !service_ || service_->deviceList().empty()) co_return answerMap(404, "No current device");
+    co_return answerMap(0, "Current device retrieved", service_->deviceList().front());
 }
 
 QCoro::Task<base::Json> DeviceService::removeDeviceBySerial(std::string serial) {
@@ -127,12 +128,12 @@ QCoro::Task<base::Json> DeviceService::removeDeviceBySerial(std::string serial) 
             co_return answerMap(answer.code,
                                 answer.message.empty() ? "Failed to remove device" : answer.message);
         base::Json kept = base::Json::array();
-        for (const base::Json& device : service_->deviceList) {
+        for (const base::Json& device : service_->deviceList()) {
             const auto it = device.is_object() ? device.find("serial") : device.end();
             const bool same = it != device.end() && it->is_string() && it->get<std::string>() == serial;
             if (!same) kept.push_back(device);
         }
-        service_->deviceList = std::move(kept);
+        service_->storeDeviceList(std::move(kept));
         service_->publishDevices();
         co_return answerMap(0, "Device removed successfully");
     } catch (const std::exception& error) {

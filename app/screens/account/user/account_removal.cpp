@@ -44,9 +44,9 @@ QCoro::Task<base::Json> logoutSession(QPointer<ApiService> service, bool localOn
     if (!service) co_return answerMap(0, "Logout successful");
     std::string message = "Logout successful";
     std::string serial;
-    if (service->authDeviceInfo && service->authDeviceInfo->is_object()) {
-        const auto it = service->authDeviceInfo->find("serial");
-        if (it != service->authDeviceInfo->end() && it->is_string()) serial = it->get<std::string>();
+    if (service->authDeviceInfo() && service->authDeviceInfo()->is_object()) {
+        const auto it = service->authDeviceInfo()->find("serial");
+        if (it != service->authDeviceInfo()->end() && it->is_string()) serial = it->get<std::string>();
     }
     // A serial that cannot be one path segment names no record to remove: the logout goes on.
     if (!localOnly && pathSegment(serial) && service->sessionToken()) {
@@ -105,8 +105,8 @@ ApiProvider::LogoutSession AccountRemoval::logoutSessionHook() const {
 }
 
 base::Json AccountRemoval::deviceInfo() const {
-    if (service_ && service_->authDeviceInfo && service_->authDeviceInfo->is_object())
-        return *service_->authDeviceInfo;
+    if (service_ && service_->authDeviceInfo() && service_->authDeviceInfo()->is_object())
+        return *service_->authDeviceInfo();
     return deviceInfoJson(collectDeviceInfo());
 }
 

@@ -14,13 +14,11 @@ namespace app {
 
 namespace {
 
-using Slot = std::optional<base::Json> ApiService::*;
-
 template <typename T>
 using Call = std::function<QCoro::Task<ApiResponse<T>>(RootClient&)>;
 
 struct Member {
-    Slot slot;
+    KeptAnswer slot;
     bool reuse;           // a fresh kept answer is answered without a request
     const char* failure;  // "Failed to fetch commission stats: "
 };
@@ -30,9 +28,9 @@ base::Json dataOf(const base::Json& answer) { return answer.value("data", base::
 // The rules the commission, affiliate and downline fetches share.
 template <typename T>
 QCoro::Task<base::Json> fetchFamilyMember(ApiService& service, Member member, Call<T> call) {
-    if (member.reuse && service.isAuthDataFresh() && service.*member.slot) {
+    if (member.reuse && service.isAuthDataFresh() && service.keptAnswer(member.slot)) {
         // A copy: co_return moves from a non-const lvalue, which would empty the kept answer.
-        base::Json kept = *(service.*member.slot);
+        base::Json kept = *service.keptAnswer(member.slot);
         co_return kept;
     }
     QPointer<ApiService> self(&service);
@@ -44,12 +42,12 @@ QCoro::Task<base::Json> fetchFamilyMember(ApiService& service, Member member, Ca
         if (!service.sessionToken()) co_return answerMap(401, "Authentication required");
         ApiResponse<T> response = co_await call(service.rootClient());
         if (!self) throw StateError("ApiService disposed");
-        const std::optional<base::Json>& kept = service.*member.slot;
+        const std::optional<base::Json>& kept = service.keptAnswer(member.slot);
         if (response.isRateLimited() && kept) co_return answerMap(429, kRateLimitedText, dataOf(*kept));
         base::Json answer = answerMap(response.code, response.message,
                                       response.data ? response.data->toJson() : base::Json(nullptr));
         if (response.code == 0) {
-            service.*member.slot = answer;
+            service.keepAnswer(member.slot, answer);
             service.markAuthDataFetched();
         }
         co_return answer;
@@ -58,7 +56,8 @@ QCoro::Task<base::Json> fetchFamilyMember(ApiService& service, Member member, Ca
     } catch (...) {
         failure = "Unknown error";
     }
-    const std::optional<base::Json> kept = self ? service.*member.slot : std::optional<base::Json>();
+    const std::optional<base::Json> kept =
+        self ? service.keptAnswer(member.slot) : std::optional<base::Json>();
     if (kept) co_return answerMap(500, member.failure + *failure + ". Using cached data.", dataOf(*kept));
     co_return answerMap(500, member.failure + *failure);
 }
@@ -129,8 +128,7 @@ QCoro::Task<base::Json> fetchCommissionStats(ApiService& service, bool force) {
     Call<CommissionStats> call = [](RootClient& client) {
         return CommissionApi(client).fetchCommissionSummary();
     };
-    const Member member{&ApiService::cachedCommissionStatsAnswer, !force,
-                        "Failed to fetch commission stats: "};
+    const Member member{KeptAnswer::commissionStats, !force, "Failed to fetch commission stats: "};
     base::Json answer = co_await fetchFamilyMember(service, member, std::move(call));
     co_return answer;
 }
@@ -139,15 +137,14 @@ QCoro::Task<base::Json> fetchCommissionHistory(ApiService& service, bool force) 
     Call<CommissionHistory> call = [](RootClient& client) {
         return CommissionApi(client).fetchCommissionRecords();
     };
-    const Member member{&ApiService::cachedCommissionHistoryAnswer, !force,
-                        "Failed to fetch commission history: "};
+    const Member member{KeptAnswer::commissionHistory, !force, "Failed to fetch commission history: "};
     base::Json answer = co_await fetchFamilyMember(service, member, std::move(call));
     co_return answer;
 }
 
 QCoro::Task<base::Json> fetchAffiliateInfo(ApiService& service) {
     Call<AffiliateInfo> call = [](RootClient& client) { return AffiliateApi(client).fetchAffiliateRecord(); };
-    const Member member{&ApiService::cachedAffiliateAnswer, true, "Failed to fetch affiliate info: "};
+    const Member member{KeptAnswer::affiliate, true, "Failed to fetch affiliate info: "};
     base::Json answer = co_await fetchFamilyMember(service, member, std::move(call));
     co_return answer;
 }
@@ -156,7 +153,7 @@ QCoro::Task<base::Json> fetchDownline(ApiService& service, std::int64_t depth) {
     Call<Downline> call = [depth](RootClient& client) {
         return AffiliateApi(client).fetchDownlineTree(depth);
     };
-    const Member member{&ApiService::cachedDownlineAnswer, false, "Failed to fetch affiliate downline: "};
+    const Member member{KeptAnswer::downline, false, "Failed to fetch affiliate downline: "};
     base::Json answer = co_await fetchFamilyMember(service, member, std::move(call));
     co_return answer;
 }

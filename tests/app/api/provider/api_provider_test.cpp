@@ -67,7 +67,7 @@ struct ProviderTest : configtest::BackendFixture {
     static app::ApiService& service() { return app::ApiService::instance(); }
     void signIn() {
         service().setSessionToken(token);
-        service().currentUser = Json{{"id", "u1"}, {"email", "ann@example.com"}, {"balance", 1250}};
+        service().setCurrentUser(Json{{"id", "u1"}, {"email", "ann@example.com"}, {"balance", 1250}});
     }
     app::StoreOpener opener() {
         return [this] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(prefs); };
@@ -157,9 +157,9 @@ TEST_F(ProviderTest, MirrorsTheSessionOfApiService) {
     EXPECT_TRUE(api->hasSession());
     EXPECT_EQ(api->balance(), 1250) << "taken from the user record held at construction";
     QSignalSpy changed(api.get(), &app::ApiProvider::changed);
-    service().currentUser = Json{{"id", "u1"}};
+    service().setCurrentUser(Json{{"id", "u1"}});
     service().publishUser();
-    EXPECT_EQ(api->user(), service().currentUser);
+    EXPECT_EQ(api->user(), service().currentUser());
     EXPECT_EQ(api->balance(), 0) << "a record without \"balance\"";
     service().setDeviceList(Json::array({Json{{"serial", "S1"}}}));
     EXPECT_EQ(areas.account->state().devices.size(), 1u);
@@ -173,7 +173,8 @@ TEST_F(ProviderTest, MembershipIsAppliedCachedAndRestoredAtTheNextStart) {
     ASSERT_TRUE(api->membership().has_value());
     EXPECT_EQ((*api->membership())["status"], "active");
     EXPECT_TRUE(api->isMember());
-    EXPECT_EQ((*service().currentUser)["is_membership"], true) << "the session's record carries the mark too";
+    EXPECT_EQ((*service().currentUser())["is_membership"], true)
+        << "the session's record carries the mark too";
     EXPECT_FALSE(api->hasMembershipExpired());
     EXPECT_EQ(api->usedGigabytes(), 12);
     EXPECT_EQ(api->capGigabytes(), 100);
@@ -494,7 +495,7 @@ TEST_F(ProviderTest, LogoutLeavesNoFieldOfThePreviousUser) {
     EXPECT_EQ(api->nodeChoice(), "Auto") << "the stored zone went with the user caches";
     EXPECT_FALSE(api->hasSession());
     EXPECT_FALSE(service().sessionToken().has_value());
-    EXPECT_TRUE(service().deviceList.empty());
+    EXPECT_TRUE(service().deviceList().empty());
     EXPECT_FALSE(areas.membershipCache->cachedMembership().has_value());
     EXPECT_FALSE(areas.membershipCache->serverList().has_value());
     EXPECT_FALSE(areas.tunnelConfigCache->encodedConfig().has_value());

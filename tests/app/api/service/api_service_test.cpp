@@ -24,7 +24,7 @@ protected:
             return app::MemberApi(rc).fetchMember();
         };
         app::ApiService::OnSuccess<app::Membership> keep = [](const std::optional<app::Membership>&) {
-            app::ApiService::instance().cachedMembershipAnswer = base::Json{{"kept", true}};
+            app::ApiService::instance().setCachedMembershipAnswer(base::Json{{"kept", true}});
             return base::Json{{"kept", true}};
         };
         return base::Shared<base::Json>(service().runOperation<app::Membership>(std::move(op), fetch, keep));
@@ -49,7 +49,7 @@ TEST_F(ApiServiceTest, StoredTokenIsLoadedAndSentBeforeTheFirstSignedInCall) {
     auto sent = backend->requestsTo("GET /member");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].header("Authorization"), "Bearer " + token);
-    EXPECT_EQ(service().cachedMembershipAnswer, (base::Json{{"kept", true}}));
+    EXPECT_EQ(service().cachedMembershipAnswer(), (base::Json{{"kept", true}}));
 }
 
 TEST_F(ApiServiceTest, AnswerRules) {
@@ -113,11 +113,11 @@ TEST_F(ApiServiceTest, AnswerRules) {
         backend->reset();
         if (c.scripted) backend->script("GET /member", *c.scripted);
         nm().setBaseUrl(c.withBaseUrl ? std::optional<std::string>(apiUrl("dev")) : std::nullopt);
-        service().cachedMembershipAnswer.reset();
+        service().setCachedMembershipAnswer(std::nullopt);
         const base::Json answer =
             loadMembership(c.withCache ? std::optional<base::Json>(kCachedMembership) : std::nullopt);
         EXPECT_EQ(answer, c.expected) << base::dumpJson(answer);
-        EXPECT_FALSE(service().cachedMembershipAnswer);  // only a success stores
+        EXPECT_FALSE(service().cachedMembershipAnswer());  // only a success stores
     }
 }
 
@@ -158,8 +158,8 @@ TEST_F(ApiServiceTest, SessionFieldsFreshnessAndStreams) {
                      [&devices](const base::Json& d) { devices.push_back(d); });
 
     service().restoreUser(base::Json{{"id", "u1"}});
-    EXPECT_TRUE(service().restoredAtLaunch);
-    EXPECT_EQ(service().restoredUser, service().currentUser);
+    EXPECT_TRUE(service().restoredAtLaunch());
+    EXPECT_EQ(service().restoredUser(), service().currentUser());
     service().setDeviceList(base::Json::array({base::Json{{"serial", "s1"}}}));
     service().publishUser();
     ASSERT_EQ(users.size(), 1u);
@@ -172,18 +172,18 @@ TEST_F(ApiServiceTest, SessionFieldsFreshnessAndStreams) {
     time_.advance(1ms);
     EXPECT_FALSE(service().isAuthDataFresh());  // exactly 300 s is not fresh
 
-    service().cachedAffiliateAnswer = base::Json::object();
-    service().bonusStatus = base::Json::object();
-    service().authDataLoaded = true;
-    service().authDataLoading = true;
-    service().bonusStatusAtMs = 5;
+    service().keepAnswer(app::KeptAnswer::affiliate, base::Json::object());
+    service().setBonusStatus(base::Json::object());
+    service().setAuthDataLoaded(true);
+    service().setAuthDataLoading(true);
+    service().setBonusStatusAtMs(5);
     service().forgetSessionFields();
-    EXPECT_FALSE(service().cachedAffiliateAnswer);
-    EXPECT_FALSE(service().bonusStatus);
-    EXPECT_FALSE(service().authDataLoaded);
-    EXPECT_FALSE(service().authDataLoadedAtMs);
-    EXPECT_TRUE(service().authDataLoading);
-    EXPECT_EQ(service().bonusStatusAtMs, 5);
+    EXPECT_FALSE(service().keptAnswer(app::KeptAnswer::affiliate));
+    EXPECT_FALSE(service().bonusStatus());
+    EXPECT_FALSE(service().authDataLoaded());
+    EXPECT_FALSE(service().authDataLoadedAtMs());
+    EXPECT_TRUE(service().authDataLoading());
+    EXPECT_EQ(service().bonusStatusAtMs(), 5);
 
     service().disposeApiService();
     service().publishUser();

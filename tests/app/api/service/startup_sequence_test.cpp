@@ -110,7 +110,7 @@ TEST_F(StartupSequenceTest, FailedDiscoveryIsRetriedAtOnceAndClosesTheWindow) {
     runStartup();
     EXPECT_TRUE(nm().hasFailed());
     EXPECT_FALSE(client().startupWindowOpen());
-    EXPECT_FALSE(service().lastStartupAtMs);
+    EXPECT_FALSE(service().lastStartupAtMs());
     // Later calls do not wait for a bootstrap gate.
     EXPECT_EQ(answered("GET", "/public/server").code, 0);
 
@@ -120,7 +120,7 @@ TEST_F(StartupSequenceTest, FailedDiscoveryIsRetriedAtOnceAndClosesTheWindow) {
     runStartup();
     EXPECT_EQ(discoveryRuns(), 1u);  // the log holds the latest run
     EXPECT_FALSE(nm().hasFailed());
-    EXPECT_TRUE(service().lastStartupAtMs);
+    EXPECT_TRUE(service().lastStartupAtMs());
 }
 
 TEST_F(StartupSequenceTest, FailedProbeThenAnotherEndpointBootstrapsThereWithoutKeyCheck) {
@@ -149,7 +149,7 @@ TEST_F(StartupSequenceTest, ErrorInsideTheRunIsLoggedAndTheWindowCloses) {
     runStartup();
     EXPECT_TRUE(logs.contains("[ApiService] Start-up sequence error: Exception: session store unreadable"));
     EXPECT_FALSE(client().startupWindowOpen());
-    EXPECT_FALSE(service().lastStartupAtMs);
+    EXPECT_FALSE(service().lastStartupAtMs());
 }
 
 TEST_F(StartupSequenceTest, CheckAuthOnceSharesTheRunningCheck) {

@@ -41,7 +41,7 @@ TEST_F(AccountFormsTest, ResetMailsACodeThenSignsInWithTheNewPassword) {
         finish(session->resetPassword("ada@example.org", "newpass12", wrongCode("ada@example.org"))));
     EXPECT_EQ(session->lastErrorText(), "Invalid verification code");
     EXPECT_FALSE(service().sessionToken());
-    EXPECT_EQ(service().authFlowDepth, 0);
+    EXPECT_EQ(service().authFlowDepth(), 0);
 
     ASSERT_TRUE(finish(session->resetPassword("ada@example.org", "newpass12", codeFor("ada@example.org"))))
         << session->lastErrorText().value_or("");
@@ -49,10 +49,10 @@ TEST_F(AccountFormsTest, ResetMailsACodeThenSignsInWithTheNewPassword) {
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(keysOf(requests[2].body),
               (std::vector<std::string>{"email", "password", "name", "serial", "system", "code"}));
-    ASSERT_TRUE(service().currentUser);
-    EXPECT_EQ((*service().currentUser)["id"], id);
+    ASSERT_TRUE(service().currentUser());
+    EXPECT_EQ((*service().currentUser())["id"], id);
     EXPECT_EQ(storedToken(), service().sessionToken());
-    EXPECT_EQ(storedUser(), service().currentUser);
+    EXPECT_EQ(storedUser(), service().currentUser());
     EXPECT_EQ(client().bearerToken(), service().sessionToken());
     EXPECT_EQ(signIn("resetuser1", "newpass12")["code"], 0);
 }
@@ -83,9 +83,9 @@ TEST_F(AccountFormsTest, CodeRequestRefusalsAndAResetWhoseProfileFails) {
     EXPECT_EQ(client().bearerToken(), "tok-after-reset");
     EXPECT_EQ(service().currentDeviceId(), "dev-42");
     EXPECT_EQ(prefs()->getText("current_device_id"), "dev-42");
-    EXPECT_FALSE(service().currentUser);
+    EXPECT_FALSE(service().currentUser());
     EXPECT_FALSE(storedUser());
-    EXPECT_EQ(service().authFlowDepth, 0);
+    EXPECT_EQ(service().authFlowDepth(), 0);
     const auto token = service().sessionToken();
 
     // A reset answer without a token changes nothing in the session.
@@ -105,8 +105,8 @@ TEST_F(AccountFormsTest, UsernameSignUpLandsSignedInAndClaimsTheBonuses) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(keysOf(sent[0].body),
               (std::vector<std::string>{"username", "password", "name", "serial", "system", "referrer"}));
-    ASSERT_TRUE(service().currentUser);
-    EXPECT_EQ((*service().currentUser)["username"], "newmember01");
+    ASSERT_TRUE(service().currentUser());
+    EXPECT_EQ((*service().currentUser())["username"], "newmember01");
     EXPECT_EQ(storedToken(), service().sessionToken());
     EXPECT_EQ(claims, (std::vector<std::string>{"welcome_bonus", "refer_bonus"}));
 
@@ -133,8 +133,8 @@ TEST_F(AccountFormsTest, EmailSignUpGoesThroughTheMailedCode) {
 
     ASSERT_TRUE(finish(session->registerAccount("ada@example.org", "secret1", std::nullopt,
                                                 codeFor("ada@example.org"), std::nullopt)));
-    ASSERT_TRUE(service().currentUser);
-    EXPECT_EQ((*service().currentUser)["email"], "ada@example.org");
+    ASSERT_TRUE(service().currentUser());
+    EXPECT_EQ((*service().currentUser())["email"], "ada@example.org");
     EXPECT_EQ(claims, (std::vector<std::string>{"welcome_bonus"}));
     // A 401 to a request with a code is a refusal, whatever it says.
     backend->script("POST /auth/register", Answer::envelope(401, "Verification required"), "", 1);
@@ -146,7 +146,7 @@ TEST_F(AccountFormsTest, EmailSignUpGoesThroughTheMailedCode) {
 TEST_F(AccountFormsTest, SignUpWithoutTokenOrUserKeepsTheGuestSession) {
     ASSERT_TRUE(finish(session->createGuestAccount()));
     const auto token = service().sessionToken();
-    const auto user = service().currentUser;
+    const auto user = service().currentUser();
     ASSERT_TRUE(token && user);
 
     struct Case {
@@ -173,10 +173,10 @@ TEST_F(AccountFormsTest, SignUpWithoutTokenOrUserKeepsTheGuestSession) {
             session->registerAccount(std::nullopt, "secret1", "newmember02", std::nullopt, std::nullopt)));
         EXPECT_EQ(session->lastErrorText(), c.error);
         EXPECT_EQ(service().sessionToken(), token);
-        EXPECT_EQ(service().currentUser, user);
+        EXPECT_EQ(service().currentUser(), user);
         EXPECT_EQ(storedToken(), token);
         EXPECT_EQ(client().bearerToken(), token);
-        EXPECT_EQ(service().authFlowDepth, 0);
+        EXPECT_EQ(service().authFlowDepth(), 0);
     }
 }
 

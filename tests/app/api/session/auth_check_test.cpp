@@ -50,7 +50,7 @@ TEST_F(AuthCheckTest, WithoutTokenAStoredRecordIsShownButNotSignedIn) {
     ASSERT_EQ(published.size(), 1u);
     EXPECT_EQ((*published[0])["id"], "u1");
 
-    service().currentUser.reset();
+    service().setCurrentUser(std::nullopt);
     ASSERT_TRUE(prefs()->setText("current_user", "[1,2]").ok());
     EXPECT_EQ(
         check(),
@@ -69,22 +69,22 @@ TEST_F(AuthCheckTest, ValidTokenStoredInTheClearByAnOlderBuildIsMovedAndConfirme
     EXPECT_EQ(backend->requestsTo("POST /user").at(0).header("Authorization"), "Bearer " + token);
     EXPECT_FALSE(prefs()->contains("auth_token"));
     EXPECT_EQ(storedToken(), token);
-    EXPECT_EQ(storedUser(), service().currentUser);
+    EXPECT_EQ(storedUser(), service().currentUser());
 }
 
 TEST_F(AuthCheckTest, RestoredSessionSurvivesABackendThatCannotAnswer) {
     const std::string token = restoredSession();
-    const auto user = service().currentUser;
+    const auto user = service().currentUser();
     backend->script("POST /user", Answer::envelope(500, "Internal error"));
     base::Json answer = check();
     EXPECT_EQ(answer, (base::Json{{"code", 0},
                                   {"message", "Using cached authentication"},
                                   {"data", {{"authenticated", true}, {"user", *user}, {"cached", true}}}}));
     EXPECT_EQ(service().sessionToken(), token);
-    EXPECT_TRUE(service().restoredAtLaunch);
+    EXPECT_TRUE(service().restoredAtLaunch());
 
     // The call itself failing: the stored record stands in.
-    service().restoredUser.reset();
+    service().setRestoredUser(std::nullopt);
     nm().setBaseUrl(std::nullopt);
     answer = check();
     EXPECT_EQ(messageOf(answer), "Using cached authentication");
@@ -101,7 +101,7 @@ TEST_F(AuthCheckTest, OnlyATypedUnauthorisedAnswerEndsTheSession) {
         EXPECT_EQ(answer["code"], 0) << text;
         EXPECT_EQ(service().sessionToken(), token) << text;
         EXPECT_EQ(storedToken(), token) << text;
-        EXPECT_TRUE(service().currentUser) << text;
+        EXPECT_TRUE(service().currentUser()) << text;
     }
 
     backend->script("POST /user", Answer::envelope(401, "Unauthorized").status(401), "", 1);
@@ -110,8 +110,8 @@ TEST_F(AuthCheckTest, OnlyATypedUnauthorisedAnswerEndsTheSession) {
                                   {"message", "Authentication expired or invalid"},
                                   {"data", {{"authenticated", false}}}}));
     EXPECT_FALSE(service().sessionToken());
-    EXPECT_FALSE(service().currentUser);
-    EXPECT_FALSE(service().restoredAtLaunch);
+    EXPECT_FALSE(service().currentUser());
+    EXPECT_FALSE(service().restoredAtLaunch());
     EXPECT_FALSE(storedToken());
     EXPECT_FALSE(prefs()->contains("current_user"));
     EXPECT_FALSE(client().bearerToken());
@@ -120,7 +120,7 @@ TEST_F(AuthCheckTest, OnlyATypedUnauthorisedAnswerEndsTheSession) {
 
     // The dead token no longer holds the guest account back.
     EXPECT_TRUE(finish(session->createGuestAccount()));
-    EXPECT_EQ((*service().currentUser)["status"], "guest");
+    EXPECT_EQ((*service().currentUser())["status"], "guest");
 }
 
 TEST_F(AuthCheckTest, SessionSignedInDuringTheCheckIsLeftAlone) {
@@ -170,22 +170,22 @@ TEST_F(AuthCheckTest, AuthDataLoadsOnceAtATimeAndStaysFreshFor300Seconds) {
 
     // Rate limited with caches: both stay as they were.
     time_.advance(300s);
-    const auto membership = service().cachedMembershipAnswer;
-    const auto bonus = service().bonusStatus;
+    const auto membership = service().cachedMembershipAnswer();
+    const auto bonus = service().bonusStatus();
     backend->script("GET /bonus", Answer::envelope(429, "Too many requests").status(429), "", 1);
     base::Json answer = finish(app::loadAuthData(&service()));
     EXPECT_EQ(answer["code"], 429);
     EXPECT_EQ(answer["data"]["membership"], *membership);
-    EXPECT_EQ(service().cachedMembershipAnswer, membership);
-    EXPECT_EQ(service().bonusStatus, bonus);
-    EXPECT_FALSE(service().authDataLoading);
+    EXPECT_EQ(service().cachedMembershipAnswer(), membership);
+    EXPECT_EQ(service().bonusStatus(), bonus);
+    EXPECT_FALSE(service().authDataLoading());
 }
 
 TEST_F(AuthCheckTest, LocalLogoutEmptiesTheSessionWithoutAskingTheBackend) {
     backendUser("member0001", "", "secret1");
     ASSERT_EQ(signIn("member0001", "secret1")["code"], 0);
     ASSERT_TRUE(prefs()->setText("user_devices", "[]").ok());
-    service().deviceList = base::Json::array({base::Json{{"id", "1"}}});
+    service().storeDeviceList(base::Json::array({base::Json{{"id", "1"}}}));
     const auto before = backend->requests().size();
 
     base::Json answer = finish(session->logoutLocally());
@@ -193,9 +193,9 @@ TEST_F(AuthCheckTest, LocalLogoutEmptiesTheSessionWithoutAskingTheBackend) {
     EXPECT_EQ(answer["message"], "Logout successful");
     EXPECT_EQ(backend->requests().size(), before);
     EXPECT_FALSE(service().sessionToken());
-    EXPECT_FALSE(service().currentUser);
+    EXPECT_FALSE(service().currentUser());
     EXPECT_FALSE(service().currentDeviceId());
-    EXPECT_TRUE(service().deviceList.empty());
+    EXPECT_TRUE(service().deviceList().empty());
     EXPECT_FALSE(client().bearerToken());
     for (const char* key : {"current_user", "current_device_id", "user_devices", "user_bonus_status",
                             "auth_token_timestamp", "auth_token"})

@@ -21,21 +21,21 @@ TEST_F(SignInTest, FreshProfileGetsASilentGuestAndTheSessionKeys) {
     const std::string token = service().sessionToken().value_or("");
     ASSERT_FALSE(token.empty());
     EXPECT_EQ(sent[1].header("Authorization"), "Bearer " + token);
-    ASSERT_TRUE(service().currentUser.has_value());
-    EXPECT_EQ((*service().currentUser)["status"], "guest");
-    EXPECT_EQ((*service().currentUser)["id"], userIdOfToken(token));
+    ASSERT_TRUE(service().currentUser().has_value());
+    EXPECT_EQ((*service().currentUser())["status"], "guest");
+    EXPECT_EQ((*service().currentUser())["id"], userIdOfToken(token));
     EXPECT_EQ(client().bearerToken(), token);
 
     // The keys: the token only in the secret store, never in the clear.
     EXPECT_EQ(storedToken(), token);
     EXPECT_FALSE(prefs()->contains("auth_token"));
-    EXPECT_EQ(storedUser(), service().currentUser);
+    EXPECT_EQ(storedUser(), service().currentUser());
     EXPECT_EQ(prefs()->getText("current_device_id"),
-              (*service().currentUser)["device"]["id"].get<std::string>());
+              (*service().currentUser())["device"]["id"].get<std::string>());
     EXPECT_EQ(service().currentDeviceId(), prefs()->getText("current_device_id"));
     EXPECT_EQ(prefs()->getInteger("auth_token_timestamp"), time_.timers().wallMs());
     ASSERT_FALSE(published.empty());
-    EXPECT_EQ(published.back(), service().currentUser);
+    EXPECT_EQ(published.back(), service().currentUser());
 }
 
 TEST_F(SignInTest, GuestStandsDownForAHeldTokenOrARunningSignIn) {
@@ -46,9 +46,9 @@ TEST_F(SignInTest, GuestStandsDownForAHeldTokenOrARunningSignIn) {
     EXPECT_TRUE(finish(session->createGuestAccount()));
 
     service().setSessionToken(std::nullopt);
-    ++service().authFlowDepth;
+    service().enterAuthFlow();
     answer = finish(app::registerGuest(&service()));
-    --service().authFlowDepth;
+    service().leaveAuthFlow();
     EXPECT_EQ(answer["guarded"], true);
     EXPECT_TRUE(backend->requests().empty());
 }
@@ -69,7 +69,7 @@ TEST_F(SignInTest, GuestWhoseProfileFailsLeavesNoSessionBehind) {
     EXPECT_FALSE(finish(session->createGuestAccount()));
     EXPECT_EQ(backend->requestsTo("POST /auth/register").size(), 1u);
     EXPECT_FALSE(service().sessionToken());
-    EXPECT_FALSE(service().currentUser);
+    EXPECT_FALSE(service().currentUser());
     EXPECT_FALSE(storedToken());
     EXPECT_FALSE(prefs()->contains("current_user"));
     EXPECT_FALSE(client().bearerToken());
@@ -106,7 +106,7 @@ TEST_F(SignInTest, SignInByUserNameOrEmailSendsTheOrderedBodyAfterStoppingTheTun
         base::Json body = base::parseJson(sent[0].body).value();
         EXPECT_EQ(body[c.key], c.value);
         EXPECT_EQ(body["password"], "pass word ");  // as typed
-        EXPECT_EQ((*service().currentUser)["id"], id);
+        EXPECT_EQ((*service().currentUser())["id"], id);
         EXPECT_EQ(storedToken(), service().sessionToken());
         EXPECT_FALSE(session->isLoading());
         // The next sign-in starts from a signed-out session.
@@ -183,7 +183,7 @@ TEST_F(SignInTest, FailedProfileAfterSignInKeepsThePreviousSessionWhole) {
     backendUser("second001", "", "secret2");
     ASSERT_EQ(signIn("first0001", "secret1")["code"], 0);
     const auto token = service().sessionToken();
-    const auto user = service().currentUser;
+    const auto user = service().currentUser();
     const auto device = service().currentDeviceId();
     const auto storedDevice = prefs()->getText("current_device_id");
 
@@ -195,13 +195,13 @@ TEST_F(SignInTest, FailedProfileAfterSignInKeepsThePreviousSessionWhole) {
                                       {"message", "Failed to retrieve user profile after login"},
                                       {"data", nullptr}}));
         EXPECT_EQ(service().sessionToken(), token);
-        EXPECT_EQ(service().currentUser, user);
+        EXPECT_EQ(service().currentUser(), user);
         EXPECT_EQ(service().currentDeviceId(), device);
         EXPECT_EQ(client().bearerToken(), token);
         EXPECT_EQ(storedToken(), token);
         EXPECT_EQ(storedUser(), user);
         EXPECT_EQ(prefs()->getText("current_device_id"), storedDevice);
-        EXPECT_EQ(service().authFlowDepth, 0);
+        EXPECT_EQ(service().authFlowDepth(), 0);
     }
 }
 
@@ -214,11 +214,11 @@ TEST_F(SignInTest, TwoOverlappingSignInsNeverLeaveAMixedSession) {
     backend->script("POST /user", Answer::pass().after(5000ms), "", 1);
     base::Shared<base::Json> a(app::loginWithPassword(&service(), "first0001", "secret1"));
     ASSERT_TRUE(waitUntil([&] { return backend->requestsTo("POST /user").size() == 1; }));
-    EXPECT_EQ(service().authFlowDepth, 1);
+    EXPECT_EQ(service().authFlowDepth(), 1);
     base::Shared<base::Json> b(app::loginWithPassword(&service(), "second001", "secret2"));
     ASSERT_TRUE(waitUntil([&] { return b.done(); }));
     ASSERT_FALSE(a.done());
-    EXPECT_EQ((*service().currentUser)["id"], second);
+    EXPECT_EQ((*service().currentUser())["id"], second);
     ASSERT_TRUE(waitUntil([&] { return a.done(); }, 20s));
     EXPECT_EQ((*a.peek())["code"], 0);
     EXPECT_EQ((*b.peek())["code"], 0);
@@ -227,11 +227,11 @@ TEST_F(SignInTest, TwoOverlappingSignInsNeverLeaveAMixedSession) {
     const std::string token = service().sessionToken().value_or("");
     const std::string owner = userIdOfToken(token);
     EXPECT_TRUE(owner == first || owner == second);
-    EXPECT_EQ((*service().currentUser)["id"], owner);
+    EXPECT_EQ((*service().currentUser())["id"], owner);
     EXPECT_EQ(client().bearerToken(), token);
     EXPECT_EQ(storedToken(), token);
     EXPECT_EQ((*storedUser())["id"], owner);
-    EXPECT_EQ(service().authFlowDepth, 0);
+    EXPECT_EQ(service().authFlowDepth(), 0);
 }
 
 }  // namespace

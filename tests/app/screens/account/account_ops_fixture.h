@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         AccountFixture::SetUp();
         app::resetTapThrottle();
-        service().authDeviceInfo = app::deviceInfoJson(app::collectDeviceInfo());
+        service().setAuthDeviceInfo(app::deviceInfoJson(app::collectDeviceInfo()));
         api = std::make_unique<app::ApiProvider>(&service());
         areaHolder = std::make_unique<QObject>();
         areas = app::makeAreaObjects(service(), api.get(), nullptr, {}, areaHolder.get());

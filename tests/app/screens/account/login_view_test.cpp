@@ -89,8 +89,8 @@ TEST_F(LoginView, WrongThenRightPasswordLandsSignedInOnTheDashboard) {
     time_.advance(500ms);
     ASSERT_TRUE(waitUntil([&] { return router()->location() == "/dashboard"; }));
     EXPECT_EQ(router()->depth(), 1);
-    ASSERT_TRUE(service().currentUser);
-    EXPECT_EQ((*service().currentUser)["id"], id);
+    ASSERT_TRUE(service().currentUser());
+    EXPECT_EQ((*service().currentUser())["id"], id);
     EXPECT_TRUE(composed->apiProvider()->hasSession());
 }
 
@@ -164,8 +164,8 @@ TEST_F(LoginView, ResetFromTheLinkThroughTheMailedCodeToTheDashboard) {
     typeCode(QString::fromStdString(backend->lastCode("ada@example.org").value_or("")));
     ASSERT_TRUE(waitUntil([&] { return router()->location() == "/dashboard"; })) << toast().toStdString();
     EXPECT_EQ(toast(), "Password reset successfully");
-    ASSERT_TRUE(service().currentUser);
-    EXPECT_EQ((*service().currentUser)["id"], id);
+    ASSERT_TRUE(service().currentUser());
+    EXPECT_EQ((*service().currentUser())["id"], id);
     EXPECT_EQ(signIn("resetuser1", "newpass12")["code"], 0);
 }
 

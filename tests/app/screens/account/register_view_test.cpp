@@ -53,8 +53,8 @@ TEST_F(RegisterView, UsernameSignUpLandsSignedInAndSendsTheFilteredInvitation) {
     EXPECT_FALSE(body.contains("email"));
     time_.advance(500ms);
     ASSERT_TRUE(waitUntil([&] { return router()->location() == "/dashboard"; }));
-    ASSERT_TRUE(service().currentUser);
-    EXPECT_EQ((*service().currentUser)["username"], "newmember01");
+    ASSERT_TRUE(service().currentUser());
+    EXPECT_EQ((*service().currentUser())["username"], "newmember01");
 }
 
 TEST_F(RegisterView, EmailSignUpThroughTheCodeStepWithItsCountdown) {
@@ -96,7 +96,7 @@ TEST_F(RegisterView, EmailSignUpThroughTheCodeStepWithItsCountdown) {
     ASSERT_TRUE(waitUntil([&] { return toast() == "Registration successful!"; })) << toast().toStdString();
     time_.advance(500ms);
     ASSERT_TRUE(waitUntil([&] { return router()->location() == "/dashboard"; }));
-    EXPECT_EQ((*service().currentUser)["email"], "ada@example.org");
+    EXPECT_EQ((*service().currentUser())["email"], "ada@example.org");
 }
 
 TEST_F(RegisterView, GuestFromPurchasePopsTrueOnSuccessAndKeepsTheGuestOnFailure) {
@@ -116,7 +116,7 @@ TEST_F(RegisterView, GuestFromPurchasePopsTrueOnSuccessAndKeepsTheGuestOnFailure
     click("register-submit");
     ASSERT_TRUE(waitUntil([&] { return toast() == "Profile store down"; })) << toast().toStdString();
     EXPECT_EQ(service().sessionToken(), guestToken);
-    EXPECT_EQ((*service().currentUser)["status"], "guest");
+    EXPECT_EQ((*service().currentUser())["status"], "guest");
     click("account-back");
     ASSERT_TRUE(waitUntil([&] { return !shown("page-register"); }));
     ASSERT_EQ(results.size(), 1u);
@@ -134,7 +134,7 @@ TEST_F(RegisterView, GuestFromPurchasePopsTrueOnSuccessAndKeepsTheGuestOnFailure
     EXPECT_EQ(results[1], QVariant(true));
     EXPECT_EQ(router()->location(), "/dashboard");
     EXPECT_NE(service().sessionToken(), guestToken);
-    EXPECT_EQ((*service().currentUser)["status"], "active");
+    EXPECT_EQ((*service().currentUser())["status"], "active");
 }
 
 TEST_F(RegisterView, LegalLinksShowTheDocumentsAsPlainTextLoadingThemOnce) {

@@ -115,8 +115,8 @@ TEST_F(LandingTest, WarmStartOpensTheDashboardFromTheCachesWhileTheStartUpRuns) 
     const std::string token =
         backend()->withState([](devbackend::State& st) { return st.openSession(st.createUser("active")); });
     service.setSessionToken(token);
-    service.currentUser = base::Json{{"id", "1"}, {"email", "user@example.org"}};
-    service.restoredAtLaunch = true;
+    service.setCurrentUser(base::Json{{"id", "1"}, {"email", "user@example.org"}});
+    service.setRestoredAtLaunch(true);
     launch();
     ASSERT_TRUE(
         settle([&] { return landingLogged("Warm start: opening the dashboard from the local caches"); }));

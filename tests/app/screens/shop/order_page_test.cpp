@@ -41,7 +41,7 @@ struct OrderPage : configtest::BackendFixture {
         app::RootClient::instance().setRoomId();
         app::ApiService::resetInstance();
         app::ApiService::instance().setSessionToken(token);
-        app::ApiService::instance().currentUser = Json{{"id", "u1"}, {"email", "ann@example.com"}};
+        app::ApiService::instance().setCurrentUser(Json{{"id", "u1"}, {"email", "ann@example.com"}});
         // No notice pops up over the page.
         backend->withState([](devbackend::State& s) {
             s.notices() = Json::array();
@@ -230,7 +230,7 @@ TEST_F(OrderPage, ACancelThatFailsShowsTheErrorAndLeavesTheOrderPending) {
         EXPECT_EQ(s.userByToken(token)->orders[1].status, "pending");
         return 0;
     });
-    EXPECT_EQ(app::ApiService::instance().orderList[1]["status"], "pending");
+    EXPECT_EQ(app::ApiService::instance().orderList()[1]["status"], "pending");
     click("order-retry");
     ASSERT_TRUE(waitUntil([&] { return item("order-card-ord_wait") != nullptr; }));
     EXPECT_EQ(textIn("order-card-ord_wait", "order-card-status"), "Pending");

@@ -42,11 +42,11 @@ struct ShopFixture : configtest::BackendFixture {
     static app::ApiService& service() { return app::ApiService::instance(); }
     void signIn() {
         service().setSessionToken(token);
-        service().currentUser = Json{{"id", "u1"}, {"email", "ann@example.com"}};
+        service().setCurrentUser(Json{{"id", "u1"}, {"email", "ann@example.com"}});
     }
     void signOut() {
         service().setSessionToken(std::nullopt);
-        service().currentUser.reset();
+        service().setCurrentUser(std::nullopt);
     }
     app::StoreOpener opener() {
         return [this] { return base::Result<std::shared_ptr<platform::PreferenceStore>>(prefs); };

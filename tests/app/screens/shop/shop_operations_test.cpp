@@ -182,7 +182,7 @@ TEST_F(ShopOperationsTest, OrdersFallBackToTheCacheAndFailuresKeepTheList) {
     EXPECT_FALSE(api->loading());
 
     // Without cached orders a 429 answers no data.
-    app::ApiService::instance().orderList = Json::array();
+    app::ApiService::instance().setOrderList(Json::array());
     EXPECT_TRUE(run(app::getOrders(service()))["data"].is_null());
 
     // The filter.
@@ -206,12 +206,12 @@ TEST_F(ShopOperationsTest, ACancelThatDidNothingSaysSo) {
     signOut();
     const Json answer = run(app::cancelOrder(service(), "o2"));
     EXPECT_EQ(answer["code"], 401);
-    EXPECT_EQ(service().orderList[1]["status"], "completed");
+    EXPECT_EQ(service().orderList()[1]["status"], "completed");
     // An exception on the way (no endpoint known): a failure, nothing marked.
     signIn();
     app::NetworkManager::instance().setBaseUrl(std::nullopt);
     base::LogCapture quiet;
     const Json raised = run(app::cancelOrder(service(), "o2"));
     EXPECT_EQ(raised["code"], 500);
-    EXPECT_EQ(service().orderList[1]["status"], "completed");
+    EXPECT_EQ(service().orderList()[1]["status"], "completed");
 }

@@ -86,10 +86,10 @@ struct ShopPage : configtest::BackendFixture {
                 userToken = backend->withState(
                     [](devbackend::State& s) { return s.openSession(s.createUser("guest")); });
             app::ApiService::instance().setSessionToken(userToken);
-            app::ApiService::instance().currentUser =
+            app::ApiService::instance().setCurrentUser(
                 Json{{"id", "u1"},
                      {"email", "ann@example.com"},
-                     {"status", who == Who::guest ? "guest" : "active"}};
+                     {"status", who == Who::guest ? "guest" : "active"}});
         }
         windowed.view()->resize(size);
         windowed.view()->show();
@@ -390,8 +390,8 @@ TEST_F(ShopPage, AGuestConfirmsAndRegistersOrStopsThere) {
     ASSERT_TRUE(waitUntil([&] { return slidIn("shop-guest-register"); }));
     click("shop-guest-register");
     ASSERT_TRUE(waitUntil([&] { return composed->router()->location() == "/register?from=purchase"; }));
-    app::ApiService::instance().currentUser =
-        Json{{"id", "u1"}, {"email", "ann@example.com"}, {"status", "active"}};
+    app::ApiService::instance().setCurrentUser(
+        Json{{"id", "u1"}, {"email", "ann@example.com"}, {"status", "active"}});
     composed->router()->pop();
     ASSERT_TRUE(waitUntil([&] { return sheetOpen("checkout-sheet"); }));
     click("checkout-secondary");
@@ -399,7 +399,7 @@ TEST_F(ShopPage, AGuestConfirmsAndRegistersOrStopsThere) {
 
     // Left still a guest: no checkout.
     ASSERT_TRUE(waitUntil([&] { return !popup("checkout-sheet"); }));
-    app::ApiService::instance().currentUser = Json{{"id", "u1"}, {"status", "guest"}};
+    app::ApiService::instance().setCurrentUser(Json{{"id", "u1"}, {"status", "guest"}});
     time.advance(1s);
     const std::size_t ordersBefore = requestsTo("POST /order");
     click("shop-product-plan-monthly");

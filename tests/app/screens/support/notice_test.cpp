@@ -90,7 +90,7 @@ TEST_F(NoticeTest, LoadKeepsCompleteNoticesAndTakesTheCount) {
     EXPECT_EQ(sent("GET /notices"), before + 1);
 
     // Signed out: emptied, unsent.
-    app::ApiService::instance().currentUser.reset();
+    app::ApiService::instance().setCurrentUser(std::nullopt);
     EXPECT_FALSE(run(app::loadNotices(*support)));
     EXPECT_TRUE(support->notices().notices.empty());
     EXPECT_EQ(support->notices().unreadNoticeCount, 0);
@@ -157,8 +157,8 @@ TEST_F(NoticeTest, BadgeThrottleAndTimer) {
         const char* badge;
     };
     // Signed out for the table: the bells ask nothing and show the count they find.
-    const auto user = app::ApiService::instance().currentUser;
-    app::ApiService::instance().currentUser.reset();
+    const auto user = app::ApiService::instance().currentUser();
+    app::ApiService::instance().setCurrentUser(std::nullopt);
     for (const Case& c : {Case{0, ""}, Case{7, "7"}, Case{99, "99"}, Case{100, "99+"}}) {
         support->notices().unreadNoticeCount = c.count;
         api->notifyListeners();
@@ -168,7 +168,7 @@ TEST_F(NoticeTest, BadgeThrottleAndTimer) {
         app::NoticeBellModel::resetProcessState();
     }
     support->notices().unreadNoticeCount = 0;
-    app::ApiService::instance().currentUser = user;
+    app::ApiService::instance().setCurrentUser(user);
 
     // Each ask finds one more unread notice, and the clock moves on only once the
     // bell shows it: an ask still unanswered when the virtual clock jumps would
@@ -205,7 +205,7 @@ TEST_F(NoticeTest, BadgeThrottleAndTimer) {
     ASSERT_TRUE(waitUntil([&] { return bell.unreadCount() == 3; }));
     EXPECT_EQ(sent("GET /notices/unread-count"), asked + 3);
 
-    app::ApiService::instance().currentUser.reset();
+    app::ApiService::instance().setCurrentUser(std::nullopt);
     time.advance(300s);
     settle();
     EXPECT_EQ(sent("GET /notices/unread-count"), asked + 3);
@@ -244,7 +244,7 @@ TEST_F(NoticeTest, PopupShowsTheNewestUnseenOncePerUserAcrossARestart) {
     // Another user has a list of their own.
     bell.reset();
     app::NoticeBellModel::resetProcessState();
-    app::ApiService::instance().currentUser = Json{{"id", 77}};
+    app::ApiService::instance().setCurrentUser(Json{{"id", 77}});
     app::ApiService::instance().publishUser();
     support->notices().notices.clear();
     support->notices().unreadNoticeCount = 0;

@@ -75,7 +75,7 @@ struct SupportDataFixture : ::testing::Test {
             token = s.openSession(u);
         });
         app::ApiService::instance().setSessionToken(token);
-        app::ApiService::instance().currentUser = base::Json{{"id", userId}, {"uuid", "uuid-" + userId}};
+        app::ApiService::instance().setCurrentUser(base::Json{{"id", userId}, {"uuid", "uuid-" + userId}});
         settings = openSettings();
         api = std::make_unique<app::ApiProvider>();
         api->attachSettings(settings.get());

@@ -61,7 +61,7 @@ protected:
         app::ApiService::resetInstance();
         userId = backend->withState([&](devbackend::State& s) { return s.userByToken(token)->id; });
         app::ApiService::instance().setSessionToken(token);
-        app::ApiService::instance().currentUser = Json{{"id", userId}, {"uuid", "uuid-" + userId}};
+        app::ApiService::instance().setCurrentUser(Json{{"id", userId}, {"uuid", "uuid-" + userId}});
         // No notices unless a test puts some up.
         backend->withState([](devbackend::State& s) { s.notices() = Json::array(); });
         compose();

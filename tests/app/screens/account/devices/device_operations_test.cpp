@@ -69,7 +69,7 @@ TEST_F(DeviceOperationsTest, RefusalsFallBackOnTheHeldList) {
 TEST_F(DeviceOperationsTest, NothingHeldGivesAnEmptyListWithoutAnError) {
     signedIn("firstuser1", "");
     // Rate limited before any list is held: no error, an empty list.
-    service().deviceList = base::Json::array();
+    service().storeDeviceList(base::Json::array());
     backend->script("POST /device", Answer::envelope(429, "rate limit").status(429), "", 1);
     settle(devices->loadDevices());
     EXPECT_TRUE(areas.account->state().devices.empty());
@@ -77,7 +77,7 @@ TEST_F(DeviceOperationsTest, NothingHeldGivesAnEmptyListWithoutAnError) {
 
     // Signed out: the held list answers and nothing is sent.
     finish(api->logout(true));
-    service().deviceList = base::Json::array({{{"serial", "OLD"}}});
+    service().storeDeviceList(base::Json::array({{{"serial", "OLD"}}}));
     const auto before = requestsTo("POST /device");
     settle(devices->loadDevices());
     EXPECT_EQ(requestsTo("POST /device"), before);
@@ -101,8 +101,8 @@ TEST_F(DeviceOperationsTest, RemovalDropsEveryEntryOfTheSerialAndReloads) {
     EXPECT_EQ(serials(), (std::vector<std::string>{"GUID-1234"}));
 
     // Two entries of one serial both go from the local list.
-    service().deviceList =
-        base::Json::array({{{"serial", "TWIN"}}, {{"serial", "TWIN"}}, {{"serial", "GUID-1234"}}});
+    service().storeDeviceList(
+        base::Json::array({{{"serial", "TWIN"}}, {{"serial", "TWIN"}}, {{"serial", "GUID-1234"}}}));
     backend->script("DELETE /device/{serial}", Answer::envelope(0, "gone"), "", 1);
     std::vector<base::Json> pushed;
     QObject::connect(&service(), &app::ApiService::devicesStream,

@@ -57,10 +57,10 @@ protected:
 
 TEST_F(AccountPageModelTest, DetailsFollowTheRecordAndTheOneMembershipReading) {
     signedIn("", "neo@example.org");
-    service().currentUser = base::Json{{"id", "3f2a9c1e-1b2c-4d5e-8f90-0a1b2c3d4e5f"},
-                                       {"email", "neo@example.org"},
-                                       {"status", "active"},
-                                       {"created_at", "2025-02-03T04:05:06Z"}};
+    service().setCurrentUser(base::Json{{"id", "3f2a9c1e-1b2c-4d5e-8f90-0a1b2c3d4e5f"},
+                                        {"email", "neo@example.org"},
+                                        {"status", "active"},
+                                        {"created_at", "2025-02-03T04:05:06Z"}});
     service().publishUser();
     app::AccountPageModel& model = open();
     EXPECT_EQ(model.displayName(), "neo");
@@ -195,7 +195,7 @@ TEST_F(AccountPageModelTest, UsernameAccountIsDeletedFromTheWarningStep) {
 TEST_F(AccountPageModelTest, AGuestIsOnlyForgottenOnThisComputer) {
     ASSERT_TRUE(finish(session->createGuestAccount()));
     ASSERT_TRUE(waitUntil([&] { return api->hasSession(); }));
-    const std::string guestId = service().currentUser->value("id", "");
+    const std::string guestId = service().currentUser()->value("id", "");
     app::AccountPageModel& model = open();
     EXPECT_TRUE(model.isGuest());
     EXPECT_EQ(model.avatarText(), "");

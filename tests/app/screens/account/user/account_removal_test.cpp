@@ -24,7 +24,7 @@ protected:
     }
     void expectNoSession() {
         EXPECT_FALSE(api->hasSession());
-        EXPECT_FALSE(service().currentUser);
+        EXPECT_FALSE(service().currentUser());
         EXPECT_FALSE(service().sessionToken());
         EXPECT_FALSE(storedToken());
         for (const char* key : kSessionKeys) EXPECT_FALSE(prefs()->contains(key)) << key;
@@ -91,7 +91,7 @@ TEST_F(AccountRemovalTest, LocalLogoutOrNoSerialSendsNothing) {
 
     signIn("firstuser1", "secret-1");
     ASSERT_TRUE(api->hasSession());
-    service().authDeviceInfo = base::Json{{"type", "unknown"}, {"name", "Unknown Device"}};
+    service().setAuthDeviceInfo(base::Json{{"type", "unknown"}, {"name", "Unknown Device"}});
     EXPECT_EQ(finish(api->logout(false)).value("code", -1), 0);
     expectNoSession();
     EXPECT_EQ(requestsTo("DELETE /device/{serial}"), 0u);

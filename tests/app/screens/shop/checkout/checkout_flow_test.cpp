@@ -25,7 +25,7 @@ struct CheckoutFlow : checkouttest::CheckoutBackend {
         CheckoutBackend::SetUp();
         app::ApiService::resetInstance();
         app::ApiService::instance().setSessionToken(token);
-        app::ApiService::instance().currentUser = base::Json{{"id", "u1"}, {"email", "buyer@example.test"}};
+        app::ApiService::instance().setCurrentUser(base::Json{{"id", "u1"}, {"email", "buyer@example.test"}});
         provider = std::make_unique<app::ApiProvider>();
         ASSERT_TRUE(run(scope.load(app::AppLocale("en"))));
     }

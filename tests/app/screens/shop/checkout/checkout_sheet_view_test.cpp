@@ -49,7 +49,7 @@ struct SheetView : checkouttest::CheckoutBackend {
         (void)software;
         app::ApiService::resetInstance();
         app::ApiService::instance().setSessionToken(token);
-        app::ApiService::instance().currentUser = base::Json{{"id", "u1"}};
+        app::ApiService::instance().setCurrentUser(base::Json{{"id", "u1"}});
         provider = std::make_unique<app::ApiProvider>();
     }
     void TearDown() override {

@@ -77,7 +77,7 @@ struct WalletPage : configtest::BackendFixture {
         app::RootClient::instance().setRoomId();
         app::ApiService::resetInstance();
         app::ApiService::instance().setSessionToken(token);
-        app::ApiService::instance().currentUser = Json{{"id", "u1"}, {"email", "ann@example.com"}};
+        app::ApiService::instance().setCurrentUser(Json{{"id", "u1"}, {"email", "ann@example.com"}});
         withUser([](devbackend::User& u) {
             u.balance = 70000;
             u.heldBalance = 2500;

@@ -48,7 +48,7 @@ struct ReferralPage : configtest::BackendFixture {
         app::RootClient::instance().setRoomId();
         app::ApiService::resetInstance();
         app::ApiService::instance().setSessionToken(token);
-        app::ApiService::instance().currentUser = Json{{"id", "u1"}, {"email", "ann@example.com"}};
+        app::ApiService::instance().setCurrentUser(Json{{"id", "u1"}, {"email", "ann@example.com"}});
         withUser([](devbackend::User& u) {
             u.referralCode = "ANN42";
             u.affiliateTier = 2;

@@ -93,7 +93,7 @@ TEST_F(ReferralPage, AnotherUserSeesOnlyTheirOwnFigures) {
         return token;
     });
     app::ApiService::instance().setSessionToken(other);
-    app::ApiService::instance().currentUser = Json{{"id", "u2"}, {"email", "bob@example.com"}};
+    app::ApiService::instance().setCurrentUser(Json{{"id", "u2"}, {"email", "bob@example.com"}});
     composed->router()->push("/referral");
     ASSERT_TRUE(waitUntil([&] {
         return countItems(window()->contentItem(), "page-referral") == 1 &&
