@@ -29,8 +29,8 @@ QCoro::Task<void> holdResetToken(QPointer<ApiService> service, std::string token
                                  std::optional<std::string> deviceId) {
     service->setSessionToken(token);
     service->applySessionToken();
-    if (service->currentUser) {
-        service->currentUser.reset();
+    if (service->currentUser()) {
+        service->setCurrentUser(std::nullopt);
         co_await removeSessionKey(service, "current_user");
         if (!service) co_return;
     }
