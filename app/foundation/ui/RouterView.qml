@@ -69,10 +69,14 @@ Item {
             stackLoader.setSource(Qt.resolvedUrl("PageStack.qml"), { "navigator": navigator })
     }
 
-    // The stack, loaded now when it has not come yet.
+    // The stack, loaded now when it has not come yet. A load under way begins
+    // again, at once: forced as it stands, it would lose its properties.
     function stack() {
-        stackLoader.asynchronous = false
-        loadStack()
+        if (!pageStack) {
+            stackLoader.source = ""
+            stackLoader.asynchronous = false
+            loadStack()
+        }
         return pageStack
     }
 

@@ -52,7 +52,7 @@ QImage LandingHeroProvider::requestImage(const QString& id, QSize* size, const Q
     QImageReader reader(QString::fromLatin1(kHeroPicture));
     if (requestedSize.width() > 0 && requestedSize.height() > 0)
         reader.setScaledSize(reader.size().scaled(requestedSize, Qt::KeepAspectRatio));
-    const QImage faded = fadedRoundTheGlobe(reader.read());
+    QImage faded = fadedRoundTheGlobe(reader.read());
     if (size) *size = faded.size();
     return faded;
 }

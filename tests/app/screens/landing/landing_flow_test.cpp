@@ -192,15 +192,19 @@ TEST_F(LandingTest, FirstFrameMarkIsWrittenOnce) {
 }
 
 // The root's first frame shows the landing page without the navigator's stack,
-// which loads after it; a navigation before then loads the stack at once, over
-// the same page.
-TEST_F(LandingTest, ANavigationBeforeTheStackHasLoadedKeepsTheFirstPageUnderIt) {
+// which loads after it; a navigation before the stack has come, whether before
+// that frame or while the stack loads, loads it at once, over the same page.
+class FirstPage : public LandingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstPage, ANavigationBeforeTheStackHasLoadedKeepsItUnderTheNewPage) {
     grownUp();
     launch();
     QQuickItem* navigator = item("root-navigator");
     ASSERT_TRUE(navigator);
-    EXPECT_FALSE(root_->root()->drawn());
     EXPECT_TRUE(navigator->property("busy").toBool()) << "the stack waits for the first frame";
+    if (GetParam()) {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return root_->root()->drawn(); }));
+    }
     QPointer<QQuickItem> first = landingPage();
     const auto idle = [&] { return !navigator->property("busy").toBool(); };
 
@@ -212,6 +216,7 @@ TEST_F(LandingTest, ANavigationBeforeTheStackHasLoadedKeepsTheFirstPageUnderIt) 
     EXPECT_EQ(landingPage(), first.data()) << "the page made before the stack is the one under it";
     EXPECT_EQ(log_.count("landing first frame"), 1u);
 }
+INSTANTIATE_TEST_SUITE_P(BeforeTheFirstFrameOrWhileTheStackLoads, FirstPage, ::testing::Bool());
 
 // A page prepared before the stack has loaded is made by the stack as it comes,
 // and is the one the go then shows.
