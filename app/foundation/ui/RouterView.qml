@@ -51,6 +51,7 @@ StackView {
         NumberAnimation { property: "opacity"; to: 0; duration: 0 }
     }
 
+    // The router names operations and transitions in navigated() as its routes do.
     function enterFor(transition) {
         return transition === "slide" ? slideIn : transition === "fade" ? fadeIn : stay
     }
@@ -140,6 +141,7 @@ StackView {
     function present(operation, transition) {
         const entry = router.topEntry()
         const props = propertiesFor(entry)
+        // The operation as navigated() names it.
         if (operation !== "go")
             dropPrepared()
         if (operation === "pop") {

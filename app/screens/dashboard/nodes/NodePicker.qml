@@ -138,7 +138,7 @@ Item {
                     required property string subtitle
                     required property bool selected
                     required property bool restricted
-                    required property string chipSymbol
+                    required property int chipSymbol
                     required property string chipColor
                     required property string chipText
 

@@ -82,7 +82,7 @@ Rectangle {
     }
     // Money in green, money out red, nothing at all neutral.
     function toneColour(tone) {
-        return tone === "credit" ? KitTheme.positive : tone === "debit" ? KitTheme.negative : KitTheme.muted
+        return tone === TransactionTone.Credit ? KitTheme.positive : tone === TransactionTone.Debit ? KitTheme.negative : KitTheme.muted
     }
     function openBreakdown() {
         Kit.tapHaptic()
@@ -323,7 +323,7 @@ Rectangle {
                 id: list
                 objectName: "wallet-transactions"
                 anchors.fill: parent
-                visible: wallet.listState === "list"
+                visible: wallet.listState === ListState.Shown
                 clip: true
                 spacing: Kit.size(8)
                 model: wallet.transactions
@@ -383,11 +383,11 @@ Rectangle {
 
             Item {
                 anchors.fill: parent
-                visible: wallet.listState !== "list"
+                visible: wallet.listState !== ListState.Shown
                 LoadingSpinner {
                     objectName: "wallet-loading"
                     anchors.centerIn: parent
-                    visible: wallet.listState === "loading"
+                    visible: wallet.listState === ListState.Loading
                     implicitWidth: Kit.size(24)
                     implicitHeight: Kit.size(24)
                 }
@@ -395,7 +395,7 @@ Rectangle {
                     objectName: "wallet-empty"
                     anchors.centerIn: parent
                     width: parent.width - 2 * Kit.size(24)
-                    visible: wallet.listState === "empty"
+                    visible: wallet.listState === ListState.Empty
                     spacing: Kit.size(10)
                     Icon {
                         Layout.alignment: Qt.AlignHCenter

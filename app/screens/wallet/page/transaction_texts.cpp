@@ -49,21 +49,9 @@ std::string transactionAmountText(const base::Json& transaction) {
 
 TransactionTone transactionTone(const base::Json& transaction) {
     const std::int64_t amount = transactionAmount(transaction);
-    return amount > 0   ? TransactionTone::credit
-           : amount < 0 ? TransactionTone::debit
-                        : TransactionTone::neutral;
-}
-
-const char* transactionToneName(TransactionTone tone) {
-    switch (tone) {
-        case TransactionTone::credit:
-            return "credit";
-        case TransactionTone::debit:
-            return "debit";
-        case TransactionTone::neutral:
-            break;
-    }
-    return "neutral";
+    return amount > 0   ? TransactionTone::Credit
+           : amount < 0 ? TransactionTone::Debit
+                        : TransactionTone::Neutral;
 }
 
 std::string transactionIconName(const base::Json& transaction) {

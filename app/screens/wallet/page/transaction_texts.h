@@ -2,6 +2,9 @@
 // How a wallet transaction reads on the wallet page: its filter, sign, colour,
 // icon, title and the time since it happened. A transaction is the backend's map:
 // "id", "amount" (signed cents), "reason", "reference", "created_at".
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,11 +26,15 @@ bool passesTransactionFilter(const base::Json& transaction, std::string_view fil
 // with two decimals.
 std::string transactionAmountText(const base::Json& transaction);
 // Money in is shown green, money out red, and nothing at all (0 or no amount) in
-// the neutral colour.
-enum class TransactionTone { credit, debit, neutral };
+// the neutral colour; TransactionTone in QML.
+namespace transaction_tone {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(TransactionTone)
+enum class TransactionTone { Credit, Debit, Neutral };
+Q_ENUM_NS(TransactionTone)
+}  // namespace transaction_tone
+using transaction_tone::TransactionTone;
 TransactionTone transactionTone(const base::Json& transaction);
-// "credit", "debit" or "neutral", as the page's QML reads it.
-const char* transactionToneName(TransactionTone tone);
 // The icon registry's name for the transaction's reason.
 std::string transactionIconName(const base::Json& transaction);
 
