@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Kestrune.Kit
+import Kestrune.Shop
 import Kestrune.Ui
 
 // One bonus: the round kind icon, the title, the reward chip and the status chip.

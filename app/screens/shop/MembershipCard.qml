@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kestrune.Kit
+import Kestrune.Shop
 import Kestrune.Ui
 
 // The membership section of the shop: a spinner while it loads, the

@@ -1,5 +1,6 @@
 import QtQuick
 import Kestrune.Kit
+import Kestrune.Dashboard.Nodes
 
 // One country's probe progress: a spinner while waiting, else a signal symbol
 // with the measured time, in green, or red when none answered or the best is slow.

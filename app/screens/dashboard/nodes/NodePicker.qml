@@ -1,5 +1,6 @@
 import QtQuick
 import Kestrune.Kit
+import Kestrune.Dashboard.Nodes
 
 // The list to choose where the tunnel goes: the automatic choice, a divider and
 // one row per country. `picker` is the NodePickerModel of this opening.
