@@ -46,6 +46,7 @@ StackView {
         NumberAnimation { property: "opacity"; to: 0; duration: 0 }
     }
 
+    // The router names operations and transitions in navigated() as its routes do.
     function enterFor(transition) {
         return transition === "slide" ? slideIn : transition === "fade" ? fadeIn : stay
     }

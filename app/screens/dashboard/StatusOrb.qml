@@ -175,6 +175,7 @@ Item {
                     radius: 4
                     color: orbState.dotColour
                     opacity: orbState.transitional ? 1 - 0.65 * orb.breath : 1
+                    // The look's name, which also keys the painted pictures above.
                     border.width: orbState.visualState === "connected" ? 2 : 0
                     border.color: Qt.rgba(orbState.accent.r, orbState.accent.g, orbState.accent.b, 0.35)
                 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Kestrune.Kit
+import Kestrune.Shop
 import Kestrune.Ui
 
 // One bonus: the round kind icon, the title, the reward chip and the status chip.
@@ -10,9 +11,9 @@ import Kestrune.Ui
 Rectangle {
     id: root
     property var card: ({})
-    readonly property string kind: card.state || "locked"
-    readonly property bool signedOut: kind === "signedOut"
-    readonly property bool lively: signedOut || kind === "available"
+    readonly property int kind: card.state !== undefined ? card.state : ShopPageModel.Locked
+    readonly property bool signedOut: kind === ShopPageModel.SignedOut
+    readonly property bool lively: signedOut || kind === ShopPageModel.Available
     readonly property color accent: card.secondaryAccent ? KitTheme.secondary : KitTheme.primary
     signal tapped()
 
@@ -22,7 +23,7 @@ Rectangle {
     color: lively ? Kit.alpha(accent, 0.08) : KitTheme.surface
     border.width: 1
     border.color: lively ? Kit.alpha(accent, 0.5) : Kit.alpha(KitTheme.outline, 0.2)
-    opacity: kind === "claimed" ? 0.7 : kind === "locked" ? 0.5 : 1
+    opacity: kind === ShopPageModel.Claimed ? 0.7 : kind === ShopPageModel.Locked ? 0.5 : 1
 
     ColumnLayout {
         id: content
@@ -43,7 +44,7 @@ Rectangle {
                 border.color: Kit.alpha(root.accent, 0.35)
                 Icon {
                     anchors.centerIn: parent
-                    name: root.kind === "claimed" ? "circle-check" : (root.card.icon || "star")
+                    name: root.kind === ShopPageModel.Claimed ? "circle-check" : (root.card.icon || "star")
                     size: Kit.iconSize(20)
                     color: root.accent
                 }
@@ -108,7 +109,8 @@ Rectangle {
                 }
             }
             Icon {
-                visible: root.kind === "available"
+                visible: root.kind === ShopPageModel.Available
+                // The backend's name of the share bonus, as the card carries it.
                 name: root.card.name === "share_bonus" ? "link" : "chevron-right"
                 size: Kit.iconSize(16)
                 color: root.accent

@@ -10,7 +10,7 @@ import Kestrune.Ui
 Item {
     id: root
     objectName: "shop-bonuses"
-    property string state: "loading"
+    property int listState: ListState.Loading
     property var cards: []
     property string emptyText
     property string errorText
@@ -18,12 +18,14 @@ Item {
     signal bonusTapped(string name)
     signal retry()
 
-    implicitHeight: state === "list" ? list.implicitHeight : stateCard.implicitHeight
+    implicitHeight: listState === ListState.Shown ? list.implicitHeight : stateCard.implicitHeight
 
     Rectangle {
         id: stateCard
-        objectName: "shop-bonuses-" + root.state
-        visible: root.state !== "list"
+        objectName: root.listState === ListState.Loading ? "shop-bonuses-loading"
+                    : root.listState === ListState.Empty ? "shop-bonuses-empty"
+                    : root.listState === ListState.Error ? "shop-bonuses-error" : "shop-bonuses-list"
+        visible: root.listState !== ListState.Shown
         width: parent.width
         implicitHeight: stateColumn.implicitHeight + 2 * Kit.size(20)
         radius: Kit.size(12)
@@ -36,15 +38,15 @@ Item {
             width: parent.width - 2 * Kit.size(20)
             spacing: Kit.size(10)
             LoadingSpinner {
-                visible: root.state === "loading"
+                visible: root.listState === ListState.Loading
                 Layout.alignment: Qt.AlignHCenter
                 implicitWidth: Kit.size(24)
                 implicitHeight: Kit.size(24)
             }
             Text {
-                visible: root.state === "empty" || root.state === "error"
+                visible: root.listState === ListState.Empty || root.listState === ListState.Error
                 Layout.fillWidth: true
-                text: root.state === "error" ? root.errorText : root.emptyText
+                text: root.listState === ListState.Error ? root.errorText : root.emptyText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -53,7 +55,7 @@ Item {
             }
             Button {
                 objectName: "shop-bonuses-retry"
-                visible: root.state === "error"
+                visible: root.listState === ListState.Error
                 Layout.alignment: Qt.AlignHCenter
                 flat: true
                 onClicked: root.retry()
@@ -71,11 +73,11 @@ Item {
 
     Column {
         id: list
-        visible: root.state === "list"
+        visible: root.listState === ListState.Shown
         width: parent.width
         spacing: Kit.size(12)
         Repeater {
-            model: root.state === "list" ? root.cards : []
+            model: root.listState === ListState.Shown ? root.cards : []
             BonusCard {
                 id: bonusCard
                 required property var modelData

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kestrune.Kit
+import Kestrune.Shop
 import Kestrune.Ui
 
 // The membership section of the shop: a spinner while it loads, the
@@ -11,11 +12,11 @@ Rectangle {
     id: root
     objectName: "shop-membership-card"
     property var card: ({})
-    readonly property string kind: card.state || "hidden"
-    readonly property bool expired: kind === "expired"
-    readonly property bool running: kind === "running"
-    readonly property color toneColour: card.tone === "error" ? KitTheme.error
-                                       : card.tone === "warning" ? "#FF9800" : KitTheme.primary
+    readonly property int kind: card.state !== undefined ? card.state : ShopPageModel.Hidden
+    readonly property bool expired: kind === ShopPageModel.Expired
+    readonly property bool running: kind === ShopPageModel.Running
+    readonly property color toneColour: card.tone === TimeLeftTone.Error ? KitTheme.error
+                                       : card.tone === TimeLeftTone.Warning ? "#FF9800" : KitTheme.primary
     signal renew()
     signal upgrade()
 
@@ -35,14 +36,14 @@ Rectangle {
 
         LoadingSpinner {
             objectName: "shop-membership-loading"
-            visible: root.kind === "loading"
+            visible: root.kind === ShopPageModel.Loading
             Layout.alignment: Qt.AlignHCenter
             implicitWidth: Kit.size(24)
             implicitHeight: Kit.size(24)
         }
         Text {
             objectName: "shop-membership-none"
-            visible: root.kind === "empty"
+            visible: root.kind === ShopPageModel.Empty
             Layout.fillWidth: true
             text: root.card.title || ""
             textFormat: Text.PlainText

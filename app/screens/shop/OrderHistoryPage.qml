@@ -83,6 +83,7 @@ Rectangle {
                     Layout.fillWidth: true
                     objectName: "order-detail-" + modelData.name
                     title: modelData.title || ""
+                    // The section's key, which also names it (objectName above).
                     icon: Icons.glyph(modelData.name === "order" ? "receipt" : "bag-shopping")
                     Repeater {
                         model: section.modelData.rows || []
@@ -283,7 +284,7 @@ Rectangle {
                 id: list
                 objectName: "order-list"
                 anchors.fill: parent
-                visible: orders.listState === "list"
+                visible: orders.listState === ListState.Shown
                 clip: true
                 spacing: Kit.size(10)
                 model: orders.orders
@@ -394,10 +395,10 @@ Rectangle {
             // Spinner, error state or empty state.
             Item {
                 anchors.fill: parent
-                visible: orders.listState !== "list"
+                visible: orders.listState !== ListState.Shown
                 LoadingSpinner {
                     anchors.centerIn: parent
-                    visible: orders.listState === "loading"
+                    visible: orders.listState === ListState.Loading
                     implicitWidth: Kit.size(24)
                     implicitHeight: Kit.size(24)
                 }
@@ -405,7 +406,7 @@ Rectangle {
                     objectName: "order-error"
                     anchors.centerIn: parent
                     width: parent.width - 2 * Kit.size(24)
-                    visible: orders.listState === "error"
+                    visible: orders.listState === ListState.Error
                     spacing: Kit.size(10)
                     Icon { Layout.alignment: Qt.AlignHCenter; name: "circle-exclamation"; size: Kit.iconSize(40); color: KitTheme.error }
                     Text {
@@ -449,7 +450,7 @@ Rectangle {
                     objectName: "order-empty"
                     anchors.centerIn: parent
                     width: parent.width - 2 * Kit.size(24)
-                    visible: orders.listState === "empty"
+                    visible: orders.listState === ListState.Empty
                     spacing: Kit.size(10)
                     Icon { Layout.alignment: Qt.AlignHCenter; name: "receipt"; size: Kit.iconSize(40); color: KitTheme.muted }
                     Text {

@@ -12,7 +12,7 @@ import Kestrune.Ui
 Item {
     id: root
     objectName: "shop-plans"
-    property string state: "loading"
+    property int listState: ListState.Loading
     property var cards: []
     property string emptyText
     property string errorText
@@ -24,12 +24,14 @@ Item {
     signal planTapped(string id)
     signal retry()
 
-    implicitHeight: state === "grid" ? rows.implicitHeight : stateCard.implicitHeight
+    implicitHeight: listState === ListState.Shown ? rows.implicitHeight : stateCard.implicitHeight
 
     Rectangle {
         id: stateCard
-        objectName: "shop-plans-" + root.state
-        visible: root.state !== "grid"
+        objectName: root.listState === ListState.Loading ? "shop-plans-loading"
+                    : root.listState === ListState.Empty ? "shop-plans-empty"
+                    : root.listState === ListState.Error ? "shop-plans-error" : "shop-plans-grid"
+        visible: root.listState !== ListState.Shown
         width: parent.width
         implicitHeight: stateColumn.implicitHeight + 2 * Kit.size(20)
         radius: Kit.size(12)
@@ -42,15 +44,15 @@ Item {
             width: parent.width - 2 * Kit.size(20)
             spacing: Kit.size(10)
             LoadingSpinner {
-                visible: root.state === "loading"
+                visible: root.listState === ListState.Loading
                 Layout.alignment: Qt.AlignHCenter
                 implicitWidth: Kit.size(24)
                 implicitHeight: Kit.size(24)
             }
             Text {
-                visible: root.state === "empty" || root.state === "error"
+                visible: root.listState === ListState.Empty || root.listState === ListState.Error
                 Layout.fillWidth: true
-                text: root.state === "error" ? root.errorText : root.emptyText
+                text: root.listState === ListState.Error ? root.errorText : root.emptyText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -59,7 +61,7 @@ Item {
             }
             Button {
                 objectName: "shop-plans-retry"
-                visible: root.state === "error"
+                visible: root.listState === ListState.Error
                 Layout.alignment: Qt.AlignHCenter
                 flat: true
                 onClicked: root.retry()
@@ -77,11 +79,11 @@ Item {
 
     Column {
         id: rows
-        visible: root.state === "grid"
+        visible: root.listState === ListState.Shown
         width: parent.width
         spacing: root.gap
         Repeater {
-            model: root.state === "grid" ? root.rowCount : 0
+            model: root.listState === ListState.Shown ? root.rowCount : 0
             Row {
                 id: row
                 required property int index

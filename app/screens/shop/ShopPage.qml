@@ -101,7 +101,7 @@ RefreshablePage {
         SectionHeading { text: Texts.availableProducts }
         PlanGrid {
             id: grid
-            state: shop.plansState
+            listState: shop.plansState
             cards: shop.planCards
             columns: shop.columnsFor(grid.width)
             emptyText: Texts.noProductsAvailable
@@ -113,7 +113,7 @@ RefreshablePage {
 
         SectionHeading { text: Texts.availableBonuses }
         BonusSection {
-            state: shop.bonusState
+            listState: shop.bonusState
             cards: shop.bonusCards
             emptyText: Texts.noBonusesAvailable
             errorText: Texts.somethingWentWrong

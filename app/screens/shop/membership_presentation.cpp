@@ -80,10 +80,10 @@ std::string membershipStatusText(const AppLocalizations& l10n, const base::Json&
     return membershipStatusLabel(l10n, status) + " " + std::string(l10n.membershipLabel());
 }
 
-std::string timeLeftTone(std::int64_t daysLeft) {
-    if (daysLeft <= 7) return "error";
-    if (daysLeft <= 14) return "warning";
-    return "primary";
+TimeLeftTone timeLeftTone(std::int64_t daysLeft) {
+    if (daysLeft <= 7) return TimeLeftTone::Error;
+    if (daysLeft <= 14) return TimeLeftTone::Warning;
+    return TimeLeftTone::Primary;
 }
 
 }  // namespace app

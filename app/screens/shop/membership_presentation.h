@@ -2,6 +2,9 @@
 // The membership as the shop's status card shows it: expired or running
 // (trial or active), how much of the period is left, the expiry date and the
 // time-left text with its tone.
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,7 +33,15 @@ std::string formatDayMonthYear(base::UtcTime time);
 std::string membershipStatusLabel(const AppLocalizations& l10n, const std::string& status);
 // The label of "status" (else "status_label") with the membership word after it.
 std::string membershipStatusText(const AppLocalizations& l10n, const base::Json& membership);
-// "error" at 7 days or fewer, "warning" at 8 to 14, "primary" from 15 on.
-std::string timeLeftTone(std::int64_t daysLeft);
+// The time left's colour: Error at 7 days or fewer, Warning at 8 to 14, Primary
+// from 15 on; TimeLeftTone in QML.
+namespace time_left_tone {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(TimeLeftTone)
+enum class TimeLeftTone { Primary, Warning, Error };
+Q_ENUM_NS(TimeLeftTone)
+}  // namespace time_left_tone
+using time_left_tone::TimeLeftTone;
+TimeLeftTone timeLeftTone(std::int64_t daysLeft);
 
 }  // namespace app

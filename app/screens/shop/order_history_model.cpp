@@ -86,11 +86,11 @@ int OrderHistoryModel::pendingCount() const {
     return static_cast<int>(countOrdersWithStatus(rawOrders(), "pending"));
 }
 
-QString OrderHistoryModel::listState() const {
-    if (busy() && rawOrders().empty()) return QStringLiteral("loading");
-    if (serviceAvailable() && context_->api()->lastError()) return QStringLiteral("error");
-    if (!shownOrders().empty()) return QStringLiteral("list");
-    return QStringLiteral("empty");
+kit::ListState OrderHistoryModel::listState() const {
+    if (busy() && rawOrders().empty()) return kit::ListState::Loading;
+    if (serviceAvailable() && context_->api()->lastError()) return kit::ListState::Error;
+    if (!shownOrders().empty()) return kit::ListState::Shown;
+    return kit::ListState::Empty;
 }
 
 QString OrderHistoryModel::errorText() const {

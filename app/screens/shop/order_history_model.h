@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "app/foundation/kit/list_state.h"
 #include "app/screens/shop/shop_context.h"
 
 namespace app {
@@ -27,8 +28,8 @@ class OrderHistoryModel : public QObject {
     Q_PROPERTY(QString filter READ filter NOTIFY changed)
     Q_PROPERTY(int completedCount READ completedCount NOTIFY changed)
     Q_PROPERTY(int pendingCount READ pendingCount NOTIFY changed)
-    // "loading", "error", "list" or "empty".
-    Q_PROPERTY(QString listState READ listState NOTIFY changed)
+    // Loading, Error, Shown or Empty.
+    Q_PROPERTY(app::kit::list_state::ListState listState READ listState NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY changed)
     // One map per shown order: valid, id, productName, timeText, statusLabel,
@@ -49,7 +50,7 @@ public:
     QString filter() const;
     int completedCount() const;
     int pendingCount() const;
-    QString listState() const;
+    kit::ListState listState() const;
     QString errorText() const;
     QString emptyMessage() const;
     QVariantList orders() const;

@@ -93,11 +93,11 @@ int ShopPageModel::columnsFor(double width) {
     return 1;
 }
 
-QString ShopPageModel::plansState() const {
-    if (!serviceAvailable() || context_->api()->loading()) return QStringLiteral("loading");
-    if (!context_->shop()->plans().empty()) return QStringLiteral("grid");
+kit::ListState ShopPageModel::plansState() const {
+    if (!serviceAvailable() || context_->api()->loading()) return kit::ListState::Loading;
+    if (!context_->shop()->plans().empty()) return kit::ListState::Shown;
     const ShopData* data = context_->shop()->data();
-    return data && data->state().productsFailed ? QStringLiteral("error") : QStringLiteral("empty");
+    return data && data->state().productsFailed ? kit::ListState::Error : kit::ListState::Empty;
 }
 
 QVariantList ShopPageModel::planCards() const {
@@ -131,11 +131,11 @@ QVariantList ShopPageModel::planCards() const {
     return out;
 }
 
-QString ShopPageModel::bonusState() const {
-    if (!serviceAvailable() || context_->shop()->isLoadingBonuses()) return QStringLiteral("loading");
-    if (!visibleBonuses(context_->shop()->bonuses()).empty()) return QStringLiteral("list");
+kit::ListState ShopPageModel::bonusState() const {
+    if (!serviceAvailable() || context_->shop()->isLoadingBonuses()) return kit::ListState::Loading;
+    if (!visibleBonuses(context_->shop()->bonuses()).empty()) return kit::ListState::Shown;
     const ShopData* data = context_->shop()->data();
-    return data && data->state().bonusesFailed ? QStringLiteral("error") : QStringLiteral("empty");
+    return data && data->state().bonusesFailed ? kit::ListState::Error : kit::ListState::Empty;
 }
 
 QVariantList ShopPageModel::bonusCards() const {
@@ -158,7 +158,7 @@ QVariantList ShopPageModel::bonusCards() const {
         card["icon"] = q(bonusKindIcon(name));
         card["days"] = planNumber(bonus, "days");
         if (!member) {
-            card["state"] = QStringLiteral("signedOut");
+            card["state"] = static_cast<int>(BonusLook::SignedOut);
             card["statusLabel"] = newUser ? q(l10n->instantOnSignup()) : q(l10n->share());
             card["statusIcon"] = newUser ? QStringLiteral("wand-magic-sparkles") : QStringLiteral("link");
             card["description"] = share ? q(l10n->signUpAndShareToClaim()) : q(l10n->signUpNowToGetBonus());
@@ -167,18 +167,21 @@ QVariantList ShopPageModel::bonusCards() const {
             card["tappable"] = true;
         } else {
             const std::string state = bonusCardState(bonus);
-            card["state"] = q(state);
-            if (state == "available") {
+            const BonusLook look = state == "available" ? BonusLook::Available
+                                   : state == "claimed" ? BonusLook::Claimed
+                                                        : BonusLook::Locked;
+            card["state"] = static_cast<int>(look);
+            if (look == BonusLook::Available) {
                 card["statusLabel"] = share ? q(l10n->share()) : q(l10n->claimNow());
                 card["statusIcon"] = share ? QStringLiteral("link") : QStringLiteral("gift");
-            } else if (state == "claimed") {
+            } else if (look == BonusLook::Claimed) {
                 card["statusLabel"] = q(l10n->claimed());
                 card["statusIcon"] = QStringLiteral("circle-check");
             } else {
                 card["statusLabel"] = q(l10n->notAvailable());
                 card["statusIcon"] = QStringLiteral("lock");
             }
-            card["tappable"] = state == "available";
+            card["tappable"] = look == BonusLook::Available;
         }
         out << card;
     }
@@ -191,16 +194,16 @@ QVariantMap ShopPageModel::membershipCard() const {
     QVariantMap card;
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
     if (!l10n || !signedIn()) {
-        card["state"] = QStringLiteral("hidden");
+        card["state"] = static_cast<int>(MembershipLook::Hidden);
         return card;
     }
     ApiProvider* api = context_->api();
     if (api->membershipLoading()) {
-        card["state"] = QStringLiteral("loading");
+        card["state"] = static_cast<int>(MembershipLook::Loading);
         return card;
     }
     if (!api->membership() || !api->membership()->is_object()) {
-        card["state"] = QStringLiteral("empty");
+        card["state"] = static_cast<int>(MembershipLook::Empty);
         card["title"] = q(l10n->pleaseActivateMembershipToContinue());
         return card;
     }
@@ -210,14 +213,14 @@ QVariantMap ShopPageModel::membershipCard() const {
     const std::string date = expiry ? formatDayMonthYear(*expiry) : std::string();
     card["title"] = q(membershipStatusText(*l10n, m));
     if (!holdsMembership(membershipStanding(m, now))) {
-        card["state"] = QStringLiteral("expired");
+        card["state"] = static_cast<int>(MembershipLook::Expired);
         card["expiry"] = q(l10n->expiredOn(date));
         card["renew"] = q(l10n->renewMembership());
         return card;
     }
     const bool trial = isTrialActive(m, now);
     const std::string kind = trial ? "trial" : "active";
-    card["state"] = QStringLiteral("running");
+    card["state"] = static_cast<int>(MembershipLook::Running);
     card["trial"] = trial;
     const std::string label = textAt(m, "status_label");
     card["subtitle"] = q(label.empty() ? membershipStatusLabel(*l10n, kind) : label);
@@ -227,7 +230,7 @@ QVariantMap ShopPageModel::membershipCard() const {
     const bool anyLeft = membershipDaysLeft(m, now) > 0 || membershipHoursLeft(m, now) > 0 ||
                          membershipMinutesLeft(m, now) > 0;
     card["timeLeft"] = anyLeft ? q(membershipTimeLeftText(*l10n, m, now)) : QString();
-    card["tone"] = q(timeLeftTone(membershipDaysLeft(m, now)));
+    card["tone"] = static_cast<int>(timeLeftTone(membershipDaysLeft(m, now)));
     card["upgrade"] = q(l10n->upgradeMembership());
     return card;
 }
@@ -341,7 +344,7 @@ void ShopPageModel::tapBonus(const QString& name) {
         if (!card.value("tappable").toBool()) return;
         if (!throttleTap("bonus_card_" + name.toStdString())) return;
         tapHaptic();
-        if (card.value("state").toString() == QStringLiteral("signedOut")) {
+        if (card.value("state").toInt() == static_cast<int>(BonusLook::SignedOut)) {
             if (context_->router()) context_->router()->push(QStringLiteral("/register"));
         } else if (name == QStringLiteral("share_bonus")) {
             emit shareDetailsRequested(card);

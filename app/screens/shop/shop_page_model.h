@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "app/foundation/kit/list_state.h"
 #include "app/screens/shop/plan_purchase_model.h"
 #include "app/screens/shop/shop_context.h"
 #include "platform/system/lifecycle/lifecycle_source.h"
@@ -27,17 +28,17 @@ class ShopPageModel : public QObject {
     Q_PROPERTY(QQuickItem* page READ page WRITE setPage NOTIFY contextChanged)
     Q_PROPERTY(bool serviceAvailable READ serviceAvailable NOTIFY changed)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
-    // "loading", "empty", "error" (the last load failed) or "grid".
-    Q_PROPERTY(QString plansState READ plansState NOTIFY changed)
+    // Loading, Empty, Error (the last load failed) or Shown.
+    Q_PROPERTY(app::kit::list_state::ListState plansState READ plansState NOTIFY changed)
     // {key, id, title, subtitle, badge, highlighted, prices: [{text, struck}], button}
     Q_PROPERTY(QVariantList planCards READ planCards NOTIFY changed)
-    // "loading", "empty", "error" (the last load failed) or "list".
-    Q_PROPERTY(QString bonusState READ bonusState NOTIFY changed)
-    // {key, name, title, reward, secondaryAccent, icon, state, statusLabel,
-    //  statusIcon, description, button, tappable}
+    // Loading, Empty, Error (the last load failed) or Shown.
+    Q_PROPERTY(app::kit::list_state::ListState bonusState READ bonusState NOTIFY changed)
+    // {key, name, title, reward, secondaryAccent, icon, state (a BonusLook),
+    //  statusLabel, statusIcon, description, button, tappable}
     Q_PROPERTY(QVariantList bonusCards READ bonusCards NOTIFY changed)
-    // {state: "hidden", "loading", "empty", "expired" or "running", title,
-    //  subtitle, expiry, progress, timeLeft, tone, trial, statusIcon}
+    // {state (a MembershipLook), title, subtitle, expiry, progress, timeLeft,
+    //  tone (a TimeLeftTone), trial, statusIcon}
     Q_PROPERTY(QVariantMap membershipCard READ membershipCard NOTIFY changed)
     // Whether the membership section shows: signed in only.
     Q_PROPERTY(bool membershipShown READ membershipShown NOTIFY changed)
@@ -45,6 +46,15 @@ class ShopPageModel : public QObject {
     Q_PROPERTY(QStringList benefitLines READ benefitLines NOTIFY changed)
 
 public:
+    // A bonus card: signed out it invites to register; signed in the bonus is
+    // available, claimed or locked.
+    enum class BonusLook { SignedOut, Available, Claimed, Locked };
+    Q_ENUM(BonusLook)
+    // The membership card: none while signed out, a spinner, no membership, or
+    // an expired or a running one.
+    enum class MembershipLook { Hidden, Loading, Empty, Expired, Running };
+    Q_ENUM(MembershipLook)
+
     static constexpr std::int64_t kRefreshGapMs = 30'000;
 
     explicit ShopPageModel(QObject* parent = nullptr);
@@ -57,9 +67,9 @@ public:
 
     bool serviceAvailable() const;
     bool signedIn() const;
-    QString plansState() const;
+    kit::ListState plansState() const;
     QVariantList planCards() const;
-    QString bonusState() const;
+    kit::ListState bonusState() const;
     QVariantList bonusCards() const;
     QVariantMap membershipCard() const;
     bool membershipShown() const;

@@ -131,7 +131,7 @@ Item {
                 text: view.support.replyCounter
                 textFormat: Text.PlainText
                 font.pixelSize: Kit.fontSize(12)
-                color: view.support.replyCounterLevel === "normal" ? Kit.alpha(KitTheme.onSurface, 0.5)
+                color: view.support.replyCounterLevel === CounterLevel.Normal ? Kit.alpha(KitTheme.onSurface, 0.5)
                                                                   : view.support.counterColour(view.support.replyCounterLevel)
             }
             RowLayout {

@@ -15,11 +15,11 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
 
     component Counter: Text {
-        property string level
+        property int level: CounterLevel.Normal
         required property SupportPageModel support
         textFormat: Text.PlainText
         font.pixelSize: Kit.fontSize(12)
-        color: level === "" || level === "normal" ? Kit.alpha(KitTheme.onSurface, 0.5) : support.counterColour(level)
+        color: level === CounterLevel.Normal ? Kit.alpha(KitTheme.onSurface, 0.5) : support.counterColour(level)
     }
     component FieldLabel: Text {
         Layout.fillWidth: true

@@ -398,22 +398,20 @@ QList<QVariantMap> SupportPageModel::messageRowsForView() const {
 }
 
 QString SupportPageModel::subjectCounter() const { return counterText(subject_.length(), kSubjectLimit); }
-QString SupportPageModel::subjectCounterLevel() const {
-    return QString::fromLatin1(counterLevelName(app::subjectCounterLevel(subject_.length())));
+CounterLevel SupportPageModel::subjectCounterLevel() const {
+    return app::subjectCounterLevel(subject_.length());
 }
 QString SupportPageModel::contentCounter() const { return counterText(content_.length(), kContentLimit); }
-QString SupportPageModel::contentCounterLevel() const {
-    return QString::fromLatin1(counterLevelName(app::contentCounterLevel(content_.length())));
+CounterLevel SupportPageModel::contentCounterLevel() const {
+    return app::contentCounterLevel(content_.length());
 }
-QString SupportPageModel::counterColour(const QString& level) const {
-    return QString::fromLatin1(counterLevelColour(level.toStdString()));
+QString SupportPageModel::counterColour(int level) const {
+    return QString::fromLatin1(counterLevelColour(static_cast<CounterLevel>(level)));
 }
 
 QString SupportPageModel::replyCounter() const {
     return reply_.isEmpty() ? QString() : counterText(reply_.length(), kReplyLimit);
 }
-QString SupportPageModel::replyCounterLevel() const {
-    return QString::fromLatin1(counterLevelName(app::replyCounterLevel(reply_.length())));
-}
+CounterLevel SupportPageModel::replyCounterLevel() const { return app::replyCounterLevel(reply_.length()); }
 
 }  // namespace app

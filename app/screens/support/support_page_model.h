@@ -20,6 +20,7 @@
 
 #include "app/foundation/kit/row_list_model.h"
 #include "app/screens/support/support_context.h"
+#include "app/screens/support/ticket_texts.h"
 #include "base/json.h"
 #include "base/timers.h"
 
@@ -68,11 +69,13 @@ class SupportPageModel : public QObject {
     Q_PROPERTY(QString contentText READ contentText WRITE setContentText NOTIFY fieldsChanged)
     Q_PROPERTY(QString replyText READ replyText WRITE setReplyText NOTIFY fieldsChanged)
     Q_PROPERTY(QString subjectCounter READ subjectCounter NOTIFY fieldsChanged)
-    Q_PROPERTY(QString subjectCounterLevel READ subjectCounterLevel NOTIFY fieldsChanged)
+    Q_PROPERTY(
+        app::counter_level::CounterLevel subjectCounterLevel READ subjectCounterLevel NOTIFY fieldsChanged)
     Q_PROPERTY(QString contentCounter READ contentCounter NOTIFY fieldsChanged)
-    Q_PROPERTY(QString contentCounterLevel READ contentCounterLevel NOTIFY fieldsChanged)
+    Q_PROPERTY(
+        app::counter_level::CounterLevel contentCounterLevel READ contentCounterLevel NOTIFY fieldsChanged)
     Q_PROPERTY(QString replyCounter READ replyCounter NOTIFY fieldsChanged)
-    Q_PROPERTY(QString replyCounterLevel READ replyCounterLevel NOTIFY fieldsChanged)
+    Q_PROPERTY(app::counter_level::CounterLevel replyCounterLevel READ replyCounterLevel NOTIFY fieldsChanged)
 
 public:
     static constexpr base::Millis kRefreshInterval{10000};
@@ -93,8 +96,8 @@ public:
     // The header's refresh button.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void sendReply();
-    // A counter's colour at a level ("warning", "limit"); "" for the normal one.
-    Q_INVOKABLE QString counterColour(const QString& level) const;
+    // A counter's colour at a level (a CounterLevel); "" for the normal one.
+    Q_INVOKABLE QString counterColour(int level) const;
 
     // For tests and the views.
     const base::Json& tickets() const { return tickets_; }
@@ -144,11 +147,11 @@ private:
     // Both lists again, told to their views as what changed.
     void updateRows();
     QString subjectCounter() const;
-    QString subjectCounterLevel() const;
+    CounterLevel subjectCounterLevel() const;
     QString contentCounter() const;
-    QString contentCounterLevel() const;
+    CounterLevel contentCounterLevel() const;
     QString replyCounter() const;
-    QString replyCounterLevel() const;
+    CounterLevel replyCounterLevel() const;
 
     QPointer<SupportContext> context_;
     kit::RowListModel ticketList_{QStringLiteral("id")};

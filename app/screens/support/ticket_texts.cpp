@@ -122,36 +122,30 @@ std::string formatMessageTime(const AppLocalizations& l10n, const base::Json& va
 }
 
 CounterLevel subjectCounterLevel(qsizetype length) {
-    return kSubjectLimit - length < 20 ? CounterLevel::warning : CounterLevel::normal;
+    return kSubjectLimit - length < 20 ? CounterLevel::Warning : CounterLevel::Normal;
 }
 
 CounterLevel contentCounterLevel(qsizetype length) {
     const qsizetype left = kContentLimit - length;
-    if (left < 50) return CounterLevel::limit;
-    return left < 100 ? CounterLevel::warning : CounterLevel::normal;
+    if (left < 50) return CounterLevel::Limit;
+    return left < 100 ? CounterLevel::Warning : CounterLevel::Normal;
 }
 
 CounterLevel replyCounterLevel(qsizetype length) {
     const qsizetype left = kReplyLimit - length;
-    if (left < 20) return CounterLevel::limit;
-    return left < 50 ? CounterLevel::warning : CounterLevel::normal;
+    if (left < 20) return CounterLevel::Limit;
+    return left < 50 ? CounterLevel::Warning : CounterLevel::Normal;
 }
 
-const char* counterLevelName(CounterLevel level) {
+const char* counterLevelColour(CounterLevel level) {
     switch (level) {
-        case CounterLevel::warning:
-            return "warning";
-        case CounterLevel::limit:
-            return "limit";
-        case CounterLevel::normal:
+        case CounterLevel::Warning:
+            return "#FF9800";
+        case CounterLevel::Limit:
+            return "#F44336";
+        case CounterLevel::Normal:
             break;
     }
-    return "normal";
-}
-
-const char* counterLevelColour(std::string_view levelName) {
-    if (levelName == "warning") return "#FF9800";
-    if (levelName == "limit") return "#F44336";
     return "";
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The texts of the ticket list and the conversation: the status chip, the
 // content without the device footer, the relative times and the counters.
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
 #include <QString>
 #include <optional>
 #include <string>
@@ -37,15 +40,20 @@ std::string formatTicketDate(const AppLocalizations& l10n, const base::Json& val
 // A message's time: always relative.
 std::string formatMessageTime(const AppLocalizations& l10n, const base::Json& value, base::UtcTime now);
 
-// How close a field is to its limit.
-enum class CounterLevel { normal, warning, limit };
+// How close a field is to its limit; CounterLevel in QML.
+namespace counter_level {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(CounterLevel)
+enum class CounterLevel { Normal, Warning, Limit };
+Q_ENUM_NS(CounterLevel)
+}  // namespace counter_level
+using counter_level::CounterLevel;
 CounterLevel subjectCounterLevel(qsizetype length);
 CounterLevel contentCounterLevel(qsizetype length);
 CounterLevel replyCounterLevel(qsizetype length);
-const char* counterLevelName(CounterLevel level);
-// The colour of a counter at a level by its name: orange near the limit, red at
-// it; "" for the normal level, drawn in the text colour.
-const char* counterLevelColour(std::string_view levelName);
+// The colour of a counter at a level: orange near the limit, red at it; "" for
+// the normal level, drawn in the text colour.
+const char* counterLevelColour(CounterLevel level);
 
 inline constexpr qsizetype kSubjectLimit = 100;
 inline constexpr qsizetype kContentLimit = 1000;

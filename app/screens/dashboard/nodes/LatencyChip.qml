@@ -1,18 +1,18 @@
 import QtQuick
 import Kestrune.Kit
+import Kestrune.Dashboard.Nodes
 
 // One country's probe progress: a spinner while waiting, else a signal symbol
 // with the measured time, in green, or red when none answered or the best is slow.
 Rectangle {
     id: chip
     objectName: "latency-chip"
-    // "spinner", "noSignal", "weakSignal" or "fullSignal"
-    property string symbol: "spinner"
-    // "outline" while waiting, else "#RRGGBB"
-    property string chipColor: "outline"
+    property int symbol: LatencySymbol.Spinner
+    // "#RRGGBB" once measured; the outline colour while waiting
+    property string chipColor: ""
     property string text: ""
 
-    readonly property color tint: chipColor === "outline" ? KitTheme.outline : chipColor
+    readonly property color tint: symbol === LatencySymbol.Spinner ? KitTheme.outline : chipColor
 
     implicitWidth: content.implicitWidth + Kit.size(12)
     implicitHeight: Kit.size(22)
@@ -25,17 +25,17 @@ Rectangle {
         spacing: Kit.size(4)
 
         LoadingSpinner {
-            visible: chip.symbol === "spinner"
+            visible: chip.symbol === LatencySymbol.Spinner
             size: Kit.size(12)
             strokeWidth: 1.5
             color: chip.tint
         }
         KitIcon {
             objectName: "latency-chip-symbol"
-            visible: chip.symbol !== "spinner"
+            visible: chip.symbol !== LatencySymbol.Spinner
             size: 12
             color: chip.tint
-            name: chip.symbol === "noSignal" ? "ban" : chip.symbol === "weakSignal" ? "triangle-exclamation" : "signal"
+            name: chip.symbol === LatencySymbol.NoSignal ? "ban" : chip.symbol === LatencySymbol.WeakSignal ? "triangle-exclamation" : "signal"
         }
         Text {
             objectName: "latency-chip-text"

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrune.Kit
+import Kestrune.Dashboard.Nodes
 
 // The list to choose where the tunnel goes: the automatic choice, a divider and
 // one row per country. `picker` is the NodePickerModel of this opening.
@@ -140,7 +141,7 @@ Item {
             required property string subtitle
             required property bool selected
             required property bool restricted
-            required property string chipSymbol
+            required property int chipSymbol
             required property string chipColor
             required property string chipText
 

@@ -210,7 +210,7 @@ QVariant NodePickerModel::data(const QModelIndex& index, int role) const {
         case restrictedRole:
             return row.restricted;
         case chipSymbolRole:
-            return QString::fromLatin1(latencySymbolName(latencyChipLook(progressOf(row.country)).symbol));
+            return static_cast<int>(latencyChipLook(progressOf(row.country)).symbol);
         case chipColorRole:
             return qs(latencyChipLook(progressOf(row.country)).color);
         case chipTextRole:

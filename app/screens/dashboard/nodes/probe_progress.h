@@ -1,6 +1,9 @@
 #pragma once
 // The progress of a reachability test over a group of servers, and how the
 // node picker's latency chip shows it.
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
 #include <optional>
 #include <string>
 
@@ -15,10 +18,17 @@ struct ProbeProgress {
     void report(std::optional<int> latencyMs);
 };
 
-enum class LatencySymbol { spinner, noSignal, weakSignal, fullSignal };
+// The chip's symbol; LatencySymbol in QML.
+namespace latency_symbol {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(LatencySymbol)
+enum class LatencySymbol { Spinner, NoSignal, WeakSignal, FullSignal };
+Q_ENUM_NS(LatencySymbol)
+}  // namespace latency_symbol
+using latency_symbol::LatencySymbol;
 
 struct LatencyChipLook {
-    LatencySymbol symbol = LatencySymbol::spinner;
+    LatencySymbol symbol = LatencySymbol::Spinner;
     // "outline" while waiting, else a colour "#RRGGBB".
     std::string color;
     // The measured time followed by " ms"; empty without one.
@@ -31,6 +41,5 @@ inline constexpr const char* kLatencyGreen = "#4CAF50";
 inline constexpr const char* kLatencyWaiting = "outline";
 
 LatencyChipLook latencyChipLook(const std::optional<ProbeProgress>& progress);
-const char* latencySymbolName(LatencySymbol symbol);
 
 }  // namespace app

@@ -134,8 +134,6 @@ std::string DashboardPageModel::message(std::string_view name) const {
     return std::string(t->text(*id));
 }
 
-QString DashboardPageModel::text(const QString& name) const { return q(message(name.toStdString())); }
-
 TunnelStatus DashboardPageModel::status() const {
     return ostrel() ? ostrel()->status() : TunnelStatus::Stopped;
 }

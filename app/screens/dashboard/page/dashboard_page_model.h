@@ -127,9 +127,6 @@ public:
     bool routeModeGlobal() const;
     bool routeModeSwitching() const;
 
-    // A catalogue message without arguments, by name; empty when none.
-    Q_INVOKABLE QString text(const QString& name) const;
-
     Q_INVOKABLE void tapOrb();
     Q_INVOKABLE void tapStatusCard();
     Q_INVOKABLE void toggleFailedLook();

@@ -17,8 +17,8 @@ Flickable {
     Connections {
         target: root.card
         function onFocusRequested(field) {
-            if (field === "expiry") expiryField.forceActiveFocus()
-            else if (field === "cvc") cvcField.forceActiveFocus()
+            if (field === CardForm.Expiry) expiryField.forceActiveFocus()
+            else if (field === CardForm.Cvc) cvcField.forceActiveFocus()
         }
     }
 

@@ -194,6 +194,7 @@ Flickable {
                 Layout.fillWidth: true
                 placeholderText: "ABCD1234"
                 text: root.checkout.promoInput
+                // "balance" is the backend's id of the wallet method, as the method tiles carry it.
                 enabled: root.checkout.selectedMethod !== "balance"
                 inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
                 onTextChanged: root.checkout.editPromo(text)

@@ -79,39 +79,39 @@ AppSheet {
                 id: body
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                readonly property string shown: sheet.checkout.stateName
+                readonly property int shown: sheet.checkout.state
 
                 CheckoutMethods {
                     anchors.fill: parent
-                    visible: body.shown === "selectMethod"
+                    visible: body.shown === PaymentState.SelectMethod
                     checkout: sheet.checkout
                 }
                 CheckoutProgress {
                     objectName: "checkout-processing"
                     anchors.fill: parent
-                    visible: body.shown === "processing"
+                    visible: body.shown === PaymentState.Processing
                     lines: [sheet.checkout.processingText]
                 }
                 CheckoutCardForm {
                     anchors.fill: parent
-                    visible: body.shown === "cardInput"
+                    visible: body.shown === PaymentState.CardInput
                     checkout: sheet.checkout
                 }
                 CheckoutQrView {
                     anchors.fill: parent
-                    visible: body.shown === "qrCode"
+                    visible: body.shown === PaymentState.QrCode
                     checkout: sheet.checkout
                 }
                 CheckoutProgress {
                     objectName: "checkout-waiting"
                     anchors.fill: parent
-                    visible: body.shown === "redirecting" || body.shown === "polling"
+                    visible: body.shown === PaymentState.Redirecting || body.shown === PaymentState.Polling
                     lines: [sheet.checkout.progressText, sheet.checkout.hintText, sheet.checkout.nextCheckText]
                 }
                 CheckoutOutcome {
                     objectName: "checkout-success"
                     anchors.fill: parent
-                    visible: body.shown === "success"
+                    visible: body.shown === PaymentState.Success
                     glyph: "circle-check"
                     tint: KitTheme.secondary
                     message: sheet.checkout.successText
@@ -120,7 +120,7 @@ AppSheet {
                 CheckoutOutcome {
                     objectName: "checkout-error"
                     anchors.fill: parent
-                    visible: body.shown === "error"
+                    visible: body.shown === PaymentState.Error
                     glyph: "circle-exclamation"
                     tint: KitTheme.error
                     message: sheet.checkout.errorText

@@ -87,7 +87,7 @@ void CardForm::editNumber(const QString& text, bool focused) {
         if (brandChanged) setCvcText(cvc_);
         emit checksChanged();
     }
-    if (static_cast<int>(digits.size()) >= kFullNumberDigits && focused) emit focusRequested("expiry");
+    if (static_cast<int>(digits.size()) >= kFullNumberDigits && focused) emit focusRequested(Field::Expiry);
 }
 
 void CardForm::editExpiry(const QString& text, bool focused) {
@@ -104,7 +104,7 @@ void CardForm::editExpiry(const QString& text, bool focused) {
         expiryValid_ = valid;
         emit checksChanged();
     }
-    if (expiry_.size() == kFullExpiryLength && focused) emit focusRequested("cvc");
+    if (expiry_.size() == kFullExpiryLength && focused) emit focusRequested(Field::Cvc);
 }
 
 void CardForm::editCvc(const QString& text) {

@@ -47,6 +47,10 @@ class CardForm : public QObject {
     Q_PROPERTY(bool complete READ complete NOTIFY checksChanged)
 
 public:
+    // The fields the caret moves on to as the card is typed.
+    enum class Field { Expiry, Cvc };
+    Q_ENUM(Field)
+
     explicit CardForm(QObject* parent = nullptr) : QObject(parent) {}
     ~CardForm() override;
 
@@ -80,8 +84,7 @@ signals:
     void expiryChanged();
     void cvcChanged();
     void checksChanged();
-    // "expiry" or "cvc".
-    void focusRequested(const QString& field);
+    void focusRequested(app::CardForm::Field field);
 
 private:
     void setCvcText(const QString& text);

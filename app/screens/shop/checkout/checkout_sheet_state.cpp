@@ -69,7 +69,7 @@ void CheckoutSheetState::setState(PaymentState state) {
 
 void CheckoutSheetState::failCheckout(std::string message) {
     errorMessage_ = std::move(message);
-    setState(PaymentState::error);
+    setState(PaymentState::Error);
 }
 
 // ---- the order ----
@@ -78,7 +78,7 @@ QCoro::Task<void> CheckoutSheetState::createOrder() {
     QPointer<CheckoutSheetState> self(this);
     const std::uint64_t epoch = ++epoch_;
     awaitingConfirmation_ = false;
-    setState(PaymentState::processing);
+    setState(PaymentState::Processing);
     const CheckoutClientState client = co_await prepareCheckoutClient(services_.provider);
     if (!self || !self->current(epoch)) co_return;
     if (client == CheckoutClientState::noProvider)
@@ -104,7 +104,7 @@ QCoro::Task<void> CheckoutSheetState::createOrder() {
         publishableKey_ = std::move(key);
         paymentId_.reset();
         redirectUrl_.reset();
-        setState(PaymentState::selectMethod);
+        setState(PaymentState::SelectMethod);
     } catch (const std::exception& e) {
         if (!self || !self->current(epoch)) co_return;
         base::logDebug(kTag, std::string("createOrder error: ") + e.what());
@@ -113,7 +113,7 @@ QCoro::Task<void> CheckoutSheetState::createOrder() {
 }
 
 void CheckoutSheetState::selectMethod(const QString& id) {
-    if (state_ != PaymentState::selectMethod) return;
+    if (state_ != PaymentState::SelectMethod) return;
     const std::string chosen = id.toStdString();
     for (const QVariant& tile : methods()) {
         const QVariantMap t = tile.toMap();
@@ -134,11 +134,11 @@ QCoro::Task<void> CheckoutSheetState::createPayment(std::optional<std::string> t
     if (method == "balance" && appliedPromoCode_)
         co_return failCheckout(text(&AppLocalizations::promoNotWithBalance));
     if (method == "card" && !token && !isFreeOrder(promoDiscount_))
-        co_return setState(PaymentState::cardInput);
+        co_return setState(PaymentState::CardInput);
 
     QPointer<CheckoutSheetState> self(this);
     const std::uint64_t epoch = epoch_;
-    setState(PaymentState::processing);
+    setState(PaymentState::Processing);
     const CheckoutClientState client = co_await prepareCheckoutClient(services_.provider);
     if (!self || !self->current(epoch)) co_return;
     if (client != CheckoutClientState::ready)
@@ -191,7 +191,7 @@ void CheckoutSheetState::paymentUnconfirmed() {
 QCoro::Task<void> CheckoutSheetState::payByCard() {
     QPointer<CheckoutSheetState> self(this);
     const std::uint64_t epoch = epoch_;
-    setState(PaymentState::processing);
+    setState(PaymentState::Processing);
     CardTokenTexts texts{text(&AppLocalizations::paymentConfigurationError),
                          text(&AppLocalizations::invalidExpiryDate),
                          text(&AppLocalizations::failedToProcessCard)};
@@ -212,7 +212,7 @@ void CheckoutSheetState::openPaymentRedirect() {
             base::logDebug(kTag, "openPaymentRedirect: refused an address that is not https");
             return failCheckout(text(&AppLocalizations::paymentConfigurationError));
         case RedirectView::browser:
-            setState(PaymentState::redirecting);
+            setState(PaymentState::Redirecting);
             if (services_.launchUrl) {
                 try {
                     services_.launchUrl(url);
@@ -222,7 +222,7 @@ void CheckoutSheetState::openPaymentRedirect() {
             }
             break;
         case RedirectView::qrCode:
-            setState(PaymentState::qrCode);
+            setState(PaymentState::QrCode);
             break;
     }
     startPolling();
@@ -236,8 +236,8 @@ void CheckoutSheetState::startPolling() {
     nextCheckAtMs_ = base::Timers::instance().monotonicMs() + kCheckInterval.count();
     secondsToNextCheck_ = static_cast<int>(kCheckInterval.count() / 1000);
     countdownTimer_ = base::Timers::instance().periodic(kTick, this, [this] { tick(); });
-    if (state_ != PaymentState::qrCode && state_ != PaymentState::redirecting)
-        setState(PaymentState::polling);
+    if (state_ != PaymentState::QrCode && state_ != PaymentState::Redirecting)
+        setState(PaymentState::Polling);
     else
         emit changed();
 }
@@ -365,7 +365,7 @@ QCoro::Task<void> CheckoutSheetState::confirmAndComplete(std::uint64_t epoch) {
 
 void CheckoutSheetState::completePayment() {
     stopCountdown();
-    setState(PaymentState::success);
+    setState(PaymentState::Success);
     // With the activation still to come the sheet stays until the user has read it.
     if (activationPending_) return;
     closeTimer_ = base::Timers::instance().singleShot(kCloseDelay, this, [this] {
@@ -385,7 +385,7 @@ base::Json CheckoutSheetState::checkoutResult() const {
 
 void CheckoutSheetState::close() {
     if (closed_) return;
-    if (state_ == PaymentState::success) return finishClose(checkoutResult());
+    if (state_ == PaymentState::Success) return finishClose(checkoutResult());
     if (paymentId_ || paymentUnconfirmed_) {
         base::Json pending = base::Json::object();
         pending["success"] = false;
@@ -421,15 +421,15 @@ void CheckoutSheetState::showMethodUnavailableDialog() {
 void CheckoutSheetState::primaryAction() {
     if (closed_ || !primaryEnabled()) return;
     switch (state_) {
-        case PaymentState::selectMethod:
+        case PaymentState::SelectMethod:
             mediumHaptic();
             base::spawn(createPayment(std::nullopt), kTag);
             break;
-        case PaymentState::cardInput:
+        case PaymentState::CardInput:
             mediumHaptic();
             base::spawn(payByCard(), kTag);
             break;
-        case PaymentState::error:
+        case PaymentState::Error:
             retryCheckout();
             break;
         default:
@@ -443,7 +443,7 @@ void CheckoutSheetState::primaryAction() {
 void CheckoutSheetState::retryCheckout() {
     errorMessage_.reset();
     if (awaitingConfirmation_ && paymentId_) {
-        setState(PaymentState::processing);
+        setState(PaymentState::Processing);
         pollCount_ = kPollLimit - 1;
         base::spawn(checkPaymentStatus(), kTag);
         return;
@@ -452,10 +452,10 @@ void CheckoutSheetState::retryCheckout() {
         ++epoch_;
         paymentId_.reset();
         redirectUrl_.reset();
-        setState(PaymentState::selectMethod);
+        setState(PaymentState::SelectMethod);
         return;
     }
-    setState(PaymentState::selectMethod);
+    setState(PaymentState::SelectMethod);
     if (orderId_) {
         auto cancel = OrderApi().deleteOrder(*orderId_);
         base::spawn(std::move(cancel), kTag);

@@ -56,9 +56,8 @@ class CheckoutSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the checkout opener")
+    // What the sheet shows; its views switch on it.
     Q_PROPERTY(app::checkout::PaymentState state READ state NOTIFY changed)
-    // The state's value name ("selectMethod", ...), which the views switch on.
-    Q_PROPERTY(QString stateName READ stateName NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
     Q_PROPERTY(QString primaryLabel READ primaryLabel NOTIFY changed)
@@ -134,7 +133,6 @@ public:
     base::Json checkoutResult() const;
 
     PaymentState state() const { return state_; }
-    QString stateName() const;
     const std::optional<std::string>& orderId() const { return orderId_; }
     const std::optional<std::int64_t>& paymentId() const { return paymentId_; }
     const std::optional<std::string>& publishableKey() const { return publishableKey_; }
@@ -218,7 +216,7 @@ private:
     CheckoutServices services_;
     CardForm card_;
 
-    PaymentState state_ = PaymentState::selectMethod;
+    PaymentState state_ = PaymentState::SelectMethod;
     std::optional<std::string> selectedMethod_;
     std::vector<std::string> paymentMethods_;
     std::optional<std::string> orderId_;

@@ -14,28 +14,23 @@ QString sheetQs(std::string_view text) {
 
 #define KESTRUNE_TEXT(name) (l10n() ? sheetQs(l10n()->name()) : QString())
 
-QString CheckoutSheetState::stateName() const {
-    const std::string text = paymentStateText(state_);
-    return QString::fromStdString(text.substr(text.find('.') + 1));
-}
-
 QString CheckoutSheetState::title() const {
     switch (state_) {
-        case PaymentState::selectMethod:
+        case PaymentState::SelectMethod:
             return KESTRUNE_TEXT(selectPaymentMethod);
-        case PaymentState::processing:
+        case PaymentState::Processing:
             return KESTRUNE_TEXT(processingTitle);
-        case PaymentState::cardInput:
+        case PaymentState::CardInput:
             return KESTRUNE_TEXT(enterCardDetails);
-        case PaymentState::qrCode:
+        case PaymentState::QrCode:
             return KESTRUNE_TEXT(scanToPay);
-        case PaymentState::redirecting:
+        case PaymentState::Redirecting:
             return KESTRUNE_TEXT(redirectingTitle);
-        case PaymentState::polling:
+        case PaymentState::Polling:
             return KESTRUNE_TEXT(confirmingPayment);
-        case PaymentState::success:
+        case PaymentState::Success:
             return KESTRUNE_TEXT(paymentSuccessful);
-        case PaymentState::error:
+        case PaymentState::Error:
             return KESTRUNE_TEXT(paymentFailed);
     }
     return {};
@@ -49,17 +44,17 @@ QString CheckoutSheetState::primaryLabel() const {
     const AppLocalizations* t = l10n();
     if (!t) return {};
     switch (state_) {
-        case PaymentState::selectMethod:
-        case PaymentState::cardInput:
+        case PaymentState::SelectMethod:
+        case PaymentState::CardInput:
             return sheetQs(t->payNow());
-        case PaymentState::processing:
-        case PaymentState::success:
+        case PaymentState::Processing:
+        case PaymentState::Success:
             return sheetQs(t->processingTitle());
-        case PaymentState::qrCode:
-        case PaymentState::redirecting:
-        case PaymentState::polling:
+        case PaymentState::QrCode:
+        case PaymentState::Redirecting:
+        case PaymentState::Polling:
             return QString::fromStdString(t->pleaseWaitSeconds(secondsToNextCheck_));
-        case PaymentState::error:
+        case PaymentState::Error:
             return sheetQs(t->tryAgain());
     }
     return {};
@@ -68,11 +63,11 @@ QString CheckoutSheetState::primaryLabel() const {
 bool CheckoutSheetState::primaryEnabled() const {
     if (closed_) return false;
     switch (state_) {
-        case PaymentState::selectMethod:
+        case PaymentState::SelectMethod:
             return hasSelectedMethod();
-        case PaymentState::cardInput:
+        case PaymentState::CardInput:
             return card_.complete();
-        case PaymentState::error:
+        case PaymentState::Error:
             return true;
         default:
             return false;
@@ -81,7 +76,7 @@ bool CheckoutSheetState::primaryEnabled() const {
 
 QString CheckoutSheetState::secondaryLabel() const {
     const bool closing =
-        state_ == PaymentState::error || (state_ == PaymentState::success && activationPending_);
+        state_ == PaymentState::Error || (state_ == PaymentState::Success && activationPending_);
     return closing ? KESTRUNE_TEXT(close) : KESTRUNE_TEXT(cancel);
 }
 
@@ -96,7 +91,7 @@ QVariantList CheckoutSheetState::methods() const {
 }
 
 QString CheckoutSheetState::noMethodsText() const {
-    return state_ == PaymentState::selectMethod && methods().isEmpty() ? KESTRUNE_TEXT(notAvailable)
+    return state_ == PaymentState::SelectMethod && methods().isEmpty() ? KESTRUNE_TEXT(notAvailable)
                                                                        : QString();
 }
 
@@ -139,7 +134,7 @@ QString CheckoutSheetState::giftNote() const {
 QString CheckoutSheetState::waitingText() const { return KESTRUNE_TEXT(waitingForPayment); }
 
 QString CheckoutSheetState::progressText() const {
-    return state_ == PaymentState::redirecting ? KESTRUNE_TEXT(completePaymentInYourBrowser)
+    return state_ == PaymentState::Redirecting ? KESTRUNE_TEXT(completePaymentInYourBrowser)
                                                : KESTRUNE_TEXT(confirmingYourPayment);
 }
 

@@ -22,29 +22,29 @@ bool contains(const std::string& text, std::string_view part) { return text.find
 
 std::string paymentStateText(PaymentState state) {
     switch (state) {
-        case PaymentState::selectMethod:
+        case PaymentState::SelectMethod:
             return "PaymentState.selectMethod";
-        case PaymentState::processing:
+        case PaymentState::Processing:
             return "PaymentState.processing";
-        case PaymentState::cardInput:
+        case PaymentState::CardInput:
             return "PaymentState.cardInput";
-        case PaymentState::qrCode:
+        case PaymentState::QrCode:
             return "PaymentState.qrCode";
-        case PaymentState::redirecting:
+        case PaymentState::Redirecting:
             return "PaymentState.redirecting";
-        case PaymentState::polling:
+        case PaymentState::Polling:
             return "PaymentState.polling";
-        case PaymentState::success:
+        case PaymentState::Success:
             return "PaymentState.success";
-        case PaymentState::error:
+        case PaymentState::Error:
             return "PaymentState.error";
     }
     return "PaymentState.error";
 }
 
 bool isWaitingState(PaymentState state) {
-    return state == PaymentState::qrCode || state == PaymentState::redirecting ||
-           state == PaymentState::polling;
+    return state == PaymentState::QrCode || state == PaymentState::Redirecting ||
+           state == PaymentState::Polling;
 }
 
 bool isPaymentMethodError(std::string_view message) {

@@ -15,12 +15,13 @@ namespace app {
 namespace checkout {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(PaymentState)
-enum class PaymentState { selectMethod, processing, cardInput, qrCode, redirecting, polling, success, error };
+enum class PaymentState { SelectMethod, Processing, CardInput, QrCode, Redirecting, Polling, Success, Error };
 Q_ENUM_NS(PaymentState)
 }  // namespace checkout
 using checkout::PaymentState;
 
-// "PaymentState." followed by the value's name; never shown.
+// "PaymentState." followed by the value's name from a small letter ("PaymentState.selectMethod"); never
+// shown.
 std::string paymentStateText(PaymentState state);
 // The states in which the payment's status is polled.
 bool isWaitingState(PaymentState state);

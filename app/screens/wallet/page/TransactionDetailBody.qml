@@ -18,6 +18,7 @@ ColumnLayout {
             Layout.fillWidth: true
             objectName: "transaction-detail-" + section.modelData.name
             title: section.modelData.title || ""
+            // The section's key, which also names it (objectName above).
             icon: Icons.glyph(section.modelData.name === "info" ? "receipt" : "coins")
             Repeater {
                 model: section.modelData.rows || []

@@ -83,7 +83,7 @@ Rectangle {
     }
     // Money in green, anything else red.
     function toneColour(tone) {
-        return tone === "credit" ? KitTheme.positive : KitTheme.negative
+        return tone === TransactionTone.Credit ? KitTheme.positive : KitTheme.negative
     }
     function openBreakdown() {
         Kit.tapHaptic()
@@ -324,7 +324,7 @@ Rectangle {
                 id: list
                 objectName: "wallet-transactions"
                 anchors.fill: parent
-                visible: wallet.listState === "list"
+                visible: wallet.listState === ListState.Shown
                 clip: true
                 spacing: Kit.size(8)
                 model: wallet.transactions
@@ -384,11 +384,11 @@ Rectangle {
 
             Item {
                 anchors.fill: parent
-                visible: wallet.listState !== "list"
+                visible: wallet.listState !== ListState.Shown
                 LoadingSpinner {
                     objectName: "wallet-loading"
                     anchors.centerIn: parent
-                    visible: wallet.listState === "loading"
+                    visible: wallet.listState === ListState.Loading
                     implicitWidth: Kit.size(24)
                     implicitHeight: Kit.size(24)
                 }
@@ -396,7 +396,7 @@ Rectangle {
                     objectName: "wallet-empty"
                     anchors.centerIn: parent
                     width: parent.width - 2 * Kit.size(24)
-                    visible: wallet.listState === "empty"
+                    visible: wallet.listState === ListState.Empty
                     spacing: Kit.size(10)
                     Icon {
                         Layout.alignment: Qt.AlignHCenter

@@ -49,11 +49,7 @@ std::string transactionAmountText(const base::Json& transaction) {
 }
 
 TransactionTone transactionTone(const base::Json& transaction) {
-    return transactionAmount(transaction) > 0 ? TransactionTone::credit : TransactionTone::debit;
-}
-
-const char* transactionToneName(TransactionTone tone) {
-    return tone == TransactionTone::credit ? "credit" : "debit";
+    return transactionAmount(transaction) > 0 ? TransactionTone::Credit : TransactionTone::Debit;
 }
 
 std::string transactionIconName(const base::Json& transaction) {

@@ -2,6 +2,9 @@
 // How a wallet transaction reads on the wallet page: its filter, sign, colour,
 // icon, title and the time since it happened. A transaction is the backend's map:
 // "id", "amount" (signed cents), "reason", "reference", "created_at".
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,11 +25,16 @@ bool passesTransactionFilter(const base::Json& transaction, std::string_view fil
 // "-" below 0, else "+" (0 too); the money prefix and the absolute amount with
 // two decimals.
 std::string transactionAmountText(const base::Json& transaction);
-// Green above 0; red for everything else, 0 and no amount included.
-enum class TransactionTone { credit, debit };
+// Green above 0; red for everything else, 0 and no amount included;
+// TransactionTone in QML.
+namespace transaction_tone {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(TransactionTone)
+enum class TransactionTone { Credit, Debit };
+Q_ENUM_NS(TransactionTone)
+}  // namespace transaction_tone
+using transaction_tone::TransactionTone;
 TransactionTone transactionTone(const base::Json& transaction);
-// "credit" or "debit", as the page's QML reads it.
-const char* transactionToneName(TransactionTone tone);
 // The icon registry's name for the transaction's reason.
 std::string transactionIconName(const base::Json& transaction);
 

@@ -88,9 +88,9 @@ base::Json WalletPageModel::shownTransactions() const {
     return out;
 }
 
-QString WalletPageModel::listState() const {
-    if (busy()) return QStringLiteral("loading");
-    return shownTransactions().empty() ? QStringLiteral("empty") : QStringLiteral("list");
+kit::ListState WalletPageModel::listState() const {
+    if (busy()) return kit::ListState::Loading;
+    return shownTransactions().empty() ? kit::ListState::Empty : kit::ListState::Shown;
 }
 
 QVariantList WalletPageModel::transactions() const {
@@ -106,7 +106,7 @@ QVariantList WalletPageModel::transactions() const {
         QVariantMap tile;
         tile["id"] = pageQString(textAt(t, "id"));
         tile["icon"] = pageQString(transactionIconName(t));
-        tile["tone"] = QString::fromLatin1(transactionToneName(transactionTone(t)));
+        tile["tone"] = static_cast<int>(transactionTone(t));
         tile["title"] = pageQString(transactionTitle(*l10n, t, plans, namer));
         const std::string created = textAt(t, "created_at");
         tile["timeText"] = pageQString(
@@ -140,7 +140,7 @@ TransactionDetail WalletPageModel::detail(int index) const {
     TransactionDetail out;
     out.title = pageQString(l10n->text(transactionDetails));
     out.amountTitle = pageQString(l10n->text(MessageId::amount));
-    out.tone = QString::fromLatin1(transactionToneName(transactionTone(t)));
+    out.tone = transactionTone(t);
     out.rows = rows;
     out.amountRows = amountRows;
     out.closeLabel = pageQString(l10n->text(close));

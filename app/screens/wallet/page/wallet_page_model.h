@@ -11,6 +11,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "app/foundation/kit/list_state.h"
+#include "app/screens/wallet/page/transaction_texts.h"
 #include "app/screens/wallet/page/wallet_context.h"
 #include "app/screens/wallet/page/withdraw_dialog_model.h"
 
@@ -24,7 +26,7 @@ struct TransactionDetail {
     QML_VALUE_TYPE(transactionDetail)
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString amountTitle MEMBER amountTitle)
-    Q_PROPERTY(QString tone MEMBER tone)
+    Q_PROPERTY(app::transaction_tone::TransactionTone tone MEMBER tone)
     Q_PROPERTY(QVariantList rows MEMBER rows)
     Q_PROPERTY(QVariantList amountRows MEMBER amountRows)
     Q_PROPERTY(QString closeLabel MEMBER closeLabel)
@@ -32,7 +34,7 @@ struct TransactionDetail {
 public:
     QString title;
     QString amountTitle;
-    QString tone;
+    TransactionTone tone = TransactionTone::Debit;
     QVariantList rows;
     QVariantList amountRows;
     QString closeLabel;
@@ -51,8 +53,8 @@ class WalletPageModel : public QObject {
     Q_PROPERTY(QString heldText READ heldText NOTIFY changed)
     Q_PROPERTY(QString availableText READ availableText NOTIFY changed)
     Q_PROPERTY(QString filter READ filter NOTIFY changed)
-    // "loading", "empty" or "list".
-    Q_PROPERTY(QString listState READ listState NOTIFY changed)
+    // Loading, Empty or Shown.
+    Q_PROPERTY(app::kit::list_state::ListState listState READ listState NOTIFY changed)
     // One map per shown transaction: id, icon, tone, title, timeText, amountText.
     Q_PROPERTY(QVariantList transactions READ transactions NOTIFY changed)
 
@@ -71,7 +73,7 @@ public:
     QString heldText() const;
     QString availableText() const;
     QString filter() const { return filter_; }
-    QString listState() const;
+    kit::ListState listState() const;
     QVariantList transactions() const;
 
     // After the first frame, the refresh button, pull-to-refresh and an accepted

@@ -109,15 +109,15 @@ TEST(TicketTexts, RelativeTimesAndDates) {
 
 TEST(TicketTexts, CounterLevels) {
     using L = app::CounterLevel;
-    EXPECT_EQ(app::subjectCounterLevel(80), L::normal);
-    EXPECT_EQ(app::subjectCounterLevel(81), L::warning);
-    EXPECT_EQ(app::contentCounterLevel(900), L::normal);
-    EXPECT_EQ(app::contentCounterLevel(901), L::warning);
-    EXPECT_EQ(app::contentCounterLevel(950), L::warning);
-    EXPECT_EQ(app::contentCounterLevel(951), L::limit);
-    EXPECT_EQ(app::replyCounterLevel(450), L::normal);
-    EXPECT_EQ(app::replyCounterLevel(451), L::warning);
-    EXPECT_EQ(app::replyCounterLevel(481), L::limit);
+    EXPECT_EQ(app::subjectCounterLevel(80), L::Normal);
+    EXPECT_EQ(app::subjectCounterLevel(81), L::Warning);
+    EXPECT_EQ(app::contentCounterLevel(900), L::Normal);
+    EXPECT_EQ(app::contentCounterLevel(901), L::Warning);
+    EXPECT_EQ(app::contentCounterLevel(950), L::Warning);
+    EXPECT_EQ(app::contentCounterLevel(951), L::Limit);
+    EXPECT_EQ(app::replyCounterLevel(450), L::Normal);
+    EXPECT_EQ(app::replyCounterLevel(451), L::Warning);
+    EXPECT_EQ(app::replyCounterLevel(481), L::Limit);
 }
 
 TEST(TicketConversation, BuiltFromEveryFormOfResponses) {

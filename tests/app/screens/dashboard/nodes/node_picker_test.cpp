@@ -35,13 +35,13 @@ TEST(LatencyChip, ShowsTheMeasuredTimeAndTurnsRedAboveTwoSeconds) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"no entry", std::nullopt, LatencySymbol::spinner, "outline", ""},
-        {"none answered yet", ProbeProgress{3, 1, std::nullopt}, LatencySymbol::spinner, "outline", ""},
-        {"all failed", ProbeProgress{2, 2, std::nullopt}, LatencySymbol::noSignal, "#F44336", ""},
-        {"first answer while others run", ProbeProgress{3, 1, 153}, LatencySymbol::fullSignal, "#4CAF50",
+        {"no entry", std::nullopt, LatencySymbol::Spinner, "outline", ""},
+        {"none answered yet", ProbeProgress{3, 1, std::nullopt}, LatencySymbol::Spinner, "outline", ""},
+        {"all failed", ProbeProgress{2, 2, std::nullopt}, LatencySymbol::NoSignal, "#F44336", ""},
+        {"first answer while others run", ProbeProgress{3, 1, 153}, LatencySymbol::FullSignal, "#4CAF50",
          "153 ms"},
-        {"at the threshold", ProbeProgress{1, 1, 2000}, LatencySymbol::fullSignal, "#4CAF50", "2000 ms"},
-        {"above the threshold", ProbeProgress{1, 1, 2001}, LatencySymbol::weakSignal, "#F44336", "2001 ms"},
+        {"at the threshold", ProbeProgress{1, 1, 2000}, LatencySymbol::FullSignal, "#4CAF50", "2000 ms"},
+        {"above the threshold", ProbeProgress{1, 1, 2001}, LatencySymbol::WeakSignal, "#F44336", "2001 ms"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +164,7 @@ TEST_F(Picker, EachCountryShowsItsBestAnswerAsItArrives) {
     EXPECT_EQ(prober.runs[0]->servers.size(), 7u);  // the country-less one is probed too
     EXPECT_EQ(picker->countryProgress().size(), 3u);
     EXPECT_EQ(picker->progressOf("DE")->totalCount, 3);
-    EXPECT_EQ(chip("DE").symbol, LatencySymbol::spinner);
+    EXPECT_EQ(chip("DE").symbol, LatencySymbol::Spinner);
 
     // An answer redraws its own country's row and no other.
     QSignalSpy redrawn(picker.get(), &QAbstractItemModel::dataChanged);
@@ -176,12 +176,12 @@ TEST_F(Picker, EachCountryShowsItsBestAnswerAsItArrives) {
     EXPECT_EQ(chip("DE").text, "153 ms");
     EXPECT_EQ(chip("DE").color, "#4CAF50");
     prober.answer("4", std::nullopt);
-    EXPECT_EQ(chip("JP").symbol, LatencySymbol::spinner);
+    EXPECT_EQ(chip("JP").symbol, LatencySymbol::Spinner);
     prober.answer("6", std::nullopt);
-    EXPECT_EQ(chip("JP").symbol, LatencySymbol::noSignal);
+    EXPECT_EQ(chip("JP").symbol, LatencySymbol::NoSignal);
     EXPECT_EQ(chip("JP").text, "");
     prober.answer("1", 2500);
-    EXPECT_EQ(chip("US").symbol, LatencySymbol::weakSignal);
+    EXPECT_EQ(chip("US").symbol, LatencySymbol::WeakSignal);
     EXPECT_EQ(chip("US").text, "2500 ms");
     prober.answer("7", 10);  // no group: ignored
     prober.answer("3", 90);

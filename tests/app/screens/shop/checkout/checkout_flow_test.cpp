@@ -58,15 +58,15 @@ struct CheckoutFlow : checkouttest::CheckoutBackend {
             std::move(in), app::CheckoutServices{provider.get(), &scope, true, false, {}});
         sheet->start();
         if (orderSent) {
-            EXPECT_EQ(sheet->state(), PaymentState::processing);  // at once, while the order is made
+            EXPECT_EQ(sheet->state(), PaymentState::Processing);  // at once, while the order is made
         }
-        ASSERT_TRUE(waitUntil([&] { return sheet->state() != PaymentState::processing; }));
+        ASSERT_TRUE(waitUntil([&] { return sheet->state() != PaymentState::Processing; }));
     }
     // Presses the primary button and waits (in real time) until the state leaves `from`.
     void press(PaymentState from) {
         sheet->primaryAction();
         ASSERT_TRUE(
-            waitUntil([&] { return sheet->state() != from && sheet->state() != PaymentState::processing; }));
+            waitUntil([&] { return sheet->state() != from && sheet->state() != PaymentState::Processing; }));
     }
     // Virtual seconds, one tick at a time, with the answers they start.
     void seconds(int n) {
@@ -92,7 +92,7 @@ struct CheckoutFlow : checkouttest::CheckoutBackend {
 TEST_F(CheckoutFlow, OpensOnTheOrdersMethodsInTheirOrder) {
     offer({"wechat_pay", "paypal", "card", "balance"});
     open();
-    EXPECT_EQ(sheet->state(), PaymentState::selectMethod);
+    EXPECT_EQ(sheet->state(), PaymentState::SelectMethod);
     std::vector<QString> ids;
     for (const auto& t : sheet->methods()) ids.push_back(t.toMap()["id"].toString());
     EXPECT_EQ(ids, (std::vector<QString>{"wechat_pay", "card", "balance"}));
@@ -110,8 +110,8 @@ TEST_F(CheckoutFlow, BalancePaysAtOnceConfirmsAndClosesOneSecondLater) {
     open();
     QSignalSpy closing(sheet.get(), &app::CheckoutSheetState::closeRequested);
     sheet->selectMethod("balance");
-    press(PaymentState::selectMethod);
-    EXPECT_EQ(sheet->state(), PaymentState::success);
+    press(PaymentState::SelectMethod);
+    EXPECT_EQ(sheet->state(), PaymentState::Success);
     EXPECT_EQ(requestsTo("PUT /confirm/order/{id}"), 1u);  // the immediate success confirms the order too
     EXPECT_EQ(requestsTo("PUT /confirm/payment/{id}"), 0u);
     EXPECT_FALSE(sheet->primaryEnabled());
@@ -128,15 +128,15 @@ TEST_F(CheckoutFlow, BalancePaysAtOnceConfirmsAndClosesOneSecondLater) {
 TEST_F(CheckoutFlow, CardPathTokenizesThenPays) {
     open();
     sheet->selectMethod("card");
-    press(PaymentState::selectMethod);
-    ASSERT_EQ(sheet->state(), PaymentState::cardInput);
+    press(PaymentState::SelectMethod);
+    ASSERT_EQ(sheet->state(), PaymentState::CardInput);
     EXPECT_FALSE(sheet->primaryEnabled());
     sheet->card()->editNumber("4242 4242 4242 4242");
     sheet->card()->editExpiry("12/29");
     sheet->card()->editCvc("123");
     ASSERT_TRUE(sheet->primaryEnabled());
-    press(PaymentState::cardInput);
-    EXPECT_EQ(sheet->state(), PaymentState::success) << sheet->errorText().toStdString();
+    press(PaymentState::CardInput);
+    EXPECT_EQ(sheet->state(), PaymentState::Success) << sheet->errorText().toStdString();
     const std::string body = backend->requestsTo("POST /payment").back().body;
     EXPECT_NE(body.find(R"("method":"card","token":"tok_)"), std::string::npos) << body;
 }
@@ -145,12 +145,12 @@ TEST_F(CheckoutFlow, CardWithoutTheOrdersKeyFails) {
     backend->withState([](devbackend::State& s) { return s.checkout.publishableKey.clear(), 0; });
     open();
     sheet->selectMethod("card");
-    press(PaymentState::selectMethod);
+    press(PaymentState::SelectMethod);
     sheet->card()->editNumber("4242424242424242");
     sheet->card()->editExpiry("1229");
     sheet->card()->editCvc("123");
-    press(PaymentState::cardInput);
-    EXPECT_EQ(sheet->state(), PaymentState::error);
+    press(PaymentState::CardInput);
+    EXPECT_EQ(sheet->state(), PaymentState::Error);
     EXPECT_EQ(sheet->errorText(), "Payment configuration error");
     EXPECT_EQ(requestsTo("POST /payment"), 0u);
 }
@@ -159,8 +159,8 @@ TEST_F(CheckoutFlow, QrCodeCountsDownAndChecksEveryFifteenSeconds) {
     lineUp({"pending"});
     open();
     sheet->selectMethod("alipay");
-    press(PaymentState::selectMethod);
-    ASSERT_EQ(sheet->state(), PaymentState::qrCode);  // https, and the desktop never opens a browser
+    press(PaymentState::SelectMethod);
+    ASSERT_EQ(sheet->state(), PaymentState::QrCode);  // https, and the desktop never opens a browser
     EXPECT_TRUE(sheet->redirectUrlText().startsWith("https://"));
     EXPECT_EQ(label(), "Please Wait... 15s");
     EXPECT_FALSE(sheet->primaryEnabled());
@@ -173,9 +173,9 @@ TEST_F(CheckoutFlow, QrCodeCountsDownAndChecksEveryFifteenSeconds) {
     ASSERT_TRUE(waitForChecks(1));
     EXPECT_EQ(sheet->secondsToNextCheck(), 15);
     ASSERT_TRUE(waitUntil([&] { return sheet->pollCount() == 1; }));
-    EXPECT_EQ(sheet->state(), PaymentState::qrCode);  // "pending" keeps waiting
+    EXPECT_EQ(sheet->state(), PaymentState::QrCode);  // "pending" keeps waiting
     seconds(15);
-    ASSERT_TRUE(waitUntil([&] { return sheet->state() == PaymentState::success; }));
+    ASSERT_TRUE(waitUntil([&] { return sheet->state() == PaymentState::Success; }));
     EXPECT_EQ(requestsTo("PUT /confirm/payment/{id}"), 2u);
     EXPECT_EQ(requestsTo("PUT /confirm/order/{id}"), 1u);
 }
@@ -184,14 +184,14 @@ TEST_F(CheckoutFlow, PollingGivesUpAfterItsLastLookWithoutAFreshOrder) {
     lineUp(std::vector<std::string>(70, "pending"));
     open();
     sheet->selectMethod("alipay");
-    press(PaymentState::selectMethod);
+    press(PaymentState::SelectMethod);
     for (std::size_t n = 1; n <= 59; ++n) {
         seconds(15);
         ASSERT_TRUE(waitForChecks(n)) << n;
     }
-    EXPECT_EQ(sheet->state(), PaymentState::qrCode);
+    EXPECT_EQ(sheet->state(), PaymentState::QrCode);
     seconds(15);  // the 60th turn: one last look, then the word where to find the payment
-    ASSERT_TRUE(waitUntil([&] { return sheet->state() == PaymentState::error; }));
+    ASSERT_TRUE(waitUntil([&] { return sheet->state() == PaymentState::Error; }));
     EXPECT_EQ(requestsTo("PUT /confirm/payment/{id}"), 60u);
     EXPECT_EQ(sheet->errorText(), "Payment verification timed out. Please check your order status.");
     seconds(60);
@@ -199,7 +199,7 @@ TEST_F(CheckoutFlow, PollingGivesUpAfterItsLastLookWithoutAFreshOrder) {
 
     sheet->primaryAction();  // asks about the same payment once more
     ASSERT_TRUE(waitUntil([&] { return requestsTo("PUT /confirm/payment/{id}") == 61u; }));
-    ASSERT_TRUE(waitUntil([&] { return sheet->state() == PaymentState::error; }));
+    ASSERT_TRUE(waitUntil([&] { return sheet->state() == PaymentState::Error; }));
     EXPECT_EQ(requestsTo("POST /order"), 1u);
     sheet->close();
     EXPECT_TRUE(app::checkoutNeedsReload(sheet->closeResult()));
@@ -214,13 +214,13 @@ TEST_F(CheckoutFlow, RetryNeverLeavesTwoUnpaidOrders) {
     sheet->applyPromoCode();
     ASSERT_TRUE(waitUntil([&] { return sheet->promoApplied(); }));
     sheet->selectMethod("alipay");
-    press(PaymentState::selectMethod);
+    press(PaymentState::SelectMethod);
     seconds(15);
-    ASSERT_TRUE(waitUntil([&] { return sheet->state() == PaymentState::error; }));
+    ASSERT_TRUE(waitUntil([&] { return sheet->state() == PaymentState::Error; }));
     EXPECT_EQ(sheet->errorText(), "Payment was declined");
     const std::string first = *sheet->orderId();
     sheet->primaryAction();
-    EXPECT_EQ(sheet->state(), PaymentState::selectMethod);
+    EXPECT_EQ(sheet->state(), PaymentState::SelectMethod);
     EXPECT_EQ(sheet->orderId(), first);
     EXPECT_EQ(sheet->selectedMethodText(), "alipay");
     EXPECT_EQ(sheet->appliedPromoCode(), "SAVE15OK");
@@ -229,11 +229,11 @@ TEST_F(CheckoutFlow, RetryNeverLeavesTwoUnpaidOrders) {
     // one.
     sheet->selectMethod("balance");
     sheet->primaryAction();
-    ASSERT_EQ(sheet->state(), PaymentState::error);
+    ASSERT_EQ(sheet->state(), PaymentState::Error);
     EXPECT_EQ(sheet->errorText(), "Promo codes can't be combined with balance payments.");
     sheet->primaryAction();
     ASSERT_TRUE(
-        waitUntil([&] { return sheet->state() == PaymentState::selectMethod && sheet->orderId() != first; }));
+        waitUntil([&] { return sheet->state() == PaymentState::SelectMethod && sheet->orderId() != first; }));
     ASSERT_TRUE(waitUntil([&] { return requestsTo("DELETE /order/{id}") == 1u; }));
     EXPECT_EQ(backend->requestsTo("DELETE /order/{id}")[0].path, "/v1/order/" + first);
     EXPECT_EQ(sheet->selectedMethodText(), "balance");
@@ -262,8 +262,8 @@ TEST_F(CheckoutFlow, PromoCodes) {
     EXPECT_EQ(sheet->promoAppliedText(), "Applied SAVE15OK (15% off)");
     EXPECT_FALSE(sheet->promoCashbackText().isEmpty());
     sheet->selectMethod("wechat_pay");
-    press(PaymentState::selectMethod);
-    ASSERT_EQ(sheet->state(), PaymentState::qrCode);  // a payment app's own scheme
+    press(PaymentState::SelectMethod);
+    ASSERT_EQ(sheet->state(), PaymentState::QrCode);  // a payment app's own scheme
     EXPECT_EQ(sheet->giftNote(), "Cashback of A$3.00 will be credited to your wallet after payment.");
     EXPECT_EQ(sheet->qrCaption(), "Open WeChat on another device and scan this code to pay.");
     EXPECT_TRUE(sheet->checkoutResult()["cashback_credited"].get<bool>());
@@ -275,8 +275,8 @@ TEST_F(CheckoutFlow, AFreeOrderSkipsTheCardForm) {
     sheet->applyPromoCode();
     ASSERT_TRUE(waitUntil([&] { return sheet->promoApplied(); }));
     sheet->selectMethod("card");
-    press(PaymentState::selectMethod);
-    EXPECT_EQ(sheet->state(), PaymentState::success);
+    press(PaymentState::SelectMethod);
+    EXPECT_EQ(sheet->state(), PaymentState::Success);
     EXPECT_EQ(backend->requestsTo("POST /payment").back().body,
               R"({"id":")" + *sheet->orderId() + R"(","method":"card","promo_code":"FREE100X"})");
     EXPECT_FALSE(sheet->checkoutResult()["cashback_credited"].get<bool>());
@@ -322,8 +322,8 @@ TEST_F(CheckoutFlow, APlainHttpPaymentPageIsRefused) {
             base::Json{{"id", 77}, {"status", "pending"}, {"redirect_url", "http://pay.example.test/77"}}),
         "", 1);
     sheet->selectMethod("alipay");
-    press(PaymentState::selectMethod);
-    EXPECT_EQ(sheet->state(), PaymentState::error);
+    press(PaymentState::SelectMethod);
+    EXPECT_EQ(sheet->state(), PaymentState::Error);
     EXPECT_EQ(sheet->errorText(), "Payment configuration error");
     seconds(20);
     EXPECT_EQ(requestsTo("PUT /confirm/payment/{id}"), 0u);
@@ -335,7 +335,7 @@ TEST_F(CheckoutFlow, ClosingHandsBackWhatHappened) {
     // During the success pause: the result.
     open();
     sheet->selectMethod("balance");
-    press(PaymentState::selectMethod);
+    press(PaymentState::SelectMethod);
     sheet->close();
     EXPECT_TRUE(app::checkoutSucceeded(sheet->closeResult()));
     time.advance(2s);
@@ -343,7 +343,7 @@ TEST_F(CheckoutFlow, ClosingHandsBackWhatHappened) {
     // While polling: no result, and no further status check.
     open();
     sheet->selectMethod("alipay");
-    press(PaymentState::selectMethod);
+    press(PaymentState::SelectMethod);
     sheet->close();
     seconds(30);
     EXPECT_EQ(requestsTo("PUT /confirm/payment/{id}"), 0u);
@@ -371,7 +371,7 @@ TEST_F(CheckoutFlow, APaymentWithoutAReadableAnswerIsNeitherFailedNorSentAgain) 
         open();
         sheet->selectMethod("alipay");
         sheet->primaryAction();
-        auto failed = [&] { return sheet->state() == PaymentState::error; };
+        auto failed = [&] { return sheet->state() == PaymentState::Error; };
         ASSERT_TRUE(waitUntil([&] { return failed() || requestsTo("POST /payment") > paymentsBefore; }));
         ASSERT_TRUE(time.advanceUntil(failed, 60s, 250ms));
         EXPECT_EQ(sheet->errorText(),
@@ -383,7 +383,7 @@ TEST_F(CheckoutFlow, APaymentWithoutAReadableAnswerIsNeitherFailedNorSentAgain) 
         // The retry keeps the order that may be paid and goes back to its methods.
         const std::string order = *sheet->orderId();
         sheet->primaryAction();
-        EXPECT_EQ(sheet->state(), PaymentState::selectMethod);
+        EXPECT_EQ(sheet->state(), PaymentState::SelectMethod);
         EXPECT_EQ(sheet->orderId(), order);
         EXPECT_EQ(requestsTo("DELETE /order/{id}"), cancelsBefore);
         EXPECT_EQ(requestsTo("POST /payment"), paymentsBefore + 1);
@@ -401,7 +401,7 @@ TEST_F(CheckoutFlow, AConfirmationThatKeepsFailingLeavesTheActivationPending) {
     QSignalSpy closing(sheet.get(), &app::CheckoutSheetState::closeRequested);
     sheet->selectMethod("balance");
     sheet->primaryAction();
-    ASSERT_TRUE(advanceWhileWaiting([&] { return sheet->state() == PaymentState::success; }));
+    ASSERT_TRUE(advanceWhileWaiting([&] { return sheet->state() == PaymentState::Success; }));
     EXPECT_EQ(requestsTo("PUT /confirm/order/{id}"), 3u);
     EXPECT_TRUE(sheet->activationPending());
     EXPECT_FALSE(sheet->successNote().isEmpty());
@@ -416,7 +416,7 @@ TEST_F(CheckoutFlow, AConfirmationThatKeepsFailingLeavesTheActivationPending) {
 TEST_F(CheckoutFlow, WithoutASessionNothingIsOrdered) {
     app::ApiService::instance().setSessionToken(std::nullopt);
     open(999, 5000, 1, false);
-    EXPECT_EQ(sheet->state(), PaymentState::error);
+    EXPECT_EQ(sheet->state(), PaymentState::Error);
     EXPECT_EQ(sheet->errorText(), "Please login to continue");
     EXPECT_TRUE(backend->requests().empty());
 }

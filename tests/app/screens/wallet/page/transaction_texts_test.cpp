@@ -26,11 +26,11 @@ TEST(TransactionTexts, FiltersSignsAndColours) {
         app::TransactionTone tone;
     };
     const Case cases[] = {
-        {in, "+A$12.50", app::TransactionTone::credit},
-        {out, "-A$5.00", app::TransactionTone::debit},
-        {zero, "+A$0.00", app::TransactionTone::debit},
-        {Json{{"amount", 0.4}}, "+A$0.00", app::TransactionTone::debit},
-        {none, "+A$0.00", app::TransactionTone::debit},
+        {in, "+A$12.50", app::TransactionTone::Credit},
+        {out, "-A$5.00", app::TransactionTone::Debit},
+        {zero, "+A$0.00", app::TransactionTone::Debit},
+        {Json{{"amount", 0.4}}, "+A$0.00", app::TransactionTone::Debit},
+        {none, "+A$0.00", app::TransactionTone::Debit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.transaction.dump());
