@@ -32,18 +32,21 @@ struct Route {
     const char* path;
     // The route's reader, the data written back in a comparable form.
     std::function<base::Json(const base::Json&)> read;
+    // False where a missing time reads as now: two reads then differ in it.
+    bool sameData = true;
 };
 
 const Route kRoutes[] = {
     {"GET", "/member",
      [](const base::Json& d) { return app::membershipToJson(app::Membership::fromJson(d)); }},
-    {"POST", "/user", [](const base::Json& d) { return app::User::fromJson(d).toJson(); }},
+    {"POST", "/user", [](const base::Json& d) { return app::User::fromJson(d).toJson(); }, false},
     {"POST", "/public/product",
      [](const base::Json& d) {
          base::Json out = base::Json::array();
          for (const auto& p : app::ProductList::fromJson(d).products) out.push_back(p.toJson());
          return out;
-     }},
+     },
+     false},
     {"GET", "/public/server", [](const base::Json& d) { return d; }},
 };
 
@@ -74,10 +77,23 @@ std::optional<Expected> expect(const base::Json& map, const Route& route) {
     return e;
 }
 
+// The answer, or none when the request went on towards the network.
+QCoro::Task<std::optional<app::ApiResponse<base::Json>>> send(const Route& route) {
+    try {
+        co_return co_await app::RootClient::instance().sendRequest<base::Json>(route.path, route.read,
+                                                                               route.method);
+    } catch (const NotSent&) {
+    } catch (const app::AppError&) {  // no base URL: refused before the interceptor
+    }
+    co_return std::nullopt;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication application(*argc, *argv);
+    // Never destroyed: the timers' statics go before a static application would.
+    static QCoreApplication* application = new QCoreApplication(*argc, *argv);
+    (void)application;
     app::RootClient::instance().requestInterceptors().push_back(
         [](const std::string&, const std::string&, const base::Json&, const base::Json&) -> base::Json {
             throw NotSent{};
@@ -96,16 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app::RootClient& client = app::RootClient::instance();
     const std::string key = std::string(route.method) + " " + route.path;
     client.storeSharedAnswer(key, client.completedSharedRequest(key, std::nullopt, *parsed));
-    auto task = client.sendRequest<base::Json>(route.path, route.read, route.method);
-    std::optional<app::ApiResponse<base::Json>> answer;
-    try {
-        answer = QCoro::waitFor(task);
-    } catch (const NotSent&) {
-    } catch (const app::AppError&) {  // no base URL: refused before the interceptor
-    }
+    const std::optional<app::ApiResponse<base::Json>> answer = QCoro::waitFor(send(route));
     if (answer.has_value() != expected.has_value()) std::abort();
     if (answer && (answer->code != expected->code || answer->message != expected->message ||
-                   answer->data != expected->data))
+                   answer->data.has_value() != expected->data.has_value() ||
+                   (route.sameData && answer->data != expected->data)))
         std::abort();
     return 0;
 }

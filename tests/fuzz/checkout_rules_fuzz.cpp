@@ -54,7 +54,8 @@ std::optional<std::pair<int, int>> monthAndYear(std::string_view text) {
 
 void checkExpiry(std::string_view rest) {
     if (rest.size() < 2) return;
-    const app::CalendarMonth today{2000 + static_cast<unsigned char>(rest[0]) % 100,
+    // A year of the century: in a year ending in 00 an unreadable year reads as this one.
+    const app::CalendarMonth today{2001 + static_cast<unsigned char>(rest[0]) % 99,
                                    1 + static_cast<unsigned char>(rest[1]) % 12};
     const std::string_view text = rest.substr(2);
     if (!app::isValidCardExpiry(text, today)) return;
