@@ -71,7 +71,7 @@ void DevicesPageModel::updateRows() {
     QList<QVariantMap> out;
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
     static const base::Json none = base::Json::array();
-    for (const base::Json& entry : api_ && state() ? state()->devices : none) {
+    for (const base::Json& entry : api_&& state() ? state()->devices : none) {
         const std::string system = textOf(entry, "system");
         const std::string serial = textOf(entry, "serial");
         QVariantMap card;

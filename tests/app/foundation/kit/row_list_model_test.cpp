@@ -52,8 +52,13 @@ TEST(RowListModel, ARefreshIsToldAsTheRowsItTouched) {
     } cases[] = {
         {"unchanged", rowsOf({{1, "a"}, {2, "b"}, {3, "c"}}), {"a", "b", "c"}, 0, 0, 0, 0},
         {"one row read", rowsOf({{1, "a"}, {2, "B"}, {3, "c"}}), {"a", "B", "c"}, 0, 0, 0, 1},
-        {"two new at the top", rowsOf({{5, "e"}, {4, "d"}, {1, "a"}, {2, "B"}, {3, "c"}}),
-         {"e", "d", "a", "B", "c"}, 1, 0, 0, 0},
+        {"two new at the top",
+         rowsOf({{5, "e"}, {4, "d"}, {1, "a"}, {2, "B"}, {3, "c"}}),
+         {"e", "d", "a", "B", "c"},
+         1,
+         0,
+         0,
+         0},
         {"one gone", rowsOf({{5, "e"}, {4, "d"}, {2, "B"}, {3, "c"}}), {"e", "d", "B", "c"}, 0, 1, 0, 0},
         {"a new order", rowsOf({{3, "c"}, {5, "e"}, {4, "d"}, {2, "B"}}), {"c", "e", "d", "B"}, 0, 0, 1, 0},
         {"all new", rowsOf({{7, "g"}, {8, "h"}}), {"g", "h"}, 1, 1, 0, 0},
@@ -74,10 +79,12 @@ TEST(RowListModel, ARefreshIsToldAsTheRowsItTouched) {
 TEST(RowListModel, RowsWithoutOrWithRepeatedKeysStayApart) {
     RowListModel model("id");
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setRows({{{"text", "x"}}, {{"id", 1}, {"text", "a"}}, {{"id", 1}, {"text", "a2"}}, {{"text", "y"}}});
+    model.setRows(
+        {{{"text", "x"}}, {{"id", 1}, {"text", "a"}}, {{"id", 1}, {"text", "a2"}}, {{"text", "y"}}});
     EXPECT_EQ(textsOf(model), (QStringList{"x", "a", "a2", "y"}));
     Spies s(model);
-    model.setRows({{{"text", "x"}}, {{"id", 1}, {"text", "a"}}, {{"id", 1}, {"text", "a3"}}, {{"text", "y"}}});
+    model.setRows(
+        {{{"text", "x"}}, {{"id", 1}, {"text", "a"}}, {{"id", 1}, {"text", "a3"}}, {{"text", "y"}}});
     EXPECT_EQ(textsOf(model), (QStringList{"x", "a", "a3", "y"}));
     EXPECT_EQ(s.changes.count(), 1);
     EXPECT_EQ(s.resets.count(), 0);
