@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -338,6 +339,23 @@ TEST_F(RootView, ToastsShowOnTheRoot) {
     EXPECT_EQ(text->property("lineCount").toInt(), 2);
     root->messenger()->hideCurrent();
     ASSERT_TRUE(waitUntil([&] { return !onScreen(item("app-toast")); }));
+}
+
+// An error toast outlives the page it was raised on: it is drawn over the
+// navigator, and only its own time takes it down.
+TEST_F(RootView, AnErrorToastStaysItsTimeAcrossARouteChange) {
+    QElapsedTimer shownFor;
+    root->messenger()->showError("Account not found");
+    shownFor.start();
+    ASSERT_TRUE(waitUntil([&] { return onScreen(item("app-toast")); }));
+    root->router()->go("/login");
+    ASSERT_TRUE(showsPage("login"));
+    nextFrame();
+    EXPECT_TRUE(onScreen(item("app-toast")));
+    EXPECT_EQ(item("app-toast-text")->property("text").toString(), "Account not found");
+    ASSERT_TRUE(waitUntil([&] { return !root->messenger()->showing(); }));
+    // A lower bound only: the hide timer cannot fire before its time.
+    EXPECT_GE(shownFor.elapsed(), 2500 - 5);
 }
 
 // App over the process's own store, opened as App's start opens it: a damaged

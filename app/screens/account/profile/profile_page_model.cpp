@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPalette>
 
 #include "app/api/endpoints/support_endpoints.h"
@@ -111,7 +112,13 @@ bool ProfilePageModel::statusRefreshing() const { return api_ && api_->membershi
 
 QString ProfilePageModel::statusChip() const {
     if (!api_) return {};
-    return q(accountStatusText(api_->membership(), api_->membershipLoading())).toUpper();
+    const std::string word = accountStatusText(api_->membership(), api_->membershipLoading());
+    if (word.empty()) return {};
+    // The word decides; the chip shows the catalogue's label for it.
+    const std::string_view key = word == "Member"  ? "statusActive"
+                                 : word == "Trial" ? "trialLabel"
+                                                   : "expiredLabel";
+    return QLocale(localeName_).toUpper(q(text(key)));
 }
 
 QString ProfilePageModel::accountLabel() const {

@@ -3,6 +3,7 @@
 // switch on the virtual clock.
 #include "app/screens/account/profile/profile_page_model.h"
 
+#include "app/api/membership/membership_cache.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_router.h"
 #include "app/foundation/ui/ostrel_messenger.h"
@@ -124,6 +125,26 @@ TEST_F(ProfilePageModelTest, ThemeAndLanguageAreWrittenToTheStore) {
     EXPECT_FALSE(prefs()->contains("language_code"));
     EXPECT_FALSE(prefs()->contains("app_language"));
     EXPECT_TRUE(page->languageRows().front().toMap()["current"].toBool());
+}
+
+// The chip shows the catalogue's word for the status, cased for the window's language.
+TEST_F(ProfilePageModelTest, TheStatusChipSpeaksTheWindowsLanguage) {
+    EXPECT_EQ(page->statusChip(), "EXPIRED");
+    ASSERT_TRUE(testsupport::run(l10n.load(app::AppLocale("tr"))));
+    page->setLocaleName("tr");
+    EXPECT_EQ(page->statusChip(), QString::fromUtf8("SÜRESİ DOLDU"));
+
+    ASSERT_TRUE(
+        areas.membershipCache
+            ->setCachedMembership(base::Json{{"status", "trial"}, {"expired_at", "2099-01-01T00:00:00Z"}})
+            .ok());
+    api->applyCachedMembership();
+    ASSERT_TRUE(testsupport::run(l10n.load(app::AppLocale("ar"))));
+    page->setLocaleName("ar");
+    EXPECT_EQ(page->statusChip(), QString::fromUtf8("تجريبي"));
+    ASSERT_TRUE(testsupport::run(l10n.load(app::AppLocale("en"))));
+    page->setLocaleName("en");
+    EXPECT_EQ(page->statusChip(), "TRIAL");
 }
 
 TEST_F(ProfilePageModelTest, SupportAsksASignedOutUserToSignInFirst) {
