@@ -66,7 +66,7 @@ Item {
 
     function loadStack() {
         if (stackLoader.status === Loader.Null)
-            stackLoader.setSource(Qt.resolvedUrl("PageStack.qml"), { "navigator": navigator })
+            stackLoader.source = Qt.resolvedUrl("PageStack.qml")
     }
 
     // The stack, loaded now when it has not come yet. A load under way begins
