@@ -288,20 +288,26 @@ Rectangle {
                 clip: true
                 spacing: Kit.size(10)
                 model: orders.orders
+                // Only the cards in sight are made, over rows that change one at a time.
+                reuseItems: true
                 delegate: Item {
                     id: cardItem
-                    required property var modelData
+                    required property var row
                     required property int index
+                    // A pooled card keeps its last row: it goes by no name until reused.
+                    property bool pooled: false
+                    ListView.onPooled: cardItem.pooled = true
+                    ListView.onReused: cardItem.pooled = false
                     // qmllint disable unqualified
-                    readonly property real t: page.cardProgress(modelData.enterStart, modelData.enterEnd)
+                    readonly property real t: page.cardProgress(row.enterStart, row.enterEnd)
                     // qmllint enable unqualified
                     width: ListView.view.width
-                    height: modelData.valid ? card.implicitHeight : 0
-                    visible: modelData.valid
+                    height: row.valid ? card.implicitHeight : 0
+                    visible: row.valid
                     opacity: t
                     Rectangle {
                         id: card
-                        objectName: "order-card-" + (cardItem.modelData.id || "")
+                        objectName: cardItem.pooled ? "" : "order-card-" + (cardItem.row.id || "")
                         y: Kit.size(20) * (1 - cardItem.t)
                         width: parent.width
                         implicitHeight: cardBody.implicitHeight + 2 * Kit.size(14)
@@ -309,8 +315,8 @@ Rectangle {
                         color: KitTheme.surface
                         border.width: 1
                         border.color: Kit.alpha(KitTheme.outline, 0.1)
-                        readonly property color statusColor: cardItem.modelData.hasStatusColor
-                                                             ? cardItem.modelData.statusColor : KitTheme.onSurface
+                        readonly property color statusColor: cardItem.row.hasStatusColor
+                                                             ? cardItem.row.statusColor : KitTheme.onSurface
                         ColumnLayout {
                             id: cardBody
                             anchors.left: parent.left
@@ -322,14 +328,14 @@ Rectangle {
                                 Layout.fillWidth: true
                                 spacing: Kit.size(10)
                                 Icon {
-                                    name: cardItem.modelData.statusIcon || "circle-info"
+                                    name: cardItem.row.statusIcon || "circle-info"
                                     size: Kit.iconSize(20)
                                     color: card.statusColor
                                 }
                                 Text {
                                     objectName: "order-card-product"
                                     Layout.fillWidth: true
-                                    text: cardItem.modelData.productName || ""
+                                    text: cardItem.row.productName || ""
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     font.pixelSize: Kit.fontSize(15)
@@ -338,7 +344,7 @@ Rectangle {
                                 }
                                 Text {
                                     objectName: "order-card-time"
-                                    text: "\u2022 " + (cardItem.modelData.timeText || "")
+                                    text: "\u2022 " + (cardItem.row.timeText || "")
                                     textFormat: Text.PlainText
                                     font.pixelSize: Kit.fontSize(12)
                                     color: KitTheme.muted
@@ -348,7 +354,7 @@ Rectangle {
                                 spacing: Kit.size(6)
                                 Icon { name: "tag"; size: Kit.iconSize(12); color: KitTheme.muted }
                                 Text {
-                                    text: cardItem.modelData.id || ""
+                                    text: cardItem.row.id || ""
                                     textFormat: Text.PlainText
                                     font.pixelSize: Kit.fontSize(12)
                                     color: KitTheme.muted
@@ -366,7 +372,7 @@ Rectangle {
                                         id: statusText
                                         objectName: "order-card-status"
                                         anchors.centerIn: parent
-                                        text: cardItem.modelData.statusLabel || ""
+                                        text: cardItem.row.statusLabel || ""
                                         textFormat: Text.PlainText
                                         font.pixelSize: Kit.fontSize(12)
                                         font.weight: Font.DemiBold
@@ -376,7 +382,7 @@ Rectangle {
                                 Item { Layout.fillWidth: true }
                                 Text {
                                     objectName: "order-card-price"
-                                    text: cardItem.modelData.priceText || ""
+                                    text: cardItem.row.priceText || ""
                                     textFormat: Text.PlainText
                                     font.pixelSize: Kit.fontSize(15)
                                     font.weight: Font.Bold

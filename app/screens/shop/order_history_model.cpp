@@ -38,7 +38,9 @@ QVariantMap row(std::string_view label, const std::string& value) {
 
 }  // namespace
 
-OrderHistoryModel::OrderHistoryModel(QObject* parent) : QObject(parent) {}
+OrderHistoryModel::OrderHistoryModel(QObject* parent) : QObject(parent) {
+    connect(this, &OrderHistoryModel::changed, this, &OrderHistoryModel::updateRows);
+}
 
 void OrderHistoryModel::setContext(ShopContext* context) {
     if (context_ == context) return;
@@ -112,8 +114,8 @@ double OrderHistoryModel::enterEnd(int index) {
     return std::clamp(start + 0.3, start, 1.0);
 }
 
-QVariantList OrderHistoryModel::orders() const {
-    QVariantList out;
+void OrderHistoryModel::updateRows() {
+    QList<QVariantMap> out;
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
     const base::Json shown = shownOrders();
     const base::Json normalized = plans();
@@ -143,7 +145,7 @@ QVariantList OrderHistoryModel::orders() const {
         }
         out.push_back(card);
     }
-    return out;
+    orders_.setRows(std::move(out));
 }
 
 QVariantMap OrderHistoryModel::detail(int index) const {

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include "app/foundation/kit/list_state.h"
+#include "app/foundation/kit/row_list_model.h"
 #include "app/screens/shop/shop_context.h"
 
 namespace app {
@@ -34,7 +35,8 @@ class OrderHistoryModel : public QObject {
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY changed)
     // One map per shown order: valid, id, productName, timeText, statusLabel,
     // statusIcon, statusColor (invalid: the text colour), priceText, enterStart, enterEnd.
-    Q_PROPERTY(QVariantList orders READ orders NOTIFY changed)
+    // Keyed by the order id (an order that does not read is named by its place).
+    Q_PROPERTY(app::kit::RowListModel* orders READ orders CONSTANT)
 
 public:
     explicit OrderHistoryModel(QObject* parent = nullptr);
@@ -53,7 +55,7 @@ public:
     kit::ListState listState() const;
     QString errorText() const;
     QString emptyMessage() const;
-    QVariantList orders() const;
+    kit::RowListModel* orders() { return &orders_; }
 
     // The fractions of the 1.2 s list entrance at which the card at `index` starts and ends.
     static double enterStart(int index);
@@ -84,9 +86,12 @@ private:
     const base::Json& rawOrders() const;
     base::Json shownOrders() const;
     base::Json plans() const;
+    // The shown orders again, told to the view as what changed.
+    void updateRows();
 
     QPointer<ShopContext> context_;
     QMetaObject::Connection apiConnection_;
+    kit::RowListModel orders_{QStringLiteral("id")};
 };
 
 }  // namespace app

@@ -328,12 +328,18 @@ Rectangle {
                 clip: true
                 spacing: Kit.size(8)
                 model: wallet.transactions
+                // Only the tiles in sight are made, over rows that change one at a time.
+                reuseItems: true
                 delegate: TapCard {
                     id: tile
-                    required property var modelData
+                    required property var row
                     required property int index
-                    readonly property color tone: page.toneColour(tile.modelData.tone)
-                    objectName: "wallet-transaction-" + (tile.modelData.id || tile.index)
+                    // A pooled tile keeps its last row: it goes by no name until reused.
+                    property bool pooled: false
+                    ListView.onPooled: tile.pooled = true
+                    ListView.onReused: tile.pooled = false
+                    readonly property color tone: page.toneColour(tile.row.tone)
+                    objectName: tile.pooled ? "" : "wallet-transaction-" + (tile.row.id || tile.index)
                     width: ListView.view.width
                     tappable: true
                     onTapped: page.openDetail(tile.index)
@@ -345,7 +351,7 @@ Rectangle {
                             implicitHeight: Kit.size(40)
                             radius: width / 2
                             color: Kit.alpha(tile.tone, 0.12)
-                            Icon { anchors.centerIn: parent; name: tile.modelData.icon; size: Kit.iconSize(18); color: tile.tone }
+                            Icon { anchors.centerIn: parent; name: tile.row.icon; size: Kit.iconSize(18); color: tile.tone }
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
@@ -353,7 +359,7 @@ Rectangle {
                             Text {
                                 objectName: "wallet-transaction-title"
                                 Layout.fillWidth: true
-                                text: tile.modelData.title
+                                text: tile.row.title
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font.pixelSize: Kit.fontSize(15)
@@ -363,7 +369,7 @@ Rectangle {
                             Text {
                                 objectName: "wallet-transaction-time"
                                 Layout.fillWidth: true
-                                text: tile.modelData.timeText
+                                text: tile.row.timeText
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font.pixelSize: Kit.fontSize(12)
@@ -372,7 +378,7 @@ Rectangle {
                         }
                         Text {
                             objectName: "wallet-transaction-amount"
-                            text: tile.modelData.amountText
+                            text: tile.row.amountText
                             textFormat: Text.PlainText
                             font.pixelSize: Kit.fontSize(15)
                             font.weight: Font.Bold

@@ -44,7 +44,9 @@ QCoro::Task<void> nothingToDo() { co_return; }
 
 }  // namespace
 
-WalletPageModel::WalletPageModel(QObject* parent) : QObject(parent) {}
+WalletPageModel::WalletPageModel(QObject* parent) : QObject(parent) {
+    connect(this, &WalletPageModel::changed, this, &WalletPageModel::updateRows);
+}
 
 void WalletPageModel::setContext(WalletContext* context) {
     if (context_ == context) return;
@@ -93,10 +95,13 @@ kit::ListState WalletPageModel::listState() const {
     return shownTransactions().empty() ? kit::ListState::Empty : kit::ListState::Shown;
 }
 
-QVariantList WalletPageModel::transactions() const {
-    QVariantList out;
+void WalletPageModel::updateRows() {
+    QList<QVariantMap> out;
     const AppLocalizations* l10n = context_ ? context_->localizations() : nullptr;
-    if (!l10n) return out;
+    if (!l10n) {
+        transactions_.setRows({});
+        return;
+    }
     const base::Json plans = context_->plans();
     const PlanNamer namer = [context = context_](const std::string& name) {
         return context ? context->planName(name) : name;
@@ -114,7 +119,7 @@ QVariantList WalletPageModel::transactions() const {
         tile["amountText"] = pageQString(transactionAmountText(t));
         out.push_back(tile);
     }
-    return out;
+    transactions_.setRows(std::move(out));
 }
 
 TransactionDetail WalletPageModel::detail(int index) const {

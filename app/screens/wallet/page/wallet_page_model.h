@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include "app/foundation/kit/list_state.h"
+#include "app/foundation/kit/row_list_model.h"
 #include "app/screens/wallet/page/transaction_texts.h"
 #include "app/screens/wallet/page/wallet_context.h"
 #include "app/screens/wallet/page/withdraw_dialog_model.h"
@@ -55,8 +56,9 @@ class WalletPageModel : public QObject {
     Q_PROPERTY(QString filter READ filter NOTIFY changed)
     // Loading, Empty or Shown.
     Q_PROPERTY(app::kit::list_state::ListState listState READ listState NOTIFY changed)
-    // One map per shown transaction: id, icon, tone, title, timeText, amountText.
-    Q_PROPERTY(QVariantList transactions READ transactions NOTIFY changed)
+    // One row per shown transaction, keyed by its id: id, icon, tone, title,
+    // timeText, amountText.
+    Q_PROPERTY(app::kit::RowListModel* transactions READ transactions CONSTANT)
 
 public:
     explicit WalletPageModel(QObject* parent = nullptr);
@@ -74,7 +76,7 @@ public:
     QString availableText() const;
     QString filter() const { return filter_; }
     kit::ListState listState() const;
-    QVariantList transactions() const;
+    kit::RowListModel* transactions() { return &transactions_; }
 
     // After the first frame, the refresh button, pull-to-refresh and an accepted
     // withdrawal: the wallet and the referral rule; refreshFinished() when done.
@@ -105,6 +107,8 @@ signals:
 
 private:
     base::Json shownTransactions() const;
+    // The shown transactions again, told to the view as what changed.
+    void updateRows();
     QCoro::Task<WithdrawalResult> submitWithdrawal(WithdrawalSubmission submission);
     QCoro::Task<void> withdrawalAccepted();
     void showError(const std::string& text) const;
@@ -113,6 +117,7 @@ private:
     QMetaObject::Connection apiConnection_;
     QString filter_ = QStringLiteral("all");
     QPointer<WithdrawDialogModel> dialog_;
+    kit::RowListModel transactions_{QStringLiteral("id")};
 };
 
 }  // namespace app

@@ -4,12 +4,14 @@
 // succeeds and the one that fails, and screenshots in light, dark and Arabic.
 #include <QDir>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 
 #include "app/api/pooled_http_client.h"
 #include "app/api/service/api_service.h"
 #include "app/entry/app_composition.h"
+#include "app/foundation/kit/row_list_model.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
@@ -156,6 +158,27 @@ TEST_F(OrderPage, RelativeTimesFollowTheVirtualClock) {
     ASSERT_TRUE(waitUntil([&] {
         return textIn("order-card-ord_done", "order-card-time") == QString::fromUtf8("\u2022 Yesterday");
     }));
+}
+
+TEST_F(OrderPage, ARefreshThatChangesOneOrderRedrawsOnlyThatCard) {
+    QObject* model = item("page-order")->findChild<QObject*>("order-history-model");
+    ASSERT_TRUE(model);
+    auto* rows = model->property("orders").value<app::kit::RowListModel*>();
+    ASSERT_TRUE(rows);
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(rows, &QAbstractItemModel::rowsRemoved);
+    QQuickItem* untouched = item("order-card-ord_gone");
+    backend->withState([&](devbackend::State& s) {
+        s.userByToken(token)->orders[0].status = "refunded";
+        return 0;
+    });
+    click("order-refresh");
+    ASSERT_TRUE(waitUntil([&] { return textIn("order-card-ord_done", "order-card-status") == "Refunded"; }));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(resets.count() + inserts.count() + removals.count(), 0);
+    EXPECT_EQ(item("order-card-ord_gone"), untouched) << "the other cards are kept";
 }
 
 TEST_F(OrderPage, AnOrderThatDoesNotReadCountsButTakesNoRoom) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "app/api/service/api_service.h"
 #include "app/entry/app_composition.h"
+#include "app/foundation/kit/row_list_model.h"
 #include "app/foundation/settings_store.h"
 #include "app/foundation/ui/app_root.h"
 #include "app/foundation/ui/app_router.h"
@@ -271,6 +273,24 @@ TEST_F(WalletPage, BalancesBreakdownFiltersAndTimes) {
     click("wallet-filter-credit");
     ASSERT_TRUE(waitUntil(
         [&] { return textIn("wallet-transaction-t_comm", "wallet-transaction-time") == "Yesterday"; }));
+}
+
+TEST_F(WalletPage, ARefreshThatChangesOneTransactionRedrawsOnlyThatTile) {
+    auto* model = item("page-wallet")->findChild<app::WalletPageModel*>("wallet-page-model");
+    ASSERT_TRUE(model);
+    app::kit::RowListModel* rows = model->transactions();
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(rows, &QAbstractItemModel::rowsRemoved);
+    QQuickItem* untouched = item("wallet-transaction-t_out");
+    withUser([](devbackend::User& u) { u.walletTransactions[0]["amount"] = 1500; });
+    click("wallet-refresh");
+    ASSERT_TRUE(waitUntil(
+        [&] { return textIn("wallet-transaction-t_comm", "wallet-transaction-amount") == "+A$15.00"; }));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(resets.count() + inserts.count() + removals.count(), 0);
+    EXPECT_EQ(item("wallet-transaction-t_out"), untouched) << "the other tiles are kept";
 }
 
 TEST_F(WalletPage, DetailsShowTheTransactionsOwnStatus) {
