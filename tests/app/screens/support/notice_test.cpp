@@ -270,12 +270,13 @@ TEST_F(NoticeTest, NoticesPageMarksAndFailures) {
     setNotices(Json::array({notice("1", "2026-01-01T00:00:00Z"), notice("2", "2026-01-01T00:00:00Z")}));
     app::NoticesPageModel page;
     page.setContext(context.get());
-    ASSERT_TRUE(waitUntil([&] { return page.notices().size() == 2 && !page.loading(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return static_cast<std::size_t>(page.rows()->rowCount()) == 2 && !page.loading(); }));
     EXPECT_EQ(page.unreadCount(), 2);
 
     page.markReadAt(0);
     ASSERT_TRUE(waitUntil([&] { return page.unreadCount() == 1; }));
-    EXPECT_TRUE(page.notices()[0].toMap()["read"].toBool());
+    EXPECT_TRUE(page.rows()->get(0)["read"].toBool());
     page.markReadAt(0);  // a read card sends nothing
     settle();
     EXPECT_EQ(sentTo("POST /notices/1/read"), 1u);
@@ -284,7 +285,7 @@ TEST_F(NoticeTest, NoticesPageMarksAndFailures) {
     page.markAllRead();
     ASSERT_TRUE(waitUntil([&] { return messenger.showing(); }));
     EXPECT_EQ(messenger.text().toStdString(), en.unableToRefreshNotices());
-    EXPECT_FALSE(page.notices()[1].toMap()["read"].toBool());
+    EXPECT_FALSE(page.rows()->get(1)["read"].toBool());
 
     // A pull while a load is running shows the failure once; the running load fills the list.
     messenger.hideCurrent();
@@ -293,7 +294,7 @@ TEST_F(NoticeTest, NoticesPageMarksAndFailures) {
     page.pullToRefresh();
     ASSERT_TRUE(waitUntil([&] { return messenger.showing(); }));
     ASSERT_TRUE(waitUntil([&] { return !page.loading(); }));
-    EXPECT_EQ(page.notices().size(), 2u);
+    EXPECT_EQ(static_cast<std::size_t>(page.rows()->rowCount()), 2u);
 }
 
 }  // namespace
