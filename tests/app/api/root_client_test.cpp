@@ -190,7 +190,8 @@ TEST_F(RootClientTest, WriteWithoutAReadableAnswerIsUnconfirmed) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         backend->reset();
-        backend->script("POST /payment", c.answer, "", 1);
+        // Every attempt gets the answer: a repeatable write's resends end as quickly.
+        backend->script("POST /payment", c.answer);
         app::RequestOptions o;
         o.body = base::Json{{"id", "o1"}};
         o.idempotent = c.idempotent;

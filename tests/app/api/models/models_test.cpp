@@ -306,9 +306,10 @@ TEST(Models, WalletRecords) {
     EXPECT_EQ(base::dumpJson(movements.transactions[0]), R"({"z":1,"a":2})");
     EXPECT_THROW(app::WalletTransactions::fromJson(*base::parseJson(R"({"wallet_id":"w","currency":"AUD"})")),
                  app::AppError);
-    EXPECT_THROW(app::WalletTransactions::fromJson(*base::parseJson(
-                     R"({"wallet_id":"w","balance":5,"currency":"AUD","transactions":[1]})")),
-                 app::AppError);
+    // An item that is not an object is left out; the list itself still reads.
+    EXPECT_TRUE(app::WalletTransactions::fromJson(
+                    *base::parseJson(R"({"wallet_id":"w","balance":5,"currency":"AUD","transactions":[1]})"))
+                    .transactions.empty());
 }
 
 Json orderRoundTrip(const Json& j) { return app::orderToJson(app::orderFromJson(j)); }
