@@ -122,6 +122,10 @@ base::Result<QQuickItem*> AppRoot::show() {
         return base::Result<QQuickItem*>::failure("cannot make the app root view: " + why);
     }
     // The kit's texts come from the catalogue in force, before the first page binds them.
+    // Main.qml needs Qt Quick alone, so the kit's module is imported here: until an
+    // engine has imported it, its singleton cannot be found.
+    QQmlComponent kitImport(&engine_->qmlEngine());
+    kitImport.setData("import QtQml\nimport Kestrune.Kit\nQtObject {}\n", QUrl());
     if (kit::Kit* kit = kit::Kit::of(&engine_->qmlEngine())) {
         kit::KitServices services = kit->services();
         services.localizations = localizations();

@@ -129,10 +129,10 @@ TEST_F(CardFormTest, FocusMovesOnOnlyFromTheFocusedField) {
     EXPECT_EQ(moves.count(), 0);
     form.editNumber("4242424242424242", true);
     ASSERT_EQ(moves.count(), 1);
-    EXPECT_EQ(moves.takeFirst().at(0).toString(), "expiry");
+    EXPECT_EQ(moves.takeFirst().at(0).value<app::CardForm::Field>(), app::CardForm::Field::Expiry);
     form.editExpiry("1399", true);  // an invalid date moves on as well
     ASSERT_EQ(moves.count(), 1);
-    EXPECT_EQ(moves.takeFirst().at(0).toString(), "cvc");
+    EXPECT_EQ(moves.takeFirst().at(0).value<app::CardForm::Field>(), app::CardForm::Field::Cvc);
     EXPECT_FALSE(form.expiryValid());
 }
 
