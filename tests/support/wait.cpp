@@ -11,27 +11,32 @@
 namespace testsupport {
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    // `done` may consume what it finds (a reader's next message): the call that holds
+    // is the last one.
     QElapsedTimer clock;
     clock.start();
-    while (!done()) {
+    if (done()) return true;
+    for (;;) {
         if (clock.elapsed() > limit.count()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         // Outside a running event loop deleteLater() is only honoured when asked for.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (done()) break;
+        if (done()) return true;
         // Sleep in the event loop until the events it handled make `done` hold (asked
         // each time the loop has nothing left to handle), at most 2 ms: another thread or
         // process may change what `done` reads without an event of this thread.
         QEventLoop loop;
         bool asking = false;
+        bool held = false;
         std::exception_ptr error;
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
                          [&] {
                              // `done` may run an event loop of its own, which blocks in turn.
-                             if (asking || error) return;
+                             if (asking || held || error) return;
                              asking = true;
                              try {
-                                 if (done()) loop.quit();
+                                 held = done();
+                                 if (held) loop.quit();
                              } catch (...) {
                                  // Not through the event dispatcher: rethrown to the caller.
                                  error = std::current_exception();
@@ -42,8 +47,8 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         QTimer::singleShot(2, &loop, &QEventLoop::quit);
         loop.exec();
         if (error) std::rethrow_exception(error);
+        if (held) return true;
     }
-    return true;
 }
 
 VirtualTime::VirtualTime() {
