@@ -22,7 +22,7 @@ void walkShareBonus(JourneyTools& tools) {
     shop.openTab();
     if (::testing::Test::HasFailure()) return;
     ASSERT_TRUE(shop.scrollIntoView("page-shop", kCard));
-    ASSERT_EQ(shop.property(kCard, "kind"), "available")
+    ASSERT_EQ(shop.property(kCard, "kindName"), "available")
         << "the new account's share bonus" << tools.context();
     ASSERT_TRUE(shop.click(kCard));
     ASSERT_TRUE(tools.until(
@@ -57,7 +57,7 @@ void walkShareBonus(JourneyTools& tools) {
     EXPECT_TRUE(urls.back().starts_with(std::string(settings::kShareAddressTelegram) + "/share/url?url="))
         << urls.back();
     EXPECT_TRUE(tools.until(
-        "the share card claimed", [&] { return shop.property(kCard, "kind") == "claimed"; }, 30s));
+        "the share card claimed", [&] { return shop.property(kCard, "kindName") == "claimed"; }, 30s));
     tools.shot("share-claimed");
 
     ASSERT_TRUE(shop.click("shell-tab-dashboard"));

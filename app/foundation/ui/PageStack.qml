@@ -9,9 +9,9 @@ import Kestrune.Ui
 // router's top entry.
 StackView {
     id: stack
-    // The navigator whose Loader made the stack (the Loader's parent). Not handed
-    // over as a property of the load: 6.4's Loader drops those here.
-    readonly property RouterView navigator: parent ? parent.parent as RouterView : null
+    // Handed over as the navigator loads the stack; 6.4's Loader can drop that, so
+    // it is the Loader's parent until then.
+    property RouterView navigator: parent ? parent.parent as RouterView : null
     readonly property AppRouter router: navigator ? navigator.router : null
 
     readonly property var slideCurve: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]

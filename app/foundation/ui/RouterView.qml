@@ -66,7 +66,7 @@ Item {
 
     function loadStack() {
         if (stackLoader.status === Loader.Null)
-            stackLoader.source = Qt.resolvedUrl("PageStack.qml")
+            stackLoader.setSource(Qt.resolvedUrl("PageStack.qml"), { "navigator": navigator })
     }
 
     // The stack, loaded now when it has not come yet. A load under way begins

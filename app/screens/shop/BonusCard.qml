@@ -12,6 +12,8 @@ Rectangle {
     id: root
     property var card: ({})
     readonly property int kind: card.state !== undefined ? card.state : ShopPageModel.Locked
+    // The look by name, for tools that read the window from outside (the journey test).
+    readonly property string kindName: ["signedOut", "available", "claimed", "locked"][kind] || ""
     readonly property bool signedOut: kind === ShopPageModel.SignedOut
     readonly property bool lively: signedOut || kind === ShopPageModel.Available
     readonly property color accent: card.secondaryAccent ? KitTheme.secondary : KitTheme.primary

@@ -45,25 +45,20 @@ Rectangle {
             notices.pullToRefresh()
         })
 
-        // Only the cards in sight are made, over rows that change one at a time.
-        ListView {
+        Flickable {
             id: list
             objectName: "notice-list"
             anchors.fill: parent
-            readonly property real inset: Kit.size(24)
-            topMargin: Kit.size(20)
-            bottomMargin: Kit.size(20)
+            contentHeight: column.implicitHeight + 2 * Kit.size(20)
             // Always pullable, also when it all fits.
             boundsBehavior: Flickable.DragOverBounds
             flickableDirection: Flickable.VerticalFlick
-            spacing: Kit.size(12)
-            model: notices.rows
-            reuseItems: true
 
-            header: ColumnLayout {
+            ColumnLayout {
                 id: column
-                x: list.inset
-                width: list.width - 2 * list.inset
+                x: Kit.size(24)
+                y: Kit.size(20)
+                width: list.width - 2 * Kit.size(24)
                 spacing: 0
 
                 RowLayout {
@@ -147,16 +142,19 @@ Rectangle {
                         color: KitTheme.muted
                     }
                 }
-            }
 
-            delegate: NoticeCard {
-                id: noticeCard
-                required property var row
-                required property int index
-                x: list.inset
-                width: list.width - 2 * list.inset
-                notice: noticeCard.row
-                onTapped: notices.markReadAt(noticeCard.index)
+                Repeater {
+                    model: notices.rows
+                    NoticeCard {
+                        id: noticeCard
+                        required property var row
+                        required property int index
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: Kit.size(12)
+                        notice: noticeCard.row
+                        onTapped: notices.markReadAt(noticeCard.index)
+                    }
+                }
             }
         }
     }

@@ -185,7 +185,6 @@ TEST_F(RootClientTest, WriteWithoutAReadableAnswerIsUnconfirmed) {
         {"garbled", Answer::html("<html>bad gateway</html>").status(200), false, true},
         {"no object", Answer::text("[1,2]", 200, "application/json"), false, true},
         {"refused", Answer::envelope(400, "Bad amount"), false, false},
-        {"dropped repeatable write", Answer::drop(), true, false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrune.Kit
 import Kestrune.Dashboard.Nodes
@@ -93,21 +92,18 @@ Item {
         TapHandler { onTapped: row.tapped() }
     }
 
-    // Only the rows in sight are made.
-    ListView {
-        id: nodeList
+    Flickable {
         anchors.fill: parent
         visible: root.picker !== null && root.picker.available
         clip: true
+        contentWidth: width
+        contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
-        spacing: Kit.size(4)
-        model: root.picker
-        reuseItems: true
 
-        header: Column {
-            width: nodeList.width
+        Column {
+            id: column
+            width: parent.width
             spacing: Kit.size(4)
-            bottomPadding: Kit.size(4)
 
             PickerRow {
                 objectName: "node-row-auto"
@@ -131,42 +127,44 @@ Item {
                 height: 1
                 color: KitTheme.outline
             }
-        }
+            Repeater {
+                model: root.picker
+                // Delegates cannot reach this file's ids: their taps are wired here.
+                onItemAdded: (index, row) => row.tapped.connect(() => root.picker.chooseCountry(row.country))
+                delegate: PickerRow {
+                    id: countryRow
+                    required property string country
+                    required property string name
+                    required property string flag
+                    required property string subtitle
+                    required property bool selected
+                    required property bool restricted
+                    required property int chipSymbol
+                    required property string chipColor
+                    required property string chipText
 
-        delegate: PickerRow {
-            id: countryRow
-            required property string country
-            required property string name
-            required property string flag
-            required property string subtitle
-            required property bool selected
-            required property bool restricted
-            required property int chipSymbol
-            required property string chipColor
-            required property string chipText
-
-            objectName: "node-row-" + country
-            width: nodeList.width
-            opacity: restricted ? 0.4 : 1.0
-            badge: flag
-            title: name
-            caption: subtitle
-            marked: selected
-            onTapped: root.picker.chooseCountry(countryRow.country)
-            trailing: [
-                LatencyChip {
-                    anchors.verticalCenter: parent.verticalCenter
-                    symbol: countryRow.chipSymbol
-                    chipColor: countryRow.chipColor
-                    text: countryRow.chipText
-                },
-                KitIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: countryRow.selected ? "circle-check-solid" : "circle"
-                    size: 20
-                    color: countryRow.selected ? KitTheme.primary : Kit.alpha(KitTheme.muted, 0.4)
+                    objectName: "node-row-" + country
+                    opacity: restricted ? 0.4 : 1.0
+                    badge: flag
+                    title: name
+                    caption: subtitle
+                    marked: selected
+                    trailing: [
+                        LatencyChip {
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: countryRow.chipSymbol
+                            chipColor: countryRow.chipColor
+                            text: countryRow.chipText
+                        },
+                        KitIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: countryRow.selected ? "circle-check-solid" : "circle"
+                            size: 20
+                            color: countryRow.selected ? KitTheme.primary : Kit.alpha(KitTheme.muted, 0.4)
+                        }
+                    ]
                 }
-            ]
+            }
         }
     }
 }

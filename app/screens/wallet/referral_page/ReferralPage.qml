@@ -459,122 +459,99 @@ Rectangle {
                         }
                     }
 
-                    // 2: downline. One card: the column titles as the header,
-                    // only the rows in sight, the empty state as the footer.
-                    ListView {
-                        id: downList
+                    // 2: downline.
+                    Flickable {
                         objectName: "referral-downline"
-                        readonly property real inset: Kit.size(14)
+                        contentHeight: downCard.implicitHeight
                         boundsBehavior: Flickable.DragOverBounds
                         clip: true
-                        spacing: Kit.size(10)
-                        model: referral.downline
-                        reuseItems: true
                         Rectangle {
-                            z: -1
-                            y: downList.originY
-                            width: downList.width
-                            height: downList.contentHeight
+                            id: downCard
+                            width: parent.width
+                            implicitHeight: downColumn.implicitHeight + 2 * Kit.size(14)
                             radius: Kit.size(14)
                             color: KitTheme.surface
-                        }
-                        header: Item {
-                            width: downList.width
-                            implicitHeight: downHead.implicitHeight + downList.inset + Kit.size(8)
-                            RowLayout {
-                                id: downHead
-                                x: downList.inset
-                                y: downList.inset
-                                width: parent.width - 2 * downList.inset
-                                Text { Layout.preferredWidth: Kit.size(36); text: "#"; textFormat: Text.PlainText; color: KitTheme.muted }
-                                Text { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: Texts.members; textFormat: Text.PlainText; color: KitTheme.muted }
-                                Text { text: Texts.commission; textFormat: Text.PlainText; color: KitTheme.muted }
-                            }
-                        }
-                        delegate: RowLayout {
-                            id: downRow
-                            required property var row
-                            // A pooled row keeps its last row: it goes by no name until reused.
-                            property bool pooled: false
-                            ListView.onPooled: downRow.pooled = true
-                            ListView.onReused: downRow.pooled = false
-                            objectName: downRow.pooled ? "" : "referral-downline-row-" + downRow.row.position
-                            x: downList.inset
-                            width: downList.width - 2 * downList.inset
-                            Rectangle {
-                                Layout.preferredWidth: Kit.size(28)
-                                implicitHeight: Kit.size(28)
-                                radius: width / 2
-                                color: Kit.alpha(downRow.row.color, 0.15)
-                                Text {
-                                    anchors.centerIn: parent
-                                    text: downRow.row.position
-                                    textFormat: Text.PlainText
-                                    font.weight: Font.Bold
-                                    color: downRow.row.color
-                                }
-                            }
-                            Item { Layout.preferredWidth: Kit.size(8) }
-                            Item {
-                                Layout.fillWidth: true
-                                implicitHeight: countRow.implicitHeight
-                                Row {
-                                    id: countRow
-                                    anchors.centerIn: parent
-                                    spacing: Kit.size(4)
-                                    Icon { name: "user"; size: Kit.iconSize(12); color: KitTheme.muted }
-                                    Text { objectName: "referral-downline-count"; text: downRow.row.count; textFormat: Text.PlainText; color: KitTheme.onSurface }
-                                }
-                            }
-                            Text {
-                                objectName: "referral-downline-commission"
-                                text: downRow.row.commissionText
-                                textFormat: Text.PlainText
-                                font.weight: Font.Bold
-                                color: "#4CAF50"
-                            }
-                        }
-                        footer: Item {
-                            width: downList.width
-                            implicitHeight: (downEmpty.visible ? downEmpty.implicitHeight + Kit.size(8) : 0) + downList.inset
                             ColumnLayout {
-                                id: downEmpty
-                                objectName: "referral-downline-empty"
-                                visible: referral.downline.count === 0
-                                x: downList.inset
-                                y: Kit.size(8)
-                                width: parent.width - 2 * downList.inset
-                                Icon { Layout.alignment: Qt.AlignHCenter; name: "user-group"; size: Kit.iconSize(28); color: KitTheme.muted }
-                                Text { Layout.alignment: Qt.AlignHCenter; text: "-"; textFormat: Text.PlainText; color: KitTheme.muted }
+                                id: downColumn
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.top: parent.top
+                                anchors.margins: Kit.size(14)
+                                spacing: Kit.size(8)
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Text { Layout.preferredWidth: Kit.size(36); text: "#"; textFormat: Text.PlainText; color: KitTheme.muted }
+                                    Text { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: Texts.members; textFormat: Text.PlainText; color: KitTheme.muted }
+                                    Text { text: Texts.commission; textFormat: Text.PlainText; color: KitTheme.muted }
+                                }
+                                Column {
+                                        Layout.fillWidth: true
+                                        spacing: Kit.size(10)
+                                            Repeater {
+                                        model: referral.downline
+                                        RowLayout {
+                                            id: downRow
+                                            required property var modelData
+                                            objectName: "referral-downline-row-" + downRow.modelData.position
+                                            width: parent.width
+                                            Rectangle {
+                                                Layout.preferredWidth: Kit.size(28)
+                                                implicitHeight: Kit.size(28)
+                                                radius: width / 2
+                                                color: Kit.alpha(downRow.modelData.color, 0.15)
+                                                Text {
+                                                    anchors.centerIn: parent
+                                                    text: downRow.modelData.position
+                                                    textFormat: Text.PlainText
+                                                    font.weight: Font.Bold
+                                                    color: downRow.modelData.color
+                                                }
+                                            }
+                                            Item { Layout.preferredWidth: Kit.size(8) }
+                                            Item {
+                                                id: countCell
+                                                readonly property var modelData: downRow.modelData
+                                                Layout.fillWidth: true
+                                                implicitHeight: countRow.implicitHeight
+                                                Row {
+                                                    id: countRow
+                                                    anchors.centerIn: parent
+                                                    spacing: Kit.size(4)
+                                                    Icon { name: "user"; size: Kit.iconSize(12); color: KitTheme.muted }
+                                                    Text { objectName: "referral-downline-count"; text: countCell.modelData.count; textFormat: Text.PlainText; color: KitTheme.onSurface }
+                                                }
+                                            }
+                                            Text {
+                                                objectName: "referral-downline-commission"
+                                                text: downRow.modelData.commissionText
+                                                textFormat: Text.PlainText
+                                                font.weight: Font.Bold
+                                                color: "#4CAF50"
+                                            }
+                                        }
+                                    }
+                                    }
+                                ColumnLayout {
+                                    objectName: "referral-downline-empty"
+                                    visible: referral.downline.length === 0
+                                    Layout.fillWidth: true
+                                    Icon { Layout.alignment: Qt.AlignHCenter; name: "user-group"; size: Kit.iconSize(28); color: KitTheme.muted }
+                                    Text { Layout.alignment: Qt.AlignHCenter; text: "-"; textFormat: Text.PlainText; color: KitTheme.muted }
+                                }
                             }
                         }
                     }
 
-                    // 3: earnings. The summary and the records card's title as
-                    // the header, only the records in sight, then the empty text.
-                    ListView {
-                        id: earnList
+                    // 3: earnings.
+                    Flickable {
                         objectName: "referral-earnings"
-                        readonly property real inset: Kit.size(14)
-                        // Where the records card starts, below the summary.
-                        property real cardTop: 0
+                        contentHeight: earnColumn.implicitHeight
                         boundsBehavior: Flickable.DragOverBounds
                         clip: true
-                        spacing: Kit.size(10)
-                        model: referral.records
-                        reuseItems: true
-                        Rectangle {
-                            z: -1
-                            y: earnList.originY + earnList.cardTop
-                            width: earnList.width
-                            height: Math.max(0, earnList.contentHeight - earnList.cardTop)
-                            radius: Kit.size(14)
-                            color: KitTheme.surface
-                        }
-                        header: ColumnLayout {
-                            width: earnList.width
-                            spacing: 0
-                            Binding { target: earnList; property: "cardTop"; value: recHead.y }
+                        ColumnLayout {
+                            id: earnColumn
+                            width: parent.width
+                            spacing: Kit.size(12)
                             Rectangle {
                                 Layout.fillWidth: true
                                 implicitHeight: summary.implicitHeight + 2 * Kit.size(16)
@@ -648,97 +625,98 @@ Rectangle {
                                     }
                                 }
                             }
-                            Item { Layout.preferredHeight: Kit.size(12) }
-                            Item {
-                                id: recHead
+                            Rectangle {
                                 Layout.fillWidth: true
-                                implicitHeight: recTitle.implicitHeight + earnList.inset + Kit.size(10)
-                                RowLayout {
-                                    id: recTitle
-                                    x: earnList.inset
-                                    y: earnList.inset
-                                    width: parent.width - 2 * earnList.inset
-                                    Text {
+                                implicitHeight: recColumn.implicitHeight + 2 * Kit.size(14)
+                                radius: Kit.size(14)
+                                color: KitTheme.surface
+                                ColumnLayout {
+                                    id: recColumn
+                                    anchors.left: parent.left
+                                    anchors.right: parent.right
+                                    anchors.top: parent.top
+                                    anchors.margins: Kit.size(14)
+                                    spacing: Kit.size(10)
+                                    RowLayout {
                                         Layout.fillWidth: true
-                                        text: Texts.earningsHistory
-                                        textFormat: Text.PlainText
-                                        elide: Text.ElideRight
-                                        font.pixelSize: Kit.fontSize(15)
-                                        font.weight: Font.Bold
-                                        color: KitTheme.onSurface
-                                    }
-                                    Rectangle {
-                                        implicitWidth: countText.implicitWidth + Kit.size(14)
-                                        implicitHeight: countText.implicitHeight + Kit.size(6)
-                                        radius: height / 2
-                                        color: "#4CAF50"
                                         Text {
-                                            id: countText
-                                            objectName: "referral-record-count"
-                                            anchors.centerIn: parent
-                                            text: referral.recordCount
+                                            Layout.fillWidth: true
+                                            text: Texts.earningsHistory
                                             textFormat: Text.PlainText
-                                            font.pixelSize: Kit.fontSize(12)
+                                            elide: Text.ElideRight
+                                            font.pixelSize: Kit.fontSize(15)
                                             font.weight: Font.Bold
-                                            color: "white"
+                                            color: KitTheme.onSurface
+                                        }
+                                        Rectangle {
+                                            implicitWidth: countText.implicitWidth + Kit.size(14)
+                                            implicitHeight: countText.implicitHeight + Kit.size(6)
+                                            radius: height / 2
+                                            color: "#4CAF50"
+                                            Text {
+                                                id: countText
+                                                objectName: "referral-record-count"
+                                                anchors.centerIn: parent
+                                                text: referral.recordCount
+                                                textFormat: Text.PlainText
+                                                font.pixelSize: Kit.fontSize(12)
+                                                font.weight: Font.Bold
+                                                color: "white"
+                                            }
                                         }
                                     }
+                                    Column {
+                                            Layout.fillWidth: true
+                                            spacing: Kit.size(10)
+                                                Repeater {
+                                            model: referral.records
+                                            RowLayout {
+                                                id: recordRow
+                                                required property var modelData
+                                                required property int index
+                                                objectName: "referral-record-" + recordRow.index
+                                                width: parent.width
+                                                spacing: Kit.size(10)
+                                                Rectangle {
+                                                    implicitWidth: Kit.size(34)
+                                                    implicitHeight: Kit.size(34)
+                                                    radius: width / 2
+                                                    color: Kit.alpha(recordRow.modelData.color, 0.15)
+                                                    Text {
+                                                        objectName: "referral-record-level"
+                                                        anchors.centerIn: parent
+                                                        text: recordRow.modelData.level
+                                                        textFormat: Text.PlainText
+                                                        font.pixelSize: Kit.fontSize(12)
+                                                        font.weight: Font.Bold
+                                                        color: recordRow.modelData.color
+                                                    }
+                                                }
+                                                ColumnLayout {
+                                                    Layout.fillWidth: true
+                                                    spacing: 0
+                                                    Text { text: Texts.commissionEarned; textFormat: Text.PlainText; color: KitTheme.onSurface }
+                                                    Text { objectName: "referral-record-date"; text: recordRow.modelData.date; textFormat: Text.PlainText; font.pixelSize: Kit.fontSize(12); color: KitTheme.muted }
+                                                }
+                                                Text {
+                                                    objectName: "referral-record-amount"
+                                                    text: recordRow.modelData.amountText
+                                                    textFormat: Text.PlainText
+                                                    font.weight: Font.Bold
+                                                    color: "#4CAF50"
+                                                }
+                                            }
+                                        }
+                                        }
+                                    Text {
+                                        visible: referral.recordCount === 0
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: Texts.noTransactionsFound
+                                        textFormat: Text.PlainText
+                                        color: KitTheme.muted
+                                    }
                                 }
-                            }
-                        }
-                        delegate: RowLayout {
-                            id: recordRow
-                            required property var row
-                            required property int index
-                            // A pooled row keeps its last row: it goes by no name until reused.
-                            property bool pooled: false
-                            ListView.onPooled: recordRow.pooled = true
-                            ListView.onReused: recordRow.pooled = false
-                            objectName: recordRow.pooled ? "" : "referral-record-" + recordRow.index
-                            x: earnList.inset
-                            width: earnList.width - 2 * earnList.inset
-                            spacing: Kit.size(10)
-                            Rectangle {
-                                implicitWidth: Kit.size(34)
-                                implicitHeight: Kit.size(34)
-                                radius: width / 2
-                                color: Kit.alpha(recordRow.row.color, 0.15)
-                                Text {
-                                    objectName: "referral-record-level"
-                                    anchors.centerIn: parent
-                                    text: recordRow.row.level
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: Kit.fontSize(12)
-                                    font.weight: Font.Bold
-                                    color: recordRow.row.color
-                                }
-                            }
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 0
-                                Text { text: Texts.commissionEarned; textFormat: Text.PlainText; color: KitTheme.onSurface }
-                                Text { objectName: "referral-record-date"; text: recordRow.row.date; textFormat: Text.PlainText; font.pixelSize: Kit.fontSize(12); color: KitTheme.muted }
-                            }
-                            Text {
-                                objectName: "referral-record-amount"
-                                text: recordRow.row.amountText
-                                textFormat: Text.PlainText
-                                font.weight: Font.Bold
-                                color: "#4CAF50"
-                            }
-                        }
-                        footer: Item {
-                            width: earnList.width
-                            implicitHeight: (recEmpty.visible ? recEmpty.implicitHeight + Kit.size(10) : 0) + earnList.inset
-                            Text {
-                                id: recEmpty
-                                visible: referral.recordCount === 0
-                                x: earnList.inset
-                                width: parent.width - 2 * earnList.inset
-                                horizontalAlignment: Text.AlignHCenter
-                                text: Texts.noTransactionsFound
-                                textFormat: Text.PlainText
-                                color: KitTheme.muted
                             }
                         }
                     }

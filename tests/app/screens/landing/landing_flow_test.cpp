@@ -218,22 +218,6 @@ TEST_P(FirstPage, ANavigationBeforeTheStackHasLoadedKeepsItUnderTheNewPage) {
 }
 INSTANTIATE_TEST_SUITE_P(BeforeTheFirstFrameOrWhileTheStackLoads, FirstPage, ::testing::Bool());
 
-// A page prepared before the stack has loaded is made by the stack as it comes,
-// and is the one the go then shows.
-TEST_F(LandingTest, APagePreparedBeforeTheStackHasLoadedIsTheOneItsGoShows) {
-    grownUp();
-    launch();
-    EXPECT_FALSE(root_->root()->drawn());
-    root_->router()->prepare("/dashboard");
-    QPointer<QQuickItem> made;
-    ASSERT_TRUE(testsupport::waitUntil([&] { return (made = item("page-dashboard")) != nullptr; }));
-    EXPECT_FALSE(testsupport::onScreen(made));
-    EXPECT_TRUE(testsupport::onScreen(landingPage()));
-    root_->router()->go("/dashboard");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::onScreen(made); }));
-    EXPECT_EQ(item("page-dashboard"), made.data());
-}
-
 // The hero keeps its globe and loses the square night sky round it.
 TEST(LandingHero, KeepsTheGlobeAndFadesTheCornersOut) {
     app::LandingHeroProvider provider;

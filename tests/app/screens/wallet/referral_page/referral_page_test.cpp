@@ -3,10 +3,6 @@
 // tiers, downline and earnings tabs over fixture data, "new this month" with
 // and without creation times, a sign-out and another user's sign-in, and
 // screenshots of each tab in light, dark and Arabic.
-#include <QSignalSpy>
-
-#include "app/foundation/kit/row_list_model.h"
-#include "app/screens/wallet/referral_page/referral_page_model.h"
 #include "tests/app/screens/wallet/referral_page/referral_page_fixture.h"
 
 using namespace referraltest;
@@ -82,26 +78,6 @@ TEST_F(ReferralPage, TiersDownlineAndEarningsOverFixtures) {
     click("referral-period-year");
     ASSERT_TRUE(waitUntil([&] { return textOf("referral-earnings-amount") == "A$600.00"; }));
     EXPECT_EQ(textOf("referral-earnings-label"), "Total Earnings");
-}
-
-TEST_F(ReferralPage, ARefreshThatChangesOneRecordRedrawsOnlyThatRow) {
-    tab(3);
-    ASSERT_TRUE(waitUntil([&] { return textOf("referral-record-count") == "12"; }));
-    auto* model = item("page-referral")->findChild<app::ReferralPageModel*>("referral-page-model");
-    ASSERT_TRUE(model);
-    app::kit::RowListModel* rows = model->records();
-    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
-    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
-    QSignalSpy inserts(rows, &QAbstractItemModel::rowsInserted);
-    QSignalSpy removals(rows, &QAbstractItemModel::rowsRemoved);
-    QQuickItem* untouched = item("referral-record-1");
-    withUser([](devbackend::User& u) { (*u.commissionRecords)[0]["amount"] = 2000; });
-    click("referral-refresh");
-    ASSERT_TRUE(
-        waitUntil([&] { return textIn("referral-record-0", "referral-record-amount") == "+A$20.00"; }));
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(resets.count() + inserts.count() + removals.count(), 0);
-    EXPECT_EQ(item("referral-record-1"), untouched) << "the other rows are kept";
 }
 
 TEST_F(ReferralPage, AnotherUserSeesOnlyTheirOwnFigures) {
