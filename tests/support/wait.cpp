@@ -1,54 +1,28 @@
 #include "tests/support/wait.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
-#include <exception>
 
 namespace testsupport {
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    // `done` may consume what it finds (a reader's next message): the call that holds
-    // is the last one.
     QElapsedTimer clock;
     clock.start();
-    if (done()) return true;
-    for (;;) {
+    while (!done()) {
         if (clock.elapsed() > limit.count()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         // Outside a running event loop deleteLater() is only honoured when asked for.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (done()) return true;
-        // Sleep in the event loop until the events it handled make `done` hold (asked
-        // each time the loop has nothing left to handle), at most 2 ms: another thread or
-        // process may change what `done` reads without an event of this thread.
+        if (done()) break;
+        // Sleep in the event loop until something arrives, at most 2 ms.
         QEventLoop loop;
-        bool asking = false;
-        bool held = false;
-        std::exception_ptr error;
-        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
-                         [&] {
-                             // `done` may run an event loop of its own, which blocks in turn.
-                             if (asking || held || error) return;
-                             asking = true;
-                             try {
-                                 held = done();
-                                 if (held) loop.quit();
-                             } catch (...) {
-                                 // Not through the event dispatcher: rethrown to the caller.
-                                 error = std::current_exception();
-                                 loop.quit();
-                             }
-                             asking = false;
-                         });
         QTimer::singleShot(2, &loop, &QEventLoop::quit);
         loop.exec();
-        if (error) std::rethrow_exception(error);
-        if (held) return true;
     }
+    return true;
 }
 
 VirtualTime::VirtualTime() {
