@@ -352,7 +352,9 @@ TEST_F(RootView, AnErrorToastStaysItsTimeAcrossARouteChange) {
     ASSERT_TRUE(showsPage("login"));
     nextFrame();
     EXPECT_TRUE(onScreen(item("app-toast")));
-    EXPECT_EQ(item("app-toast-text")->property("text").toString(), "Account not found");
+    // The toast's host loads after the first frame: its text follows once it has.
+    EXPECT_TRUE(waitUntil(
+        [&] { return item("app-toast-text")->property("text").toString() == "Account not found"; }));
     ASSERT_TRUE(waitUntil([&] { return !root->messenger()->showing(); }));
     // A lower bound only: the hide timer cannot fire before its time.
     EXPECT_GE(shownFor.elapsed(), 2500 - 5);
@@ -397,9 +399,11 @@ TEST(RootViewStart, ADamagedStoreIsReportedOnceAndTheNextStartSaysNothing) {
             waitUntil([&] { return composed->settingsStore()->loaded().done() && shown("page-landing"); }));
         if (start == 0) {
             ASSERT_TRUE(waitUntil([&] { return shown("app-toast"); }));
-            EXPECT_EQ(
-                testsupport::findShownItem(engine.view()->contentItem(), "app-toast-text")->property("text"),
-                note);
+            // The toast's host loads after the first frame: its text follows once it has.
+            EXPECT_TRUE(waitUntil([&] {
+                return testsupport::findShownItem(engine.view()->contentItem(), "app-toast-text")
+                           ->property("text") == QVariant(note);
+            }));
         }
         notes.push_back(told);
         composed.reset();
