@@ -335,7 +335,9 @@ TEST_F(RootView, ToastsShowOnTheRoot) {
     root->messenger()->showError("line one\nline two\nline three\nline four\nline five");
     ASSERT_TRUE(waitUntil([&] { return onScreen(item("app-toast")); }));
     QQuickItem* text = item("app-toast-text");
-    EXPECT_TRUE(text->property("truncated").toBool()) << "at most two lines";
+    // The toast's host loads after the first frame, and its row lays the text
+    // out on the frame after that.
+    EXPECT_TRUE(waitUntil([&] { return text->property("truncated").toBool(); })) << "at most two lines";
     EXPECT_EQ(text->property("lineCount").toInt(), 2);
     root->messenger()->hideCurrent();
     ASSERT_TRUE(waitUntil([&] { return !onScreen(item("app-toast")); }));
