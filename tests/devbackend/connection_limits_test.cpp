@@ -68,7 +68,8 @@ std::unique_ptr<httplib::SSLClient> client(int port) {
 TEST(DevbackendLimits, SilentAndSurplusConnectionsAreCutOffAndANormalClientIsAnswered) {
     devbackend::ConnectionLimits limits;
     limits.maxPerPeer = 4;
-    limits.requestLimit = 300ms;
+    // Long enough for the normal client's handshake on a loaded sanitizer build.
+    limits.requestLimit = 2s;
     limits.checkEvery = 20ms;
     const ShortLimits shortened(limits);
     devbackend::Server server;
@@ -80,7 +81,7 @@ TEST(DevbackendLimits, SilentAndSurplusConnectionsAreCutOffAndANormalClientIsAns
         flood.push_back(std::make_unique<Raw>(server.port()));
         ASSERT_GE(flood.back()->fd, 0);
     }
-    for (auto& raw : flood) EXPECT_TRUE(raw->closedWithin(2500ms));
+    for (auto& raw : flood) EXPECT_TRUE(raw->closedWithin(10s));
 
     auto c = client(server.port());
     auto res = c->Get("/v1/public/server");

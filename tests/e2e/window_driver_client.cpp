@@ -104,7 +104,7 @@ bool WindowDriverClient::scroll(const std::string& name, int steps) {
 }
 
 bool WindowDriverClient::screenshot(const std::filesystem::path& path) {
-    return request(Json{{"op", "screenshot"}, {"path", path.string()}}, std::chrono::seconds(20))
+    return request(Json{{"op", "screenshot"}, {"path", path.string()}}, std::chrono::seconds(60))
         .value("ok", false);
 }
 

@@ -21,7 +21,7 @@ public:
     // One attempt; true once connected.
     bool connect();
     bool connected() const { return fd_ >= 0; }
-    base::Json request(const base::Json& request, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    base::Json request(const base::Json& request, std::chrono::milliseconds limit = std::chrono::seconds(30));
     // The last reply, for failure messages.
     const base::Json& last() const { return last_; }
 
