@@ -63,7 +63,7 @@ DesktopSession::DesktopSession(Display display) {
         fs::create_directories(root_ / folder);
     fs::create_directories(root_ / "runtime");
     fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    if (display == Display::Own) display_ = XServer::start();
+    if (display == Display::Own) display_ = testsupport::XServer::start();
     // The real program knows only the build's port. The ctest lock keeps this
     // suite's runs apart; a run of another build (or scripts/run) may still
     // hold the port for a while, so wait for it to come free.

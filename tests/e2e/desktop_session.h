@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/x_server.h"
 #include "tests/support/backend/backend_process.h"
+#include "tests/support/x_server.h"
 
 namespace e2e {
 
@@ -69,7 +69,7 @@ private:
 
     QTemporaryDir dir_;
     std::filesystem::path root_;
-    std::unique_ptr<XServer> display_;
+    std::unique_ptr<testsupport::XServer> display_;
     std::unique_ptr<testsupport::BackendProcess> backend_;
     pid_t kestrune_ = -1;
     std::optional<int> status_;

@@ -21,6 +21,7 @@
 #include "platform/prefs/data_root.h"
 #include "platform/prefs/default_store.h"
 #include "tests/support/wait.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -192,19 +193,25 @@ TEST_F(MainWindowTest, ScreenshotUnderXvfb) {
         grabKestrune(*window, qEnvironmentVariable(kChildShotEnv));
         return;
     }
-    const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
-    if (xvfbRun.isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
+    // A server of its own on a display it picks: xvfb-run -a races other tests for one.
+    const auto display = testsupport::XServer::start();
+    if (!display) GTEST_SKIP() << "Xvfb is not installed or does not start";
     const QString path = screenshotPath("kestrune-window-xvfb.png");
     QFile::remove(path);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", QString::fromStdString(display->display()));
     env.insert(kChildShotEnv, path);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(xvfbRun, {"-a", QCoreApplication::applicationFilePath(),
-                          "--gtest_filter=MainWindowTest.ScreenshotUnderXvfb"});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the run under Xvfb did not end";
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=MainWindowTest.ScreenshotUnderXvfb"});
+    if (!child.waitForFinished(180000)) {
+        child.kill();
+        child.waitForFinished();
+        FAIL() << "the run under Xvfb did not end:\n" << QString::fromUtf8(child.readAll()).toStdString();
+    }
     const QString output = QString::fromUtf8(child.readAll());
     ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
     ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();

@@ -1,4 +1,4 @@
-#include "tests/e2e/x_server.h"
+#include "tests/support/x_server.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace e2e {
+namespace testsupport {
 
 namespace {
 
@@ -90,4 +90,4 @@ XServer::~XServer() {
     ::waitpid(pid_, nullptr, 0);
 }
 
-}  // namespace e2e
+}  // namespace testsupport

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace e2e {
+namespace testsupport {
 
 class XServer {
 public:
@@ -28,4 +28,4 @@ private:
 // The full path of an executable found on PATH, or "".
 std::string findOnPath(const std::string& name);
 
-}  // namespace e2e
+}  // namespace testsupport
