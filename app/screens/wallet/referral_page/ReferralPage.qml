@@ -459,99 +459,153 @@ Rectangle {
                         }
                     }
 
-                    // 2: downline.
-                    Flickable {
+                    // 2: downline. One card: the column titles above the rows,
+                    // only the rows in sight, the empty state below them. The
+                    // titles and the empty state are plain items in the list's
+                    // margins: the list cannot make a bound header component.
+                    ListView {
+                        id: downList
                         objectName: "referral-downline"
-                        contentHeight: downCard.implicitHeight
+                        readonly property real inset: Kit.size(14)
+                        topMargin: downHeader.height
+                        // The margin grows once its items are laid out: a list not yet
+                        // scrolled into its rows keeps showing it from the top.
+                        function keepTop() { if (!downList.moving && downList.contentY <= downList.originY) downList.contentY = downList.originY - downList.topMargin }
+                        onTopMarginChanged: downList.keepTop()
+                        onCountChanged: downList.keepTop()
+                        onVisibleChanged: downList.keepTop()
+                        bottomMargin: downFooter.height
                         boundsBehavior: Flickable.DragOverBounds
                         clip: true
+                        spacing: Kit.size(10)
+                        model: referral.downline
+                        // Only the rows in sight are made, over rows that change one at a time.
+                        reuseItems: true
+                        // The card behind the titles, the rows and the empty state.
                         Rectangle {
-                            id: downCard
-                            width: parent.width
-                            implicitHeight: downColumn.implicitHeight + 2 * Kit.size(14)
+                            parent: downList.contentItem
+                            z: -1
+                            y: downHeader.y
+                            width: downList.width
+                            height: downList.topMargin + downList.contentHeight + downList.bottomMargin
                             radius: Kit.size(14)
                             color: KitTheme.surface
+                        }
+                        Item {
+                            id: downHeader
+                            parent: downList.contentItem
+                            y: downList.originY - downList.topMargin
+                            width: downList.width
+                            height: downHead.implicitHeight + downList.inset + Kit.size(8)
+                            RowLayout {
+                                id: downHead
+                                x: downList.inset
+                                y: downList.inset
+                                width: parent.width - 2 * downList.inset
+                                Text { Layout.preferredWidth: Kit.size(36); text: "#"; textFormat: Text.PlainText; color: KitTheme.muted }
+                                Text { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: Texts.members; textFormat: Text.PlainText; color: KitTheme.muted }
+                                Text { text: Texts.commission; textFormat: Text.PlainText; color: KitTheme.muted }
+                            }
+                        }
+                        delegate: RowLayout {
+                            id: downRow
+                            required property var row
+                            // A pooled row keeps its last row: it goes by no name until reused.
+                            property bool pooled: false
+                            ListView.onPooled: downRow.pooled = true
+                            ListView.onReused: downRow.pooled = false
+                            objectName: downRow.pooled ? "" : "referral-downline-row-" + downRow.row.position
+                            x: downList.inset
+                            width: downList.width - 2 * downList.inset
+                            Rectangle {
+                                Layout.preferredWidth: Kit.size(28)
+                                implicitHeight: Kit.size(28)
+                                radius: width / 2
+                                color: Kit.alpha(downRow.row.color, 0.15)
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: downRow.row.position
+                                    textFormat: Text.PlainText
+                                    font.weight: Font.Bold
+                                    color: downRow.row.color
+                                }
+                            }
+                            Item { Layout.preferredWidth: Kit.size(8) }
+                            Item {
+                                Layout.fillWidth: true
+                                implicitHeight: countRow.implicitHeight
+                                Row {
+                                    id: countRow
+                                    anchors.centerIn: parent
+                                    spacing: Kit.size(4)
+                                    Icon { name: "user"; size: Kit.iconSize(12); color: KitTheme.muted }
+                                    Text { objectName: "referral-downline-count"; text: downRow.row.count; textFormat: Text.PlainText; color: KitTheme.onSurface }
+                                }
+                            }
+                            Text {
+                                objectName: "referral-downline-commission"
+                                text: downRow.row.commissionText
+                                textFormat: Text.PlainText
+                                font.weight: Font.Bold
+                                color: "#4CAF50"
+                            }
+                        }
+                        Item {
+                            id: downFooter
+                            parent: downList.contentItem
+                            y: downList.originY + downList.contentHeight
+                            width: downList.width
+                            height: (downEmpty.visible ? downEmpty.implicitHeight + Kit.size(8) : 0) + downList.inset
                             ColumnLayout {
-                                id: downColumn
-                                anchors.left: parent.left
-                                anchors.right: parent.right
-                                anchors.top: parent.top
-                                anchors.margins: Kit.size(14)
-                                spacing: Kit.size(8)
-                                RowLayout {
-                                    Layout.fillWidth: true
-                                    Text { Layout.preferredWidth: Kit.size(36); text: "#"; textFormat: Text.PlainText; color: KitTheme.muted }
-                                    Text { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: Texts.members; textFormat: Text.PlainText; color: KitTheme.muted }
-                                    Text { text: Texts.commission; textFormat: Text.PlainText; color: KitTheme.muted }
-                                }
-                                Column {
-                                        Layout.fillWidth: true
-                                        spacing: Kit.size(10)
-                                            Repeater {
-                                        model: referral.downline
-                                        RowLayout {
-                                            id: downRow
-                                            required property var modelData
-                                            objectName: "referral-downline-row-" + downRow.modelData.position
-                                            width: parent.width
-                                            Rectangle {
-                                                Layout.preferredWidth: Kit.size(28)
-                                                implicitHeight: Kit.size(28)
-                                                radius: width / 2
-                                                color: Kit.alpha(downRow.modelData.color, 0.15)
-                                                Text {
-                                                    anchors.centerIn: parent
-                                                    text: downRow.modelData.position
-                                                    textFormat: Text.PlainText
-                                                    font.weight: Font.Bold
-                                                    color: downRow.modelData.color
-                                                }
-                                            }
-                                            Item { Layout.preferredWidth: Kit.size(8) }
-                                            Item {
-                                                id: countCell
-                                                readonly property var modelData: downRow.modelData
-                                                Layout.fillWidth: true
-                                                implicitHeight: countRow.implicitHeight
-                                                Row {
-                                                    id: countRow
-                                                    anchors.centerIn: parent
-                                                    spacing: Kit.size(4)
-                                                    Icon { name: "user"; size: Kit.iconSize(12); color: KitTheme.muted }
-                                                    Text { objectName: "referral-downline-count"; text: countCell.modelData.count; textFormat: Text.PlainText; color: KitTheme.onSurface }
-                                                }
-                                            }
-                                            Text {
-                                                objectName: "referral-downline-commission"
-                                                text: downRow.modelData.commissionText
-                                                textFormat: Text.PlainText
-                                                font.weight: Font.Bold
-                                                color: "#4CAF50"
-                                            }
-                                        }
-                                    }
-                                    }
-                                ColumnLayout {
-                                    objectName: "referral-downline-empty"
-                                    visible: referral.downline.length === 0
-                                    Layout.fillWidth: true
-                                    Icon { Layout.alignment: Qt.AlignHCenter; name: "user-group"; size: Kit.iconSize(28); color: KitTheme.muted }
-                                    Text { Layout.alignment: Qt.AlignHCenter; text: "-"; textFormat: Text.PlainText; color: KitTheme.muted }
-                                }
+                                id: downEmpty
+                                objectName: "referral-downline-empty"
+                                visible: referral.downline.count === 0
+                                x: downList.inset
+                                y: Kit.size(8)
+                                width: parent.width - 2 * downList.inset
+                                Icon { Layout.alignment: Qt.AlignHCenter; name: "user-group"; size: Kit.iconSize(28); color: KitTheme.muted }
+                                Text { Layout.alignment: Qt.AlignHCenter; text: "-"; textFormat: Text.PlainText; color: KitTheme.muted }
                             }
                         }
                     }
 
-                    // 3: earnings.
-                    Flickable {
+                    // 3: earnings. The summary and the records card's title in
+                    // the list's top margin, only the records in sight, then
+                    // the empty text in its bottom margin.
+                    ListView {
+                        id: earnList
                         objectName: "referral-earnings"
-                        contentHeight: earnColumn.implicitHeight
+                        readonly property real inset: Kit.size(14)
+                        topMargin: earnHeader.height
+                        // The margin grows once its items are laid out: a list not yet
+                        // scrolled into its rows keeps showing it from the top.
+                        function keepTop() { if (!earnList.moving && earnList.contentY <= earnList.originY) earnList.contentY = earnList.originY - earnList.topMargin }
+                        onTopMarginChanged: earnList.keepTop()
+                        onCountChanged: earnList.keepTop()
+                        onVisibleChanged: earnList.keepTop()
+                        bottomMargin: earnFooter.height
                         boundsBehavior: Flickable.DragOverBounds
                         clip: true
+                        spacing: Kit.size(10)
+                        model: referral.records
+                        reuseItems: true
+                        // The records card, from its title to the empty text.
+                        Rectangle {
+                            parent: earnList.contentItem
+                            z: -1
+                            y: earnHeader.y + recHead.y
+                            width: earnList.width
+                            height: earnList.topMargin - recHead.y + earnList.contentHeight + earnList.bottomMargin
+                            radius: Kit.size(14)
+                            color: KitTheme.surface
+                        }
                         ColumnLayout {
-                            id: earnColumn
-                            width: parent.width
-                            spacing: Kit.size(12)
+                            id: earnHeader
+                            parent: earnList.contentItem
+                            y: earnList.originY - earnList.topMargin
+                            width: earnList.width
+                            height: implicitHeight
+                            spacing: 0
                             Rectangle {
                                 Layout.fillWidth: true
                                 implicitHeight: summary.implicitHeight + 2 * Kit.size(16)
@@ -625,98 +679,101 @@ Rectangle {
                                     }
                                 }
                             }
-                            Rectangle {
+                            Item { Layout.preferredHeight: Kit.size(12) }
+                            Item {
+                                id: recHead
                                 Layout.fillWidth: true
-                                implicitHeight: recColumn.implicitHeight + 2 * Kit.size(14)
-                                radius: Kit.size(14)
-                                color: KitTheme.surface
-                                ColumnLayout {
-                                    id: recColumn
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    anchors.top: parent.top
-                                    anchors.margins: Kit.size(14)
-                                    spacing: Kit.size(10)
-                                    RowLayout {
-                                        Layout.fillWidth: true
-                                        Text {
-                                            Layout.fillWidth: true
-                                            text: Texts.earningsHistory
-                                            textFormat: Text.PlainText
-                                            elide: Text.ElideRight
-                                            font.pixelSize: Kit.fontSize(15)
-                                            font.weight: Font.Bold
-                                            color: KitTheme.onSurface
-                                        }
-                                        Rectangle {
-                                            implicitWidth: countText.implicitWidth + Kit.size(14)
-                                            implicitHeight: countText.implicitHeight + Kit.size(6)
-                                            radius: height / 2
-                                            color: "#4CAF50"
-                                            Text {
-                                                id: countText
-                                                objectName: "referral-record-count"
-                                                anchors.centerIn: parent
-                                                text: referral.recordCount
-                                                textFormat: Text.PlainText
-                                                font.pixelSize: Kit.fontSize(12)
-                                                font.weight: Font.Bold
-                                                color: "white"
-                                            }
-                                        }
-                                    }
-                                    Column {
-                                            Layout.fillWidth: true
-                                            spacing: Kit.size(10)
-                                                Repeater {
-                                            model: referral.records
-                                            RowLayout {
-                                                id: recordRow
-                                                required property var modelData
-                                                required property int index
-                                                objectName: "referral-record-" + recordRow.index
-                                                width: parent.width
-                                                spacing: Kit.size(10)
-                                                Rectangle {
-                                                    implicitWidth: Kit.size(34)
-                                                    implicitHeight: Kit.size(34)
-                                                    radius: width / 2
-                                                    color: Kit.alpha(recordRow.modelData.color, 0.15)
-                                                    Text {
-                                                        objectName: "referral-record-level"
-                                                        anchors.centerIn: parent
-                                                        text: recordRow.modelData.level
-                                                        textFormat: Text.PlainText
-                                                        font.pixelSize: Kit.fontSize(12)
-                                                        font.weight: Font.Bold
-                                                        color: recordRow.modelData.color
-                                                    }
-                                                }
-                                                ColumnLayout {
-                                                    Layout.fillWidth: true
-                                                    spacing: 0
-                                                    Text { text: Texts.commissionEarned; textFormat: Text.PlainText; color: KitTheme.onSurface }
-                                                    Text { objectName: "referral-record-date"; text: recordRow.modelData.date; textFormat: Text.PlainText; font.pixelSize: Kit.fontSize(12); color: KitTheme.muted }
-                                                }
-                                                Text {
-                                                    objectName: "referral-record-amount"
-                                                    text: recordRow.modelData.amountText
-                                                    textFormat: Text.PlainText
-                                                    font.weight: Font.Bold
-                                                    color: "#4CAF50"
-                                                }
-                                            }
-                                        }
-                                        }
+                                implicitHeight: recTitle.implicitHeight + earnList.inset + Kit.size(10)
+                                RowLayout {
+                                    id: recTitle
+                                    x: earnList.inset
+                                    y: earnList.inset
+                                    width: parent.width - 2 * earnList.inset
                                     Text {
-                                        visible: referral.recordCount === 0
                                         Layout.fillWidth: true
-                                        horizontalAlignment: Text.AlignHCenter
-                                        text: Texts.noTransactionsFound
+                                        text: Texts.earningsHistory
                                         textFormat: Text.PlainText
-                                        color: KitTheme.muted
+                                        elide: Text.ElideRight
+                                        font.pixelSize: Kit.fontSize(15)
+                                        font.weight: Font.Bold
+                                        color: KitTheme.onSurface
+                                    }
+                                    Rectangle {
+                                        implicitWidth: countText.implicitWidth + Kit.size(14)
+                                        implicitHeight: countText.implicitHeight + Kit.size(6)
+                                        radius: height / 2
+                                        color: "#4CAF50"
+                                        Text {
+                                            id: countText
+                                            objectName: "referral-record-count"
+                                            anchors.centerIn: parent
+                                            text: referral.recordCount
+                                            textFormat: Text.PlainText
+                                            font.pixelSize: Kit.fontSize(12)
+                                            font.weight: Font.Bold
+                                            color: "white"
+                                        }
                                     }
                                 }
+                            }
+                        }
+                        delegate: RowLayout {
+                            id: recordRow
+                            required property var row
+                            required property int index
+                            // A pooled row keeps its last row: it goes by no name until reused.
+                            property bool pooled: false
+                            ListView.onPooled: recordRow.pooled = true
+                            ListView.onReused: recordRow.pooled = false
+                            objectName: recordRow.pooled ? "" : "referral-record-" + recordRow.index
+                            x: earnList.inset
+                            width: earnList.width - 2 * earnList.inset
+                            spacing: Kit.size(10)
+                            Rectangle {
+                                implicitWidth: Kit.size(34)
+                                implicitHeight: Kit.size(34)
+                                radius: width / 2
+                                color: Kit.alpha(recordRow.row.color, 0.15)
+                                Text {
+                                    objectName: "referral-record-level"
+                                    anchors.centerIn: parent
+                                    text: recordRow.row.level
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Kit.fontSize(12)
+                                    font.weight: Font.Bold
+                                    color: recordRow.row.color
+                                }
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 0
+                                Text { text: Texts.commissionEarned; textFormat: Text.PlainText; color: KitTheme.onSurface }
+                                Text { objectName: "referral-record-date"; text: recordRow.row.date; textFormat: Text.PlainText; font.pixelSize: Kit.fontSize(12); color: KitTheme.muted }
+                            }
+                            Text {
+                                objectName: "referral-record-amount"
+                                text: recordRow.row.amountText
+                                textFormat: Text.PlainText
+                                font.weight: Font.Bold
+                                color: "#4CAF50"
+                            }
+                        }
+                        Item {
+                            id: earnFooter
+                            parent: earnList.contentItem
+                            y: earnList.originY + earnList.contentHeight
+                            width: earnList.width
+                            height: (recEmpty.visible ? recEmpty.implicitHeight + Kit.size(10) : 0) + earnList.inset
+                            Text {
+                                id: recEmpty
+                                objectName: "referral-records-empty"
+                                visible: referral.recordCount === 0
+                                x: earnList.inset
+                                width: parent.width - 2 * earnList.inset
+                                horizontalAlignment: Text.AlignHCenter
+                                text: Texts.noTransactionsFound
+                                textFormat: Text.PlainText
+                                color: KitTheme.muted
                             }
                         }
                     }

@@ -3,6 +3,10 @@
 // tiers, downline and earnings tabs over fixture data, "new this month" with
 // and without creation times, a sign-out and another user's sign-in, and
 // screenshots of each tab in light, dark and Arabic.
+#include <QSignalSpy>
+
+#include "app/foundation/kit/row_list_model.h"
+#include "app/screens/wallet/referral_page/referral_page_model.h"
 #include "tests/app/screens/wallet/referral_page/referral_page_fixture.h"
 
 using namespace referraltest;
@@ -66,6 +70,7 @@ TEST_F(ReferralPage, TiersDownlineAndEarningsOverFixtures) {
 
     tab(3);
     ASSERT_TRUE(waitUntil([&] { return textOf("referral-record-count") == "12"; }));
+    reveal("referral-earnings", 9);
     EXPECT_TRUE(item("referral-record-9"));
     EXPECT_FALSE(item("referral-record-10")) << "ten rows at most";
     EXPECT_EQ(textIn("referral-record-0", "referral-record-level"), "D1");
@@ -75,9 +80,31 @@ TEST_F(ReferralPage, TiersDownlineAndEarningsOverFixtures) {
     EXPECT_EQ(textIn("referral-record-0", "referral-record-amount"), "+A$12.34");
     EXPECT_EQ(textOf("referral-earnings-amount"), "A$12.34");
     EXPECT_EQ(textOf("referral-earnings-label"), "This Month");
+    toTop("referral-earnings");
     click("referral-period-year");
     ASSERT_TRUE(waitUntil([&] { return textOf("referral-earnings-amount") == "A$600.00"; }));
     EXPECT_EQ(textOf("referral-earnings-label"), "Total Earnings");
+}
+
+TEST_F(ReferralPage, ARefreshThatChangesOneRecordRedrawsOnlyThatRow) {
+    tab(3);
+    ASSERT_TRUE(waitUntil([&] { return textOf("referral-record-count") == "12"; }));
+    auto* model = item("page-referral")->findChild<app::ReferralPageModel*>("referral-page-model");
+    ASSERT_TRUE(model);
+    app::kit::RowListModel* rows = model->records();
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(rows, &QAbstractItemModel::rowsRemoved);
+    ASSERT_TRUE(waitUntil([&] { return onScreen(item("referral-record-1")); }));
+    QQuickItem* untouched = item("referral-record-1");
+    withUser([](devbackend::User& u) { (*u.commissionRecords)[0]["amount"] = 2000; });
+    click("referral-refresh");
+    ASSERT_TRUE(
+        waitUntil([&] { return textIn("referral-record-0", "referral-record-amount") == "+A$20.00"; }));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(resets.count() + inserts.count() + removals.count(), 0);
+    EXPECT_EQ(item("referral-record-1"), untouched) << "the other rows are kept";
 }
 
 TEST_F(ReferralPage, AnotherUserSeesOnlyTheirOwnFigures) {
@@ -120,4 +147,39 @@ TEST_F(ReferralPage, Screenshots) {
     composed->router()->pop();
     openReferral();
     shoot("dark-ar");
+}
+
+// A window that shows only part of the downline card.
+struct ReferralPageShort : ReferralPage {
+    ReferralPageShort() { windowSize = {420, 480}; }
+};
+
+// Two thousand members over three levels: the tab keeps the ten who brought
+// the most, makes no more rows than those, and the tenth, out of sight at
+// first, is reached by scrolling.
+TEST_F(ReferralPageShort, ALargeDownlineShowsTheTopTenAndScrollsToTheLast) {
+    withUser([](devbackend::User& u) {
+        Json levels = Json::array({Json::array(), Json::array(), Json::array()});
+        // Each member's commission a different multiple of ten cents, 0 to 19,990, in no order.
+        for (int i = 0; i < 2000; ++i)
+            levels[i % 3].push_back(member(i + 1, (i * 7919) % 2000 * 10, i % 5, ""));
+        u.downline = levels;
+    });
+    tab(2);
+    auto* model = item("page-referral")->findChild<app::ReferralPageModel*>("referral-page-model");
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(waitUntil([&] { return model->downline()->rowCount() == 10; }));
+    ASSERT_TRUE(waitUntil([&] { return onScreen(item("referral-downline-row-1")); }));
+    EXPECT_EQ(textIn("referral-downline-row-1", "referral-downline-commission"), "A$199.90");
+    QQuickItem* list = item("referral-downline");
+    int made = 0;
+    for (int i = 1; i <= 2000; ++i)
+        made += testsupport::findItem(list, QString("referral-downline-row-%1").arg(i)) ? 1 : 0;
+    EXPECT_LE(made, 10);
+    EXPECT_FALSE(inList("referral-downline", "referral-downline-row-10")) << "the tenth starts out of sight";
+
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    ASSERT_TRUE(waitUntil([&] { return inList("referral-downline", "referral-downline-row-10"); }));
+    EXPECT_EQ(textIn("referral-downline-row-10", "referral-downline-commission"), "A$199.00");
+    EXPECT_FALSE(item("referral-downline-row-11"));
 }
