@@ -467,6 +467,11 @@ Rectangle {
                         id: downList
                         objectName: "referral-downline"
                         readonly property real inset: Kit.size(14)
+                        // Fixed columns: the place, the members (the rest) and the
+                        // commission, as wide as its widest text made so far.
+                        readonly property real placeWidth: Kit.size(36)
+                        property real commissionWidth: Kit.size(72)
+                        function widen(textWidth) { downList.commissionWidth = Math.max(downList.commissionWidth, textWidth) }
                         topMargin: downHeader.height
                         // The margin grows once its items are laid out: a list not yet
                         // scrolled into its rows keeps showing it from the top.
@@ -502,9 +507,26 @@ Rectangle {
                                 x: downList.inset
                                 y: downList.inset
                                 width: parent.width - 2 * downList.inset
-                                Text { Layout.preferredWidth: Kit.size(36); text: "#"; textFormat: Text.PlainText; color: KitTheme.muted }
-                                Text { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: Texts.members; textFormat: Text.PlainText; color: KitTheme.muted }
-                                Text { text: Texts.commission; textFormat: Text.PlainText; color: KitTheme.muted }
+                                Text { Layout.preferredWidth: downList.placeWidth; horizontalAlignment: Text.AlignLeft; text: "#"; textFormat: Text.PlainText; color: KitTheme.muted }
+                                Text {
+                                    Layout.fillWidth: true
+                                    Layout.preferredWidth: 1
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: Texts.members
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: KitTheme.muted
+                                }
+                                Text {
+                                    id: commissionTitle
+                                    Layout.preferredWidth: downList.commissionWidth
+                                    horizontalAlignment: Text.AlignRight
+                                    text: Texts.commission
+                                    textFormat: Text.PlainText
+                                    color: KitTheme.muted
+                                    onImplicitWidthChanged: downList.widen(commissionTitle.implicitWidth)
+                                    Component.onCompleted: downList.widen(commissionTitle.implicitWidth)
+                                }
                             }
                         }
                         delegate: RowLayout {
@@ -517,22 +539,27 @@ Rectangle {
                             objectName: downRow.pooled ? "" : "referral-downline-row-" + downRow.row.position
                             x: downList.inset
                             width: downList.width - 2 * downList.inset
-                            Rectangle {
-                                Layout.preferredWidth: Kit.size(28)
-                                implicitHeight: Kit.size(28)
-                                radius: width / 2
-                                color: Kit.alpha(downRow.row.color, 0.15)
-                                Text {
-                                    anchors.centerIn: parent
-                                    text: downRow.row.position
-                                    textFormat: Text.PlainText
-                                    font.weight: Font.Bold
-                                    color: downRow.row.color
+                            Item {
+                                Layout.preferredWidth: downList.placeWidth
+                                Layout.preferredHeight: Kit.size(28)
+                                Rectangle {
+                                    anchors.left: parent.left
+                                    width: Kit.size(28)
+                                    height: Kit.size(28)
+                                    radius: width / 2
+                                    color: Kit.alpha(downRow.row.color, 0.15)
+                                    Text {
+                                        anchors.centerIn: parent
+                                        text: downRow.row.position
+                                        textFormat: Text.PlainText
+                                        font.weight: Font.Bold
+                                        color: downRow.row.color
+                                    }
                                 }
                             }
-                            Item { Layout.preferredWidth: Kit.size(8) }
                             Item {
                                 Layout.fillWidth: true
+                                Layout.preferredWidth: 1
                                 implicitHeight: countRow.implicitHeight
                                 Row {
                                     id: countRow
@@ -543,7 +570,12 @@ Rectangle {
                                 }
                             }
                             Text {
+                                id: commissionText
                                 objectName: "referral-downline-commission"
+                                Layout.preferredWidth: downList.commissionWidth
+                                horizontalAlignment: Text.AlignRight
+                                onImplicitWidthChanged: downList.widen(commissionText.implicitWidth)
+                                Component.onCompleted: downList.widen(commissionText.implicitWidth)
                                 text: downRow.row.commissionText
                                 textFormat: Text.PlainText
                                 font.weight: Font.Bold
@@ -576,6 +608,10 @@ Rectangle {
                         id: earnList
                         objectName: "referral-earnings"
                         readonly property real inset: Kit.size(14)
+                        // The amounts' column is as wide as the widest amount made so
+                        // far, so every row's texts and amounts start at one place.
+                        property real amountWidth: Kit.size(72)
+                        function widen(textWidth) { earnList.amountWidth = Math.max(earnList.amountWidth, textWidth) }
                         topMargin: earnHeader.height
                         // The margin grows once its items are laid out: a list not yet
                         // scrolled into its rows keeps showing it from the top.
@@ -730,8 +766,8 @@ Rectangle {
                             width: earnList.width - 2 * earnList.inset
                             spacing: Kit.size(10)
                             Rectangle {
-                                implicitWidth: Kit.size(34)
-                                implicitHeight: Kit.size(34)
+                                Layout.preferredWidth: Kit.size(34)
+                                Layout.preferredHeight: Kit.size(34)
                                 radius: width / 2
                                 color: Kit.alpha(recordRow.row.color, 0.15)
                                 Text {
@@ -746,16 +782,39 @@ Rectangle {
                             }
                             ColumnLayout {
                                 Layout.fillWidth: true
+                                Layout.preferredWidth: 1
                                 spacing: 0
-                                Text { text: Texts.commissionEarned; textFormat: Text.PlainText; color: KitTheme.onSurface }
-                                Text { objectName: "referral-record-date"; text: recordRow.row.date; textFormat: Text.PlainText; font.pixelSize: Kit.fontSize(12); color: KitTheme.muted }
+                                Text {
+                                    objectName: "referral-record-title"
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: Texts.commissionEarned
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: KitTheme.onSurface
+                                }
+                                Text {
+                                    objectName: "referral-record-date"
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: recordRow.row.date
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    font.pixelSize: Kit.fontSize(12)
+                                    color: KitTheme.muted
+                                }
                             }
                             Text {
+                                id: amount
                                 objectName: "referral-record-amount"
+                                Layout.preferredWidth: earnList.amountWidth
+                                horizontalAlignment: Text.AlignRight
                                 text: recordRow.row.amountText
                                 textFormat: Text.PlainText
                                 font.weight: Font.Bold
                                 color: "#4CAF50"
+                                onImplicitWidthChanged: earnList.widen(amount.implicitWidth)
+                                Component.onCompleted: earnList.widen(amount.implicitWidth)
                             }
                         }
                         Item {

@@ -107,6 +107,72 @@ TEST_F(ReferralPage, ARefreshThatChangesOneRecordRedrawsOnlyThatRow) {
     EXPECT_EQ(item("referral-record-1"), untouched) << "the other rows are kept";
 }
 
+// Where a text's letters begin and end on screen, by its alignment.
+struct Painted {
+    double left = 0, right = 0;
+};
+Painted paintedSpan(QQuickItem* text) {
+    const double x = text->mapToScene({0, 0}).x();
+    const double free = text->width() - text->property("contentWidth").toDouble();
+    const int align = text->property("effectiveHorizontalAlignment").toInt();
+    const double offset = align == Qt::AlignRight ? free : align == Qt::AlignHCenter ? free / 2 : 0;
+    return {x + offset, x + offset + text->property("contentWidth").toDouble()};
+}
+
+// Records of amounts and dates of different widths: in each row the title and
+// the date begin at one place and the amounts end at one place, at the start
+// and the end of the reading direction, left to right and right to left.
+TEST_F(ReferralPage, EarningsRowsKeepTheirColumnsBothWays) {
+    withUser([](devbackend::User& u) {
+        const std::int64_t amounts[] = {5, 123456789, 1234, 70};
+        const char* dates[] = {"2025-03-05T23:30:00Z", "2025-11-25T10:00:00Z", "2025-05-01T00:00:00Z",
+                               "2024-12-31T00:00:00Z"};
+        for (int i = 0; i < 4; ++i) {
+            (*u.commissionRecords)[i]["amount"] = amounts[i];
+            (*u.commissionRecords)[i]["created_at"] = dates[i];
+        }
+    });
+    const auto check = [&](bool rightToLeft) {
+        tab(3);
+        ASSERT_TRUE(waitUntil([&] {
+            return textIn("referral-record-1", "referral-record-amount").contains("1234567.89") &&
+                   onScreen(item("referral-record-3"));
+        })) << textIn("referral-record-1", "referral-record-amount").toStdString();
+        nextFrame();
+        const auto part = [&](int row, const char* name) {
+            return testsupport::findItem(item(QString("referral-record-%1").arg(row)), name);
+        };
+        const auto lead = [&](int row, const char* name) {
+            const Painted p = paintedSpan(part(row, name));
+            return rightToLeft ? p.right : p.left;
+        };
+        const auto tail = [&](int row, const char* name) {
+            const Painted p = paintedSpan(part(row, name));
+            return rightToLeft ? p.left : p.right;
+        };
+        for (int row = 1; row < 4; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_NEAR(lead(row, "referral-record-title"), lead(0, "referral-record-title"), 1);
+            EXPECT_NEAR(lead(row, "referral-record-date"), lead(0, "referral-record-date"), 1);
+            EXPECT_NEAR(lead(row, "referral-record-date"), lead(0, "referral-record-title"), 1);
+            EXPECT_NEAR(tail(row, "referral-record-amount"), tail(0, "referral-record-amount"), 1);
+            EXPECT_NEAR(part(row, "referral-record-amount")->mapToScene({0, 0}).x(),
+                        part(0, "referral-record-amount")->mapToScene({0, 0}).x(), 1)
+                << "one column for the amounts";
+        }
+        const double middle = window()->width() / 2.0;
+        EXPECT_EQ(lead(0, "referral-record-title") > middle, rightToLeft)
+            << "the texts begin at the reading start";
+        EXPECT_EQ(tail(0, "referral-record-amount") < middle, rightToLeft) << "the amounts stand at its end";
+    };
+    check(false);
+    ASSERT_TRUE(composed->settingsStore()->setAppLanguage("ar").ok());
+    ASSERT_TRUE(waitUntil([&] { return localeName() == "ar"; }));
+    composed->router()->pop();
+    openReferral();
+    check(true);
+}
+
 TEST_F(ReferralPage, AnotherUserSeesOnlyTheirOwnFigures) {
     tab(2);
     ASSERT_TRUE(waitUntil([&] { return onScreen(item("referral-downline-row-4")); }));
