@@ -246,9 +246,13 @@ Flickable {
         Icon { Layout.alignment: Qt.AlignHCenter; name: parent.icon; size: Kit.iconSize(14); color: KitTheme.muted }
         Text {
             objectName: parent.name
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
             text: parent.value
             textFormat: Text.PlainText
+            // A long amount (a currency's name) shrinks to its third of the card.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Kit.fontSize(9)
             font.pixelSize: Kit.fontSize(15)
             font.weight: Font.Bold
             color: parent.valueColor
