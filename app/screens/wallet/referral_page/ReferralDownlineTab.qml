@@ -19,14 +19,7 @@ ListView {
     // commission, as wide as its widest text made so far.
     readonly property real placeWidth: Kit.size(36)
     property real commissionWidth: Kit.size(72)
-    function widen(textWidth) { downList.commissionWidth = Math.max(downList.commissionWidth, textWidth) }
     topMargin: downHeader.height
-    // The margin grows once its items are laid out: a list not yet
-    // scrolled into its rows keeps showing it from the top.
-    function keepTop() { if (!downList.moving && downList.contentY <= downList.originY) downList.contentY = downList.originY - downList.topMargin }
-    onTopMarginChanged: downList.keepTop()
-    onCountChanged: downList.keepTop()
-    onVisibleChanged: downList.keepTop()
     bottomMargin: downFooter.height
     boundsBehavior: Flickable.DragOverBounds
     clip: true
@@ -34,6 +27,13 @@ ListView {
     model: downList.referral.downline
     // Only the rows in sight are made, over rows that change one at a time.
     reuseItems: true
+    function widen(textWidth) { downList.commissionWidth = Math.max(downList.commissionWidth, textWidth) }
+    // The margin grows once its items are laid out: a list not yet
+    // scrolled into its rows keeps showing it from the top.
+    function keepTop() { if (!downList.moving && downList.contentY <= downList.originY) downList.contentY = downList.originY - downList.topMargin }
+    onTopMarginChanged: downList.keepTop()
+    onCountChanged: downList.keepTop()
+    onVisibleChanged: downList.keepTop()
     // The card behind the titles, the rows and the empty state.
     Rectangle {
         parent: downList.contentItem

@@ -14,23 +14,23 @@ ListView {
 
     objectName: "referral-earnings"
     readonly property real inset: Kit.size(14)
-    // The amounts' column is as wide as the widest amount made so
-    // far, so every row's texts and amounts start at one place.
+    // The amounts' column is as wide as the widest amount made so far,
+    // so the texts and the amounts of every row keep one column each.
     property real amountWidth: Kit.size(72)
-    function widen(textWidth) { earnList.amountWidth = Math.max(earnList.amountWidth, textWidth) }
     topMargin: earnHeader.height
-    // The margin grows once its items are laid out: a list not yet
-    // scrolled into its rows keeps showing it from the top.
-    function keepTop() { if (!earnList.moving && earnList.contentY <= earnList.originY) earnList.contentY = earnList.originY - earnList.topMargin }
-    onTopMarginChanged: earnList.keepTop()
-    onCountChanged: earnList.keepTop()
-    onVisibleChanged: earnList.keepTop()
     bottomMargin: earnFooter.height
     boundsBehavior: Flickable.DragOverBounds
     clip: true
     spacing: Kit.size(10)
     model: earnList.referral.records
     reuseItems: true
+    function widen(textWidth) { earnList.amountWidth = Math.max(earnList.amountWidth, textWidth) }
+    // The margin grows once its items are laid out: a list not yet
+    // scrolled into its rows keeps showing it from the top.
+    function keepTop() { if (!earnList.moving && earnList.contentY <= earnList.originY) earnList.contentY = earnList.originY - earnList.topMargin }
+    onTopMarginChanged: earnList.keepTop()
+    onCountChanged: earnList.keepTop()
+    onVisibleChanged: earnList.keepTop()
     // The records card, from its title to the empty text.
     Rectangle {
         parent: earnList.contentItem
