@@ -29,6 +29,12 @@ std::int64_t centsAt(const base::Json& map, const char* key) {
     return it != map.end() && it->is_number() ? static_cast<std::int64_t>(it->get<double>()) : 0;
 }
 
+// A row keyed by `id` when it has one, else by its place.
+QVariantMap referralRow(const std::string& id, QVariantMap row) {
+    if (!id.empty()) row.insert(QStringLiteral("id"), QString::fromStdString(id));
+    return row;
+}
+
 QCoro::Task<void> withoutResult(QCoro::Task<bool> task) { co_await task; }
 
 QCoro::Task<void> awaitAll(std::vector<base::Shared<void>> loads) {
@@ -37,7 +43,9 @@ QCoro::Task<void> awaitAll(std::vector<base::Shared<void>> loads) {
 
 }  // namespace
 
-ReferralPageModel::ReferralPageModel(QObject* parent) : QObject(parent) {}
+ReferralPageModel::ReferralPageModel(QObject* parent) : QObject(parent) {
+    connect(this, &ReferralPageModel::changed, this, &ReferralPageModel::updateRows);
+}
 
 void ReferralPageModel::setContext(WalletContext* context) {
     if (context_ == context) return;
@@ -135,19 +143,6 @@ ReferralTiersView ReferralPageModel::tiers() const {
     return out;
 }
 
-QVariantList ReferralPageModel::downline() const {
-    QVariantList out;
-    if (!serviceAvailable()) return out;
-    int position = 0;
-    for (const DownlineRow& row : downlineRows(context_->data()->referral().downline))
-        out.push_back(
-            QVariantMap{{"position", ++position},
-                        {"color", colour(levelColor(row.distance))},
-                        {"count", static_cast<int>(row.count)},
-                        {"commissionText", q(formatMoneyText(static_cast<double>(row.commission)))}});
-    return out;
-}
-
 QString ReferralPageModel::earningsAmount() const {
     const base::Json stats =
         serviceAvailable() ? context_->data()->referral().commissionStats : base::Json::object();
@@ -165,16 +160,28 @@ int ReferralPageModel::recordCount() const {
     return serviceAvailable() ? static_cast<int>(context_->data()->referral().commissionHistory.size()) : 0;
 }
 
-QVariantList ReferralPageModel::records() const {
-    QVariantList out;
+void ReferralPageModel::updateRows() {
+    QList<QVariantMap> members;
+    QList<QVariantMap> records;
     const AppLocalizations* l10n = texts();
-    if (!serviceAvailable() || !l10n) return out;
-    for (const CommissionRow& row : commissionRows(*l10n, context_->data()->referral().commissionHistory))
-        out.push_back(QVariantMap{{"level", q(row.level)},
-                                  {"color", colour(row.color)},
-                                  {"date", q(row.date)},
-                                  {"amountText", q(row.amountText)}});
-    return out;
+    if (serviceAvailable()) {
+        const ReferralState& referral = context_->data()->referral();
+        int position = 0;
+        for (const DownlineRow& row : downlineRows(referral.downline))
+            members.push_back(referralRow(
+                row.id, {{"position", ++position},
+                         {"color", colour(levelColor(row.distance))},
+                         {"count", static_cast<int>(row.count)},
+                         {"commissionText", q(formatMoneyText(static_cast<double>(row.commission)))}}));
+        if (l10n)
+            for (const CommissionRow& row : commissionRows(*l10n, referral.commissionHistory))
+                records.push_back(referralRow(row.id, {{"level", q(row.level)},
+                                                       {"color", colour(row.color)},
+                                                       {"date", q(row.date)},
+                                                       {"amountText", q(row.amountText)}}));
+    }
+    downline_.setRows(std::move(members));
+    records_.setRows(std::move(records));
 }
 
 void ReferralPageModel::start() { base::spawn(refreshTab(0), "referral tab"); }

@@ -14,6 +14,7 @@
 #include <QVariantMap>
 #include <set>
 
+#include "app/foundation/kit/row_list_model.h"
 #include "app/screens/wallet/page/wallet_context.h"
 #include "app/screens/wallet/referral_page/referral_invite.h"
 
@@ -71,14 +72,14 @@ class ReferralPageModel : public QObject {
     // next (empty: none) {name, icon, color, members {met, progress, text},
     // commission {...}}}.
     Q_PROPERTY(app::ReferralTiersView tiers READ tiers NOTIFY changed)
-    // Downline rows [{position, color, count, commissionText}].
-    Q_PROPERTY(QVariantList downline READ downline NOTIFY changed)
+    // Downline rows {id, position, color, count, commissionText}, keyed by the member's id.
+    Q_PROPERTY(app::kit::RowListModel* downline READ downline CONSTANT)
     Q_PROPERTY(QString earningsPeriod READ earningsPeriod NOTIFY changed)
     Q_PROPERTY(QString earningsAmount READ earningsAmount NOTIFY changed)
     Q_PROPERTY(QString earningsLabel READ earningsLabel NOTIFY changed)
     Q_PROPERTY(int recordCount READ recordCount NOTIFY changed)
-    // Commission rows [{level, color, date, amountText}].
-    Q_PROPERTY(QVariantList records READ records NOTIFY changed)
+    // Commission rows {id, level, color, date, amountText}, keyed by the record's id.
+    Q_PROPERTY(app::kit::RowListModel* records READ records CONSTANT)
 
 public:
     explicit ReferralPageModel(QObject* parent = nullptr);
@@ -103,12 +104,12 @@ public:
     bool showPosterCard() const;
     QString bonusDaysText() const;
     ReferralTiersView tiers() const;
-    QVariantList downline() const;
+    kit::RowListModel* downline() { return &downline_; }
     QString earningsPeriod() const { return period_; }
     QString earningsAmount() const;
     QString earningsLabel() const;
     int recordCount() const;
-    QVariantList records() const;
+    kit::RowListModel* records() { return &records_; }
 
     // After the first frame: the invite tab's data.
     Q_INVOKABLE void start();
@@ -134,12 +135,16 @@ private:
     std::int64_t tierLevel() const;
     InviteLinks links() const;
     double bonusDays() const;
+    // The downline and the records again, told to the views as what changed.
+    void updateRows();
 
     QPointer<WalletContext> context_;
     QMetaObject::Connection apiConnection_;
     int tab_ = 0;
     QString period_ = QStringLiteral("month");
     std::set<int> loaded_;
+    kit::RowListModel downline_{QStringLiteral("id")};
+    kit::RowListModel records_{QStringLiteral("id")};
 };
 
 }  // namespace app

@@ -112,7 +112,11 @@ QCoro::Task<void> ReferralShareActions::shareTextNow(std::string code, std::stri
     std::string message = referralShareText(text(referralCodeLabel), code, link);
     const platform::ShareOutcome outcome = co_await platform::shareSheet().share(std::move(message), anchor);
     if (!self) co_return;
-    if (outcome == platform::ShareOutcome::failed) failure("Failed to share: " + text(somethingWentWrong));
+    if (outcome == platform::ShareOutcome::failed)
+        failure("Failed to share: " + text(somethingWentWrong));
+    else if (outcome == platform::ShareOutcome::unknown)
+        // No sheet to show: the text went onto the clipboard.
+        success(text(copiedToClipboard));
 }
 
 QCoro::Task<void> ReferralShareActions::copyNow(std::string value, bool link) {

@@ -30,6 +30,11 @@ std::int64_t integerAt(const base::Json& map, const char* key, std::int64_t fall
     return it->is_number_integer() ? it->get<std::int64_t>() : static_cast<std::int64_t>(it->get<double>());
 }
 
+std::string idAt(const base::Json& map) {
+    auto it = map.find("id");
+    return it == map.end() || it->is_null() ? std::string() : base::textOf(*it);
+}
+
 double realAt(const base::Json& map, const char* key, double fallback = 0) {
     if (!map.is_object()) return fallback;
     auto it = map.find(key);
@@ -225,7 +230,8 @@ std::vector<DownlineRow> downlineRows(const base::Json& downline) {
         if (!level.is_array()) continue;
         for (const base::Json& member : level) {
             if (!member.is_object()) continue;
-            rows.push_back({distance, integerAt(member, "count"), integerAt(member, "commission")});
+            rows.push_back(
+                {distance, integerAt(member, "count"), integerAt(member, "commission"), idAt(member)});
         }
     }
     std::stable_sort(rows.begin(), rows.end(),
@@ -258,7 +264,8 @@ std::vector<CommissionRow> commissionRows(const AppLocalizations& texts, const b
                         created != record.end() && created->is_string()
                             ? commissionDate(texts, created->get<std::string>())
                             : std::string(),
-                        "+" + formatMoneyText(static_cast<double>(integerAt(record, "amount")))});
+                        "+" + formatMoneyText(static_cast<double>(integerAt(record, "amount"))),
+                        idAt(record)});
     }
     return rows;
 }

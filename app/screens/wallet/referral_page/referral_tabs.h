@@ -72,6 +72,7 @@ struct DownlineRow {
     std::int64_t distance = 1;  // the level, 1-based
     std::int64_t count = 0;
     std::int64_t commission = 0;
+    std::string id;  // the member's, empty when it has none
 };
 // Every member of every level, by commission (highest first), the first ten.
 std::vector<DownlineRow> downlineRows(const base::Json& downline);
@@ -81,6 +82,7 @@ struct CommissionRow {
     std::uint32_t color;
     std::string date;
     std::string amountText;
+    std::string id;  // the record's, empty when it has none
 };
 // The first ten records in list order.
 std::vector<CommissionRow> commissionRows(const AppLocalizations& texts, const base::Json& records);

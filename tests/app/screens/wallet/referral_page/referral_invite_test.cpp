@@ -80,6 +80,12 @@ TEST_F(InviteTab, CodeCardLinkRowsCopyAndShare) {
     EXPECT_EQ(shares->texts[0], "Referral Code: ANN42\nhttps://kst.test/27272727/ANN42");
     EXPECT_TRUE(shares->files[0].empty());
     EXPECT_GT(shares->anchors[0].width(), 1) << "anchored at the invite tab";
+    // A sheet that cannot tell what became of the text (the desktop's, which puts
+    // it on the clipboard) is answered with what was done.
+    shares->outcome = platform::ShareOutcome::unknown;
+    click("referral-link-website-share");
+    ASSERT_TRUE(waitUntil([&] { return shares->texts.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return toast() == "Copied to clipboard"; })) << toast().toStdString();
 }
 
 TEST_F(InviteTab, NothingIsCopiedOrSharedWhileTheCodeLoads) {

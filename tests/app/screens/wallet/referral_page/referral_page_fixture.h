@@ -139,6 +139,28 @@ struct ReferralPage : configtest::BackendFixture {
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
+    // Scrolls the list `list` until its row `index` is in sight; rows out of
+    // sight have no delegate, so a row is looked up only after this.
+    void reveal(const QString& list, int index) {
+        QQuickItem* view = item(list);
+        ASSERT_TRUE(view) << list.toStdString();
+        constexpr int kContain = 4;  // ListView.Contain
+        ASSERT_TRUE(
+            QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, kContain)));
+        nextFrame();
+    }
+    void toTop(const QString& list) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(item(list), "positionViewAtBeginning"));
+        nextFrame();
+    }
+    // The part of `name` that the list `list` shows: its top and bottom lie within the list.
+    bool inList(const QString& list, const QString& name) {
+        QQuickItem* view = item(list);
+        QQuickItem* row = item(name);
+        if (!view || !onScreen(row)) return false;
+        const QPointF top = row->mapToItem(view, QPointF(0, 0));
+        return top.y() >= 0 && top.y() + row->height() <= view->height();
+    }
     bool inWindow(const QString& name) {
         QQuickItem* i = item(name);
         return onScreen(i) && i->mapToScene({0, i->height()}).y() <= window()->height();

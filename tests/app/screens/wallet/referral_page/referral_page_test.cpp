@@ -3,6 +3,10 @@
 // tiers, downline and earnings tabs over fixture data, "new this month" with
 // and without creation times, a sign-out and another user's sign-in, and
 // screenshots of each tab in light, dark and Arabic.
+#include <QSignalSpy>
+
+#include "app/foundation/kit/row_list_model.h"
+#include "app/screens/wallet/referral_page/referral_page_model.h"
 #include "tests/app/screens/wallet/referral_page/referral_page_fixture.h"
 
 using namespace referraltest;
@@ -66,6 +70,7 @@ TEST_F(ReferralPage, TiersDownlineAndEarningsOverFixtures) {
 
     tab(3);
     ASSERT_TRUE(waitUntil([&] { return textOf("referral-record-count") == "12"; }));
+    reveal("referral-earnings", 9);
     EXPECT_TRUE(item("referral-record-9"));
     EXPECT_FALSE(item("referral-record-10")) << "ten rows at most";
     EXPECT_EQ(textIn("referral-record-0", "referral-record-level"), "D1");
@@ -75,9 +80,97 @@ TEST_F(ReferralPage, TiersDownlineAndEarningsOverFixtures) {
     EXPECT_EQ(textIn("referral-record-0", "referral-record-amount"), "+A$12.34");
     EXPECT_EQ(textOf("referral-earnings-amount"), "A$12.34");
     EXPECT_EQ(textOf("referral-earnings-label"), "This Month");
+    toTop("referral-earnings");
     click("referral-period-year");
     ASSERT_TRUE(waitUntil([&] { return textOf("referral-earnings-amount") == "A$600.00"; }));
     EXPECT_EQ(textOf("referral-earnings-label"), "Total Earnings");
+}
+
+TEST_F(ReferralPage, ARefreshThatChangesOneRecordRedrawsOnlyThatRow) {
+    tab(3);
+    ASSERT_TRUE(waitUntil([&] { return textOf("referral-record-count") == "12"; }));
+    auto* model = item("page-referral")->findChild<app::ReferralPageModel*>("referral-page-model");
+    ASSERT_TRUE(model);
+    app::kit::RowListModel* rows = model->records();
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(rows, &QAbstractItemModel::rowsRemoved);
+    ASSERT_TRUE(waitUntil([&] { return onScreen(item("referral-record-1")); }));
+    QQuickItem* untouched = item("referral-record-1");
+    withUser([](devbackend::User& u) { (*u.commissionRecords)[0]["amount"] = 2000; });
+    click("referral-refresh");
+    ASSERT_TRUE(
+        waitUntil([&] { return textIn("referral-record-0", "referral-record-amount") == "+A$20.00"; }));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(resets.count() + inserts.count() + removals.count(), 0);
+    EXPECT_EQ(item("referral-record-1"), untouched) << "the other rows are kept";
+}
+
+// Where a text's letters begin and end on screen, by its alignment.
+struct Painted {
+    double left = 0, right = 0;
+};
+Painted paintedSpan(QQuickItem* text) {
+    const double x = text->mapToScene({0, 0}).x();
+    const double free = text->width() - text->property("contentWidth").toDouble();
+    const int align = text->property("effectiveHorizontalAlignment").toInt();
+    const double offset = align == Qt::AlignRight ? free : align == Qt::AlignHCenter ? free / 2 : 0;
+    return {x + offset, x + offset + text->property("contentWidth").toDouble()};
+}
+
+// Records of amounts and dates of different widths: in each row the title and
+// the date begin at one place and the amounts end at one place, at the start
+// and the end of the reading direction, left to right and right to left.
+TEST_F(ReferralPage, EarningsRowsKeepTheirColumnsBothWays) {
+    withUser([](devbackend::User& u) {
+        const std::int64_t amounts[] = {5, 123456789, 1234, 70};
+        const char* dates[] = {"2025-03-05T23:30:00Z", "2025-11-25T10:00:00Z", "2025-05-01T00:00:00Z",
+                               "2024-12-31T00:00:00Z"};
+        for (int i = 0; i < 4; ++i) {
+            (*u.commissionRecords)[i]["amount"] = amounts[i];
+            (*u.commissionRecords)[i]["created_at"] = dates[i];
+        }
+    });
+    const auto check = [&](bool rightToLeft) {
+        tab(3);
+        ASSERT_TRUE(waitUntil([&] {
+            return textIn("referral-record-1", "referral-record-amount").contains("1234567.89") &&
+                   onScreen(item("referral-record-3"));
+        })) << textIn("referral-record-1", "referral-record-amount").toStdString();
+        nextFrame();
+        const auto part = [&](int row, const char* name) {
+            return testsupport::findItem(item(QString("referral-record-%1").arg(row)), name);
+        };
+        const auto lead = [&](int row, const char* name) {
+            const Painted p = paintedSpan(part(row, name));
+            return rightToLeft ? p.right : p.left;
+        };
+        const auto tail = [&](int row, const char* name) {
+            const Painted p = paintedSpan(part(row, name));
+            return rightToLeft ? p.left : p.right;
+        };
+        for (int row = 1; row < 4; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_NEAR(lead(row, "referral-record-title"), lead(0, "referral-record-title"), 1);
+            EXPECT_NEAR(lead(row, "referral-record-date"), lead(0, "referral-record-date"), 1);
+            EXPECT_NEAR(lead(row, "referral-record-date"), lead(0, "referral-record-title"), 1);
+            EXPECT_NEAR(tail(row, "referral-record-amount"), tail(0, "referral-record-amount"), 1);
+            EXPECT_NEAR(part(row, "referral-record-amount")->mapToScene({0, 0}).x(),
+                        part(0, "referral-record-amount")->mapToScene({0, 0}).x(), 1)
+                << "one column for the amounts";
+        }
+        const double middle = window()->width() / 2.0;
+        EXPECT_EQ(lead(0, "referral-record-title") > middle, rightToLeft)
+            << "the texts begin at the reading start";
+        EXPECT_EQ(tail(0, "referral-record-amount") < middle, rightToLeft) << "the amounts stand at its end";
+    };
+    check(false);
+    ASSERT_TRUE(composed->settingsStore()->setAppLanguage("ar").ok());
+    ASSERT_TRUE(waitUntil([&] { return localeName() == "ar"; }));
+    composed->router()->pop();
+    openReferral();
+    check(true);
 }
 
 TEST_F(ReferralPage, AnotherUserSeesOnlyTheirOwnFigures) {
@@ -120,4 +213,39 @@ TEST_F(ReferralPage, Screenshots) {
     composed->router()->pop();
     openReferral();
     shoot("dark-ar");
+}
+
+// A window that shows only part of the downline card.
+struct ReferralPageShort : ReferralPage {
+    ReferralPageShort() { windowSize = {420, 480}; }
+};
+
+// Two thousand members over three levels: the tab keeps the ten who brought
+// the most, makes no more rows than those, and the tenth, out of sight at
+// first, is reached by scrolling.
+TEST_F(ReferralPageShort, ALargeDownlineShowsTheTopTenAndScrollsToTheLast) {
+    withUser([](devbackend::User& u) {
+        Json levels = Json::array({Json::array(), Json::array(), Json::array()});
+        // Each member's commission a different multiple of ten cents, 0 to 19,990, in no order.
+        for (int i = 0; i < 2000; ++i)
+            levels[i % 3].push_back(member(i + 1, (i * 7919) % 2000 * 10, i % 5, ""));
+        u.downline = levels;
+    });
+    tab(2);
+    auto* model = item("page-referral")->findChild<app::ReferralPageModel*>("referral-page-model");
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(waitUntil([&] { return model->downline()->rowCount() == 10; }));
+    ASSERT_TRUE(waitUntil([&] { return onScreen(item("referral-downline-row-1")); }));
+    EXPECT_EQ(textIn("referral-downline-row-1", "referral-downline-commission"), "A$199.90");
+    QQuickItem* list = item("referral-downline");
+    int made = 0;
+    for (int i = 1; i <= 2000; ++i)
+        made += testsupport::findItem(list, QString("referral-downline-row-%1").arg(i)) ? 1 : 0;
+    EXPECT_LE(made, 10);
+    EXPECT_FALSE(inList("referral-downline", "referral-downline-row-10")) << "the tenth starts out of sight";
+
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    ASSERT_TRUE(waitUntil([&] { return inList("referral-downline", "referral-downline-row-10"); }));
+    EXPECT_EQ(textIn("referral-downline-row-10", "referral-downline-commission"), "A$199.00");
+    EXPECT_FALSE(item("referral-downline-row-11"));
 }
