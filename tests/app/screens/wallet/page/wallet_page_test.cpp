@@ -430,9 +430,11 @@ TEST_F(WalletPage, AWithdrawalWhoseAnswerIsLostSaysSoReloadsAndNeverResends) {
         ASSERT_TRUE(waitUntil([&] { return requestsTo("PUT /wallet") == sent + 1; })) << errors();
         ++sent;
         if (c.pastTheLimit) {
-            // Taps while it runs send nothing either.
-            click("withdraw-submit");
-            click("withdraw-submit");
+            // Taps while it runs send nothing either (the sheet may have moved the button).
+            for (int tap = 0; tap < 2; ++tap) {
+                reveal("withdraw-submit");
+                click("withdraw-submit");
+            }
             ASSERT_TRUE(
                 time.advanceUntil([&] { return textOf("withdraw-message") == unconfirmed; }, 2min, 1s))
                 << textOf("withdraw-message").toStdString();
