@@ -70,33 +70,7 @@ Rectangle {
     // Built inside the dialog; reads the detail handed to the sheet.
     Component {
         id: detailComponent
-        ColumnLayout {
-            id: detailBody
-            readonly property var detail: page.currentDetail
-            spacing: Kit.size(12)
-            Repeater {
-                model: [ { title: detailBody.detail.orderTitle, rows: detailBody.detail.orderRows, name: "order" },
-                         { title: detailBody.detail.productTitle, rows: detailBody.detail.productRows, name: "product" } ]
-                SectionCard {
-                    id: section
-                    required property var modelData
-                    Layout.fillWidth: true
-                    objectName: "order-detail-" + modelData.name
-                    title: modelData.title || ""
-                    // The section's key, which also names it (objectName above).
-                    icon: Icons.glyph(modelData.name === "order" ? "receipt" : "bag-shopping")
-                    Repeater {
-                        model: section.modelData.rows || []
-                        LabelValueRow {
-                            required property var modelData
-                            objectName: "order-detail-row"
-                            label: modelData.label
-                            value: modelData.value
-                        }
-                    }
-                }
-            }
-        }
+        OrderDetailBody { detail: page.currentDetail }
     }
     // qmllint enable unqualified
 
@@ -114,14 +88,11 @@ Rectangle {
                 objectName: "order-back"
                 onClicked: orders.back()
             }
-            Text {
+            KitText {
                 Layout.fillWidth: true
+                role: KitText.Title
                 text: Texts.orders
-                textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: Kit.fontSize(22)
-                font.weight: Font.Bold
-                color: KitTheme.onSurface
             }
             LoadingSpinner {
                 objectName: "order-busy"
@@ -139,132 +110,15 @@ Rectangle {
             }
         }
 
-        // Summary.
-        Rectangle {
+        OrderSummaryCard {
             Layout.fillWidth: true
-            implicitHeight: summary.implicitHeight + 2 * Kit.size(16)
-            radius: Kit.size(16)
-            color: KitTheme.surface
-            border.width: 1
-            border.color: Kit.alpha(KitTheme.outline, 0.1)
-            RowLayout {
-                id: summary
-                anchors.fill: parent
-                anchors.margins: Kit.size(16)
-                spacing: Kit.size(16)
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    spacing: Kit.size(4)
-                    Icon { name: "bag-shopping"; size: Kit.iconSize(20); color: KitTheme.primary }
-                    Text {
-                        objectName: "order-summary-count"
-                        text: orders.orderCount
-                        textFormat: Text.PlainText
-                        font.pixelSize: Kit.fontSize(22)
-                        font.weight: Font.Bold
-                        color: KitTheme.onSurface
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: Texts.totalOrders
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Kit.fontSize(13)
-                        color: KitTheme.muted
-                    }
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    spacing: Kit.size(4)
-                    Icon { name: "receipt"; size: Kit.iconSize(20); color: "#4CAF50" }
-                    Text {
-                        objectName: "order-summary-spent"
-                        Layout.fillWidth: true
-                        text: orders.totalSpentText
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Kit.fontSize(22)
-                        font.weight: Font.Bold
-                        color: "#4CAF50"
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: Texts.totalSpent
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Kit.fontSize(13)
-                        color: KitTheme.muted
-                    }
-                }
-            }
+            history: orders
         }
 
         // Status chips.
-        Flickable {
+        OrderStatusChips {
             Layout.fillWidth: true
-            implicitHeight: chips.implicitHeight
-            contentWidth: chips.implicitWidth
-            flickableDirection: Flickable.HorizontalFlick
-            clip: true
-            Row {
-                id: chips
-                spacing: Kit.size(8)
-                Repeater {
-                    model: [ { key: "all", label: Texts.all, count: orders.orderCount },
-                             { key: "completed", label: Texts.statusCompleted, count: orders.completedCount },
-                             { key: "pending", label: Texts.statusPending, count: orders.pendingCount } ]
-                    Rectangle {
-                        id: chip
-                        required property var modelData
-                        // This document cannot be bound (see the detail Component), so the
-                        // linter does not see its ids in the delegates below.
-                        // qmllint disable unqualified
-                        readonly property bool selected: orders.filter === modelData.key
-                        // qmllint enable unqualified
-                        objectName: "order-chip-" + modelData.key
-                        width: chipRow.implicitWidth + Kit.size(28)
-                        height: chipRow.implicitHeight + Kit.size(16)
-                        radius: height / 2
-                        color: selected ? KitTheme.primary : "transparent"
-                        border.width: selected ? 0 : 1
-                        border.color: Kit.alpha(KitTheme.outline, 0.3)
-                        Row {
-                            id: chipRow
-                            anchors.centerIn: parent
-                            spacing: Kit.size(6)
-                            Text {
-                                text: chip.modelData.label
-                                textFormat: Text.PlainText
-                                font.pixelSize: Kit.fontSize(14)
-                                font.weight: Font.DemiBold
-                                color: chip.selected ? KitTheme.onPrimary : Kit.alpha(KitTheme.onSurface, 0.6)
-                            }
-                            Rectangle {
-                                objectName: "order-chip-count-" + chip.modelData.key
-                                visible: chip.modelData.count > 0
-                                width: Math.max(height, countText.implicitWidth + Kit.size(10))
-                                height: countText.implicitHeight + Kit.size(2)
-                                radius: height / 2
-                                color: chip.selected ? Kit.alpha(KitTheme.onPrimary, 0.25) : Kit.alpha(KitTheme.primary, 0.15)
-                                Text {
-                                    id: countText
-                                    anchors.centerIn: parent
-                                    text: chip.modelData.count
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: Kit.fontSize(12)
-                                    font.weight: Font.Bold
-                                    color: chip.selected ? KitTheme.onPrimary : KitTheme.primary
-                                }
-                            }
-                        }
-                        // qmllint disable unqualified
-                        TapHandler { onTapped: orders.setFilter(chip.modelData.key) }
-                        // qmllint enable unqualified
-                    }
-                }
-            }
+            history: orders
         }
 
         // The list area.
@@ -332,32 +186,25 @@ Rectangle {
                                     size: Kit.iconSize(20)
                                     color: card.statusColor
                                 }
-                                Text {
+                                KitText {
                                     objectName: "order-card-product"
                                     Layout.fillWidth: true
+                                    role: KitText.Value
                                     text: cardItem.row.productName || ""
-                                    textFormat: Text.PlainText
                                     elide: Text.ElideRight
-                                    font.pixelSize: Kit.fontSize(15)
-                                    font.weight: Font.DemiBold
-                                    color: KitTheme.onSurface
                                 }
-                                Text {
+                                KitText {
                                     objectName: "order-card-time"
+                                    role: KitText.Note
                                     text: "\u2022 " + (cardItem.row.timeText || "")
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: Kit.fontSize(12)
-                                    color: KitTheme.muted
                                 }
                             }
                             RowLayout {
                                 spacing: Kit.size(6)
                                 Icon { name: "tag"; size: Kit.iconSize(12); color: KitTheme.muted }
-                                Text {
+                                KitText {
+                                    role: KitText.Note
                                     text: cardItem.row.id || ""
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: Kit.fontSize(12)
-                                    color: KitTheme.muted
                                 }
                             }
                             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Kit.alpha(KitTheme.outline, 0.1) }
@@ -398,88 +245,10 @@ Rectangle {
                 }
             }
 
-            // Spinner, error state or empty state.
-            Item {
+            OrderListStates {
                 anchors.fill: parent
                 visible: orders.listState !== ListState.Shown
-                LoadingSpinner {
-                    anchors.centerIn: parent
-                    visible: orders.listState === ListState.Loading
-                    implicitWidth: Kit.size(24)
-                    implicitHeight: Kit.size(24)
-                }
-                ColumnLayout {
-                    objectName: "order-error"
-                    anchors.centerIn: parent
-                    width: parent.width - 2 * Kit.size(24)
-                    visible: orders.listState === ListState.Error
-                    spacing: Kit.size(10)
-                    Icon { Layout.alignment: Qt.AlignHCenter; name: "circle-exclamation"; size: Kit.iconSize(40); color: KitTheme.error }
-                    Text {
-                        Layout.fillWidth: true
-                        horizontalAlignment: Text.AlignHCenter
-                        text: Texts.somethingWentWrong
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Kit.fontSize(16)
-                        font.weight: Font.DemiBold
-                        color: KitTheme.onSurface
-                    }
-                    Text {
-                        objectName: "order-error-text"
-                        Layout.fillWidth: true
-                        horizontalAlignment: Text.AlignHCenter
-                        text: orders.errorText
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Kit.fontSize(14)
-                        color: KitTheme.muted
-                    }
-                    Button {
-                        objectName: "order-retry"
-                        Layout.alignment: Qt.AlignHCenter
-                        onClicked: orders.retry()
-                        contentItem: Row {
-                            spacing: Kit.size(6)
-                            Icon { name: "arrows-rotate"; size: Kit.iconSize(14); color: KitTheme.onPrimary }
-                            Text {
-                                text: Texts.retry
-                                textFormat: Text.PlainText
-                                font.pixelSize: Kit.fontSize(14)
-                                color: KitTheme.onPrimary
-                            }
-                        }
-                        background: Rectangle { radius: Kit.size(10); color: KitTheme.primary }
-                    }
-                }
-                ColumnLayout {
-                    objectName: "order-empty"
-                    anchors.centerIn: parent
-                    width: parent.width - 2 * Kit.size(24)
-                    visible: orders.listState === ListState.Empty
-                    spacing: Kit.size(10)
-                    Icon { Layout.alignment: Qt.AlignHCenter; name: "receipt"; size: Kit.iconSize(40); color: KitTheme.muted }
-                    Text {
-                        Layout.fillWidth: true
-                        horizontalAlignment: Text.AlignHCenter
-                        text: Texts.noOrdersFound
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Kit.fontSize(16)
-                        font.weight: Font.DemiBold
-                        color: KitTheme.onSurface
-                    }
-                    Text {
-                        objectName: "order-empty-text"
-                        Layout.fillWidth: true
-                        horizontalAlignment: Text.AlignHCenter
-                        text: orders.emptyMessage
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Kit.fontSize(14)
-                        color: KitTheme.muted
-                    }
-                }
+                history: orders
             }
         }
     }

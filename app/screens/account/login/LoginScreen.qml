@@ -95,7 +95,7 @@ Item {
                     font.pixelSize: Kit.fontSize(15)
                     color: KitTheme.muted
                 }
-                AccountField {
+                FormField {
                     key: "login-identifier"
                     Layout.fillWidth: true
                     Layout.topMargin: Kit.size(8)
@@ -106,7 +106,7 @@ Item {
                     error: controller.identifierError
                     onEdited: value => controller.identifier = value
                 }
-                AccountField {
+                FormField {
                     key: "login-password"
                     Layout.fillWidth: true
                     label: Texts.passwordLabel

@@ -96,7 +96,7 @@ ColumnLayout {
         visible: flow.controller.resetStep === 0
         Layout.fillWidth: true
         spacing: Kit.size(14)
-        AccountField {
+        FormField {
             key: "reset-email"
             Layout.fillWidth: true
             label: Texts.email
@@ -106,7 +106,7 @@ ColumnLayout {
             error: flow.controller.resetEmailError
             onEdited: value => flow.controller.resetEmail = value
         }
-        AccountField {
+        FormField {
             key: "reset-new-password"
             Layout.fillWidth: true
             label: Texts.newPasswordLabel
@@ -117,7 +117,7 @@ ColumnLayout {
             onEdited: value => flow.controller.newPassword = value
             onEyeClicked: flow.controller.toggleObscureNewPassword()
         }
-        AccountField {
+        FormField {
             key: "reset-confirm-password"
             Layout.fillWidth: true
             label: Texts.confirmPassword

@@ -166,7 +166,7 @@ Item {
                         }
                     }
                 }
-                AccountField {
+                FormField {
                     key: "register-username"
                     visible: !controller.emailMode
                     Layout.fillWidth: true
@@ -179,7 +179,7 @@ Item {
                     error: controller.usernameError
                     onEdited: value => controller.username = value
                 }
-                AccountField {
+                FormField {
                     key: "register-email"
                     visible: controller.emailMode
                     Layout.fillWidth: true
@@ -190,7 +190,7 @@ Item {
                     error: controller.emailError
                     onEdited: value => controller.email = value
                 }
-                AccountField {
+                FormField {
                     key: "register-password"
                     Layout.fillWidth: true
                     label: Texts.passwordLabel
@@ -202,7 +202,7 @@ Item {
                     onEdited: value => controller.password = value
                     onEyeClicked: controller.toggleObscurePassword()
                 }
-                AccountField {
+                FormField {
                     key: "register-confirm"
                     Layout.fillWidth: true
                     label: Texts.confirmPassword
@@ -214,7 +214,7 @@ Item {
                     onEdited: value => controller.confirmPassword = value
                     onEyeClicked: controller.toggleObscureConfirmPassword()
                 }
-                AccountField {
+                FormField {
                     key: "register-referral-code"
                     Layout.fillWidth: true
                     label: Texts.referralCodeOptional

@@ -19,33 +19,6 @@ Rectangle {
 
     color: KitTheme.background
 
-    // A label and amount row of the breakdown panel.
-    component BreakdownRow: RowLayout {
-        id: breakdownRow
-        property string label
-        property string value
-        property string name
-        property bool strong: false
-        Layout.fillWidth: true
-        Text {
-            Layout.fillWidth: true
-            text: breakdownRow.label
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font.pixelSize: Kit.fontSize(13)
-            font.weight: breakdownRow.strong ? Font.Bold : Font.Normal
-            color: KitTheme.onBalance
-        }
-        Text {
-            objectName: "wallet-breakdown-" + breakdownRow.name
-            text: breakdownRow.value
-            textFormat: Text.PlainText
-            font.pixelSize: Kit.fontSize(13)
-            font.weight: breakdownRow.strong ? Font.Bold : Font.DemiBold
-            color: KitTheme.onBalance
-        }
-    }
-
     WalletPageModel {
         id: wallet
         objectName: "wallet-page-model"
@@ -118,14 +91,11 @@ Rectangle {
                 objectName: "wallet-back"
                 onClicked: wallet.back()
             }
-            Text {
+            KitText {
                 Layout.fillWidth: true
+                role: KitText.Title
                 text: Texts.wallet
-                textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: Kit.fontSize(22)
-                font.weight: Font.Bold
-                color: KitTheme.onSurface
             }
             ToolButton {
                 objectName: "wallet-refresh"
@@ -145,167 +115,16 @@ Rectangle {
             }
         }
 
-        // Balance card.
-        Rectangle {
-            objectName: "wallet-balance-card"
+        WalletBalanceCard {
             Layout.fillWidth: true
-            implicitHeight: card.implicitHeight + 2 * Kit.size(20)
-            radius: Kit.size(20)
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: KitTheme.balanceStart }
-                GradientStop { position: 1; color: KitTheme.balanceEnd }
-            }
-            ColumnLayout {
-                id: card
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.margins: Kit.size(20)
-                spacing: Kit.size(12)
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: Kit.size(10)
-                    Rectangle {
-                        implicitWidth: Kit.size(40)
-                        implicitHeight: Kit.size(40)
-                        radius: width / 2
-                        color: Kit.alpha(KitTheme.onBalance, 0.25)
-                        Icon { anchors.centerIn: parent; name: "wallet"; size: Kit.iconSize(18); color: KitTheme.onBalance }
-                    }
-                    Text {
-                        objectName: "wallet-id"
-                        Layout.fillWidth: true
-                        visible: wallet.walletId !== ""
-                        text: wallet.walletId
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.family: "monospace"
-                        font.pixelSize: Kit.fontSize(12)
-                        color: Kit.alpha(KitTheme.onBalance, 0.9)
-                    }
-                    Item { Layout.fillWidth: true; visible: wallet.walletId === "" }
-                    Text {
-                        objectName: "wallet-currency"
-                        text: wallet.currencyCode
-                        textFormat: Text.PlainText
-                        font.pixelSize: Kit.fontSize(14)
-                        font.weight: Font.Bold
-                        color: KitTheme.onBalance
-                    }
-                }
-                Text {
-                    text: Texts.balance
-                    textFormat: Text.PlainText
-                    font.pixelSize: Kit.fontSize(14)
-                    color: Kit.alpha(KitTheme.onBalance, 0.9)
-                }
-                Text {
-                    objectName: "wallet-balance"
-                    Layout.fillWidth: true
-                    text: wallet.balanceText
-                    textFormat: Text.PlainText
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: Kit.fontSize(16)
-                    font.pixelSize: Kit.fontSize(36)
-                    font.weight: Font.Bold
-                    color: KitTheme.onBalance
-                }
-
-                // Breakdown, only while some money is held.
-                Rectangle {
-                    objectName: "wallet-breakdown"
-                    visible: wallet.showBreakdown
-                    Layout.fillWidth: true
-                    implicitHeight: breakdown.implicitHeight + 2 * Kit.size(12)
-                    radius: Kit.size(12)
-                    color: Kit.alpha(KitTheme.onBalance, 0.2)
-                    ColumnLayout {
-                        id: breakdown
-                        anchors.fill: parent
-                        anchors.margins: Kit.size(12)
-                        spacing: Kit.size(6)
-                        RowLayout {
-                            spacing: Kit.size(6)
-                            Text {
-                                text: Texts.commissionBalance
-                                textFormat: Text.PlainText
-                                font.pixelSize: Kit.fontSize(13)
-                                font.weight: Font.DemiBold
-                                color: KitTheme.onBalance
-                            }
-                            Icon { name: "circle-info"; size: Kit.iconSize(13); color: KitTheme.onBalance }
-                        }
-                        BreakdownRow { label: Texts.walletBalance; value: wallet.balanceText; name: "total" }
-                        BreakdownRow { label: Texts.clearing; value: wallet.heldText; name: "held" }
-                        BreakdownRow {
-                            label: Texts.available; value: wallet.availableText; name: "available"; strong: true
-                        }
-                    }
-                    TapHandler { onTapped: page.openBreakdown() }
-                }
-
-                // Withdraw: always enabled; the minimum check answers.
-                Rectangle {
-                    objectName: "wallet-withdraw"
-                    Layout.fillWidth: true
-                    implicitHeight: Kit.size(46)
-                    radius: Kit.size(12)
-                    color: withdrawTap.pressed ? Kit.alpha(KitTheme.onBalance, 0.15) : "transparent"
-                    border.width: 1.5
-                    border.color: KitTheme.onBalance
-                    Row {
-                        anchors.centerIn: parent
-                        spacing: Kit.size(8)
-                        Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow-up"; size: Kit.iconSize(16); color: KitTheme.onBalance }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: Texts.withdraw
-                            textFormat: Text.PlainText
-                            font.pixelSize: Kit.fontSize(15)
-                            font.weight: Font.Bold
-                            color: KitTheme.onBalance
-                        }
-                    }
-                    TapHandler { id: withdrawTap; onTapped: wallet.openWithdraw() }
-                }
-            }
+            pageModel: wallet
+            onBreakdownTapped: page.openBreakdown()
         }
 
         // Filter chips.
-        RowLayout {
+        WalletFilterChips {
             Layout.fillWidth: true
-            spacing: Kit.size(8)
-            Repeater {
-                model: [ { key: "all", label: Texts.all },
-                         { key: "credit", label: Texts.income },
-                         { key: "debit", label: Texts.expense } ]
-                Rectangle {
-                    id: chip
-                    required property var modelData
-                    readonly property bool selected: wallet.filter === chip.modelData.key
-                    objectName: "wallet-filter-" + chip.modelData.key
-                    Layout.fillWidth: true
-                    implicitHeight: chipText.implicitHeight + Kit.size(16)
-                    radius: height / 2
-                    color: chip.selected ? Kit.alpha(KitTheme.balanceStart, 0.2) : KitTheme.surface
-                    border.width: 1
-                    border.color: chip.selected ? KitTheme.balanceAccent : Kit.alpha(KitTheme.outline, 0.15)
-                    Text {
-                        id: chipText
-                        anchors.centerIn: parent
-                        width: Math.min(implicitWidth, chip.width - Kit.size(12))
-                        elide: Text.ElideRight
-                        text: chip.modelData.label
-                        textFormat: Text.PlainText
-                        font.pixelSize: Kit.fontSize(14)
-                        font.weight: Font.DemiBold
-                        color: chip.selected ? KitTheme.balanceAccent : Kit.alpha(KitTheme.onSurface, 0.7)
-                    }
-                    TapHandler { onTapped: wallet.setFilter(chip.modelData.key) }
-                }
-            }
+            pageModel: wallet
         }
 
         // The list area.
@@ -356,24 +175,19 @@ Rectangle {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: Kit.size(2)
-                            Text {
+                            KitText {
                                 objectName: "wallet-transaction-title"
                                 Layout.fillWidth: true
+                                role: KitText.Value
                                 text: tile.row.title
-                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font.pixelSize: Kit.fontSize(15)
-                                font.weight: Font.DemiBold
-                                color: KitTheme.onSurface
                             }
-                            Text {
+                            KitText {
                                 objectName: "wallet-transaction-time"
                                 Layout.fillWidth: true
+                                role: KitText.Note
                                 text: tile.row.timeText
-                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font.pixelSize: Kit.fontSize(12)
-                                color: KitTheme.muted
                             }
                         }
                         Text {

@@ -2,14 +2,18 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kestrune.Kit
-import Kestrune.Ui
 
-// One field of the account forms: its label, a box with a leading icon, the
-// input and, for a secret, the eye that reveals it; the rule's message under it
-// in the error colour, or a hint. The page's controller holds the text.
+// One field of a form: its label, the input in a box (with a leading icon when
+// given and, for a secret, the eye that reveals it), and under it the rule's
+// message in the error colour, or a note. The form's controller holds the text:
+// the field shows `text` and reports each edit. A dense field is the smaller box
+// of a dialog's form, without an icon.
 ColumnLayout {
     id: root
+    // The prefix of the parts' object names: <key>-label, -input, -eye, -error, -note.
     property string key
+    property string inputName: key + "-input"
+    property string errorName: key + "-error"
     property string label
     property string icon
     property string text
@@ -20,6 +24,7 @@ ColumnLayout {
     property string note
     property int inputHints: Qt.ImhNone
     property int maximumLength: 32767
+    property bool dense: false
 
     signal edited(string text)
     signal eyeClicked()
@@ -28,40 +33,41 @@ ColumnLayout {
     objectName: key
     spacing: Kit.size(6)
 
-    Text {
+    KitText {
         objectName: root.key + "-label"
         Layout.fillWidth: true
+        role: KitText.Label
         text: root.label
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font.pixelSize: Kit.fontSize(13)
-        font.weight: Font.DemiBold
+        wrapMode: root.dense ? Text.NoWrap : Text.Wrap
+        elide: root.dense ? Text.ElideRight : Text.ElideNone
         color: KitTheme.onSurface
     }
     Rectangle {
         Layout.fillWidth: true
-        implicitHeight: Kit.size(52)
-        radius: Kit.size(12)
-        color: Kit.alpha(KitTheme.surface, 0.9)
-        border.width: input.activeFocus || root.error !== "" ? 2 : 1
+        implicitHeight: root.dense ? input.implicitHeight : Kit.size(52)
+        radius: Kit.size(root.dense ? 10 : 12)
+        color: root.dense ? KitTheme.surface : Kit.alpha(KitTheme.surface, 0.9)
+        border.width: !root.dense && (input.activeFocus || root.error !== "") ? 2 : 1
         border.color: root.error !== "" ? KitTheme.error
+                    : root.dense ? Kit.alpha(KitTheme.outline, input.activeFocus ? 0.6 : 0.25)
                     : input.activeFocus ? KitTheme.primary : Kit.alpha(KitTheme.outline, 0.6)
 
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: Kit.size(14)
-            anchors.rightMargin: Kit.size(6)
+            anchors.leftMargin: root.dense ? 0 : Kit.size(14)
+            anchors.rightMargin: root.dense ? 0 : Kit.size(6)
             spacing: Kit.size(10)
 
-            Icon {
+            KitIcon {
+                visible: root.icon !== ""
                 name: root.icon
-                size: Kit.iconSize(16)
+                size: 16
                 color: input.activeFocus ? KitTheme.primary : KitTheme.muted
                 Layout.alignment: Qt.AlignVCenter
             }
             TextField {
                 id: input
-                objectName: root.key + "-input"
+                objectName: root.inputName
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 text: root.text
@@ -71,12 +77,13 @@ ColumnLayout {
                 inputMethodHints: root.inputHints | (root.secret ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : 0)
                 maximumLength: root.maximumLength
                 color: KitTheme.onSurface
-                selectionColor: Kit.alpha(KitTheme.primary, 0.35)
-                font.pixelSize: Kit.fontSize(15)
+                selectionColor: root.dense ? input.palette.highlight : Kit.alpha(KitTheme.primary, 0.35)
+                font.pixelSize: Kit.fontSize(root.dense ? 14 : 15)
                 verticalAlignment: TextInput.AlignVCenter
-                horizontalAlignment: TextInput.AlignLeft
-                leftPadding: 0
-                rightPadding: 0
+                horizontalAlignment: root.dense ? undefined : TextInput.AlignLeft
+                // The dense box keeps the control's own padding.
+                leftPadding: root.dense ? input.padding + 4 : 0
+                rightPadding: root.dense ? input.padding : 0
                 background: null
                 onTextEdited: {
                     root.edited(text)
@@ -90,35 +97,33 @@ ColumnLayout {
                 visible: root.secret
                 Layout.preferredWidth: Kit.size(40)
                 Layout.fillHeight: true
-                Icon {
+                KitIcon {
                     objectName: root.key + "-eye"
                     anchors.centerIn: parent
                     name: root.obscured ? "eye" : "eye-slash"
-                    size: Kit.iconSize(16)
+                    size: 16
                     color: KitTheme.muted
                 }
                 TapHandler { onTapped: root.eyeClicked() }
             }
         }
     }
-    Text {
-        objectName: root.key + "-error"
+    KitText {
+        objectName: root.errorName
         visible: root.error !== ""
         Layout.fillWidth: true
+        role: KitText.Note
         text: root.error
-        textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font.pixelSize: Kit.fontSize(12)
         color: KitTheme.error
     }
-    Text {
+    KitText {
         objectName: root.key + "-note"
         visible: root.note !== "" && root.error === ""
         Layout.fillWidth: true
+        role: KitText.Note
         text: root.note
-        textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font.pixelSize: Kit.fontSize(12)
         color: KitTheme.primary
     }
 }
