@@ -25,7 +25,10 @@ Item {
 
     Connections {
         target: root.flickable
-        function onContentYChanged() { pullState.reportScrollOffset(root.flickable.contentY - root.flickable.originY) }
+        // The top lies above the origin by the top margin (a list's header may stand there).
+        function onContentYChanged() {
+            pullState.reportScrollOffset(root.flickable.contentY - root.flickable.originY + root.flickable.topMargin)
+        }
     }
 
     Rectangle {

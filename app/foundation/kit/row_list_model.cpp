@@ -78,6 +78,19 @@ void RowListModel::setRows(QList<QVariantMap> rows) {
     if (rows_.size() != before) emit countChanged();
 }
 
+void RowListModel::setRow(int index, QVariantMap row) {
+    if (index < 0 || index >= rows_.size() || rows_[index] == row) return;
+    if (keysOf({row}).front() != keysOf({rows_[index]}).front()) {
+        QList<QVariantMap> rows = rows_;
+        rows[index] = std::move(row);
+        setRows(std::move(rows));
+        return;
+    }
+    rows_[index] = std::move(row);
+    const QModelIndex at = this->index(index);
+    emit dataChanged(at, at, {RowRole});
+}
+
 QVariantMap RowListModel::get(int index) const {
     return index >= 0 && index < rows_.size() ? rows_[index] : QVariantMap{};
 }

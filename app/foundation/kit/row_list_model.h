@@ -28,6 +28,8 @@ public:
     enum Role { RowRole = Qt::UserRole + 1 };
 
     void setRows(QList<QVariantMap> rows);
+    // One row anew: a data change of that row alone while its key stays.
+    void setRow(int index, QVariantMap row);
     const QList<QVariantMap>& rows() const { return rows_; }
     Q_INVOKABLE QVariantMap get(int index) const;
 

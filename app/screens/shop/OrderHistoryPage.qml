@@ -148,10 +148,7 @@ Rectangle {
                     id: cardItem
                     required property var row
                     required property int index
-                    // A pooled card keeps its last row: it goes by no name until reused.
-                    property bool pooled: false
-                    ListView.onPooled: cardItem.pooled = true
-                    ListView.onReused: cardItem.pooled = false
+                    ListReuse { id: reuse; delegate: cardItem }
                     // qmllint disable unqualified
                     readonly property real t: page.cardProgress(row.enterStart, row.enterEnd)
                     // qmllint enable unqualified
@@ -161,7 +158,7 @@ Rectangle {
                     opacity: t
                     Rectangle {
                         id: card
-                        objectName: cardItem.pooled ? "" : "order-card-" + (cardItem.row.id || "")
+                        objectName: reuse.name("order-card-" + (cardItem.row.id || ""))
                         y: Kit.size(20) * (1 - cardItem.t)
                         width: parent.width
                         implicitHeight: cardBody.implicitHeight + 2 * Kit.size(14)

@@ -8,10 +8,12 @@ Rectangle {
     id: card
     // {id, title, content, meta, read}
     property var notice: ({})
+    // False while the card waits in a list's pool: it goes by no name then.
+    property bool named: true
     readonly property bool unread: !notice.read
     signal tapped()
 
-    objectName: "notice-card-" + (notice.id || "")
+    objectName: named ? "notice-card-" + (notice.id || "") : ""
     implicitHeight: body.implicitHeight + 2 * Kit.size(16)
     radius: Kit.size(16)
     color: unread ? Kit.alpha(KitTheme.primary, 0.08) : KitTheme.surface
@@ -64,7 +66,7 @@ Rectangle {
                     color: KitTheme.onSurface
                 }
                 Rectangle {
-                    objectName: "notice-unread-" + (card.notice.id || "")
+                    objectName: card.named ? "notice-unread-" + (card.notice.id || "") : ""
                     visible: card.unread
                     Layout.alignment: Qt.AlignTop
                     implicitWidth: unreadText.implicitWidth + 2 * Kit.size(8)

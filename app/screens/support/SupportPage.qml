@@ -191,7 +191,9 @@ Rectangle {
                             id: ticketCard
                             required property var row
                             required property int index
+                            ListReuse { id: reuse; delegate: ticketCard }
                             width: ListView.view.width
+                            named: reuse.live
                             ticket: ticketCard.row
                             onTapped: support.openTicketAt(ticketCard.index)
                         }

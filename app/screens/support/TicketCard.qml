@@ -8,9 +8,11 @@ Rectangle {
     id: card
     // {id, idText, subject, preview, date, unread, statusLabel, statusColour, statusIcon}
     property var ticket: ({})
+    // False while the card waits in a list's pool: it goes by no name then.
+    property bool named: true
     signal tapped()
 
-    objectName: "support-ticket-" + (ticket.id || "")
+    objectName: named ? "support-ticket-" + (ticket.id || "") : ""
     implicitHeight: body.implicitHeight + 2 * Kit.size(16)
     radius: Kit.size(14)
     color: KitTheme.raisedSurface

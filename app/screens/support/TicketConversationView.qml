@@ -84,7 +84,8 @@ Item {
                     id: bubble
                     required property var row
                     required property int index
-                    objectName: "support-message-" + bubble.index
+                    ListReuse { id: reuse; delegate: bubble }
+                    objectName: reuse.name("support-message-" + bubble.index)
                     width: ListView.view.width
                     maxWidth: (view.Window.width > 0 ? view.Window.width : view.width) * 0.75
                     message: bubble.row

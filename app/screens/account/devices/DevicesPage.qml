@@ -187,13 +187,14 @@ Rectangle {
                     required property int index
                     required property var row
                     readonly property var device: row
+                    ListReuse { id: reuse; delegate: cardItem }
                     readonly property real rise: devicesModel.cardValue(index, page.stagger)
                     width: ListView.view ? ListView.view.width : 0
                     height: card.implicitHeight
                     opacity: rise
                     Rectangle {
                         id: card
-                        objectName: "device-card-" + cardItem.index
+                        objectName: reuse.name("device-card-" + cardItem.index)
                         y: Kit.size(20) * (1 - cardItem.rise)
                         width: parent.width
                         implicitHeight: cardBody.implicitHeight + 2 * Kit.size(16)

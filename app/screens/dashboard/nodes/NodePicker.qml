@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrune.Kit
 import Kestrune.Dashboard.Nodes
@@ -92,19 +93,55 @@ Item {
         TapHandler { onTapped: row.tapped() }
     }
 
-    Flickable {
+    HeadedListView {
+        id: list
+        objectName: "node-picker-list"
         anchors.fill: parent
         visible: root.picker !== null && root.picker.available
         clip: true
-        contentWidth: width
-        contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
+        spacing: Kit.size(4)
+        model: root.picker ? root.picker.countryList : null
+        // Only the rows in sight are made, over rows that change one at a time;
+        // with no current row, none is kept out of sight.
+        reuseItems: true
+        currentIndex: -1
 
-        Column {
-            id: column
-            width: parent.width
+        delegate: PickerRow {
+            id: countryRow
+            required property var row
+            readonly property string country: row.country
+            readonly property bool restricted: row.restricted
+            ListReuse { id: reuse; delegate: countryRow }
+
+            objectName: reuse.name("node-row-" + country)
+            width: ListView.view.width
+            opacity: restricted ? 0.4 : 1.0
+            badge: row.flag
+            title: row.name
+            caption: row.subtitle
+            marked: row.selected
+            trailing: [
+                LatencyChip {
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: countryRow.row.chipSymbol
+                    chipColor: countryRow.row.chipColor
+                    text: countryRow.row.chipText
+                },
+                KitIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: countryRow.row.selected ? "circle-check-solid" : "circle"
+                    size: 20
+                    color: countryRow.row.selected ? KitTheme.primary : Kit.alpha(KitTheme.muted, 0.4)
+                }
+            ]
+            onTapped: root.picker.chooseCountry(countryRow.country)
+        }
+
+        // The automatic row and the divider scroll with the countries.
+        heading: Column {
             spacing: Kit.size(4)
-
+            bottomPadding: Kit.size(4)
             PickerRow {
                 objectName: "node-row-auto"
                 badge: "wand-magic-sparkles"
@@ -126,44 +163,6 @@ Item {
                 width: parent.width
                 height: 1
                 color: KitTheme.outline
-            }
-            Repeater {
-                model: root.picker
-                // Delegates cannot reach this file's ids: their taps are wired here.
-                onItemAdded: (index, row) => row.tapped.connect(() => root.picker.chooseCountry(row.country))
-                delegate: PickerRow {
-                    id: countryRow
-                    required property string country
-                    required property string name
-                    required property string flag
-                    required property string subtitle
-                    required property bool selected
-                    required property bool restricted
-                    required property int chipSymbol
-                    required property string chipColor
-                    required property string chipText
-
-                    objectName: "node-row-" + country
-                    opacity: restricted ? 0.4 : 1.0
-                    badge: flag
-                    title: name
-                    caption: subtitle
-                    marked: selected
-                    trailing: [
-                        LatencyChip {
-                            anchors.verticalCenter: parent.verticalCenter
-                            symbol: countryRow.chipSymbol
-                            chipColor: countryRow.chipColor
-                            text: countryRow.chipText
-                        },
-                        KitIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: countryRow.selected ? "circle-check-solid" : "circle"
-                            size: 20
-                            color: countryRow.selected ? KitTheme.primary : Kit.alpha(KitTheme.muted, 0.4)
-                        }
-                    ]
-                }
             }
         }
     }

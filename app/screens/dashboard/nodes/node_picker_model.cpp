@@ -26,7 +26,7 @@ QString qs(std::string_view text) {
 
 NodePickerModel::NodePickerModel(DashboardServices services, QObject* context, QObject* view, Apply onApply,
                                  std::function<void()> closeDialog, QObject* parent)
-    : QAbstractListModel(parent),
+    : QObject(parent),
       services_(std::move(services)),
       context_(context),
       view_(view),
@@ -46,12 +46,11 @@ void NodePickerModel::dispose() {
 void NodePickerModel::build() {
     if (disposed_) return;
     NodeAccount* account = this->account();
-    beginResetModel();
     rows_.clear();
     available_ = account != nullptr;
     autoSelected_ = false;
     if (!account) {
-        endResetModel();
+        countryList_.setRows({});
         emit changed();
         return;
     }
@@ -91,7 +90,8 @@ void NodePickerModel::build() {
         row.restricted = account->isCountryRestricted(country);
         rows_.push_back(std::move(row));
     }
-    endResetModel();
+    // Told to the view as the rows that changed: a redraw keeps its place.
+    redrawChips();
     emit changed();
 }
 
@@ -128,15 +128,29 @@ void NodePickerModel::onCountryProbeResult(const base::Json& server, std::option
 void NodePickerModel::redrawChip(const std::string& country) {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (rows_[i].country != country) continue;
-        const QModelIndex at = index(static_cast<int>(i));
-        emit dataChanged(at, at, {chipSymbolRole, chipColorRole, chipTextRole});
+        countryList_.setRow(static_cast<int>(i), rowMap(rows_[i]));
         return;
     }
 }
 
 void NodePickerModel::redrawChips() {
-    if (rows_.empty()) return;
-    emit dataChanged(index(0), index(count() - 1), {chipSymbolRole, chipColorRole, chipTextRole});
+    QList<QVariantMap> maps;
+    maps.reserve(static_cast<qsizetype>(rows_.size()));
+    for (const Row& row : rows_) maps.push_back(rowMap(row));
+    countryList_.setRows(std::move(maps));
+}
+
+QVariantMap NodePickerModel::rowMap(const Row& row) const {
+    const LatencyChipLook chip = latencyChipLook(progressOf(row.country));
+    return {{"country", qs(row.country)},
+            {"name", qs(row.name)},
+            {"flag", qs(row.flag)},
+            {"subtitle", qs(row.subtitle)},
+            {"selected", row.selected},
+            {"restricted", row.restricted},
+            {"chipSymbol", static_cast<int>(chip.symbol)},
+            {"chipColor", qs(chip.color)},
+            {"chipText", qs(chip.text)}};
 }
 
 void NodePickerModel::chooseAutomatic() {
@@ -189,41 +203,6 @@ QCoro::Task<void> NodePickerModel::showUsageLimitNotice() {
     if (!item) item = qobject_cast<QQuickItem*>(context_.data());
     if (!t || !item) co_return;
     co_await kit::showInfoDialog(item, qs(t->monthlyUsageLimit()), qs(t->monthlyUsageUsedUp()));
-}
-
-int NodePickerModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
-
-QVariant NodePickerModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
-    const Row& row = rows_[static_cast<std::size_t>(index.row())];
-    switch (role) {
-        case countryRole:
-            return qs(row.country);
-        case nameRole:
-            return qs(row.name);
-        case flagRole:
-            return qs(row.flag);
-        case subtitleRole:
-            return qs(row.subtitle);
-        case selectedRole:
-            return row.selected;
-        case restrictedRole:
-            return row.restricted;
-        case chipSymbolRole:
-            return static_cast<int>(latencyChipLook(progressOf(row.country)).symbol);
-        case chipColorRole:
-            return qs(latencyChipLook(progressOf(row.country)).color);
-        case chipTextRole:
-            return qs(latencyChipLook(progressOf(row.country)).text);
-        default:
-            return {};
-    }
-}
-
-QHash<int, QByteArray> NodePickerModel::roleNames() const {
-    return {{countryRole, "country"},       {nameRole, "name"},           {flagRole, "flag"},
-            {subtitleRole, "subtitle"},     {selectedRole, "selected"},   {restrictedRole, "restricted"},
-            {chipSymbolRole, "chipSymbol"}, {chipColorRole, "chipColor"}, {chipTextRole, "chipText"}};
 }
 
 }  // namespace app

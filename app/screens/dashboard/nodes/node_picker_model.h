@@ -5,9 +5,9 @@
 // still allows it. The picker runs its own reachability test once per opening.
 //
 //   auto* picker = new app::NodePickerModel(services, dashboardItem, pickerItem, onApply, closeDialog,
-//   sheet); picker->build();   // QML reads the rows; taps call chooseAutomatic / chooseCountry
-#include <QAbstractListModel>
+//   sheet); picker->build();   // QML reads countryList; taps call chooseAutomatic / chooseCountry
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QPointer>
 #include <functional>
 #include <map>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/kit/row_list_model.h"
 #include "app/screens/dashboard/nodes/node_choice_controller.h"
 #include "app/screens/dashboard/nodes/probe_progress.h"
 #include "app/vpn/probe/cancel_token.h"
@@ -22,29 +23,20 @@
 
 namespace app {
 
-class NodePickerModel : public QAbstractListModel {
+class NodePickerModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool available READ available NOTIFY changed)
     Q_PROPERTY(bool autoSelected READ autoSelected NOTIFY changed)
     Q_PROPERTY(QString autoTitle READ autoTitle NOTIFY changed)
     Q_PROPERTY(QString autoSubtitle READ autoSubtitle NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
+    // Rows {country, name, flag, subtitle, selected, restricted, chipSymbol,
+    // chipColor, chipText}, in the order of the countries' names.
+    Q_PROPERTY(app::kit::RowListModel* countryList READ countryList CONSTANT)
 
 public:
     // The dashboard's applyConfigAndRestart.
     using Apply = std::function<QCoro::Task<void>(ApplyConfigOptions options)>;
-
-    enum Role {
-        countryRole = Qt::UserRole + 1,
-        nameRole,
-        flagRole,
-        subtitleRole,
-        selectedRole,
-        restrictedRole,
-        chipSymbolRole,
-        chipColorRole,
-        chipTextRole,
-    };
 
     struct Row {
         std::string country;
@@ -80,10 +72,7 @@ public:
     bool testStarted() const { return testStarted_; }
     const std::map<std::string, ProbeProgress>& countryProgress() const { return countryProgress_; }
     std::optional<ProbeProgress> progressOf(const std::string& country) const;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    kit::RowListModel* countryList() { return &countryList_; }
 
 public slots:
     // Reads the account anew; the first build that has servers schedules the test.
@@ -98,6 +87,7 @@ private:
     QCoro::Task<void> showUsageLimitNotice();
     void redrawChips();
     void redrawChip(const std::string& country);
+    QVariantMap rowMap(const Row& row) const;
 
     DashboardServices services_;
     QPointer<QObject> context_;
@@ -112,6 +102,7 @@ private:
     QString autoTitle_;
     QString autoSubtitle_;
     std::vector<Row> rows_;
+    kit::RowListModel countryList_{QStringLiteral("country")};
 
     std::map<std::string, ProbeProgress> countryProgress_;
     bool testStarted_ = false;

@@ -153,12 +153,9 @@ Rectangle {
                     id: tile
                     required property var row
                     required property int index
-                    // A pooled tile keeps its last row: it goes by no name until reused.
-                    property bool pooled: false
-                    ListView.onPooled: tile.pooled = true
-                    ListView.onReused: tile.pooled = false
+                    ListReuse { id: reuse; delegate: tile }
                     readonly property color tone: page.toneColour(tile.row.tone)
-                    objectName: tile.pooled ? "" : "wallet-transaction-" + (tile.row.id || tile.index)
+                    objectName: reuse.name("wallet-transaction-" + (tile.row.id || tile.index))
                     width: ListView.view.width
                     tappable: true
                     onTapped: page.openDetail(tile.index)

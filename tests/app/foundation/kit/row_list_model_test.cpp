@@ -92,4 +92,24 @@ TEST(RowListModel, RowsWithoutOrWithRepeatedKeysStayApart) {
     EXPECT_TRUE(model.get(9).isEmpty());
 }
 
+TEST(RowListModel, OneRowAnewChangesThatRowAlone) {
+    RowListModel model("id");
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRows(rowsOf({{1, "a"}, {2, "b"}, {3, "c"}}));
+    Spies s(model);
+    model.setRow(1, {{"id", 2}, {"text", "B"}});
+    model.setRow(1, {{"id", 2}, {"text", "B"}});  // unchanged: nothing
+    model.setRow(7, {{"id", 7}, {"text", "x"}});  // no such row: nothing
+    EXPECT_EQ(textsOf(model), (QStringList{"a", "B", "c"}));
+    ASSERT_EQ(s.changes.count(), 1);
+    EXPECT_EQ(s.changes[0][0].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(s.changes[0][1].value<QModelIndex>().row(), 1);
+    // A row under another key is a new row in its place.
+    model.setRow(0, {{"id", 9}, {"text", "z"}});
+    EXPECT_EQ(textsOf(model), (QStringList{"z", "B", "c"}));
+    EXPECT_EQ(s.removals.count(), 1);
+    EXPECT_EQ(s.inserts.count(), 1);
+    EXPECT_EQ(s.resets.count(), 0);
+}
+
 }  // namespace

@@ -4,7 +4,10 @@
 // unseen notice popping up once per user across a restart of the root, the
 // marks of one notice and of all, and screenshots.
 #include <QGuiApplication>
+#include <QSignalSpy>
 
+#include "app/foundation/kit/row_list_model.h"
+#include "app/screens/support/notices_page_model.h"
 #include "platform/prefs/preference_store.h"
 #include "tests/app/screens/support/support_view_fixture.h"
 
@@ -153,6 +156,64 @@ TEST_F(Notices, ThePageMarksOneOrAllRead) {
 
     click("notice-back-button");
     ASSERT_TRUE(waitUntil([&] { return composed->router()->location() == "/dashboard"; }));
+}
+
+TEST_F(Notices, OnlyTheCardsInSightAreMadeAndARefreshRedrawsOneCard) {
+    constexpr int kCount = 2000;
+    platform::TextList seen;
+    for (int i = 0; i < kCount; ++i) seen.push_back("n" + std::to_string(i));
+    addNotices(kCount);
+    ASSERT_TRUE(prefs->setTextList(seenKey(), seen).ok());
+    open("/notices", "page-notices");
+    auto* model = item("page-notices")->findChild<app::NoticesPageModel*>("notices-page-model");
+    ASSERT_TRUE(model);
+    app::kit::RowListModel* rows = model->rows();
+    ASSERT_TRUE(waitUntil([&] { return rows->rowCount() == kCount && shown("notice-card-n0"); }));
+    QQuickItem* list = item("notice-list");
+    auto* content = list->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(content);
+    // The cards made so far, in reach or waiting in the pool, and those in reach (named).
+    const auto made = [&] { return static_cast<int>(content->childItems().size()) - 1; };
+    const auto named = [&] {
+        int n = 0;
+        for (QQuickItem* child : content->childItems()) n += child->objectName().startsWith("notice-card-");
+        return n;
+    };
+    // What fits the view and the buffers the list keeps above and below it.
+    const double reach = list->height() + 2 * list->property("cacheBuffer").toDouble();
+    const int fits = static_cast<int>(reach / item("notice-card-n0")->height()) + 2;
+    EXPECT_LE(named(), fits) << "of " << kCount;
+    EXPECT_LE(made(), 2 * fits);
+    // The header scrolls with the cards and starts in sight.
+    QQuickItem* markAll = item("notice-mark-all-read");
+    EXPECT_TRUE(content->isAncestorOf(markAll));
+    EXPECT_GE(markAll->mapToItem(list, {0, 0}).y(), 0);
+
+    // The last card is reached by scrolling; the first one's card now shows another row or waits.
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    ASSERT_TRUE(waitUntil([&] { return shown("notice-card-n1999"); }));
+    EXPECT_LE(named(), fits);
+    EXPECT_LE(made(), 2 * fits);
+    EXPECT_FALSE(item("notice-card-n0")) << "a pooled card goes by no name";
+    EXPECT_LT(markAll->mapToItem(list, {0, 0}).y(), 0) << "the header went up with the cards";
+
+    // A refresh that reads one notice redraws that card alone.
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(rows, &QAbstractItemModel::rowsRemoved);
+    QQuickItem* last = item("notice-card-n1999");
+    QQuickItem* untouched = item("notice-card-n1998");
+    markReadOnBackend("n1999");
+    model->pullToRefresh();
+    ASSERT_TRUE(waitUntil([&] { return !shown("notice-unread-n1999"); }));
+    EXPECT_EQ(resets.count() + inserts.count() + removals.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), kCount - 1);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), kCount - 1);
+    EXPECT_EQ(item("notice-card-n1999"), last);
+    EXPECT_EQ(item("notice-card-n1998"), untouched);
+    EXPECT_TRUE(shown("notice-unread-n1998"));
 }
 
 TEST_F(Notices, AnEmptyListShowsTheEmptyState) {

@@ -167,7 +167,7 @@ TEST_F(Picker, EachCountryShowsItsBestAnswerAsItArrives) {
     EXPECT_EQ(chip("DE").symbol, LatencySymbol::Spinner);
 
     // An answer redraws its own country's row and no other.
-    QSignalSpy redrawn(picker.get(), &QAbstractItemModel::dataChanged);
+    QSignalSpy redrawn(picker->countryList(), &QAbstractItemModel::dataChanged);
     prober.answer("2", 153);
     ASSERT_EQ(redrawn.size(), 1);
     const auto first = redrawn[0][0].value<QModelIndex>();

@@ -5,7 +5,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/foundation/kit/row_list_model.h"
 #include "app/screens/dashboard/nodes/node_choice_controller.h"
+#include "app/screens/dashboard/nodes/node_picker_model.h"
 #include "tests/app/screens/dashboard/nodes/nodes_fixture.h"
 #include "tests/support/quick_items.h"
 
@@ -107,6 +109,70 @@ TEST_F(NodeViews, ARestrictedRowIsDimmedAndItsTapShowsTheUsageNotice) {
     EXPECT_TRUE(opened("node-picker-dialog"));
     EXPECT_EQ(nodes->label, "All");
     EXPECT_FALSE(control->lastConfig().has_value());
+}
+
+TEST_F(NodeViews, OnlyTheRowsInSightAreMadeAndARedrawChangesOnlyItsRows) {
+    constexpr int kCount = 2000;
+    const auto country = [](int i) { return QString("Z%1").arg(i, 4, 10, QChar('0')).toStdString(); };
+    nodes->servers.clear();
+    for (int i = 0; i < kCount; ++i) nodes->servers.push_back(server(std::to_string(i), country(i)));
+    openPicker();
+    auto* picker =
+        qobject_cast<app::NodePickerModel*>(item("node-picker")->property("picker").value<QObject*>());
+    ASSERT_TRUE(picker);
+    app::kit::RowListModel* rows = picker->countryList();
+    ASSERT_EQ(rows->rowCount(), kCount);
+    QQuickItem* list = item("node-picker-list");
+    ASSERT_TRUE(waitUntil([&] { return item("node-row-Z0000") != nullptr; }));
+    auto* content = list->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(content);
+    // The rows made so far, in reach or waiting in the pool, and those in reach (named).
+    const auto made = [&] { return static_cast<int>(content->childItems().size()) - 1; };
+    const auto named = [&] {
+        int n = 0;
+        for (QQuickItem* child : content->childItems()) n += child->objectName().startsWith("node-row-Z");
+        return n;
+    };
+    // What fits the view and the buffers the list keeps above and below it.
+    const double reach = list->height() + 2 * list->property("cacheBuffer").toDouble();
+    const int fits = static_cast<int>(reach / item("node-row-Z0000")->height()) + 2;
+    EXPECT_LE(named(), fits) << "of " << kCount;
+    EXPECT_LE(made(), 2 * fits);
+    // The automatic row scrolls with the countries and starts in sight.
+    QQuickItem* automatic = item("node-row-auto");
+    ASSERT_TRUE(automatic);
+    EXPECT_TRUE(content->isAncestorOf(automatic));
+    EXPECT_GE(automatic->mapToItem(list, {0, 0}).y(), 0);
+
+    // The last country is reached by scrolling, and the first one's row goes by no name.
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    ASSERT_TRUE(waitUntil([&] { return item("node-row-Z1999") && item("node-row-Z1999")->isVisible(); }));
+    EXPECT_LE(named(), fits);
+    EXPECT_LE(made(), 2 * fits);
+    EXPECT_FALSE(item("node-row-Z0000"));
+
+    // An answer, then a redraw with a new choice: only the rows they touch change.
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(rows, &QAbstractItemModel::rowsRemoved);
+    QQuickItem* last = item("node-row-Z1999");
+    QQuickItem* untouched = item("node-row-Z1997");
+    prober.answer("1999", 153);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(textIn(last).contains("153 ms|")) << textIn(last).toStdString();
+    nodes->autoNode = false;
+    nodes->label = country(1998);
+    emit nodes->changed();
+    ASSERT_TRUE(waitUntil(
+        [&] { return item("node-row-Z1998")->property("row").toMap().value("selected").toBool(); }));
+    EXPECT_FALSE(item("node-row-auto-check")->isVisible());
+    EXPECT_EQ(resets.count() + inserts.count() + removals.count(), 0);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), kCount - 1);
+    EXPECT_EQ(changed[1][0].value<QModelIndex>().row(), kCount - 2);
+    EXPECT_EQ(item("node-row-Z1999"), last);
+    EXPECT_EQ(item("node-row-Z1997"), untouched);
 }
 
 TEST_F(NodeViews, TheRouteModeDialogSwitchesFromItsRows) {
