@@ -212,9 +212,7 @@ QVariantMap ShopPageModel::membershipCard() const {
     const auto expiry = membershipExpiry(m);
     const std::string date = expiry ? formatDayMonthYear(*expiry) : std::string();
     card["title"] = q(membershipStatusText(*l10n, m));
-    // The card goes by the expiry alone: a record still to run shows as running
-    // whatever its status says, and a trial past its expiry as expired.
-    if (isMembershipExpired(m, now)) {
+    if (!holdsMembership(membershipStanding(m, now))) {
         card["state"] = static_cast<int>(MembershipLook::Expired);
         card["expiry"] = q(l10n->expiredOn(date));
         card["renew"] = q(l10n->renewMembership());

@@ -27,6 +27,7 @@ ListView {
     model: downList.referral.downline
     // Only the rows in sight are made, over rows that change one at a time.
     reuseItems: true
+    currentIndex: -1
     function widen(textWidth) { downList.commissionWidth = Math.max(downList.commissionWidth, textWidth) }
     // The margin grows once its items are laid out: a list not yet
     // scrolled into its rows keeps showing it from the top.
@@ -80,11 +81,8 @@ ListView {
     delegate: RowLayout {
         id: downRow
         required property var row
-        // A pooled row keeps its last row: it goes by no name until reused.
-        property bool pooled: false
-        ListView.onPooled: downRow.pooled = true
-        ListView.onReused: downRow.pooled = false
-        objectName: downRow.pooled ? "" : "referral-downline-row-" + downRow.row.position
+        ListReuse { id: reuse; delegate: downRow }
+        objectName: reuse.name("referral-downline-row-" + downRow.row.position)
         x: downList.inset
         width: downList.width - 2 * downList.inset
         Item {

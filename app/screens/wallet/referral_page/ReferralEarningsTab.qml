@@ -24,6 +24,7 @@ ListView {
     spacing: Kit.size(10)
     model: earnList.referral.records
     reuseItems: true
+    currentIndex: -1
     function widen(textWidth) { earnList.amountWidth = Math.max(earnList.amountWidth, textWidth) }
     // The margin grows once its items are laid out: a list not yet
     // scrolled into its rows keeps showing it from the top.
@@ -163,11 +164,8 @@ ListView {
         id: recordRow
         required property var row
         required property int index
-        // A pooled row keeps its last row: it goes by no name until reused.
-        property bool pooled: false
-        ListView.onPooled: recordRow.pooled = true
-        ListView.onReused: recordRow.pooled = false
-        objectName: recordRow.pooled ? "" : "referral-record-" + recordRow.index
+        ListReuse { id: reuse; delegate: recordRow }
+        objectName: reuse.name("referral-record-" + recordRow.index)
         x: earnList.inset
         width: earnList.width - 2 * earnList.inset
         spacing: Kit.size(10)

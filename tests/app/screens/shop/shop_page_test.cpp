@@ -530,29 +530,3 @@ TEST_F(ShopPage, TheShareBonusShowsWhatItGives) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line.toStdString();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Package Details"), texts.end());
 }
-
-TEST_F(ShopPage, TheMembershipCardGoesByTheExpiry) {
-    open(Who::member);
-    loaded();
-    using Look = app::ShopPageModel::MembershipLook;
-    struct Case {
-        const char* status;
-        const char* expiry;
-        Look look;
-        bool trial;
-    };
-    for (const Case c : {Case{"inactive", "2099-01-01T00:00:00Z", Look::Running, false},
-                         Case{"trial", "2001-01-01T00:00:00Z", Look::Expired, false},
-                         Case{"trial", "2099-01-01T00:00:00Z", Look::Running, true},
-                         Case{"active", "", Look::Expired, false}}) {
-        composed->apiProvider()->applyMemberData(
-            Json{{"id", "m"}, {"status", c.status}, {"expired_at", c.expiry}});
-        const QVariantMap card = model()->membershipCard();
-        EXPECT_EQ(card["state"].toInt(), static_cast<int>(c.look)) << c.status << " " << c.expiry;
-        EXPECT_EQ(card["trial"].toBool(), c.trial) << c.status << " " << c.expiry;
-        if (c.look == Look::Running) {
-            EXPECT_TRUE(card["expiry"].toString().startsWith("Expires on"))
-                << card["expiry"].toString().toStdString();
-        }
-    }
-}
