@@ -1,6 +1,7 @@
 // The development backend as its own process. The first line of standard output
 // is the port it listens on.
-//   devbackend [--port N] [--address A] [--control-token TOKEN]
+//   devbackend [--port N] [--address A] [--control-token TOKEN] [--bulk-entries N]
+// --bulk-entries is for the list benchmark: the list routes answer N generated entries.
 #include <unistd.h>
 
 #include <csignal>
@@ -17,7 +18,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
 
 int usage() {
-    std::cerr << "usage: devbackend [--port N] [--address A] [--control-token TOKEN]\n";
+    std::cerr << "usage: devbackend [--port N] [--address A] [--control-token TOKEN] [--bulk-entries N]\n";
     return 2;
 }
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
             options.address = argv[++i];
         else if (arg == "--control-token")
             options.controlToken = argv[++i];
+        else if (arg == "--bulk-entries")
+            options.bulkEntries = std::atoi(argv[++i]);
         else
             return usage();
     }
