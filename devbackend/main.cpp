@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "devbackend/connection_guard.h"
 #include "devbackend/server.h"
 
 namespace {
@@ -43,6 +44,13 @@ int main(int argc, char** argv) {
     if (!options.controlToken.empty() && options.controlToken.size() < 16) {
         std::cerr << "devbackend: the control token needs at least 16 characters\n";
         return 2;
+    }
+    if (options.bulkEntries > 0) {
+        // The guard counts a connection idle from the end of its handler, while a long
+        // list's answer of megabytes can still be on its way to a busy client.
+        devbackend::ConnectionLimits limits = devbackend::defaultConnectionLimits();
+        limits.requestLimit = std::chrono::minutes(5);
+        devbackend::setDefaultConnectionLimits(limits);
     }
     devbackend::Server server(options);
     server.setMailbox([](const std::string& address, const std::string& code) {

@@ -324,7 +324,16 @@ public:
         } else {
             composed_->router()->push(page_.location);
         }
-        if (!waitUntil([&] { return watch->shown(); }, kShowLimit)) return fail(m, "the list did not show");
+        if (!waitUntil([&] { return watch->shown(); }, kShowLimit)) {
+            // The frame still being waited for counts as one so far.
+            for (double f : frameTimes(watch->swaps(), tapped, Clock::now()))
+                m.longestShowMs = std::max(m.longestShowMs, f);
+            const auto swaps = watch->swaps();
+            m.longestShowMs =
+                std::max(m.longestShowMs,
+                         msBetween(swaps.empty() ? tapped : std::max(tapped, swaps.back()), Clock::now()));
+            return fail(m, "the list did not show within 60 s");
+        }
         m.showMs = msBetween(tapped, watch->shownAt());
         for (double f : frameTimes(watch->swaps(), tapped, watch->shownAt()))
             m.longestShowMs = std::max(m.longestShowMs, f);
@@ -421,7 +430,7 @@ Measure measureOnce(const ListBackend& backend, const Page& page, bool keepDrawi
 
 // Each opening's figures go to standard error as they come.
 Measure measure(const ListBackend& backend, const Page& page, bool keepDrawing = false) {
-    const Measure m = measureOnce(backend, page, keepDrawing);
+    Measure m = measureOnce(backend, page, keepDrawing);
     if (m.ok)
         std::fprintf(stderr, "%s, %d: shown %.1f ms, scroll frames %.2f ms (longest %.1f), added %.1f MB%s\n",
                      page.label, backend.entries, m.showMs, m.frameMs, m.longestScrollMs, m.addedMb,
@@ -477,11 +486,7 @@ void watchMemory(double limitMb, int entries) {
     }).detach();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication application(argc, argv);
+int runBench(int argc, char** argv) {
     const int rounds = argValue(argc, argv, "--rounds", 5);
     const int entries = argValue(argc, argv, "--entries", 5000);
     const int huge = argValue(argc, argv, "--huge", 100000);
@@ -513,30 +518,34 @@ int main(int argc, char** argv) {
             large[p].add(measure(many, kPages[p]));
         }
 
-    std::printf("\n%-22s | %28s | %28s | %22s | %s\n", "page (medians)", "shown ms: 5 / N, ratio",
-                "scroll frame ms: 5 / N, ratio", "added MB: 5 / N", "lists that did not move: 5 / N");
-    for (std::size_t p = 0; p < kCount; ++p) {
-        if (!wanted(kPages[p])) continue;
-        const Samples& s = small[p];
-        const Samples& l = large[p];
-        if (s.show.empty() || l.show.empty()) {
-            std::printf("%-22s | not measured: %s\n", kPages[p].label,
-                        (s.show.empty() ? s.why : l.why).c_str());
-            continue;
+    if (rounds > 0) {
+        std::printf("\n%-22s | %28s | %28s | %22s | %s\n", "page (medians)", "shown ms: 5 / N, ratio",
+                    "scroll frame ms: 5 / N, ratio", "added MB: 5 / N", "lists that did not move: 5 / N");
+        for (std::size_t p = 0; p < kCount; ++p) {
+            if (!wanted(kPages[p])) continue;
+            const Samples& s = small[p];
+            const Samples& l = large[p];
+            if (s.show.empty() || l.show.empty()) {
+                std::printf("%-22s | not measured: %s\n", kPages[p].label,
+                            (s.show.empty() ? s.why : l.why).c_str());
+                continue;
+            }
+            const double show5 = median(s.show), showN = median(l.show), frame5 = median(s.frame),
+                         frameN = median(l.frame), added5 = median(s.added), addedN = median(l.added);
+            const double showRatio = showN / show5, frameRatio = frameN / frame5;
+            std::printf(
+                "%-22s | %7.1f / %7.1f %5.2f %-4s | %7.2f / %7.2f %5.2f %-4s | %6.1f / %6.1f %-4s | %d / "
+                "%d\n",
+                kPages[p].label, show5, showN, showRatio, verdict(showRatio <= kShowRatioGoal), frame5,
+                frameN, frameRatio, verdict(frameRatio <= kScrollRatioGoal), added5, addedN,
+                verdict(addedN <= kAddedMbGoal), s.still, l.still);
         }
-        const double show5 = median(s.show), showN = median(l.show), frame5 = median(s.frame),
-                     frameN = median(l.frame), added5 = median(s.added), addedN = median(l.added);
-        const double showRatio = showN / show5, frameRatio = frameN / frame5;
         std::printf(
-            "%-22s | %7.1f / %7.1f %5.2f %-4s | %7.2f / %7.2f %5.2f %-4s | %6.1f / %6.1f %-4s | %d / %d\n",
-            kPages[p].label, show5, showN, showRatio, verdict(showRatio <= kShowRatioGoal), frame5, frameN,
-            frameRatio, verdict(frameRatio <= kScrollRatioGoal), added5, addedN,
-            verdict(addedN <= kAddedMbGoal), s.still, l.still);
+            "goals: shown within %.1fx and scroll frames within %.1fx of the 5-entry figures, at most %.0f "
+            "MB "
+            "added, at %d entries\n",
+            kShowRatioGoal, kScrollRatioGoal, kAddedMbGoal, entries);
     }
-    std::printf(
-        "goals: shown within %.1fx and scroll frames within %.1fx of the 5-entry figures, at most %.0f MB "
-        "added, at %d entries\n",
-        kShowRatioGoal, kScrollRatioGoal, kAddedMbGoal, entries);
     std::fflush(stdout);
 
     if (huge > 0) {
@@ -544,7 +553,8 @@ int main(int argc, char** argv) {
         watchMemory(hugeLimitMb, huge);
         const Measure m = measure(hugeBackend, kPages[0], true);
         if (!m.ok)
-            std::printf("%d notices: over: %s\n", huge, m.why.c_str());
+            std::printf("%d notices: over: %s; longest frame so far %.0f ms\n", huge, m.why.c_str(),
+                        m.longestShowMs);
         else
             std::printf(
                 "%d notices: shown in %.0f ms; longest frame %.1f ms while showing, %.1f ms while "
@@ -555,4 +565,17 @@ int main(int argc, char** argv) {
     app::resetSharedHttpClient();
     app::clearHostMappingForTests();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication application(argc, argv);
+    try {
+        return runBench(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_lists: %s\n", e.what());
+        return 1;
+    }
 }
