@@ -417,10 +417,20 @@ private:
     std::unique_ptr<app::AppComposition> composed_;
 };
 
+// An opening was left standing: the process ends without tearing App down.
+bool leftStanding = false;
+
 Measure measureOnce(const ListBackend& backend, const Page& page, bool keepDrawing) {
     try {
-        Opening opening(backend, page, keepDrawing);
-        return opening.run();
+        auto opening = std::make_unique<Opening>(backend, page, keepDrawing);
+        Measure m = opening->run();
+        // A page that never showed may still be at work: it is left standing, not torn
+        // down under its own feet.
+        if (!m.ok) {
+            (void)opening.release();
+            leftStanding = true;
+        }
+        return m;
     } catch (const std::exception& e) {
         Measure m;
         m.why = e.what();
@@ -561,9 +571,12 @@ int runBench(int argc, char** argv) {
                 "scrolling (mean %.2f): %s (goal: no frame over %.0f ms)\n",
                 huge, m.showMs, m.longestShowMs, m.longestScrollMs, m.frameMs,
                 verdict(std::max(m.longestShowMs, m.longestScrollMs) <= kHugeFrameGoalMs), kHugeFrameGoalMs);
+        std::fflush(stdout);
     }
-    app::resetSharedHttpClient();
-    app::clearHostMappingForTests();
+    if (!leftStanding) {
+        app::resetSharedHttpClient();
+        app::clearHostMappingForTests();
+    }
     return 0;
 }
 
@@ -572,10 +585,15 @@ int runBench(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication application(argc, argv);
+    int rc = 1;
     try {
-        return runBench(argc, argv);
+        rc = runBench(argc, argv);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_lists: %s\n", e.what());
-        return 1;
     }
+    if (leftStanding) {
+        std::fflush(nullptr);
+        std::_Exit(rc);
+    }
+    return rc;
 }

@@ -76,6 +76,13 @@ BackendProcess::BackendProcess(int port, std::vector<std::string> extraArgs)
 BackendProcess::~BackendProcess() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
+    // A stop waits for the answers being written; a client that stopped reading one
+    // would hold it for good, so the process is killed after 5 s.
+    for (int i = 0; i < 500; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+        usleep(10000);
+    }
+    kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
 }
 
