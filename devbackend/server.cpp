@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/log.h"
+#include "devbackend/bulk_entries.h"
 #include "devbackend/connection.h"
 #include "devbackend/connection_guard.h"
 #include "devbackend/control.h"
@@ -82,6 +83,8 @@ struct Server::Impl {
               const std::string& host, const Headers& headers);
     Reply runApi(Target& target, const std::string& body, const std::string& hostHeader,
                  const std::string& host, const Headers& headers);
+    // The route's handler, or its generated long list when the options ask for one.
+    Reply answer(const Router::Match& match, Call& call) const;
     // Waits `delay` (or forever when `delay` is empty); false when a reset, a stop or
     // the client's leaving ended the wait.
     bool wait(std::optional<std::chrono::milliseconds> delay, int fd);
@@ -293,11 +296,17 @@ Reply Server::Impl::runApi(Target& target, const std::string& body, const std::s
         inner.path = sub.apiPath;
         inner.params = sub.match->params;
         inner.json = Json::object();
-        Reply reply = (*sub.match->handler)(inner);
+        Reply reply = answer(*sub.match, inner);
         if (scripted && scripted->httpStatus > 0) reply.httpStatus = scripted->httpStatus;
         return reply;
     };
-    return (*target.match->handler)(call);
+    return answer(*target.match, call);
+}
+
+Reply Server::Impl::answer(const Router::Match& match, Call& call) const {
+    if (options.bulkEntries > 0)
+        if (std::optional<Reply> bulk = bulkListAnswer(match.key, call, options.bulkEntries)) return *bulk;
+    return (*match.handler)(call);
 }
 
 Reply Server::Impl::run(Target& target, const httplib::Request& req, const std::string& hostHeader,

@@ -34,6 +34,9 @@ struct ServerOptions {
     // Non-empty (at least 16 characters): control routes under "/_control/<token>/"
     // on every host, for a backend run as its own process.
     std::string controlToken;
+    // Development only, for the list benchmark: above 0, the list routes answer this
+    // many generated entries (devbackend/bulk_entries.h) in place of the user's data.
+    int bulkEntries = 0;
 };
 
 class Server {

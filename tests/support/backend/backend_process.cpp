@@ -39,7 +39,8 @@ std::string firstLine(int fd, int limitMs) {
 
 }  // namespace
 
-BackendProcess::BackendProcess(int port) : token_(devbackend::randomHex(16)) {
+BackendProcess::BackendProcess(int port, std::vector<std::string> extraArgs)
+    : token_(devbackend::randomHex(16)) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the backend process");
     posix_spawn_file_actions_t actions;
@@ -47,8 +48,10 @@ BackendProcess::BackendProcess(int port) : token_(devbackend::randomHex(16)) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     std::string exe = DEVBACKEND_EXECUTABLE;
     std::string portArg = std::to_string(port), tokenFlag = "--control-token", portFlag = "--port";
-    char* argv[] = {exe.data(), portFlag.data(), portArg.data(), tokenFlag.data(), token_.data(), nullptr};
-    const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, environ);
+    std::vector<char*> argv = {exe.data(), portFlag.data(), portArg.data(), tokenFlag.data(), token_.data()};
+    for (auto& arg : extraArgs) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (rc != 0) {
@@ -73,6 +76,13 @@ BackendProcess::BackendProcess(int port) : token_(devbackend::randomHex(16)) {
 BackendProcess::~BackendProcess() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
+    // A stop waits for the answers being written; a client that stopped reading one
+    // would hold it for good, so the process is killed after 5 s.
+    for (int i = 0; i < 500; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+        usleep(10000);
+    }
+    kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
 }
 

@@ -14,9 +14,10 @@ namespace testsupport {
 
 class BackendProcess {
 public:
-    // On `port`, 0 for a free one. Throws std::runtime_error when the process gives
+    // On `port`, 0 for a free one, with `extraArgs` after the port and token
+    // ("--bulk-entries", "5000"). Throws std::runtime_error when the process gives
     // no port within 10 s (a fixed port may be taken).
-    explicit BackendProcess(int port = 0);
+    explicit BackendProcess(int port = 0, std::vector<std::string> extraArgs = {});
     ~BackendProcess();
     BackendProcess(const BackendProcess&) = delete;
     BackendProcess& operator=(const BackendProcess&) = delete;
