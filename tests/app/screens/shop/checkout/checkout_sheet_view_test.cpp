@@ -180,6 +180,32 @@ TEST_F(SheetView, CardFormTakesTheCardThroughItsFields) {
     ASSERT_TRUE(waitUntil([&] { return shown("checkout-success"); }));
 }
 
+// The card processor declines the card: Try Again comes back to the methods
+// with the card still chosen, so paying again is one tap away.
+TEST_F(SheetView, TryAgainAfterADeclinedCardKeepsTheCardChosen) {
+    show();
+    openSheet();
+    click("checkout-method-card");
+    click("checkout-primary");
+    ASSERT_TRUE(waitUntil([&] { return shown("checkout-card-number"); }));
+    state()->card()->editNumber("4000000000000002");
+    state()->card()->editExpiry("1229");
+    state()->card()->editCvc("123");
+    ASSERT_TRUE(waitUntil([&] { return find("checkout-primary")->isEnabled(); }));
+    click("checkout-primary");
+    ASSERT_TRUE(waitUntil([&] { return shown("checkout-error"); }));
+    click("checkout-primary");  // Try Again
+    ASSERT_TRUE(waitUntil([&] {
+        return state() && state()->state() == PaymentState::SelectMethod && shown("checkout-method-card");
+    }));
+    EXPECT_EQ(state()->property("selectedMethod").toString(), "card");
+    EXPECT_TRUE(find("checkout-method-card")->property("selected").toBool());
+    EXPECT_FALSE(find("checkout-method-balance")->property("selected").toBool());
+    EXPECT_TRUE(find("checkout-primary")->isEnabled());
+    click("checkout-primary");
+    EXPECT_TRUE(waitUntil([&] { return shown("checkout-card-number"); }));
+}
+
 TEST_F(SheetView, BackendTextsArePlainText) {
     show();
     backend->script("POST /order", devbackend::Answer::envelope(500, "<b>Maintenance</b>"));
