@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
+#include <algorithm>
 
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
@@ -131,6 +132,18 @@ struct SheetView : checkouttest::CheckoutBackend {
     void settle() {
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     }
+    // Scrolls the method list to its end, where the promotion code is.
+    void scrollToPromo() {
+        // The list's height follows its layout, which a frame polishes.
+        testsupport::nextFrame(window.get());
+        for (QQuickItem* at = find("checkout-promo-input"); at; at = at->parentItem()) {
+            if (!at->inherits("QQuickFlickable")) continue;
+            at->setProperty("contentY",
+                            std::max(0.0, at->property("contentHeight").toDouble() - at->height()));
+            return;
+        }
+        ADD_FAILURE() << "no method list";
+    }
     void picture(const QString& name) {
         // The sheet slides in over 250 ms of real animation time; then one new frame.
         QTest::qWait(400);
@@ -250,10 +263,16 @@ TEST_F(SheetView, Pictures) {
         openSheet(1999, 999);
         const QString suffix = QString("-") + look.name;
         picture("methods" + suffix);
+        state()->editPromo("SAVE15O");
+        state()->applyPromoCode();
+        settle();
+        scrollToPromo();
+        picture("promo-field" + suffix);
         state()->editPromo("SAVE15OK");
         state()->applyPromoCode();
         ASSERT_TRUE(waitUntil([&] { return state()->promoApplied(); }));
         click("checkout-method-card");
+        scrollToPromo();
         picture("methods-promo" + suffix);
         click("checkout-primary");
         ASSERT_TRUE(waitUntil([&] { return shown("checkout-card-number"); }));
