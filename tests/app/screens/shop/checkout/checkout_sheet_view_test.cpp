@@ -271,7 +271,8 @@ TEST_F(SheetView, Pictures) {
         state()->editPromo("SAVE15OK");
         state()->applyPromoCode();
         ASSERT_TRUE(waitUntil([&] { return state()->promoApplied(); }));
-        click("checkout-method-card");
+        // The list is scrolled to its end, where the card's tile may lie under the header.
+        state()->selectMethod("card");
         scrollToPromo();
         picture("methods-promo" + suffix);
         click("checkout-primary");
