@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Kestrune.Ui
 
-// The floating bar of the messenger's current message. It floats in a popup
-// of its own, stacked above open sheets and dialogs:
-// not modal, no dimming, never taking the focus, and as large as the bar, so
-// what lies beneath it outside the bar still takes taps and keys.
+// The floating bar of the messenger's current message. It is drawn in the
+// window's overlay, stacked above open sheets and dialogs and their dimming:
+// a plain item there takes no focus, and taps outside its action button pass
+// on to what lies beneath, as they do when no popup is open.
 Item {
     id: host
     required property OstrelMessenger messenger
@@ -14,31 +15,25 @@ Item {
     // A message already showing when the bar is made fades in all the same.
     property bool made: false
     Component.onCompleted: made = true
+    // The overlay of the window this host is in (none before it is in one).
+    readonly property Item overlay: T.Overlay.overlay
 
-    Popup {
+    Item {
         id: floater
-        objectName: "app-toast-popup"
-        // A popup is drawn in the window's overlay whatever its parent; the
-        // parent (this host, at the bottom of the root) places it.
+        objectName: "app-toast-layer"
+        parent: host.overlay
+        anchors.fill: parent
         z: 1000
-        modal: false
-        dim: false
-        focus: false
-        closePolicy: Popup.NoAutoClose
-        padding: 0
-        background: null
-        width: bar.width
-        height: bar.height
-        x: (host.width - width) / 2
-        y: Metrics.scaledSize(16)
         visible: bar.opacity > 0
+        // The overlay is outside the root's mirroring.
+        LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
 
         Rectangle {
             id: bar
             objectName: "app-toast"
-            // The overlay is outside the root's mirroring.
-            LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
-            LayoutMirroring.childrenInherit: true
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: floater.height - height - Metrics.scaledSize(16)
             width: Math.min(host.width - Metrics.scaledSize(32), 560)
             height: row.implicitHeight + Metrics.scaledSize(24)
             radius: Metrics.scaledSize(12)
