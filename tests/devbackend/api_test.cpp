@@ -392,7 +392,7 @@ TEST_F(ApiTest, SampleFiguresAddUpAndBalanceMovesAreListed) {
         return sum;
     };
     auto walletAddsUp = [&](const char* when) {
-        const Json wallet = call("POST", "/wallet", nullptr, token)["data"];
+        Json wallet = call("POST", "/wallet", nullptr, token)["data"];
         EXPECT_EQ(rowsSum(wallet["transactions"], "amount"), wallet["balance"].get<std::int64_t>()) << when;
         return wallet;
     };
