@@ -134,8 +134,25 @@ User& State::createUser(std::string status) {
     m.monthBytes = guest ? 0 : 12 * kGigabyte + 345678901;
     m.allowedCountries = {"US", "JP", "SG", "DE"};
     m.resetsAt = isoAt(now + 30 * kDay);
-    u.balance = guest ? 0 : 1250;
+    // The sample balance is the two sample commissions, paid in.
+    if (!guest) {
+        moveBalance(u, 1000, "commission", "commission:9000");
+        moveBalance(u, 250, "commission", "commission:9001");
+    }
     return u;
+}
+
+void State::moveBalance(User& user, std::int64_t amount, const std::string& reason,
+                        const std::string& reference) {
+    user.balance += amount;
+    Json movement = Json::object();
+    movement["id"] = "txn_" + randomHex(6);
+    movement["amount"] = amount;
+    movement["reason"] = reason;
+    movement["status"] = "completed";
+    movement["reference"] = reference;
+    movement["created_at"] = isoNow();
+    user.walletTransactions.insert(user.walletTransactions.begin(), std::move(movement));
 }
 
 User* State::userById(const std::string& id) {

@@ -130,6 +130,10 @@ public:
     Order* order(User& user, const std::string& id);
     // Adds days to the membership (from now when it has run out) and marks it active.
     static void extendMembership(User& user, double days);
+    // Moves `amount` (cents, negative for a debit) in or out of the balance and
+    // lists it first among the wallet's transactions.
+    static void moveBalance(User& user, std::int64_t amount, const std::string& reason,
+                            const std::string& reference);
     std::int64_t nextNumber() { return nextNumber_++; }
 
     CheckoutBook checkout;

@@ -59,7 +59,8 @@ void settle(User& user, Json& payment, State& state) {
     o->updatedAt = isoNow();
     const int discount = payment.value("promo_discount", 0);
     if (discount >= 1 && discount <= 99)
-        user.balance += std::llround(static_cast<double>(orderTotal(state, *o)) * discount / 100.0);
+        State::moveBalance(user, std::llround(static_cast<double>(orderTotal(state, *o)) * discount / 100.0),
+                           "promo_cashback", "order:" + o->id + ",product:" + o->productId);
 }
 
 std::string joined(const std::vector<std::string>& items) {
@@ -106,7 +107,7 @@ Reply createPayment(Call& call) {
         settle(*user, p, *call.state);
     } else if (method == "balance") {
         if (user->balance < total) return fail(402, "Insufficient balance", 402);
-        user->balance -= total;
+        State::moveBalance(*user, -total, "purchase", "order:" + o->id + ",product:" + o->productId);
         settle(*user, p, *call.state);
     } else if (method == "card") {
         const std::string token = call.text("token");

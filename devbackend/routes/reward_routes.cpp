@@ -146,8 +146,9 @@ Reply downline(Call& call) {
             levels.push_back(level < user->downline->size() ? (*user->downline)[level] : Json::array());
     } else {
         levels.push_back(
-            Json::array({downlineMember(1, user->id, 1, 1000), downlineMember(2, user->id, 0, 250)}));
-        if (depth >= 2) levels.push_back(Json::array({downlineMember(3, "6001", 0, 0)}));
+            Json::array({downlineMember(1, user->id, 1, 1000), downlineMember(2, user->id, 0, 0)}));
+        // Member 3 was brought in by member 1 ("5001"): the second-level commission.
+        if (depth >= 2) levels.push_back(Json::array({downlineMember(3, "5001", 0, 250)}));
         for (std::int64_t level = 3; level <= depth; ++level) levels.push_back(Json::array());
     }
     Json data = Json::object();
@@ -165,7 +166,8 @@ Reply commissionSummary(Call& call) {
     byDistance["2"] = 250;
     Json data = Json::object();
     data["total_earned"] = 1250;
-    data["this_month"] = 250;
+    // Both sample commissions are from the last hours.
+    data["this_month"] = 1250;
     data["total_count"] = 2;
     data["total_commission"] = 1250;
     data["by_distance"] = std::move(byDistance);
@@ -179,15 +181,17 @@ Reply commissionRecords(Call& call) {
     if (user->commissionRecords) {
         list = *user->commissionRecords;
     } else {
+        // From member 1 (level 1) and member 3 (level 2) of the sample downline.
         const std::int64_t amounts[] = {1000, 250};
+        const std::int64_t sources[] = {1, 3};
         for (std::int64_t i = 0; i < 2; ++i) {
             Json r = Json::object();
             r["id"] = 9000 + i;
             r["aff_id"] = std::stoll(user->id);
-            r["src_id"] = i + 1;
+            r["src_id"] = sources[i];
             r["amount"] = amounts[i];
             r["distance"] = i + 1;
-            r["created_at"] = isoAt(nowSeconds() - (10 - i) * kDay);
+            r["created_at"] = isoAt(nowSeconds() - (2 - i) * 3600);
             list.push_back(std::move(r));
         }
     }

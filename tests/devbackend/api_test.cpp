@@ -379,3 +379,54 @@ TEST_F(ApiTest, PaymentConfirmationPaysTheOrderAndExtendsTheMembership) {
 }
 
 }  // namespace
+
+// The sample figures tell one story: the balance is the sum of the wallet's
+// rows, the commission totals are the sums of their records and of the
+// downline's rows, and every payment into or out of the balance is a row.
+TEST_F(ApiTest, SampleFiguresAddUpAndBalanceMovesAreListed) {
+    const std::string token = backend().server().withState(
+        [](devbackend::State& s) { return s.openSession(s.createUser("active")); });
+    auto rowsSum = [](const Json& rows, const char* key) {
+        std::int64_t sum = 0;
+        for (const Json& row : rows) sum += row[key].get<std::int64_t>();
+        return sum;
+    };
+    auto walletAddsUp = [&](const char* when) {
+        Json wallet = call("POST", "/wallet", nullptr, token)["data"];
+        EXPECT_EQ(rowsSum(wallet["transactions"], "amount"), wallet["balance"].get<std::int64_t>()) << when;
+        return wallet;
+    };
+    EXPECT_EQ(walletAddsUp("at the start")["balance"], 1250);
+
+    const Json stats = call("GET", "/commission", nullptr, token)["data"];
+    const Json records = call("POST", "/commission", nullptr, token)["data"]["commissions"];
+    const Json levels = call("POST", "/affiliate", {{"depth", 2}}, token)["data"]["downline"];
+    EXPECT_EQ(rowsSum(records, "amount"), stats["total_earned"].get<std::int64_t>());
+    EXPECT_EQ(stats["total_commission"], stats["total_earned"]);
+    EXPECT_EQ(call("GET", "/affiliate", nullptr, token)["data"]["total_commission"], stats["total_earned"]);
+    std::int64_t downlineSum = 0;
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        const std::int64_t sum = rowsSum(levels[level], "commission");
+        downlineSum += sum;
+        EXPECT_EQ(stats["by_distance"][std::to_string(level + 1)], sum) << "level " << level + 1;
+    }
+    EXPECT_EQ(downlineSum, stats["total_earned"].get<std::int64_t>());
+    EXPECT_LE(stats["this_month"].get<std::int64_t>(), stats["total_earned"].get<std::int64_t>());
+
+    // A balance payment is a debit row; a cashback code pays back a credit row.
+    const Json order = call("POST", "/order", {{"product_id", "plan-monthly"}, {"amount", 1}}, token)["data"];
+    EXPECT_EQ(call("POST", "/payment", {{"id", order["id"]}, {"method", "balance"}}, token)["code"], 0);
+    Json wallet = walletAddsUp("after a balance payment");
+    EXPECT_EQ(wallet["transactions"][0]["reason"], "purchase");
+    EXPECT_EQ(wallet["transactions"][0]["amount"], -999);
+    const Json second =
+        call("POST", "/order", {{"product_id", "plan-monthly"}, {"amount", 2}}, token)["data"];
+    const Json payment = call(
+        "POST", "/payment", {{"id", second["id"]}, {"method", "alipay"}, {"promo_code", "SAVE15OK"}}, token);
+    call("PUT", "/confirm/payment/" + std::to_string(payment["data"]["id"].get<std::int64_t>()), nullptr,
+         token);
+    wallet = walletAddsUp("after a cashback");
+    EXPECT_EQ(wallet["transactions"][0]["reason"], "promo_cashback");
+    EXPECT_EQ(wallet["transactions"][0]["amount"], 300);  // 15 % of 1998
+    EXPECT_EQ(wallet["balance"], 1250 - 999 + 300);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/api/models/model_time.h"
+#include "app/foundation/date_text.h"
 #include "app/l10n/app_localizations.h"
 
 namespace app {
@@ -61,10 +62,7 @@ std::string membershipTimeLeftText(const AppLocalizations& l10n, const base::Jso
     return l10n.hoursRemaining(hours);
 }
 
-std::string formatDayMonthYear(base::UtcTime time) {
-    const base::UtcTime::Civil c = time.civil();
-    return std::to_string(c.day) + "/" + std::to_string(c.month) + "/" + std::to_string(c.year);
-}
+std::string formatDayMonthYear(base::UtcTime time) { return dateText(time, DateZone::utc); }
 
 std::string membershipStatusLabel(const AppLocalizations& l10n, const std::string& status) {
     if (status == "active") return std::string(l10n.statusActive());

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/api/models/order.h"
+#include "app/foundation/date_text.h"
 #include "app/foundation/time_ago_text.h"
 #include "app/l10n/app_localizations.h"
 #include "app/screens/shop/plan_presentation.h"
@@ -93,10 +94,7 @@ std::string orderProductName(const AppLocalizations& l10n, const base::Json& ord
 std::string formatRelativeTime(const AppLocalizations& l10n, const std::optional<base::UtcTime>& time,
                                base::UtcTime now) {
     if (!time) return "";
-    return timeAgoText(l10n, *time, now, [&time] {
-        const base::UtcTime::Civil c = time->civil();
-        return std::to_string(c.day) + "/" + std::to_string(c.month) + "/" + std::to_string(c.year);
-    });
+    return timeAgoText(l10n, *time, now, [&time] { return dateText(*time, DateZone::utc); });
 }
 
 std::string orderStatusLabel(const AppLocalizations& l10n, const std::string& status) {

@@ -1,17 +1,11 @@
 #include "app/screens/support/notice_meta_text.h"
 
-#include <QDateTime>
-#include <QLocale>
+#include "app/foundation/date_text.h"
 
 namespace app {
 
 std::string noticeMetaText(const Notice& notice, const std::string& localeName) {
-    const QLocale locale(QString::fromStdString(localeName));
-    const QDateTime local =
-        QDateTime::fromMSecsSinceEpoch(notice.createdAt.instant().epochMs(), Qt::LocalTime);
-    return (locale.toString(local.date(), QLocale::ShortFormat) + QStringLiteral(" · ") +
-            locale.toString(local.time(), QLocale::ShortFormat))
-        .toStdString();
+    return dateTimeText(notice.createdAt.instant(), localeName);
 }
 
 }  // namespace app

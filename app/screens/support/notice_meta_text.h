@@ -1,6 +1,6 @@
 #pragma once
-// The faint line under a notice: its date in local time as the locale writes
-// dates, " · ", and the local time of day in the locale's format.
+// The faint line under a notice: the app's date and time of day
+// (date_text.h) of its creation, in local time.
 #include <string>
 
 #include "app/api/models/support_models.h"

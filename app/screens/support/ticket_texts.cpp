@@ -1,8 +1,8 @@
 #include "app/screens/support/ticket_texts.h"
 
-#include <QDateTime>
 #include <algorithm>
 
+#include "app/foundation/date_text.h"
 #include "app/foundation/utc_time_text.h"
 #include "app/l10n/app_localizations.h"
 
@@ -107,9 +107,7 @@ std::string formatTicketDate(const AppLocalizations& l10n, const base::Json& val
     const std::int64_t elapsed = now.epochMicros() - at->epochMicros();
     if (elapsed < 0) return std::string(l10n.justNow());
     if (elapsed / kMicrosPerDay <= 7) return relative(l10n, elapsed);
-    const QDate local = QDateTime::fromMSecsSinceEpoch(at->epochMs(), Qt::LocalTime).date();
-    return std::to_string(local.day()) + "/" + std::to_string(local.month()) + "/" +
-           std::to_string(local.year());
+    return dateText(*at, DateZone::local);
 }
 
 std::string formatMessageTime(const AppLocalizations& l10n, const base::Json& value, base::UtcTime now) {

@@ -3,8 +3,10 @@
 // the window title and one picture.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -337,10 +339,39 @@ TEST_F(RootView, ToastsShowOnTheRoot) {
     QQuickItem* text = item("app-toast-text");
     // The toast's host loads after the first frame, and its row lays the text
     // out on the frame after that.
-    EXPECT_TRUE(waitUntil([&] { return text->property("truncated").toBool(); })) << "at most two lines";
-    EXPECT_EQ(text->property("lineCount").toInt(), 2);
+    EXPECT_TRUE(waitUntil([&] {
+        return text->property("truncated").toBool() && text->property("lineCount").toInt() == 2;
+    })) << "at most two lines, got "
+        << text->property("lineCount").toInt();
     root->messenger()->hideCurrent();
     ASSERT_TRUE(waitUntil([&] { return !onScreen(item("app-toast")); }));
+}
+
+// With a modal dialog open an error toast is drawn above it, undimmed, and
+// the dialog still takes its taps.
+TEST_F(RootView, AnErrorToastShowsAboveAnOpenDialog) {
+    signIn();
+    root->root()->requestAuthRequiredPrompt();
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(); }));
+    root->messenger()->showError("Account not found");
+    QQuickItem* bar = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        bar = item("app-toast");
+        return onScreen(bar) && bar->opacity() == 1.0;
+    }));
+    QQuickItem* text = item("app-toast-text");
+    ASSERT_TRUE(waitUntil([&] { return text->property("text").toString() == "Account not found"; }));
+    nextFrame();
+    // A point of the bar's own fill, inside its rounded corner and clear of its text.
+    const QPointF inside = bar->mapToScene(QPointF(bar->height() / 2, 3));
+    const QImage image = window()->grabWindow();
+    const QColor drawn = image.pixelColor((inside * image.devicePixelRatio()).toPoint());
+    const QColor fill = root->messenger()->property("background").value<QColor>();
+    EXPECT_EQ(drawn.rgb(), fill.rgb()) << "the toast is under the dialog's dimmer";
+    EXPECT_FALSE(bar->hasActiveFocus());
+    savePicture("toast-over-dialog.png");
+    click("session-expired-skip");
+    EXPECT_TRUE(waitUntil([&] { return !dialogOpen(); }));
 }
 
 // An error toast outlives the page it was raised on: it is drawn over the

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include "app/foundation/app_locale.h"
+#include "app/foundation/date_text.h"
 #include "app/foundation/edge_damped_scroll_physics.h"
 #include "app/foundation/entrance_animation.h"
 #include "app/foundation/errors.h"
@@ -120,6 +123,28 @@ TEST(UtcTimeText, ParseIsoUtcOrNullAnswersNoneInsteadOfRaising) {
     for (const TimeCase& c : kTimeCases) EXPECT_EQ(app::parseIsoUtcOrNull(c.text), c.expected) << c.text;
     EXPECT_EQ(app::parseIsoUtcOrNull(""), std::nullopt);
     EXPECT_EQ(app::parseIsoUtcOrNull(std::nullopt), std::nullopt);
+}
+
+TEST(DateText, OneDateFormWithWesternDigitsInEveryLanguage) {
+    const UtcTime late = UtcTime::fromCivil(2025, 7, 3, 23, 30);
+    EXPECT_EQ(app::dateText(late, app::DateZone::utc), "3/7/2025");
+    EXPECT_EQ(app::dateText(UtcTime::fromCivil(2026, 12, 23), app::DateZone::utc), "23/12/2026");
+    for (const char* locale : {"en", "ar", "fa", "bn", "my", "zh_Hans", "de"}) {
+        SCOPED_TRACE(locale);
+        const QString shown = QString::fromStdString(app::dateTimeText(late, locale));
+        EXPECT_TRUE(
+            shown.startsWith(QString::fromStdString(app::dateText(late, app::DateZone::local)) + " · "));
+        for (const QChar c : shown) {
+            if (c.isDigit()) {
+                EXPECT_TRUE(c >= u'0' && c <= u'9') << shown.toStdString();
+            }
+        }
+    }
+    // The time of day keeps the locale's clock.
+    const QString en = QString::fromStdString(app::dateTimeText(late, "en"));
+    EXPECT_TRUE(en.contains("AM") || en.contains("PM")) << en.toStdString();
+    const QString de = QString::fromStdString(app::dateTimeText(late, "de"));
+    EXPECT_FALSE(de.contains("AM") || de.contains("PM")) << de.toStdString();
 }
 
 TEST(EntranceAnimation, VariantsKeepTheirTimingsAndAnimations) {

@@ -176,10 +176,12 @@ Flickable {
                         color: KitTheme.onSurface
                     }
                 }
-                Button {
+                DialogButton {
                     objectName: "checkout-promo-remove"
-                    text: root.checkout.removeLabel
-                    flat: true
+                    Layout.alignment: Qt.AlignVCenter
+                    implicitHeight: Kit.size(36)
+                    label: root.checkout.removeLabel
+                    primary: false
                     onClicked: root.checkout.removePromoCode()
                 }
             }
@@ -188,14 +190,32 @@ Flickable {
             Layout.fillWidth: true
             visible: !root.checkout.promoApplied
             spacing: Kit.size(8)
+            // The box of the app's other fields (AccountField): surface, rounded,
+            // its border in the primary colour with the focus, in the error colour with an error.
             TextField {
                 id: promoField
                 objectName: "checkout-promo-input"
                 Layout.fillWidth: true
+                implicitHeight: Kit.size(52)
                 placeholderText: "ABCD1234"
+                placeholderTextColor: KitTheme.muted
                 text: root.checkout.promoInput
                 // "balance" is the backend's id of the wallet method, as the method tiles carry it.
                 enabled: root.checkout.selectedMethod !== "balance"
+                opacity: enabled ? 1 : 0.6
+                color: KitTheme.onSurface
+                selectionColor: Kit.alpha(KitTheme.primary, 0.35)
+                font.pixelSize: Kit.fontSize(15)
+                verticalAlignment: TextInput.AlignVCenter
+                leftPadding: Kit.size(14)
+                rightPadding: Kit.size(14)
+                background: Rectangle {
+                    radius: Kit.size(12)
+                    color: Kit.alpha(KitTheme.surface, 0.9)
+                    border.width: promoField.activeFocus || root.checkout.promoError !== "" ? 2 : 1
+                    border.color: root.checkout.promoError !== "" ? KitTheme.error
+                                : promoField.activeFocus ? KitTheme.primary : Kit.alpha(KitTheme.outline, 0.6)
+                }
                 inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
                 onTextChanged: root.checkout.editPromo(text)
                 onAccepted: if (root.checkout.promoEnabled) root.checkout.applyPromoCode()
@@ -206,16 +226,19 @@ Flickable {
                     maxLength: 8
                 }
             }
-            Button {
+            DialogButton {
                 objectName: "checkout-promo-apply"
+                Layout.minimumWidth: Kit.size(88)
                 enabled: root.checkout.promoEnabled
-                text: root.checkout.applyingPromo ? "" : root.checkout.applyLabel
+                opacity: enabled ? 1 : 0.6
+                label: root.checkout.applyingPromo ? "" : root.checkout.applyLabel
                 onClicked: root.checkout.applyPromoCode()
                 LoadingSpinner {
                     anchors.centerIn: parent
                     visible: root.checkout.applyingPromo
                     size: Kit.size(16)
                     strokeWidth: 2
+                    color: KitTheme.onPrimary
                 }
             }
         }

@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
+#include <algorithm>
 
 #include "app/api/provider/api_provider.h"
 #include "app/api/service/api_service.h"
@@ -131,6 +132,18 @@ struct SheetView : checkouttest::CheckoutBackend {
     void settle() {
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     }
+    // Scrolls the method list to its end, where the promotion code is.
+    void scrollToPromo() {
+        // The list's height follows its layout, which a frame polishes.
+        testsupport::nextFrame(window.get());
+        for (QQuickItem* at = find("checkout-promo-input"); at; at = at->parentItem()) {
+            if (!at->inherits("QQuickFlickable")) continue;
+            at->setProperty("contentY",
+                            std::max(0.0, at->property("contentHeight").toDouble() - at->height()));
+            return;
+        }
+        ADD_FAILURE() << "no method list";
+    }
     void picture(const QString& name) {
         // The sheet slides in over 250 ms of real animation time; then one new frame.
         QTest::qWait(400);
@@ -180,6 +193,32 @@ TEST_F(SheetView, CardFormTakesTheCardThroughItsFields) {
     ASSERT_TRUE(waitUntil([&] { return shown("checkout-success"); }));
 }
 
+// The card processor declines the card: Try Again comes back to the methods
+// with the card still chosen, so paying again is one tap away.
+TEST_F(SheetView, TryAgainAfterADeclinedCardKeepsTheCardChosen) {
+    show();
+    openSheet();
+    click("checkout-method-card");
+    click("checkout-primary");
+    ASSERT_TRUE(waitUntil([&] { return shown("checkout-card-number"); }));
+    state()->card()->editNumber("4000000000000002");
+    state()->card()->editExpiry("1229");
+    state()->card()->editCvc("123");
+    ASSERT_TRUE(waitUntil([&] { return find("checkout-primary")->isEnabled(); }));
+    click("checkout-primary");
+    ASSERT_TRUE(waitUntil([&] { return shown("checkout-error"); }));
+    click("checkout-primary");  // Try Again
+    ASSERT_TRUE(waitUntil([&] {
+        return state() && state()->state() == PaymentState::SelectMethod && shown("checkout-method-card");
+    }));
+    EXPECT_EQ(state()->property("selectedMethod").toString(), "card");
+    EXPECT_TRUE(find("checkout-method-card")->property("selected").toBool());
+    EXPECT_FALSE(find("checkout-method-balance")->property("selected").toBool());
+    EXPECT_TRUE(find("checkout-primary")->isEnabled());
+    click("checkout-primary");
+    EXPECT_TRUE(waitUntil([&] { return shown("checkout-card-number"); }));
+}
+
 TEST_F(SheetView, BackendTextsArePlainText) {
     show();
     backend->script("POST /order", devbackend::Answer::envelope(500, "<b>Maintenance</b>"));
@@ -224,10 +263,17 @@ TEST_F(SheetView, Pictures) {
         openSheet(1999, 999);
         const QString suffix = QString("-") + look.name;
         picture("methods" + suffix);
+        state()->editPromo("SAVE15O");
+        state()->applyPromoCode();
+        settle();
+        scrollToPromo();
+        picture("promo-field" + suffix);
         state()->editPromo("SAVE15OK");
         state()->applyPromoCode();
         ASSERT_TRUE(waitUntil([&] { return state()->promoApplied(); }));
-        click("checkout-method-card");
+        // The list is scrolled to its end, where the card's tile may lie under the header.
+        state()->selectMethod("card");
+        scrollToPromo();
         picture("methods-promo" + suffix);
         click("checkout-primary");
         ASSERT_TRUE(waitUntil([&] { return shown("checkout-card-number"); }));
