@@ -78,7 +78,7 @@ TEST(BackendProcessTest, BulkEntriesFillEveryListRoute) {
     const Case cases[] = {
         {"GET", "/v1/notices", "", "/notices", 3},
         {"GET", "/v1/order", "", "/orders", 0},
-        {"POST", "/v1/wallet", "{}", "/transactions", 0},
+        {"POST", "/v1/wallet", "{}", "/transactions", 2},  // the two commissions credited
         {"GET", "/v1/ticket", "", "/tickets", 0},
         {"POST", "/v1/device", "{}", "/devices", 1},
         {"POST", "/v1/affiliate", R"({"depth":2})", "/downline/0", 2},
