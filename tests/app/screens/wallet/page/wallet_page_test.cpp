@@ -189,6 +189,15 @@ struct WalletPage : configtest::BackendFixture {
     void openDialog() {
         click("wallet-withdraw");
         ASSERT_TRUE(waitUntil([&] { return inWindow("withdraw-currency"); })) << toast().toStdString();
+        // Taps go where the fields come to rest once the sheet has slid in.
+        ASSERT_TRUE(waitUntil([&] {
+            for (QQuickItem* at = item("withdraw-currency"); at; at = at->parentItem()) {
+                const QObject* sheet = at->parent();
+                if (sheet && sheet->objectName() == "withdraw-dialog")
+                    return sheet->property("opened").toBool() && sheet->property("slide").toDouble() == 0;
+            }
+            return false;
+        })) << "the sheet never came to rest";
     }
     void fillAud() {
         const char* values[] = {"Ada Holder",    "062000", "12345678", "",
